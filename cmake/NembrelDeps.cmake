@@ -1,0 +1,36 @@
+# Every outside library comes from Debian; a missing one stops the
+# configuration with the package that provides it.
+find_package(PkgConfig)
+if(NOT PkgConfig_FOUND)
+  message(FATAL_ERROR "pkg-config not found: install the Debian package pkg-config")
+endif()
+
+function(nembrel_require_pkg target module debian_package)
+  pkg_check_modules(${target} QUIET IMPORTED_TARGET ${module})
+  if(NOT ${target}_FOUND)
+    message(FATAL_ERROR "${module} not found: install the Debian package ${debian_package} (scripts/run.sh or scripts/test.sh installs everything)")
+  endif()
+endfunction()
+
+nembrel_require_pkg(SDL2 sdl2 libsdl2-dev)
+nembrel_require_pkg(AVFORMAT libavformat libavformat-dev)
+nembrel_require_pkg(AVCODEC libavcodec libavcodec-dev)
+nembrel_require_pkg(AVUTIL libavutil libavutil-dev)
+nembrel_require_pkg(SWSCALE libswscale libswscale-dev)
+nembrel_require_pkg(SWRESAMPLE libswresample libswresample-dev)
+nembrel_require_pkg(ENET libenet libenet-dev)
+
+find_package(Threads REQUIRED)
+
+if(NEMBREL_TESTS)
+  find_package(GTest)
+  if(NOT GTest_FOUND)
+    message(FATAL_ERROR "GoogleTest not found: install the Debian packages libgtest-dev and libgmock-dev")
+  endif()
+endif()
+if(NEMBREL_BENCH)
+  find_package(benchmark)
+  if(NOT benchmark_FOUND)
+    message(FATAL_ERROR "Google Benchmark not found: install the Debian package libbenchmark-dev")
+  endif()
+endif()

@@ -1,0 +1,12 @@
+#pragma once
+// Named steps of start-up, the frame loop and shutdown. The entry reports
+// each step before it runs it; a test installs an observer to check the
+// order and, where it needs to, to change the world between steps.
+namespace app {
+
+using TraceObserver = void (*)(void* context, const char* step);
+
+void setTraceObserver(TraceObserver observer, void* context);
+void traceStep(const char* step);
+
+}  // namespace app

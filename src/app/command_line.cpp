@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+CommandLine parseProgramArguments(int argc, const char* const* argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            line.help = true;
+        } else if (std::strcmp(arg, "--data") == 0 || std::strcmp(arg, "--user") == 0) {
+            if (i + 1 >= argc) {
+                line.error = std::string(arg) + " needs a folder";
+                return line;
+            }
+            (arg[2] == 'd' ? line.dataRoot : line.userRoot) = argv[++i];
+        } else if (std::strncmp(arg, "--", 2) == 0) {
+            line.error = std::string("unknown option ") + arg;
+            return line;
+        } else {
+            // The game's own options keep their words; a word with spaces
+            // is quoted as the game's parser expects.
+            if (!line.gameOptions.empty()) line.gameOptions += ' ';
+            bool quote = std::strchr(arg, ' ') != nullptr;
+            if (quote) line.gameOptions += '"';
+            line.gameOptions += arg;
+            if (quote) line.gameOptions += '"';
+        }
+    }
+    return line;
+}
+
+const char* commandLineUsage() {
+    return "usage: nembrel [--data DIR] [--user DIR] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+           "\n"
+           "  --data DIR             the game's data folder (default: the current folder)\n"
+           "  --user DIR             where settings, saves and captures go\n"
+           "                         (default: $XDG_DATA_HOME/nembrel or ~/.local/share/nembrel)\n"
+           "  +connect HOST[:PORT]   join a network game\n"
+           "  +host PORT             host a network game\n"
+           "  +name NAME             the player's name in a network game\n"
+           "  --help                 print this text\n";
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The program's command line: our own --data, --user and --help, and the
+// game's network options, which are passed on as text.
+#include <string>
+
+struct CommandLine {
+    std::string dataRoot;
+    std::string userRoot;
+    std::string gameOptions;  // "+connect host[:port]", "+host port", "+name name"
+    bool help = false;
+    std::string error;  // not empty when the line could not be read
+};
+
+CommandLine parseProgramArguments(int argc, const char* const* argv);
+const char* commandLineUsage();

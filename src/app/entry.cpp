@@ -1,0 +1,340 @@
+#include "app/entry.h"
+
+#include <cstdio>
+
+#include "app/call_trace.h"
+#include "app/config_file.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/file_service.h"
+#include "app/frame_timer.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/interface_colours.h"
+#include "app/play_time_reminders.h"
+#include "app/window_proc.h"
+#include "audio/sound_effect_manager.h"
+#include "audio/sound_system.h"
+#include "audio/speech_manager.h"
+#include "audio/video_player.h"
+#include "gfx/draw2d.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
+#include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
+#include "platform/files.h"
+#include "screens/in_game_interface.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
+#include "structures/structure_types.h"
+#include "ui/dialog_window.h"
+#include "ui/game_states.h"
+#include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+#include "world/minimap.h"
+#include "world/timed_markers.h"
+
+using app::traceStep;
+
+namespace {
+
+// How long the idle loop waits for an event before looking again.
+constexpr uint32_t IDLE_WAIT_MS = 50;
+
+bool windowIsActive() { return gDisplay.active != 0 && gDisplay.restorePending == 0; }
+
+void showLoadingScreen() {
+    traceStep("GfxManager::loadPicture");
+    gGfxManager.pictureCount = 0;
+    int32_t picture = gGfxManager.loadPicture("nb_loading_screen.tgx");
+    gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY);
+    // Nothing is drawn when the display could not be set up at any size:
+    // its surfaces do not exist then.
+    if (gDisplay.started == 0) return;
+    if (picture >= 0) {
+        int32_t x = (gDisplay.modeWidth - gGfxManager.pictureWidth(picture)) / 2;
+        int32_t y = (gDisplay.modeHeight - gGfxManager.pictureHeight(picture)) / 2;
+        gGfxManager.drawPicture(picture, x, y);
+    }
+    traceStep("Draw2D::shadeBox");
+    int32_t ox = gDisplay.originX;
+    int32_t oy = gDisplay.originY;
+    gDraw2D.shadeBox(ox + 96, oy + 542, ox + 704, oy + 558, 20);
+    gDraw2D.drawRectOutline(ox + 96, oy + 542, ox + 704, oy + 558, COLOUR_PANEL_DARK);
+    traceStep("Display::present");
+    gDisplay.present(0);
+}
+
+void giveInputToWindowsAndLayout() {
+    gPopupDialogWindow.mouseOver = 0;
+    if (gGameMode.tutorialRunning != 1) {
+        gPopupDialogWindow.handleInput();
+        if (gPopupDialogWindow.shownId == 15 && gMouseInput.rightPressed != 0) {
+            gPopupDialogWindow.open(-1);
+            gMouseInput.rightPressed = 0;
+            gMouseInput.rightHeld = 0;
+        }
+        if (gPopupDialogWindow.mouseOver <= 0) gSideDialogWindow.handleInput();
+        if (gSideDialogWindow.mouseOver <= 0) gMainDialogWindow.handleInput();
+        if (gGameMode.tutorialRunning == 2 && gSideDialogWindow.mouseOver <= 0 && gMainDialogWindow.mouseOver <= 0) {
+            gPopupDialogWindow.handleInput();
+        }
+    } else {
+        gSideDialogWindow.handleInput();
+        if (gSideDialogWindow.mouseOver <= 0) gMainDialogWindow.handleInput();
+        if (gSideDialogWindow.mouseOver <= 0 && gMainDialogWindow.mouseOver <= 0) gPopupDialogWindow.handleInput();
+    }
+    bool overWindow = gPopupDialogWindow.mouseOver > 0 || gSideDialogWindow.mouseOver > 0 ||
+                      gMainDialogWindow.mouseOver > 0;
+    if (gLayoutManager.current != nullptr && (!overWindow || gVideoPlayer.isFinished(1))) {
+        traceStep("ScreenLayout::processInput");
+        gLayoutManager.current->processInput();
+    }
+}
+
+}  // namespace
+
+int32_t fadeLevelForCounter(int32_t counter) {
+    // The 32 values after the black fill bring the picture back, from black
+    // (level 0) to nearly unchanged (level 31).
+    int32_t level = counter - 240;
+    if (level < 0) level = 0;
+    if (level > 32) level = 32;
+    return level;
+}
+
+void drawEndOfMissionFade() {
+    int32_t counter = gGameMode.fadeCounter;
+    if (counter <= 0 || counter >= 272) return;
+    gDraw2D.toBackBuffer = 1;
+    if (counter < 240) {
+        gDraw2D.fillRect(0, 0, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT - 2, COLOUR_BLACK);
+    } else {
+        gDraw2D.shadeBox(0, 0, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT - 2, fadeLevelForCounter(counter));
+    }
+    gDraw2D.toBackBuffer = 0;
+}
+
+void runStartup(const CommandLine& commandLine) {
+    traceStep("timeBeginPeriod");
+    traceStep("ConfigFile::read");
+    gGameMode.optionWord = 0;
+    gConfigFile.read();
+    traceStep("Display::create");
+    gDisplay.create("Nembrel Demo", 101);
+    traceStep("Display::start");
+    gDisplay.start(1, gDisplay.displaySize);
+    traceStep("updateMouseCursor");
+    updateMouseCursor();
+    traceStep("SoundSystem::startup");
+    gSoundSystem.startup();
+    traceStep("MouseInput::loadCursors");
+    gMouseInput.loadCursors(104, 105, 114, 0, 0, 0, 0, 0);
+    traceStep("LayoutManager::init");
+    gLayoutManager.init(nullptr, 0, "nembrel.uc");
+    gLayoutManager.setSlideBand(17, 516);
+    gLayoutManager.selectForState(3);
+    traceStep("MissionManager::scanCampaignFiles");
+    gMissionManager.scanCampaignFiles();
+    showLoadingScreen();
+    traceStep("SoundEffectManager::loadVolumeTable");
+    gSoundEffectManager.loadVolumeTable();
+    traceStep("SoundSystem::setMusicTrack");
+    gSoundSystem.setMusicTrack(1);
+    gSoundSystem.updateMusic();
+    traceStep("SpeechManager::loadVoiceIndex");
+    gSpeechManager.loadVoiceIndex();
+    traceStep("GfxManager::loadAllSpriteSets");
+    gGfxManager.cacheBudget = 25000000;
+    gGfxManager.loadAllSpriteSets();
+    traceStep("GfxManager::loadLandscapeTheme");
+    gGfxManager.loadLandscapeTheme(1);
+    traceStep("computeTypeHeights");
+    computeTypeHeights();
+    traceStep("PeepManager::clearColonistNames");
+    gPeepManager.clearColonistNames();
+    traceStep("TextDrawer::setUpFonts");
+    gTextDrawer.setUpFonts();
+    traceStep("FileService::listMessageVideos");
+    gFileService.listMessageVideos();
+    gFileService.listMessageSounds();
+    ++gFileService.messageVideoCount;
+    ++gFileService.messageSoundCount;
+    traceStep("MultiplayerManager::parseCommandLine");
+    gMultiplayerManager.parseCommandLine(commandLine.gameOptions.c_str());
+    traceStep("SoundEffectManager::init");
+    gSoundEffectManager.init(0);
+    traceStep("MapGrid::resetWorld");
+    gMapGrid.resetWorld();
+    traceStep("PathFinder::buildSightStamps");
+    gPathFinder.buildSightStamps();
+    gMapGrid.playableSize = 500;
+    gMapGrid.setPlayableSize(500);
+    traceStep("PathFinder::rebuildAllPassability");
+    gPathFinder.zonesDirty = 1;
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    traceStep("MapGrid::requestRebuild");
+    gMapGrid.requestRebuild();
+    traceStep("Minimap::drawTerrainRows");
+    gMinimap.drawTerrainRows(0, 100);
+    gMinimap.drawRowsHook(0, 100);
+    traceStep("MapView::clampScroll");
+    gMapView.clampScroll();
+    traceStep("initInterfaceAnimation");
+    initInterfaceAnimation();
+    traceStep("PlayTimeReminders::start");
+    gPlayTimeReminders.start();
+    traceStep("local player 1");
+    gMultiplayerManager.localPlayer = 1;
+    gMultiplayerManager.networkIds[1] = 1;
+    traceStep("GameMode::requestState");
+    gGameMode.requestState(3, 0);
+}
+
+void runFrame() {
+    traceStep("frame");
+    checkPlayTimeReminders();
+    gFrameTimer.start();
+    gKeyboardInput.poll();
+    gSpeechManager.update();
+    gGameMode.update();
+    gSoundSystem.updateMusic();
+    gMultiplayerManager.receivePackets();
+
+    if (windowIsActive()) {
+        gMouseInput.update();
+        updateMouseCursor();
+    }
+
+    gGameMode.ticksPreviousFrame = gGameMode.ticksThisFrame;
+    int32_t ticks = gMultiplayerManager.computeTicksThisFrame(gMultiplayerManager.localPlayer);
+    gGameMode.ticksThisFrame = ticks;
+    gMultiplayerManager.autosaveIfDue();
+
+    gMapView.lastTickOfFrame = 0;
+    if (ticks > 0) {
+        gGameMode.ticksStartTime = platform::nowMs();
+        gMapView.resetVisibleLightAndMarks();
+    }
+    for (int32_t i = 0; i < ticks; ++i) {
+        gGameMode.tickIndex = i;
+        if (i == ticks - 1) gMapView.lastTickOfFrame = 1;
+        traceStep("MultiplayerManager::runDueChores");
+        gMultiplayerManager.runDueChores();
+        traceStep("GameSession::worldTick");
+        gGameSession.worldTick();
+        gMultiplayerManager.receivePackets();
+        gVideoPlayer.tickHook();
+        updateInterfaceAnimation();
+        if (gMultiplayerManager.desyncDetected != 0) break;
+    }
+    if (ticks > 0) {
+        gGameMode.averageTickMs = (platform::nowMs() - gGameMode.ticksStartTime) / static_cast<uint32_t>(ticks);
+    }
+    if (gGameMode.isInGame() && ticks > 0) {
+        traceStep("MultiplayerManager::serviceConnection");
+        gMultiplayerManager.serviceConnection();
+    }
+
+    if (windowIsActive()) {
+        traceStep("draw");
+        gEdgeScroll.update();
+        giveInputToWindowsAndLayout();
+        gTimedMarkerList.update();
+        if (gGameMode.isInGame()) {
+            gGameMode.gameRunning = 1;
+            gDisplay.partialPresentMode = gGameMode.state == 12 ? 1 : 2;
+            traceStep("MapView::drawWorld");
+            gMapView.drawWorld();
+            drawEndOfMissionFade();
+            gObjectiveBar.draw(gMapView.screenOriginX + 61, gMapView.screenOriginY - 10);
+            drawScreenOverlays();
+            gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
+        }
+        gVideoPlayer.tickHook();
+        gMissionManager.runAdvisorPopup();
+        if (gGameMode.isInGame() && gDisplay.presentRequest == 0) gDisplay.presentRequest = 2;
+        traceStep("runGameStates");
+        runGameStates();
+        gVideoPlayer.update(1);
+        if (gLayoutManager.current != nullptr) {
+            gLayoutManager.current->walk(1);
+            gLayoutManager.current->updateHoverHint();
+            gLayoutManager.current->walk(3);
+        }
+        gMainDialogWindow.draw();
+        gSideDialogWindow.draw();
+        gPopupDialogWindow.draw();
+        gVideoPlayer.update(0);
+        gGfxManager.copyFrameLayout();
+        gTutorialController.drawPointerArrow();
+        gSoundEffectManager.flush();
+        traceStep("Display::present");
+        gDisplay.present(0);
+    }
+    gFrameTimer.stop();
+}
+
+void runIdle() {
+    traceStep("idle");
+    gSoundEffectManager.flush();
+    gMultiplayerManager.receivePackets();
+    platform::waitEvent(IDLE_WAIT_MS);
+}
+
+void runMainLoop() {
+    for (;;) {
+        bool quit = false;
+        if (!pumpOneEvent(&quit)) {
+            if (quit) return;
+            if (windowIsActive() || gMultiplayerManager.sessionOpen != 0) runFrame();
+            else runIdle();
+        }
+        if (gDisplay.quitRequest == 1) {
+            platform::postClose();
+            gDisplay.quitRequest = 0;
+        }
+    }
+}
+
+void runShutdown() {
+    traceStep("timeEndPeriod");
+    traceStep("MultiplayerManager::shutdownNetwork");
+    gMultiplayerManager.shutdownNetwork();
+    traceStep("ConfigFile::write");
+    gConfigFile.write();
+    traceStep("GfxManager::clearSetTables");
+    gGfxManager.clearSetTables();
+    traceStep("VideoPlayer::closeAll");
+    gVideoPlayer.closeAll();
+    traceStep("SoundSystem::shutdown");
+    gSoundSystem.shutdown();
+    traceStep("Display::shutdown");
+    gDisplay.shutdown();
+}
+
+int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
+    platform::installClock(gamePlatform.clock);
+    platform::installEventSource(gamePlatform.events);
+    gDisplay.installBackend(gamePlatform.display);
+
+    if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
+    if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);
+    if (!platform::isDirectory(platform::dataRoot())) {
+        std::fprintf(stderr, "nembrel: the data folder %s does not exist (give it with --data DIR)\n",
+                     platform::dataRoot().c_str());
+        return 2;
+    }
+
+    buildDefinitions();
+    if (gGfxManager.constructionError != 0) return -1;
+
+    runStartup(commandLine);
+    if (gDisplay.quitRequest == 0) runMainLoop();
+    runShutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The whole life of the process: start-up, the frame loop and shutdown.
+#include "app/command_line.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+
+struct GamePlatform {
+    platform::EventSource events;
+    platform::ClockSource clock;
+    platform::DisplayBackend display;
+};
+
+// Runs the game and returns the process exit code: 0 after a normal end,
+// -1 when the graphics engine could not be constructed, 2 when the data
+// folder is missing.
+int runGame(const GamePlatform& platform, const CommandLine& commandLine);
+
+// The parts of runGame, for tests.
+void runStartup(const CommandLine& commandLine);
+void runMainLoop();
+void runFrame();
+void runIdle();
+void runShutdown();
+// The end-of-mission fade over the back buffer, from the fade counter.
+void drawEndOfMissionFade();
+// Darkening level of fade counter values 240-271.
+int32_t fadeLevelForCounter(int32_t counter);

@@ -1,0 +1,75 @@
+#pragma once
+// The top-level state machine: the current game state, its sub-state and
+// tab page, scheduled state changes, and the game-wide words many parts of
+// the program read.
+#include <cstdint>
+
+// Sub-states of the in-game screens.
+enum InGameSubState : int32_t {
+    SUBSTATE_NORMAL = 10,
+    SUBSTATE_HIDDEN = 60,
+    SUBSTATE_ALTERNATIVE = 61,
+    SUBSTATE_ALTERNATIVE_HIDDEN = 62,
+    SUBSTATE_STATE12_RESTORED = 231,
+};
+
+using LeaveCallback = void (*)(int32_t);
+
+class GameMode {
+public:
+    int32_t requestDelay = 0;
+    uint32_t requestTime = 0;
+    int32_t state = 0;
+    int32_t subState = SUBSTATE_NORMAL;
+    int32_t tabPage = 0;
+    int32_t requestedState = 0;
+    int32_t requestedSubState = 0;
+    int32_t rememberedSubState14 = 0;
+    int32_t rememberedSubState16 = 0;
+    int32_t rememberedSubState12 = 0;
+    int32_t subStateBeforeHiding = 0;
+    int32_t gameTick = 0;
+    int32_t gameKind = 0;
+    int32_t gameRunning = 0;
+    int32_t tickIndex = 0;
+    int32_t ticksThisFrame = 0;
+    int32_t ticksPreviousFrame = 0;
+    uint32_t averageTickMs = 0;
+    uint32_t ticksStartTime = 0;
+    uint32_t nextSerial = 1;
+    int32_t tickRate = 40;
+    int32_t hintsOn = 1;
+    int32_t pendingLocalPlayer = 0;
+    LeaveCallback leaveCallback = nullptr;
+    int32_t paused = 0;
+    int32_t fadeCounter = 0;
+    char userName[100] = {};
+    int32_t tutorialRunning = 0;
+
+    // Words stored in the configuration file beside the ones above.
+    int32_t configWordA = 1;
+    int32_t configWordB = 33;
+    // The configuration's option word, cleared before the file is read.
+    int32_t optionWord = 0;
+    // Set by Escape when the in-game menu is opened from the hidden interface;
+    // read by the menu history when the menu closes.
+    int32_t menuOpenedFromHiddenInterface = 0;
+    // The world view's see-through drawing of structures (Alt+1).
+    int32_t seeThroughStructures = 0;
+    // Flags of 1 read by the structure, people and world-draw code.
+    int32_t structureDrawFlag = 1;
+    int32_t peepDrawFlag = 1;
+    int32_t worldDrawFlag = 1;
+
+    void requestState(int32_t stateId, int32_t delayMs);
+    void update();
+    bool isInGame() const { return state == 12 || state == 14 || state == 16; }
+    bool isSimulationHeld() const;
+    bool isInterfaceHidden() const { return subState == SUBSTATE_HIDDEN || subState == SUBSTATE_ALTERNATIVE_HIDDEN; }
+    void toggleInterfaceHidden();
+    bool requestPending() const { return requestDelay != -1; }
+
+    void reset() { *this = GameMode{}; }
+};
+
+extern GameMode gGameMode;

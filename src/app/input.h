@@ -1,0 +1,59 @@
+#pragma once
+// Per-frame input state: the mouse, the keyboard, scrolling by the screen
+// edges and arrow keys, and the insert mode of text fields.
+#include <cstdint>
+
+class MouseInput {
+public:
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t rawX = 0;
+    int32_t rawY = 0;
+    uint32_t rawButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    int32_t rawWheel = 0;
+    int32_t leftPressed = 0;
+    int32_t leftHeld = 0;
+    int32_t rightPressed = 0;
+    int32_t rightHeld = 0;
+    int32_t wheel = 0;
+    int32_t hoverWord = 0;
+    int32_t pickState = 0;
+    int32_t cursorSet = 0;
+
+    void setButtons(int32_t code, int32_t clientX, int32_t clientY);
+    void setWheel(int32_t delta);
+    void update();
+    void consumeClicks();
+    void resetHistory();
+    void resetDrag();
+    void loadCursors(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h);
+    void reset() { *this = MouseInput{}; }
+};
+
+class KeyboardInput {
+public:
+    int32_t shiftHeld = 0;
+    void poll();
+    void reset() { *this = KeyboardInput{}; }
+};
+
+class EdgeScroll {
+public:
+    int32_t leftHeld = 0;
+    int32_t rightHeld = 0;
+    int32_t upHeld = 0;
+    int32_t downHeld = 0;
+    void update();
+    void reset() { *this = EdgeScroll{}; }
+};
+
+class InsertMode {
+public:
+    int32_t insertOn = 1;
+    void reset() { *this = InsertMode{}; }
+};
+
+extern MouseInput gMouseInput;
+extern KeyboardInput gKeyboardInput;
+extern EdgeScroll gEdgeScroll;
+extern InsertMode gInsertMode;

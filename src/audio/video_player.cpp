@@ -1,0 +1,24 @@
+#include "audio/video_player.h"
+
+VideoPlayer gVideoPlayer;
+
+void VideoPlayer::update(int32_t) {
+    // TODO: step and draw the open channels.
+}
+
+void VideoPlayer::close(int32_t) {
+    // TODO: close a channel.
+}
+
+void VideoPlayer::closeAll() {
+    // TODO: close every channel.
+}
+
+bool VideoPlayer::isFinished(int32_t) const {
+    // TODO: channel end state; a closed channel has not finished.
+    return false;
+}
+
+void VideoPlayer::pauseAll(int32_t) {
+    // TODO: pause and resume the open videos.
+}

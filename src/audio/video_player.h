@@ -1,0 +1,17 @@
+#pragma once
+// The nine video channels.
+#include <cstdint>
+
+class VideoPlayer {
+public:
+    void tickHook() {}
+    // Draws the videos under the interface (1) or over everything (0).
+    void update(int32_t underInterface);
+    void close(int32_t channel);
+    void closeAll();
+    bool isFinished(int32_t channel) const;
+    // Pauses (1) or resumes (0) every open video.
+    void pauseAll(int32_t pause);
+};
+
+extern VideoPlayer gVideoPlayer;

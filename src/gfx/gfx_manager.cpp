@@ -1,0 +1,35 @@
+#include "gfx/gfx_manager.h"
+
+GfxManager gGfxManager;
+
+int32_t GfxManager::loadPicture(const char*) {
+    // TODO: the ".tgx" reader and the picture pool.
+    return -1;
+}
+
+int32_t GfxManager::pictureWidth(int32_t) const { return 0; }
+int32_t GfxManager::pictureHeight(int32_t) const { return 0; }
+
+void GfxManager::drawPicture(int32_t, int32_t, int32_t) {
+    // TODO: clipped picture drawing.
+}
+
+void GfxManager::loadAllSpriteSets() {
+    // TODO: the sprite-set store and the loading bar.
+}
+
+void GfxManager::loadLandscapeTheme(int32_t) {
+    // TODO: the ten landscape sets of a theme.
+}
+
+void GfxManager::clearSetTables() {
+    // TODO: release the sprite-set tables.
+}
+
+void GfxManager::copyFrameLayout() {
+    // TODO: the frame layouts.
+}
+
+void GfxManager::clearFrameLayout() {
+    // TODO: the frame layouts.
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The command queue's regulator and the two-player network session.
+#include <cstdint>
+
+class MultiplayerManager {
+public:
+    int32_t sessionOpen = 0;
+    int32_t desyncDetected = 0;
+    int32_t networkIds[5] = {-1, 1, -1, -1, -1};
+    int32_t localPlayer = 1;
+    int32_t requestWords[8] = {};
+    // Frame time carried over by the tick-rate regulator.
+    uint32_t regulatorCarryMs = 0;
+
+    void parseCommandLine(const char* commandLine);
+    void receivePackets();
+    int32_t computeTicksThisFrame(int32_t localSlot);
+    void autosaveIfDue();
+    void runDueChores();
+    void serviceConnection();
+    void shutdownNetwork();
+    void issueChore(int32_t choreType);
+
+    void reset() { *this = MultiplayerManager{}; }
+};
+
+extern MultiplayerManager gMultiplayerManager;

@@ -1,0 +1,8 @@
+#pragma once
+// Colonists, creatures and robots.
+class PeepManager {
+public:
+    void clearColonistNames();
+};
+
+extern PeepManager gPeepManager;

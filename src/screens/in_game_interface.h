@@ -1,0 +1,18 @@
+#pragma once
+// The in-game interface: command modes, cursor choice and its animation.
+#include <cstdint>
+
+class InGameInterface {
+public:
+    int32_t commandMode = 0;
+    int32_t placementFacing = 0;
+    int32_t placementRotationIndex = 0;
+
+    void setCommandMode(int32_t mode);
+};
+
+extern InGameInterface gInGameInterface;
+
+void updateMouseCursor();
+void initInterfaceAnimation();
+void updateInterfaceAnimation();

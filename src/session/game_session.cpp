@@ -1,0 +1,12 @@
+#include "session/game_session.h"
+
+#include "app/game_mode.h"
+
+GameSession gGameSession;
+
+void GameSession::worldTick() {
+    // TODO: the fixed update order of the world tick.
+    ++gGameMode.gameTick;
+}
+
+void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}

@@ -1,0 +1,5 @@
+#include "structures/structure_types.h"
+
+void computeTypeHeights() {
+    // TODO: structure types.
+}

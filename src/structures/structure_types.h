@@ -1,0 +1,5 @@
+#pragma once
+// Structure-type definitions.
+
+// Stores in every structure type the highest height flagged over its footprint.
+void computeTypeHeights();

@@ -1,0 +1,16 @@
+#pragma once
+// The diamond map of 500 rows and everything kept per tile.
+#include <cstdint>
+
+class MapGrid {
+public:
+    int32_t playableSize = 500;
+    int32_t tileCursorMode = 0;
+
+    void resetWorld();
+    void setPlayableSize(int32_t size);
+    void requestRebuild();
+    void setTileCursorMode(int32_t mode);
+};
+
+extern MapGrid gMapGrid;

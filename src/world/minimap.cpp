@@ -1,0 +1,11 @@
+#include "world/minimap.h"
+
+Minimap gMinimap;
+
+void Minimap::drawTerrainRows(int32_t, int32_t) {
+    // TODO: the minimap.
+}
+
+void Minimap::drawRowsHook(int32_t, int32_t) {
+    // TODO: the minimap.
+}

@@ -1,0 +1,7 @@
+#include "world/timed_markers.h"
+
+TimedMarkerList gTimedMarkerList;
+
+void TimedMarkerList::update() {
+    // TODO: timed map markers.
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class TimedMarkerList {
+public:
+    void update();
+};
+
+extern TimedMarkerList gTimedMarkerList;

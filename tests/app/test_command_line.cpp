@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+TEST(CommandLine, OurOptionsAndTheGamesOwn) {
+    const char* argv[] = {"nembrel", "--data", "/d", "+connect", "host:2300", "--user", "/u", "+name", "Ann Lee"};
+    CommandLine line = parseProgramArguments(9, argv);
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_EQ(line.dataRoot, "/d");
+    EXPECT_EQ(line.userRoot, "/u");
+    EXPECT_EQ(line.gameOptions, "+connect host:2300 +name \"Ann Lee\"");
+    EXPECT_FALSE(line.help);
+}
+
+TEST(CommandLine, Errors) {
+    const char* missing[] = {"nembrel", "--data"};
+    EXPECT_FALSE(parseProgramArguments(2, missing).error.empty());
+    const char* unknown[] = {"nembrel", "--fullscreen"};
+    EXPECT_FALSE(parseProgramArguments(2, unknown).error.empty());
+    const char* help[] = {"nembrel", "--help"};
+    EXPECT_TRUE(parseProgramArguments(2, help).help);
+}
+
+}  // namespace
