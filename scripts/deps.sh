@@ -27,4 +27,4 @@ nembrel_ensure_packages() {
     fi
 }
 
-nembrel_jobs() { nproc 2>/dev/null || echo 4; }
+nembrel_jobs() { echo "${NEMBREL_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
