@@ -39,6 +39,7 @@ public:
 
 class EdgeScroll {
 public:
+    int32_t speedMode = 0;
     int32_t leftHeld = 0;
     int32_t rightHeld = 0;
     int32_t upHeld = 0;

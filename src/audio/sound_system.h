@@ -4,6 +4,11 @@
 
 class SoundSystem {
 public:
+    int32_t soundOn = 1;
+    // Per-channel master volumes, 0-100.
+    int32_t masterVolume[9] = {100, 85, 85, 60, 60, 60, 60, 60, 60};
+    int32_t effectSampleMaster = 85;
+
     void startup();
     void shutdown();
     void setMusicTrack(int32_t track);

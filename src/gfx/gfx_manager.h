@@ -20,6 +20,8 @@ public:
     void clearSetTables();
     void copyFrameLayout();
     void clearFrameLayout();
+    // Builds the blend table for a pixel format (0x555 or 0x565).
+    void buildBlendTable(uint32_t pixelFormat);
 };
 
 extern GfxManager gGfxManager;

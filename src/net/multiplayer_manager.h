@@ -9,6 +9,8 @@ public:
     int32_t networkIds[5] = {-1, 1, -1, -1, -1};
     int32_t localPlayer = 1;
     int32_t requestWords[8] = {};
+    // The saved-game word, stored in the configuration and saved-data files.
+    int32_t savedGameWord = 0;
     // Frame time carried over by the tick-rate regulator.
     uint32_t regulatorCarryMs = 0;
 

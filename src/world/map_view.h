@@ -5,6 +5,7 @@
 class MapView {
 public:
     int32_t lastTickOfFrame = 0;
+    int32_t halfSize = 0;
     int32_t screenOriginX = 0;
     int32_t screenOriginY = 0;
 

@@ -1,0 +1,23 @@
+#pragma once
+// The text-entry fields and the key queue of the edited one.
+#include <cstdint>
+
+class TextEntryManager {
+public:
+    void activateField(int32_t field);
+    // Puts a text into the edited field.
+    void editWith(const char* text);
+    // The current text of a field ("" for an unknown field).
+    const char* fieldText(int32_t field) const;
+    void typeChar(uint8_t character);
+    void pushKey(uint8_t code);
+    void confirm();
+    void caretLeft();
+    void caretRight();
+    void caretHome();
+    void caretToEnd();
+    void deleteBeforeCaret();
+    void deleteAtCaret();
+};
+
+extern TextEntryManager gTextEntryManager;
