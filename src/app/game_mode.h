@@ -60,6 +60,8 @@ public:
     int32_t structureDrawFlag = 1;
     int32_t peepDrawFlag = 1;
     int32_t worldDrawFlag = 1;
+    // Set whenever video channel 1 is closed; the front end reads it.
+    int32_t videoChannel1Closed = 0;
 
     void requestState(int32_t stateId, int32_t delayMs);
     void update();

@@ -13,3 +13,8 @@ void SoundEffectManager::init(int32_t) {
 void SoundEffectManager::flush() {
     // TODO: start the sounds queued this frame.
 }
+
+int32_t SoundEffectManager::volumeForFile(const char*) const {
+    // TODO: look the name up in the volume table.
+    return 100;
+}

@@ -1,9 +1,12 @@
 #include "audio/sound_system.h"
 
+#include "audio/video_player.h"
+
 SoundSystem gSoundSystem;
 
 void SoundSystem::startup() {
     // TODO: the mixer and the nine channels.
+    gVideoPlayer.attachSoundSystem();
 }
 
 void SoundSystem::shutdown() {

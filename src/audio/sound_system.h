@@ -5,6 +5,8 @@
 class SoundSystem {
 public:
     int32_t soundOn = 1;
+    // 1 once the sound output was opened.
+    uint32_t started = 0;
     // Per-channel master volumes, 0-100.
     int32_t masterVolume[9] = {100, 85, 85, 60, 60, 60, 60, 60, 60};
     int32_t effectSampleMaster = 85;

@@ -138,14 +138,16 @@ struct Video::State {
     int soundStream = -1;
     enum AVCodecID videoCodecId = AV_CODEC_ID_NONE;
     AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
+    AVFrame* frame = nullptr;     // the last frame that decoded
+    AVFrame* incoming = nullptr;  // the decoder's output until it succeeds
     AVFrame* soundFrame = nullptr;
 
     int32_t width = 0;
     int32_t height = 0;
     int32_t frameCount = 0;
     int32_t current = 0;  // Bink-style frame number the player is on
-    int32_t decoded = 0;  // number of the frame held in `frame`; 0 none
+    int32_t position = 0;  // frames the decoder has given since the file's start
+    int32_t shown = 0;     // number of the frame held in `frame`; 0 none
     bool demuxEnded = false;
     bool skipSound = false;
     bool keepAlpha = false;
@@ -191,6 +193,7 @@ struct Video::State {
         avcodec_free_context(&soundCodec);
         av_packet_free(&packet);
         av_frame_free(&frame);
+        av_frame_free(&incoming);
         av_frame_free(&soundFrame);
         sws_freeContext(scaler);
         swr_free(&resampler);
@@ -274,12 +277,13 @@ struct Video::State {
         }
         avcodec_flush_buffers(videoCodec);
         if (soundCodec != nullptr) avcodec_flush_buffers(soundCodec);
-        decoded = 0;
+        position = 0;
         return true;
     }
 
     int64_t countFrames() {
         int64_t count = 0;
+        if (format == nullptr) return 0;
         while (count < MAX_FRAMES && av_read_frame(format, packet) >= 0) {
             if (packet->stream_index == videoStream) ++count;
             av_packet_unref(packet);
@@ -288,10 +292,13 @@ struct Video::State {
     }
 
     bool receiveVideoFrame() {
+        if (format == nullptr) return false;  // a rewind that failed
         for (int packets = 0; packets < MAX_PACKETS_PER_FRAME;) {
-            int r = avcodec_receive_frame(videoCodec, frame);
+            int r = avcodec_receive_frame(videoCodec, incoming);
             if (r == 0) {
-                ++decoded;
+                av_frame_unref(frame);
+                av_frame_move_ref(frame, incoming);
+                shown = ++position;
                 return true;
             }
             if (r != AVERROR(EAGAIN) || demuxEnded) return false;
@@ -313,12 +320,21 @@ struct Video::State {
     }
 
     bool advanceTo(int32_t number) {
-        if (number == decoded) return true;
-        if (number < decoded && !rewind()) return false;
-        while (decoded < number) {
+        if (number == shown && shown == position) return true;
+        if (number <= position && !rewind()) return false;
+        while (position < number) {
             if (!receiveVideoFrame()) return false;
         }
         return true;
+    }
+
+    // After a frame would not decode: a file that ends before the frames it
+    // announced is as long as what decoded; otherwise (it can no longer be
+    // read) the frame that is there stays current.
+    void settleAfterFailure() {
+        if (position > 0 && position < current && format != nullptr) frameCount = position;
+        if (shown > 0) current = std::min(shown, frameCount);
+        current = std::clamp(current, 1, std::max(frameCount, 1));
     }
 
     void decodeSound(const AVPacket* soundPacket) {
@@ -444,9 +460,9 @@ struct Video::State {
     // Converts the decoded frame into `converted` (and `opacity`) in 5-5-5
     // or 5-6-5; kept until another frame or format is asked for.
     bool convert(uint32_t pixelFormat) {
-        if (decoded == 0) return false;
-        if (convertedFrame == decoded && convertedFormat == pixelFormat) return convertedOk;
-        convertedFrame = decoded;
+        if (shown == 0) return false;
+        if (convertedFrame == shown && convertedFormat == pixelFormat) return convertedOk;
+        convertedFrame = shown;
         convertedFormat = pixelFormat;
         convertedOk = false;
         int w = frame->width;
@@ -554,8 +570,9 @@ bool Video::openWith(std::unique_ptr<State> state, uint32_t flags) {
     State& s = *state;
     s.packet = av_packet_alloc();
     s.frame = av_frame_alloc();
+    s.incoming = av_frame_alloc();
     s.soundFrame = av_frame_alloc();
-    if (s.packet == nullptr || s.frame == nullptr || s.soundFrame == nullptr) return false;
+    if (s.packet == nullptr || s.frame == nullptr || s.incoming == nullptr || s.soundFrame == nullptr) return false;
     if (!s.openDemuxer(true) || !s.chooseStreams(flags)) return false;
 
     int64_t stated = s.format->streams[s.videoStream]->nb_frames;
@@ -604,16 +621,7 @@ bool Video::decodeFrame() {
     State& s = *state_;
     s.takeFrameTime();
     if (s.advanceTo(s.current)) return true;
-    // The file ends (or breaks) before the frames it announced: what did
-    // decode is the whole video from now on.
-    if (s.decoded > 0 && s.decoded < s.current) {
-        s.frameCount = s.decoded;
-        s.current = s.decoded;
-    } else if (s.decoded == 0) {
-        // Rewinding failed or the first frame no longer decodes; stay on
-        // the last frame we could show.
-        s.frameCount = std::max(1, std::min(s.frameCount, s.current));
-    }
+    s.settleAfterFailure();
     return false;
 }
 
@@ -632,10 +640,7 @@ bool Video::gotoFrame(int32_t frame) {
     s.skipSound = true;
     bool ok = s.advanceTo(frame);
     s.skipSound = false;
-    if (!ok && s.decoded > 0 && s.decoded < frame) {
-        s.frameCount = s.decoded;
-        s.current = s.decoded;
-    }
+    if (!ok) s.settleAfterFailure();
     return ok;
 }
 
@@ -666,6 +671,10 @@ bool Video::copyFrame(uint16_t* pixels, int32_t pitchBytes, int32_t surfaceWidth
         uint16_t* out = pixels + static_cast<size_t>(dy + row) * pitch + static_cast<size_t>(dx);
         if (!skip && !marked) {
             std::memcpy(out, in, static_cast<size_t>(w) * 2);
+            continue;
+        }
+        if (alpha == nullptr) {  // every pixel opaque: a plain loop the compiler widens
+            for (int64_t i = 0; i < w; ++i) out[i] = static_cast<uint16_t>(in[i] | 0x8000);
             continue;
         }
         for (int64_t i = 0; i < w; ++i) {

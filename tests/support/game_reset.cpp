@@ -6,6 +6,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "audio/video_player.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "screens/menu_history.h"
@@ -25,6 +26,7 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gVideoPlayer.reset();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();
