@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, VideoOpenTest,
                                            OpenCase{"MatroskaPreloaded", "matroska", "ffv1", platform::VIDEO_PRELOAD, true},
                                            OpenCase{"AviMemory", "avi", "ffv1", 0, false},
                                            OpenCase{"NutFile", "nut", "ffv1", 0, true},
-                                           OpenCase{"QuickTimeRawVideo", "mov", "rawvideo", 0, false}),
+                                           OpenCase{"QuickTimeMemory", "mov", "ffv1", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoTest, GotoFrameGoesBackAndForthAndClamps) {
