@@ -299,6 +299,7 @@ struct Video::State {
                 av_frame_unref(frame);
                 av_frame_move_ref(frame, incoming);
                 shown = ++position;
+                if (position == frameCount) drainSound();
                 return true;
             }
             if (r != AVERROR(EAGAIN) || demuxEnded) return false;
@@ -317,6 +318,23 @@ struct Video::State {
             av_packet_unref(packet);
         }
         return false;
+    }
+
+    // With the last frame out, the sound that follows it in the file is
+    // read too, so that a held video's sound plays to its end and a loop
+    // has no gap.
+    void drainSound() {
+        if (soundCodec == nullptr || demuxEnded || skipSound) return;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == soundStream) decodeSound(packet);
+            av_packet_unref(packet);
+        }
+        demuxEnded = true;
+        avcodec_send_packet(soundCodec, nullptr);
+        while (avcodec_receive_frame(soundCodec, soundFrame) == 0) {
+            queueSound(soundFrame);
+            av_frame_unref(soundFrame);
+        }
     }
 
     bool advanceTo(int32_t number) {

@@ -353,10 +353,10 @@ TEST_F(VideoTest, SoundIsResampledToStereoAtTheMixerRateWithVolumeAndPause) {
         video.decodeFrame();
         video.nextFrame();
     }
-    // Nearly a second of sound at 44,100 Hz: the sound that goes with the
-    // last frame may still wait behind it in the file.
+    // The whole second of sound at 44,100 Hz, also what follows the last
+    // frame in the file (the resampler keeps back a few samples).
     size_t queued = video.soundQueued();
-    EXPECT_GT(queued, 35000u);
+    EXPECT_GT(queued, 44000u);
     EXPECT_LE(queued, 44100u);
 
     std::vector<int16_t> out(8820 * 2);
