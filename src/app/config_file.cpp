@@ -117,8 +117,12 @@ void ConfigFile::apply(const uint8_t* data, size_t size) {
     // is refused.
     gGameMode.userName[sizeof gGameMode.userName - 1] = '\0';
     if (gGameMode.userName[0] != '\0' && !platform::isSafeName(gGameMode.userName)) {
-        std::fprintf(stderr, "nembrel: the user name in %s cannot be a folder name; no user is chosen\n",
-                     CONFIG_FILE_NAME);
+        static bool said = false;
+        if (!said) {
+            std::fprintf(stderr, "nembrel: the user name in %s cannot be a folder name; no user is chosen\n",
+                         CONFIG_FILE_NAME);
+            said = true;
+        }
         std::memset(gGameMode.userName, 0, sizeof gGameMode.userName);
     }
     if (gGameMode.userName[0] != '\0') createUserFolders();
