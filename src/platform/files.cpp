@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -23,14 +24,6 @@ std::string gUserRoot;
 FileChooser gFileChooser = headlessFileChooser();
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 bool lessNoCase(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
@@ -66,19 +59,22 @@ bool splitGamePath(std::string_view path, std::vector<std::string>* parts) {
     return !parts->empty();
 }
 
-bool pathExists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
-
 // Folder listings, read once and kept: looking a name up case-insensitively
 // must not read the folder every time (the speech index probes thousands
 // of file names at start-up).
 struct Listing {
-    std::vector<std::string> names;
+    std::vector<std::string> names;  // sorted
+    std::unordered_set<std::string> exact;
+    std::unordered_map<std::string, std::string> byLowerCase;  // the first name of each
     struct timespec folderTime {};
-    time_t readAt = 0;
+    struct timespec readAt {};
 };
+
+// File times advance in steps of the kernel's coarse clock (a few
+// milliseconds); two changes within one step leave the same time.
+constexpr int64_t FOLDER_TIME_STEP_NS = 50'000'000;
+
+int64_t nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 std::unordered_map<std::string, Listing>& listings() {
     static std::unordered_map<std::string, Listing> cache;
@@ -106,8 +102,14 @@ const Listing* refreshListing(const std::string& folder) {
     }
     Listing listing;
     if (!readFolder(folder, &listing.names)) return nullptr;
+    for (const std::string& name : listing.names) {
+        listing.exact.insert(name);
+        std::string lower = name;
+        for (char& c : lower) c = lowerAscii(c);
+        listing.byLowerCase.emplace(std::move(lower), name);
+    }
     listing.folderTime = st.st_mtim;
-    listing.readAt = std::time(nullptr);
+    clock_gettime(CLOCK_REALTIME, &listing.readAt);
     return &(listings()[folder] = std::move(listing));
 }
 
@@ -121,29 +123,31 @@ bool listingMayBeStale(const std::string& folder, const Listing& listing) {
     if (st.st_mtim.tv_sec != listing.folderTime.tv_sec || st.st_mtim.tv_nsec != listing.folderTime.tv_nsec) {
         return true;
     }
-    return listing.readAt - listing.folderTime.tv_sec < 2;
+    return nanoseconds(listing.readAt) - nanoseconds(listing.folderTime) < FOLDER_TIME_STEP_NS;
 }
 
 void forgetListing(const std::string& folder) { listings().erase(folder); }
 
 // The name of the entry of folder that stands for component: the exact
-// name when it exists, else the first entry equal to it without regard to
-// case.
+// name when there is one, else the first entry equal to it without regard
+// to case. Found names are trusted from the listing; a name that is not
+// there has the listing read again when it may be stale.
 bool matchComponent(const std::string& folder, const std::string& component, std::string* matched) {
-    if (pathExists(folder + "/" + component)) {
-        *matched = component;
-        return true;
-    }
     auto& cache = listings();
     auto it = cache.find(folder);
-    const Listing* listing = it != cache.end() ? &it->second : refreshListing(folder);
     bool fresh = it == cache.end();
-    for (int attempt = 0; attempt < 2 && listing != nullptr; ++attempt) {
-        for (const std::string& name : listing->names) {
-            if (equalsNoCase(name, component) && pathExists(folder + "/" + name)) {
-                *matched = name;
-                return true;
-            }
+    const Listing* listing = fresh ? refreshListing(folder) : &it->second;
+    std::string lower = component;
+    for (char& c : lower) c = lowerAscii(c);
+    while (listing != nullptr) {
+        if (listing->exact.count(component) != 0) {
+            *matched = component;
+            return true;
+        }
+        auto found = listing->byLowerCase.find(lower);
+        if (found != listing->byLowerCase.end()) {
+            *matched = found->second;
+            return true;
         }
         if (fresh || !listingMayBeStale(folder, *listing)) break;
         listing = refreshListing(folder);
@@ -158,7 +162,7 @@ std::string joinHost(const std::string& folder, const std::string& name) {
 }
 
 bool findParts(const std::string& root, const std::vector<std::string>& parts, size_t count, std::string* hostPath) {
-    if (!isDirectory(root)) return false;
+    if (count == 0 && !isDirectory(root)) return false;
     std::string current = root;
     for (size_t i = 0; i < count; ++i) {
         std::string matched;
