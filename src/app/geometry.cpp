@@ -1,8 +1,6 @@
 #include "app/geometry.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 Geometry gGeometry;
 
