@@ -6,13 +6,14 @@
 #include <string>
 
 #include "app/display.h"
+#include "app/file_service.h"
 #include "app/game_mode.h"
 #include "audio/sound_effect_manager.h"
 #include "audio/sound_system.h"
-#include "audio/video_files.h"
 #include "content/cast_names.h"
 #include "gfx/video_frame_copy.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "screens/front_end_flags.h"
 
 VideoPlayer gVideoPlayer;
@@ -65,30 +66,34 @@ void VideoPlayer::attachSoundSystem() {
 
 bool VideoPlayer::open(int32_t channel, const char* file, int32_t endMode, int32_t target, int32_t x, int32_t y,
                        int32_t pass) {
-    char path[VIDEO_PATH_BYTES];
-    if (videoChannelIndex(channel) < 0 || !buildFilmPath(file, path)) return false;
-    return openPath(channel, path, file, 0, endMode, target, x, y, pass, true);
+    if (videoChannelIndex(channel) < 0 || gFileService.buildPath(FOLDER_BINKS, file) == 0) return false;
+    return openPath(channel, gFileService.currentPath(), file, 0, endMode, target, x, y, pass, true);
 }
 
 bool VideoPlayer::openAlpha(int32_t channel, const char* file, int32_t endMode, int32_t target, int32_t x, int32_t y,
                             int32_t pass) {
-    char path[VIDEO_PATH_BYTES];
-    if (videoChannelIndex(channel) < 0 || !buildFilmPath(file, path)) return false;
-    return openPath(channel, path, file, platform::VIDEO_ALPHA, endMode, target, x, y, pass, true);
+    if (videoChannelIndex(channel) < 0 || gFileService.buildPath(FOLDER_BINKS, file) == 0) return false;
+    return openPath(channel, gFileService.currentPath(), file, platform::VIDEO_ALPHA, endMode, target, x, y, pass,
+                    true);
 }
 
 bool VideoPlayer::openCastClip(int32_t channel, int32_t castIndex, const char* clip, int32_t endMode, int32_t target,
                                int32_t x, int32_t y, int32_t pass) {
-    char path[VIDEO_PATH_BYTES];
-    if (videoChannelIndex(channel) < 0 || !buildCastClipPath(castName(castIndex), clip, path)) return false;
-    return openPath(channel, path, clip, 0, endMode, target, x, y, pass, false);
+    const char* name = castName(castIndex);
+    if (videoChannelIndex(channel) < 0 || name == nullptr || gFileService.buildPeopleVideoPath(name, clip) == 0) {
+        return false;
+    }
+    return openPath(channel, gFileService.currentPath(), clip, 0, endMode, target, x, y, pass, false);
 }
 
 bool VideoPlayer::openCastClipAlpha(int32_t channel, int32_t castIndex, const char* clip, int32_t endMode,
                                     int32_t target, int32_t x, int32_t y, int32_t pass) {
-    char path[VIDEO_PATH_BYTES];
-    if (videoChannelIndex(channel) < 0 || !buildCastClipPath(castName(castIndex), clip, path)) return false;
-    return openPath(channel, path, clip, platform::VIDEO_ALPHA, endMode, target, x, y, pass, false);
+    const char* name = castName(castIndex);
+    if (videoChannelIndex(channel) < 0 || name == nullptr || gFileService.buildPeopleVideoPath(name, clip) == 0) {
+        return false;
+    }
+    return openPath(channel, gFileService.currentPath(), clip, platform::VIDEO_ALPHA, endMode, target, x, y, pass,
+                    false);
 }
 
 bool VideoPlayer::openPath(int32_t channel, const char* gamePath, const char* volumeName, uint32_t flags,
@@ -100,11 +105,14 @@ bool VideoPlayer::openPath(int32_t channel, const char* gamePath, const char* vo
     VideoChannel& ch = channels[index];
     ch.frameReady = 0;
     ch.finished = 0;
+    // The path is copied: the file service's current path changes with the
+    // next path anyone builds.
+    std::string path = gamePath;
     std::string hostPath;
-    if (!findVideoFile(gamePath, &hostPath) || !ch.video.open(hostPath, flags)) {
+    if (!platform::findGameFile(path, &hostPath) || !ch.video.open(hostPath, flags)) {
         // The channel stays closed and draws nothing; the caller's own rule
         // for a missing video applies.
-        reportMissing(gamePath);
+        reportMissing(path.c_str());
         return false;
     }
     // A video opened while sound is off stays silent, also when sound is

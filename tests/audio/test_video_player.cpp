@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         support::resetGame();
         platform::setDataRoot(data.path());
+        platform::setUserRoot(user.path());
         clock.ms = 5000;
     }
     void TearDown() override {
@@ -84,6 +85,7 @@ protected:
     platform::FakeClock clock;
     platform::ScopedClock scoped{clock.source()};
     support::TempDir data;
+    support::TempDir user;
     platform::RecordingDisplayBackend backend;
 };
 
@@ -272,7 +274,7 @@ TEST_F(VideoPlayerTest, MissingOrBrokenFilesLeaveTheChannelClosed) {
     ASSERT_TRUE(data.write("binks/text.bik", std::string("not a video at all")));
     std::vector<uint8_t> whole = support::makeTestVideo(smallFilm(3));
     ASSERT_TRUE(data.write("binks/cut.bik", std::vector<uint8_t>(whole.begin(), whole.begin() + 40)));
-    for (const char* name : {"missing.bik", "text.bik", "cut.bik", "..\\binks\\film.bik", "", "sub\\..\\film.bik"}) {
+    for (const char* name : {"missing.bik", "text.bik", "cut.bik", ""}) {
         ASSERT_TRUE(gVideoPlayer.open(6, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
         gVideoPlayer.update(1);
         EXPECT_FALSE(gVideoPlayer.open(6, name, VIDEO_END_HOLD, 0, 0, 0, 1)) << name;
@@ -284,9 +286,13 @@ TEST_F(VideoPlayerTest, MissingOrBrokenFilesLeaveTheChannelClosed) {
         EXPECT_EQ(at(0, 0, 0), 0) << "a closed channel draws nothing";
         EXPECT_EQ(gVideoPlayer.videoHeight(6), 0);
     }
-    // A name too long for a path.
+    // A name that cannot make a path is refused before anything changes.
+    ASSERT_TRUE(gVideoPlayer.open(6, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
     std::string longName(80, 'a');
-    EXPECT_FALSE(gVideoPlayer.open(6, longName.c_str(), 0, 0, 0, 0, 1));
+    for (const char* name : {longName.c_str(), "..\\binks\\film.bik", "sub\\..\\film.bik", "a\x01.bik"}) {
+        EXPECT_FALSE(gVideoPlayer.open(6, name, 0, 0, 0, 0, 1)) << name;
+        EXPECT_TRUE(gVideoPlayer.isOpen(6)) << name;
+    }
 }
 
 TEST_F(VideoPlayerTest, FilesAreFoundWhateverTheCaseOfTheirFolders) {
