@@ -12,6 +12,7 @@
 #include "audio/sound_system.h"
 #include "content/cast_names.h"
 #include "gfx/video_frame_copy.h"
+#include "platform/audio_stream.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "screens/front_end_flags.h"
@@ -40,7 +41,19 @@ void reportMissing(const char* gamePath) {
     if (reported.insert(gamePath).second) std::fprintf(stderr, "nembrel: cannot play the video %s\n", gamePath);
 }
 
+size_t pullChannelSound(void* context, int16_t* stereo, size_t frames) {
+    return static_cast<platform::Video*>(context)->readSound(stereo, frames);
+}
+
 bool validChannel(int32_t channel) { return channel >= 0 && channel < VIDEO_CHANNEL_COUNT; }
+
+void shut(VideoChannel& ch) {
+    // The mixer lets go of the sound before the video goes.
+    if (ch.soundStream >= 0) platform::closePullStream(ch.soundStream);
+    ch.soundStream = -1;
+    ch.video.close();
+    ch.frameReady = 0;
+}
 
 void clearFields(VideoChannel& ch) {
     ch.target = ch.x = ch.y = ch.savedX = ch.savedY = 0;
@@ -122,6 +135,7 @@ bool VideoPlayer::openPath(int32_t channel, const char* gamePath, const char* vo
     } else {
         ch.video.setVolume(gSoundEffectManager.volumeForFile(volumeName) * VOLUME_PER_STEP);
     }
+    if (ch.video.hasSound()) ch.soundStream = platform::openPullStream(pullChannelSound, &ch.video);
     ch.x = ch.savedX = x;
     ch.y = ch.savedY = y;
     ch.tiedSoundChannel = 0;
@@ -208,8 +222,7 @@ void VideoPlayer::draw(VideoChannel& ch) {
 
 void VideoPlayer::close(int32_t channel) {
     if (!validChannel(channel)) return;
-    channels[channel].video.close();
-    channels[channel].frameReady = 0;
+    shut(channels[channel]);
     if (channel == 1) gGameMode.videoChannel1Closed = 1;
 }
 
@@ -259,7 +272,7 @@ void VideoPlayer::pauseAll(int32_t pause) {
 
 void VideoPlayer::reset() {
     for (VideoChannel& ch : channels) {
-        ch.video.close();
+        shut(ch);
         clearFields(ch);
     }
     soundAttached = 0;

@@ -48,6 +48,7 @@ struct VideoChannel {
     uint32_t tieTime = 0;
     int32_t blendLevel = 0;  // 0 keyed copy; 1-32 blended with what is below
     platform::Video video;
+    int32_t soundStream = -1;  // the mixer's stream that plays the video's sound
 };
 
 class VideoPlayer {

@@ -178,7 +178,6 @@ struct Video::State {
     int resamplerRate = 0;
     std::vector<int16_t> resampled;
     int32_t outRate = 44100;
-    int32_t mixerStream = -1;
     mutable std::mutex soundLock;
     std::vector<int16_t> ring;  // stereo frames
     size_t ringStart = 0;
@@ -187,7 +186,6 @@ struct Video::State {
     std::atomic<bool> soundPaused{false};
 
     ~State() {
-        if (mixerStream >= 0) closePullStream(mixerStream);
         closeDemuxer();
         avcodec_free_context(&videoCodec);
         avcodec_free_context(&soundCodec);
@@ -542,14 +540,6 @@ struct Video::State {
     }
 };
 
-namespace {
-
-size_t pullVideoSound(void* context, int16_t* stereo, size_t frames) {
-    return static_cast<Video::State*>(context)->pullSound(stereo, frames);
-}
-
-}  // namespace
-
 Video::Video() = default;
 Video::~Video() { close(); }
 
@@ -614,7 +604,6 @@ bool Video::openWith(std::unique_ptr<State> state, uint32_t flags) {
     s.scheduleStart = nowMs();
     s.scheduled = 0;
     state_ = std::move(state);
-    if (state_->soundCodec != nullptr) state_->mixerStream = openPullStream(pullVideoSound, state_.get());
     return true;
 }
 

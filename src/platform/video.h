@@ -86,9 +86,10 @@ public:
     void pause(bool paused);
     bool paused() const;
 
-    // Sound as 16-bit interleaved stereo at the rate given by soundRate():
+    // Sound as 16-bit interleaved stereo at the mixer's rate (soundRate()):
     // fills up to `frames` stereo frames and returns how many it filled.
-    // Safe to call from the mixer's thread while the video plays.
+    // Safe to call from the mixer's thread while the video plays; the video
+    // must not be closed until the mixer has stopped calling.
     size_t readSound(int16_t* stereo, size_t frames);
     int32_t soundRate() const;
     // Stereo frames decoded and not yet read.
