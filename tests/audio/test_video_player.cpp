@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ struct DrawCase {
     bool alpha;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
 class VideoPlayerDrawTest : public VideoPlayerTest, public ::testing::WithParamInterface<DrawCase> {};
 
 // Each frame appears at the channel's position in its target, one frame
@@ -147,6 +150,8 @@ struct EndCase {
     std::vector<int32_t> shown;
     std::vector<int32_t> finished;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoPlayerEndTest : public VideoPlayerTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -449,6 +454,29 @@ TEST_F(VideoPlayerTest, BlendedCopyWeighsTheOldPixelByTheLevel) {
             uint16_t want = static_cast<uint16_t>(scale(support::testVideoPixel565(spec, 1, x, y), 24) + scale(below, 8));
             ASSERT_EQ(at(0, x, y), want) << x << "," << y;
         }
+    }
+}
+
+TEST_F(VideoPlayerTest, AlphaChannelsLeaveWhatIsBelowTheirTransparentPixels) {
+    startDisplay(platform::PIXELS_555);
+    TestVideo spec = smallFilm(1);
+    spec.alpha = true;
+    addFilm("binks/cutout.bik", spec);
+    for (bool alpha : {true, false}) {
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 16; ++x) at(1, 50 + x, 40 + y) = 0x1234;
+        ASSERT_TRUE(alpha ? gVideoPlayer.openAlpha(8, "cutout.bik", VIDEO_END_HOLD, 1, 50, 40, 1)
+                          : gVideoPlayer.open(8, "cutout.bik", VIDEO_END_HOLD, 1, 50, 40, 1));
+        gVideoPlayer.update(1);
+        int kept = 0;
+        for (int32_t y = 0; y < 12; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                bool transparent = alpha && (support::testVideoColour(spec, 1, x, y) >> 24) == 0;
+                EXPECT_EQ(at(1, 50 + x, 40 + y), transparent ? 0x1234 : colour(spec, 1, x, y)) << x << "," << y;
+                kept += transparent ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(kept > 0, alpha);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct OpenCase {
     uint32_t flags;
     bool fromFile;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoOpenTest : public VideoTest, public ::testing::WithParamInterface<OpenCase> {};
 
