@@ -35,6 +35,8 @@ constexpr int32_t MAX_QUEUED_SOUND_SECONDS = 4;
 // A video that falls this many frames behind its schedule (a stall, a
 // breakpoint) starts a new schedule instead of racing to catch up.
 constexpr int32_t MAX_FRAMES_BEHIND = 4;
+constexpr int32_t MIN_SOUND_RATE = 1000;
+constexpr int32_t MAX_SOUND_RATE = 384000;
 constexpr int32_t DEFAULT_FRAMES_PER_SECOND = 15;
 constexpr int32_t MAX_FRAMES_PER_SECOND = 240;
 
@@ -396,10 +398,13 @@ struct Video::State {
     }
 
     void queueSound(const AVFrame* in) {
-        if (in->nb_samples <= 0 || in->sample_rate <= 0 || in->sample_rate > 768000 || in->ch_layout.nb_channels < 1 ||
-            in->ch_layout.nb_channels > 16) {
+        if (in->nb_samples <= 0 || in->sample_rate < MIN_SOUND_RATE || in->sample_rate > MAX_SOUND_RATE ||
+            in->ch_layout.nb_channels < 1 || in->ch_layout.nb_channels > 16) {
             return;
         }
+        // A block longer than all the sound we keep is damage, not sound.
+        int64_t length = static_cast<int64_t>(in->nb_samples) * outRate / in->sample_rate;
+        if (length > static_cast<int64_t>(ring.size() / 2)) return;
         if (!prepareResampler(in)) return;
         int room = swr_get_out_samples(resampler, in->nb_samples);
         if (room <= 0) return;
