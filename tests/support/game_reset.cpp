@@ -9,8 +9,11 @@
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "screens/menu_history.h"
+#include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/layout_manager.h"
+#include "ui/screen_layout.h"
 
 namespace support {
 
@@ -32,6 +35,11 @@ void resetGame() {
     gPopupDialogWindow.reset();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gLayoutManager.reset();
+    gCurrentControl.reset();
+    gMouseOverControl = 0;
+    gDialogJustOpened = 0;
+    gDeveloperScreen.reset();
 }
 
 }  // namespace support
