@@ -3,7 +3,11 @@
 // page slide and the element position sets.
 #include <cstdint>
 
+#include "ui/overlays.h"
 #include "ui/screen_layout.h"
+
+// Where the layouts' hint numbers are looked up; tests put their own rows here.
+using HintRowLookup = bool (*)(int32_t number, HintRow* out);
 
 // One pair of the state-layout table; the table ends with state -1.
 struct StateLayoutPair {
@@ -48,6 +52,7 @@ public:
     uint32_t slideStart = 0;
     int32_t slideDuration = 0;
     int32_t slideProgress = 0;
+    HintRowLookup hintLookup = findHintRow;
 
     void init(const StateLayoutPair* table, int32_t unused, const char* exportName);
     void setSlideBand(int32_t left, int32_t right);

@@ -485,7 +485,9 @@ void ScreenLayout::restart() {
 
 void ScreenLayout::updateHoverHint() {
     HintRow row;
-    if (hovered == nullptr || hovered->hint == 0 || gGameMode.state == 16 || !findHintRow(hovered->hint, &row)) {
+    // A hint number names a row of the hint table; one beyond it is ignored.
+    if (hovered == nullptr || hovered->hint == 0 || hovered->hint >= HINT_TABLE_ROWS || gGameMode.state == 16 ||
+        gLayoutManager.hintLookup == nullptr || !gLayoutManager.hintLookup(hovered->hint, &row)) {
         tooltipPhase = 0;
         return;
     }
