@@ -344,7 +344,7 @@ void ScreenLayout::build(LayoutControl* array) {
         record.minValue = 0;
         record.maxValue = 0;
         record.value = 0;
-        record.grabOffset = 0;
+        record.grabOffset = record.isScrollBar() ? NOT_DRAGGING : 0;
         bool fromTable = static_cast<uint32_t>(record.x & ~X_RIGHT_ANCHORED) == X_FROM_POSITION_TABLE;
         record.element = fromTable ? static_cast<int16_t>(record.y & 0xFFFF) : -1;
 

@@ -5,6 +5,7 @@
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "app/window_proc.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -15,6 +16,12 @@
 #include "ui/state_layouts.h"
 
 namespace {
+
+constexpr platform::EventKind MOVE = platform::EventKind::MouseMove;
+constexpr platform::EventKind LEFT_DOWN = platform::EventKind::LeftDown;
+constexpr platform::EventKind LEFT_UP = platform::EventKind::LeftUp;
+constexpr platform::EventKind RIGHT_DOWN = platform::EventKind::RightDown;
+constexpr platform::EventKind RIGHT_UP = platform::EventKind::RightUp;
 
 class DeveloperScreenTest : public ::testing::Test {
 protected:
@@ -36,14 +43,18 @@ protected:
         gDisplay.installBackend(platform::nullDisplayBackend());
     }
 
-    // One frame of the running program after the mouse did something.
-    void frame(int32_t code, int32_t x, int32_t y) {
-        gMouseInput.setButtons(code, x, y);
+    // One frame of the running program after the window saw a mouse event.
+    void frame(platform::EventKind kind, int32_t x, int32_t y) {
+        platform::Event event;
+        event.kind = kind;
+        event.x = x;
+        event.y = y;
+        windowProcedure(event);
         runFrame();
     }
     void clickAt(int32_t x, int32_t y) {
-        frame(1, x, y);
-        frame(2, x, y);
+        frame(LEFT_DOWN, x, y);
+        frame(LEFT_UP, x, y);
     }
     uint16_t pixel(int32_t x, int32_t y) const { return gDisplay.displayPixels[y * gDisplay.modeWidth + x]; }
 
@@ -64,9 +75,9 @@ TEST_F(DeveloperScreenTest, ItsButtonOpensADialogThatDragsAndCloses) {
     EXPECT_NE(pixel(300, 300), background);
 
     // Drag by the title strip; the old place shows the screen again.
-    frame(1, 300, 205);
-    frame(0, 350, 255);
-    frame(2, 350, 255);
+    frame(LEFT_DOWN, 300, 205);
+    frame(MOVE, 350, 255);
+    frame(LEFT_UP, 350, 255);
     EXPECT_EQ(gMainDialogWindow.shown.x, 290);
     EXPECT_EQ(gMainDialogWindow.shown.y, 250);
     EXPECT_EQ(pixel(280, 230), background);
@@ -84,25 +95,25 @@ TEST_F(DeveloperScreenTest, ItsButtonOpensADialogThatDragsAndCloses) {
 }
 
 TEST_F(DeveloperScreenTest, ItsRepeatButtonRightClickAreaAndScrollBarWork) {
-    frame(1, 100, 140);
+    frame(LEFT_DOWN, 100, 140);
     for (int i = 0; i < 100; ++i) {
         clock.ms += 40;
-        frame(0, 100, 140);
+        frame(MOVE, 100, 140);
     }
-    frame(2, 100, 140);
+    frame(LEFT_UP, 100, 140);
     // The press, then repeats at counts 10, 20, 25, ... of the held steps.
     EXPECT_GT(gDeveloperScreen.repeatSteps, 10);
 
     clickAt(100, 200);
     EXPECT_EQ(gDeveloperScreen.rightClicks, 0);
-    frame(3, 100, 200);
-    frame(4, 100, 200);
+    frame(RIGHT_DOWN, 100, 200);
+    frame(RIGHT_UP, 100, 200);
     EXPECT_EQ(gDeveloperScreen.rightClicks, 1);
 
     // Grab the thumb at the left end and drag it to the far end of the track.
-    frame(1, 65, 270);
-    frame(0, 800, 270);
-    frame(2, 800, 270);
+    frame(LEFT_DOWN, 65, 270);
+    frame(MOVE, 800, 270);
+    frame(LEFT_UP, 800, 270);
     EXPECT_EQ(gDeveloperScreen.scrollValue, 100);
 }
 

@@ -14,6 +14,7 @@
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "support/game_reset.h"
 #include "ui/developer_screen.h"
@@ -479,6 +480,20 @@ TEST_F(DialogTest, ShowingImmediatelyDrawsOnceAndLeavesTheWindowClosed) {
     EXPECT_GT(backend.presents, presents);
     EXPECT_EQ(dialog.controls[0].value, 3);
     EXPECT_FALSE(gPopupDialogWindow.showImmediately(77));
+}
+
+TEST_F(DialogTest, TheMinimapWindowsCloseButtonAsksTheInterfaceToTakeTheMinimapBack) {
+    ASSERT_TRUE(gMainDialogWindow.open(401, 0));
+    EXPECT_EQ(gMainDialogWindow.shown.x, 650);
+    EXPECT_EQ(gMainDialogWindow.shown.y, 100);
+    setMouse(MouseFrame{787, 110, true});
+    gMainDialogWindow.handleInput();
+    EXPECT_EQ(gInGameInterface.minimapWindowMode, 0);
+    setMouse(MouseFrame{790, 110, true});
+    gMainDialogWindow.handleInput();
+    EXPECT_EQ(gInGameInterface.minimapWindowMode, -1);
+    EXPECT_EQ(gMouseInput.leftPressed, 0);
+    gInGameInterface.minimapWindowMode = 0;
 }
 
 TEST_F(DialogTest, OpeningOnTheMainWindowClosesAnOpenMenuUnlessItIsKept) {
