@@ -75,7 +75,7 @@ void giveInputToWindowsAndLayout() {
         if (gPopupDialogWindow.shownId == 15 && gMouseInput.rightPressed != 0) {
             gPopupDialogWindow.open(-1);
             gMouseInput.rightPressed = 0;
-            gMouseInput.rightHeld = 0;
+            gMouseInput.rightDown = 0;
         }
         if (gPopupDialogWindow.mouseOver <= 0) gSideDialogWindow.handleInput();
         if (gSideDialogWindow.mouseOver <= 0) gMainDialogWindow.handleInput();
@@ -320,6 +320,7 @@ void runShutdown() {
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installClock(gamePlatform.clock);
     platform::installEventSource(gamePlatform.events);
+    platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);

@@ -3,6 +3,8 @@
 class TextDrawer {
 public:
     void setUpFonts();
+    // Clip columns back to 0 and 10000.
+    void resetClipColumns();
 };
 
 extern TextDrawer gTextDrawer;
