@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/call_trace.h"
 #include "app/interface_colours.h"
 #include "app/screen_capture.h"
 #include "app/window_proc.h"
@@ -152,6 +153,7 @@ bool Display::setUpDirectDraw() {
     // first set-up and again whenever a restart brings another format.
     if (tablesBuiltFor_ != pixelFormat) {
         buildInterfaceColours();
+        app::traceCall("GfxManager::buildBlendTable", static_cast<int32_t>(pixelFormat));
         gGfxManager.buildBlendTable(pixelFormat);
         tablesBuiltFor_ = pixelFormat;
     }

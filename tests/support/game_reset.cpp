@@ -8,9 +8,15 @@
 #include "app/play_time_reminders.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
+#include "platform/input_backend.h"
 #include "screens/menu_history.h"
+#include "screens/profiles.h"
+#include "session/mission_manager.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_viewer.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace support {
 
@@ -32,6 +38,12 @@ void resetGame() {
     gPopupDialogWindow.reset();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gHelpViewer.reset();
+    gCampaignListChanged = 0;
+    gMapView = MapView{};
+    gMapGrid = MapGrid{};
+    gMissionManager = MissionManager{};
+    platform::installInputBackend(platform::nullInputBackend());
 }
 
 }  // namespace support
