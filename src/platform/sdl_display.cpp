@@ -120,6 +120,10 @@ bool sdlCreate(void*, const char* title, int) {
         std::fprintf(stderr, "nembrel: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
+    // Made here, before the window is placed: a renderer of another kind
+    // than the window was made for makes SDL build the window anew, at
+    // its first place.
+    makeRenderer();
     SDL_StartTextInput();
     return true;
 }
@@ -161,12 +165,14 @@ void sdlPlace(void*, const WindowPlacement& placement) {
     if (gSdl.window == nullptr) return;
     if (placement.fullScreen) {
         SDL_SetWindowFullscreen(gSdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-        SDL_SetWindowFullscreen(gSdl.window, 0);
-        SDL_SetWindowSize(gSdl.window, placement.width, placement.height);
-        SDL_SetWindowPosition(gSdl.window, placement.x, placement.y);
+        SDL_ShowWindow(gSdl.window);
+        return;
     }
+    SDL_SetWindowFullscreen(gSdl.window, 0);
+    SDL_SetWindowSize(gSdl.window, placement.width, placement.height);
+    // Placed once shown: a window system may place a window as it maps it.
     SDL_ShowWindow(gSdl.window);
+    SDL_SetWindowPosition(gSdl.window, placement.x, placement.y);
 }
 
 bool sdlSetUp(void*, int width, int height, bool fullScreen, SurfaceInfo* out) {
@@ -235,6 +241,10 @@ void sdlClampToImage(int* x, int* y) {
     if (*x >= gSdl.width) *x = gSdl.width - 1;
     if (*y < 0) *y = 0;
     if (*y >= gSdl.height) *y = gSdl.height - 1;
+}
+
+void sdlResizeWindow(int width, int height) {
+    if (gSdl.window != nullptr && !gSdl.fullScreen) SDL_SetWindowSize(gSdl.window, width, height);
 }
 
 bool sdlWindowToImage(int windowX, int windowY, int* imageX, int* imageY) {

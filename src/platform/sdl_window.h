@@ -15,5 +15,8 @@ bool sdlFullScreen();
 bool sdlWindowToImage(int windowX, int windowY, int* imageX, int* imageY);
 // Keeps a position that SDL already gave in image pixels on the image.
 void sdlClampToImage(int* x, int* y);
+// Gives the (windowed) main window another client size, as the user does
+// by dragging its border; the image is scaled to it.
+void sdlResizeWindow(int width, int height);
 
 }  // namespace platform
