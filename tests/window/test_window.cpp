@@ -16,6 +16,9 @@
 #include "support/temp_dir.h"
 #include "xvfb_screen.h"
 
+// The session bus and X libraries that SDL opens keep memory to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
+
 namespace {
 
 using windowtest::ScreenShot;
@@ -124,6 +127,9 @@ protected:
         if (!server->start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir->path(), &skipReason)) return;
         setenv("DISPLAY", server->display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // SDL's own renderer: the same path through our backend, without the
+        // GL drivers (whose unloading the leak checker cannot follow).
+        setenv("SDL_RENDER_DRIVER", "software", 1);
         unsetenv("WAYLAND_DISPLAY");
     }
     static void TearDownTestSuite() {
@@ -131,7 +137,8 @@ protected:
         gDisplay.reset();
         gDisplay.installBackend(platform::nullDisplayBackend());
         platform::installEventSource(platform::emptyEventSource());
-        platform::stopSdl();
+        // SDL is left running to the end: shutting it down unloads the X
+        // libraries, and the leak checker could not name what they keep.
         delete server;
         delete screenDir;
         unsetenv("NEMBREL_PIXEL_FORMAT");
