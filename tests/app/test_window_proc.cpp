@@ -372,6 +372,26 @@ TEST_F(WindowProcTest, ArrowKeysHoldTheScrollUntilReleasedAndNotDuringTheFade) {
     }
 }
 
+TEST_F(WindowProcTest, HeldArrowScrollsTheMapUntilReleased) {
+    inGame();
+    keyDown(platform::VK_LEFT);
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.ms += 20;
+        gEdgeScroll.update();
+        EXPECT_EQ(gEdgeScroll.direction, 6u);
+        EXPECT_EQ(gEdgeScroll.scrolling, 1u);
+    }
+    EXPECT_GT(gEdgeScroll.speed, 1);
+    keyDown(platform::VK_UP);
+    gEdgeScroll.update();
+    EXPECT_EQ(gEdgeScroll.direction, 7u);
+    windowProcedure(keyMessage(EventKind::KeyUp, platform::VK_LEFT));
+    windowProcedure(keyMessage(EventKind::KeyUp, platform::VK_UP));
+    gEdgeScroll.update();
+    EXPECT_EQ(gEdgeScroll.direction, 15u);
+    EXPECT_EQ(gEdgeScroll.scrolling, 0u);
+}
+
 TEST_F(WindowProcTest, BarKeyTogglesTheTileCursorInGameOnly) {
     inGame();
     keyDown(platform::VK_SPACE);
