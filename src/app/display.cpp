@@ -233,7 +233,9 @@ void Display::screenMetrics(int32_t* width, int32_t* height) const {
     *height = h;
 }
 
-bool Display::foreground() const { return window != 0 && backend_.isForeground(backend_.context); }
+// The backend knows whether its window is the one in front (none is, before
+// the window is made).
+bool Display::foreground() const { return backend_.isForeground(backend_.context); }
 
 void Display::clearDisplaySurface() {
     if (displayPixels == nullptr) return;

@@ -9,3 +9,18 @@ void TextDrawer::setUpFonts() {
 void TextDrawer::resetClipColumns() {
     // TODO: the clip columns of text drawing (0 and 10000).
 }
+
+const char* TextDrawer::getString(int32_t, int32_t) {
+    // TODO: strings of the text table "nb.tex".
+    return "";
+}
+
+int32_t TextDrawer::measureString(const char*, int32_t) {
+    // TODO: widths from the font's glyphs.
+    return 0;
+}
+
+int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_t, int32_t, int32_t, int32_t) {
+    // TODO: drawing glyphs.
+    return x;
+}
