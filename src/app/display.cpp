@@ -369,10 +369,10 @@ void Display::copyViewToDisplaySurface() {
 
 bool Display::captureScreen() {
     if (started == 0 || displayPixels == nullptr) return false;
-    const std::string& root = platform::userRoot();
-    if (!platform::isDirectory(root) && !platform::makeDirectories(root)) return false;
+    std::string path;
+    if (!platform::writablePath("screen_capture.bmp", true, &path)) return false;
     ReplacingFile file;
-    if (!file.open(root + "/screen_capture.bmp")) return false;
+    if (!file.open(path)) return false;
     copyViewToDisplaySurface();
     std::vector<uint8_t> bytes = buildScreenCapture(displayPixels, modeWidth, modeHeight, modeWidth, pixelFormat);
     return file.write(bytes) && file.commit();

@@ -43,11 +43,14 @@ platform::SystemCursor resourceCursor(int32_t resource) {
 }
 
 platform::CursorHandle loadCursorFile(const char* name) {
-    std::string path = platform::dataRoot() + "/" + name;
+    std::string path;
     platform::CursorAnimation animation;
     std::string reason;
     platform::CursorHandle handle = 0;
-    if (loadAnimatedCursorFile(path, &animation, &reason)) {
+    if (!platform::findBelow(platform::dataRoot(), name, &path)) {
+        path = platform::dataRoot() + "/" + name;
+        reason = "is missing";
+    } else if (loadAnimatedCursorFile(path, &animation, &reason)) {
         handle = platform::makeAnimatedCursor(animation);
         if (handle == 0) reason = "cannot be made into a cursor";
     }

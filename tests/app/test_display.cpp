@@ -540,6 +540,12 @@ TEST_F(PresentTest, CaptureWritesTheViewIntoTheUserFolder) {
     EXPECT_FALSE(user.exists("screen_capture.bmp.tmp"));
 }
 
+TEST_F(PresentTest, CaptureMakesTheUserFolderWhenItIsNotThereYet) {
+    platform::setUserRoot(user.path() + "/new/user");
+    ASSERT_TRUE(gDisplay.captureScreen());
+    EXPECT_TRUE(user.exists("new/user/screen_capture.bmp"));
+}
+
 TEST_F(PresentTest, ACaptureThatCannotBeWrittenLeavesTheOldOne) {
     ASSERT_TRUE(user.write("screen_capture.bmp", std::string("old capture")));
     // The temporary file cannot be made where a folder of its name stands.

@@ -396,6 +396,16 @@ TEST_F(CursorTest, MissingOrBrokenFilesFallBackToTheArrowWithOneMessageEach) {
     EXPECT_EQ(gMouseInput.activeCursors[MouseInput::ACTIVE_HAND], gMouseInput.set1[MouseInput::SET_HAND]);
 }
 
+TEST_F(CursorTest, CursorFilesAreFoundWhateverTheirCase) {
+    writeCursor("Sword.ANI", 3);
+    testing::internal::CaptureStderr();
+    gMouseInput.loadCursors(104, 105, 114, 0, 0, 0, 0, 0);
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages.find("sword.ani"), std::string::npos) << messages;
+    EXPECT_TRUE(made(gMouseInput.set1[MouseInput::SET_NORMAL]).animated);
+    EXPECT_EQ(made(gMouseInput.set1[MouseInput::SET_NORMAL]).images, 3u);
+}
+
 TEST_F(CursorTest, ACursorTheSystemRefusesAlsoFallsBack) {
     writeCursor("sword.ani", 1);
     input.refuseAnimated = true;
