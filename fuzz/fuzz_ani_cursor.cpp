@@ -24,29 +24,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 void fuzzSeeds(std::vector<FuzzInput>& seeds) {
-    support::AniSpec plain;
+    support::AniLayout plain;
     plain.frames = {support::solidCursorFrame(32, 0xFF204060), support::solidCursorFrame(16, 0x80FFFFFF)};
     seeds.push_back(support::writeAniFile(plain));
 
-    support::AniSpec stepped = plain;
+    support::AniLayout stepped = plain;
     stepped.rates = {3, 6, 9};
     stepped.sequence = {1, 0, 1};
     stepped.infoList = true;
     seeds.push_back(support::writeAniFile(stepped));
 
-    support::CursorFrameSpec mono;
+    support::CursorFrameLayout mono;
     mono.width = 8;
     mono.height = 8;
     mono.bitCount = 1;
     mono.palette = {0x000000, 0xFFFFFF};
     mono.pixels.assign(64, 1);
     mono.mask.assign(64, 0);
-    support::CursorFrameSpec sixteen = mono;
+    support::CursorFrameLayout sixteen = mono;
     sixteen.bitCount = 4;
     sixteen.type = 1;
     sixteen.palette.assign(16, 0x336699);
     sixteen.pixels.assign(64, 7);
-    support::AniSpec palettes;
+    support::AniLayout palettes;
     palettes.frames = {mono, sixteen};
     seeds.push_back(support::writeAniFile(palettes));
 }

@@ -14,8 +14,8 @@
 namespace {
 
 using platform::CursorAnimation;
-using support::AniSpec;
-using support::CursorFrameSpec;
+using support::AniLayout;
+using support::CursorFrameLayout;
 
 CursorAnimation readOk(const std::vector<uint8_t>& file) {
     CursorAnimation animation;
@@ -29,15 +29,15 @@ uint32_t pixelAt(const platform::CursorImage& image, int x, int y) {
 }
 
 TEST(CursorFile, ThirtyTwoBitFramesKeepTheirAlphaHotSpotAndSteps) {
-    AniSpec spec;
-    CursorFrameSpec first = support::solidCursorFrame(32, 0xFF102030);
+    AniLayout ani;
+    CursorFrameLayout first = support::solidCursorFrame(32, 0xFF102030);
     first.pixels[5 * 32 + 20] = 0x80FF0000;  // half-transparent red, row 5
     first.hotX = 3;
     first.hotY = 7;
-    spec.frames = {first, support::solidCursorFrame(16, 0xFF00FF00)};
-    spec.rates = {6, 3, 12};
-    spec.sequence = {1, 0, 1};
-    CursorAnimation a = readOk(support::writeAniFile(spec));
+    ani.frames = {first, support::solidCursorFrame(16, 0xFF00FF00)};
+    ani.rates = {6, 3, 12};
+    ani.sequence = {1, 0, 1};
+    CursorAnimation a = readOk(support::writeAniFile(ani));
 
     ASSERT_EQ(a.images.size(), 2u);
     const platform::CursorImage& image = a.images[0];
@@ -61,12 +61,12 @@ TEST(CursorFile, ThirtyTwoBitFramesKeepTheirAlphaHotSpotAndSteps) {
 }
 
 TEST(CursorFile, WithoutSequenceTheFramesPlayInOrderAtTheDisplayRate) {
-    AniSpec spec;
-    spec.frames = {support::solidCursorFrame(8, 0xFF0000FF), support::solidCursorFrame(8, 0xFFFF0000),
+    AniLayout ani;
+    ani.frames = {support::solidCursorFrame(8, 0xFF0000FF), support::solidCursorFrame(8, 0xFFFF0000),
                    support::solidCursorFrame(8, 0xFF00FF00)};
-    spec.displayRate = 9;
-    spec.infoList = true;  // an odd-sized chunk before the frames must be stepped over with its pad
-    CursorAnimation a = readOk(support::writeAniFile(spec));
+    ani.displayRate = 9;
+    ani.infoList = true;  // an odd-sized chunk before the frames must be stepped over with its pad
+    CursorAnimation a = readOk(support::writeAniFile(ani));
     ASSERT_EQ(a.steps.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(a.steps[i].image, i);
@@ -78,32 +78,32 @@ TEST(CursorFile, WithoutSequenceTheFramesPlayInOrderAtTheDisplayRate) {
 TEST(CursorFile, PaletteFramesUseTheirMask) {
     // One row of four pixels: black, white, black under the mask (clear),
     // white under the mask (inverts the screen; drawn black).
-    CursorFrameSpec mono;
+    CursorFrameLayout mono;
     mono.width = 4;
     mono.height = 1;
     mono.bitCount = 1;
     mono.palette = {0x000000, 0xFFFFFF};
     mono.pixels = {0, 1, 0, 1};
     mono.mask = {0, 0, 1, 1};
-    CursorFrameSpec sixteen;
+    CursorFrameLayout sixteen;
     sixteen.width = 3;
     sixteen.height = 2;
     sixteen.bitCount = 4;
     sixteen.type = 1;  // an icon: the hot spot is its centre
     sixteen.palette = {0x000000, 0x112233, 0x445566, 0x778899, 0xAABBCC};
     sixteen.pixels = {4, 3, 2, 1, 0, 4};
-    CursorFrameSpec twentyFour;
+    CursorFrameLayout twentyFour;
     twentyFour.width = 2;
     twentyFour.height = 2;
     twentyFour.bitCount = 24;
     twentyFour.pixels = {0x00ABCDEF, 0, 0, 0x00123456};
     twentyFour.mask = {0, 1, 1, 0};
-    CursorFrameSpec alphaless = support::solidCursorFrame(2, 0x00445566);  // 32 bits, no alpha at all
+    CursorFrameLayout alphaless = support::solidCursorFrame(2, 0x00445566);  // 32 bits, no alpha at all
     alphaless.mask = {1, 0, 0, 0};
 
-    AniSpec spec;
-    spec.frames = {mono, sixteen, twentyFour, alphaless};
-    CursorAnimation a = readOk(support::writeAniFile(spec));
+    AniLayout ani;
+    ani.frames = {mono, sixteen, twentyFour, alphaless};
+    CursorAnimation a = readOk(support::writeAniFile(ani));
     ASSERT_EQ(a.images.size(), 4u);
 
     const std::vector<uint32_t> monoPixels(a.images[0].argb.begin(), a.images[0].argb.end());
@@ -134,7 +134,7 @@ size_t firstBitmapHeader(const std::vector<uint8_t>& file) {
 }
 
 TEST(CursorFile, DamagedFilesAreRefusedWithAReason) {
-    AniSpec good;
+    AniLayout good;
     good.frames = {support::solidCursorFrame(32, 0xFF336699), support::solidCursorFrame(32, 0xFF996633)};
     const std::vector<uint8_t> base = support::writeAniFile(good);
 
@@ -183,48 +183,48 @@ TEST(CursorFile, DamagedFilesAreRefusedWithAReason) {
 TEST(CursorFile, FramesAndStepsThatDoNotAddUpAreRefused) {
     struct Case {
         const char* name;
-        std::function<void(AniSpec&)> make;
+        std::function<void(AniLayout&)> make;
         const char* reason;
     };
     const Case cases[] = {
-        {"a step shows a missing frame", [](AniSpec& s) { s.sequence = {0, 5}; }, "not there"},
-        {"no frames at all", [](AniSpec& s) { s.frames.clear(); }, "no frames"},
+        {"a step shows a missing frame", [](AniLayout& s) { s.sequence = {0, 5}; }, "not there"},
+        {"no frames at all", [](AniLayout& s) { s.frames.clear(); }, "no frames"},
         {"PNG frame",
-         [](AniSpec& s) {
+         [](AniLayout& s) {
              s.frames[0].png = true;
          },
          "PNG"},
         {"palette larger than the depth allows",
-         [](AniSpec& s) {
+         [](AniLayout& s) {
              s.frames[0].bitCount = 1;
              s.frames[0].palette.assign(3, 0xFFFFFF);
              s.frames[0].pixels.assign(s.frames[0].pixels.size(), 0);
          },
          "palette"},
         {"pixel outside a short palette",
-         [](AniSpec& s) {
+         [](AniLayout& s) {
              s.frames[0].bitCount = 4;
              s.frames[0].palette = {0x000000, 0xFFFFFF};
              s.frames[0].pixels.assign(s.frames[0].pixels.size(), 9);
          },
          "outside its palette"},
         {"mask missing from a palette frame",
-         [](AniSpec& s) {
+         [](AniLayout& s) {
              s.frames[0].bitCount = 8;
              s.frames[0].palette.assign(256, 0x123456);
              s.frames[0].pixels.assign(s.frames[0].pixels.size(), 1);
              s.frames[0].omitMask = true;
          },
          "mask"},
-        {"more frames than a cursor has", [](AniSpec& s) { s.frames.assign(CURSOR_MAX_FRAMES + 1, s.frames[0]); },
+        {"more frames than a cursor has", [](AniLayout& s) { s.frames.assign(CURSOR_MAX_FRAMES + 1, s.frames[0]); },
          "too many frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AniSpec spec;
-        spec.frames = {support::solidCursorFrame(8, 0xFF336699)};
-        c.make(spec);
-        std::vector<uint8_t> file = support::writeAniFile(spec);
+        AniLayout ani;
+        ani.frames = {support::solidCursorFrame(8, 0xFF336699)};
+        c.make(ani);
+        std::vector<uint8_t> file = support::writeAniFile(ani);
         CursorAnimation animation;
         std::string error;
         EXPECT_FALSE(readAnimatedCursor(file.data(), file.size(), &animation, &error));
@@ -233,10 +233,10 @@ TEST(CursorFile, FramesAndStepsThatDoNotAddUpAreRefused) {
 }
 
 TEST(CursorFile, ThirtyTwoBitFrameWithoutMaskStillReads) {
-    AniSpec spec;
-    spec.frames = {support::solidCursorFrame(4, 0xFF010203)};
-    spec.frames[0].omitMask = true;
-    CursorAnimation a = readOk(support::writeAniFile(spec));
+    AniLayout ani;
+    ani.frames = {support::solidCursorFrame(4, 0xFF010203)};
+    ani.frames[0].omitMask = true;
+    CursorAnimation a = readOk(support::writeAniFile(ani));
     ASSERT_EQ(a.images.size(), 1u);
     EXPECT_EQ(pixelAt(a.images[0], 3, 3), 0xFF010203u);
 }
@@ -248,7 +248,7 @@ TEST(CursorFile, FilesThatCannotBeReadOrAreTooLargeAreRefused) {
     EXPECT_FALSE(loadAnimatedCursorFile(dir.path() + "/none.ani", &animation, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
 
-    AniSpec small;
+    AniLayout small;
     small.frames = {support::solidCursorFrame(8, 0xFF000000)};
     std::vector<uint8_t> huge = support::writeAniFile(small);
     huge.resize(CURSOR_MAX_FILE_BYTES + 1, 0);
@@ -256,9 +256,9 @@ TEST(CursorFile, FilesThatCannotBeReadOrAreTooLargeAreRefused) {
     EXPECT_FALSE(loadAnimatedCursorFile(dir.file("huge.ani"), &animation, &error));
     EXPECT_NE(error.find("too large"), std::string::npos);
 
-    AniSpec spec;
-    spec.frames = {support::solidCursorFrame(8, 0xFF00FF00)};
-    ASSERT_TRUE(dir.write("ok.ani", support::writeAniFile(spec)));
+    AniLayout ani;
+    ani.frames = {support::solidCursorFrame(8, 0xFF00FF00)};
+    ASSERT_TRUE(dir.write("ok.ani", support::writeAniFile(ani)));
     EXPECT_TRUE(loadAnimatedCursorFile(dir.file("ok.ani"), &animation, &error)) << error;
     EXPECT_EQ(animation.images.size(), 1u);
 }

@@ -363,9 +363,9 @@ protected:
         return input.made.at(h - 1);
     }
     void writeCursor(const char* name, int frames) {
-        support::AniSpec spec;
-        for (int i = 0; i < frames; ++i) spec.frames.push_back(support::solidCursorFrame(32, 0xFF000000u + i));
-        ASSERT_TRUE(data.write(name, support::writeAniFile(spec)));
+        support::AniLayout ani;
+        for (int i = 0; i < frames; ++i) ani.frames.push_back(support::solidCursorFrame(32, 0xFF000000u + i));
+        ASSERT_TRUE(data.write(name, support::writeAniFile(ani)));
     }
 
     support::TempDir data;

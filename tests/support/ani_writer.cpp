@@ -17,7 +17,7 @@ void chunk(platform::ByteWriter& w, const char* name, const std::vector<uint8_t>
     if (body.size() % 2 != 0) w.u8(0);
 }
 
-std::vector<uint8_t> dibOf(const CursorFrameSpec& f) {
+std::vector<uint8_t> dibOf(const CursorFrameLayout& f) {
     platform::ByteWriter w;
     uint32_t paletteCount = f.bitCount <= 8 ? static_cast<uint32_t>(f.palette.size()) : 0;
     w.u32(40);
@@ -81,8 +81,8 @@ std::vector<uint8_t> dibOf(const CursorFrameSpec& f) {
 
 }  // namespace
 
-CursorFrameSpec solidCursorFrame(int32_t size, uint32_t argb) {
-    CursorFrameSpec f;
+CursorFrameLayout solidCursorFrame(int32_t size, uint32_t argb) {
+    CursorFrameLayout f;
     f.width = size;
     f.height = size;
     f.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), argb);
@@ -92,7 +92,7 @@ CursorFrameSpec solidCursorFrame(int32_t size, uint32_t argb) {
     return f;
 }
 
-std::vector<uint8_t> writeIconFile(const CursorFrameSpec& frame) {
+std::vector<uint8_t> writeIconFile(const CursorFrameLayout& frame) {
     std::vector<uint8_t> image;
     if (frame.png) {
         static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
@@ -116,39 +116,39 @@ std::vector<uint8_t> writeIconFile(const CursorFrameSpec& frame) {
     return std::move(w.buffer());
 }
 
-std::vector<uint8_t> writeAniFile(const AniSpec& spec) {
+std::vector<uint8_t> writeAniFile(const AniLayout& ani) {
     platform::ByteWriter body;
     tag(body, "ACON");
-    if (spec.infoList) {
+    if (ani.infoList) {
         platform::ByteWriter info;
         tag(info, "INFO");
         chunk(info, "INAM", std::vector<uint8_t>{'s', 'w', 'o', 'r', 'd', 0, 0});
         chunk(body, "LIST", info.buffer());
     }
-    uint32_t steps = spec.steps;
-    if (steps == 0) steps = spec.sequence.empty() ? static_cast<uint32_t>(spec.frames.size())
-                                                  : static_cast<uint32_t>(spec.sequence.size());
+    uint32_t steps = ani.steps;
+    if (steps == 0) steps = ani.sequence.empty() ? static_cast<uint32_t>(ani.frames.size())
+                                                  : static_cast<uint32_t>(ani.sequence.size());
     platform::ByteWriter header;
     header.u32(36);
-    header.u32(static_cast<uint32_t>(spec.frames.size()));
+    header.u32(static_cast<uint32_t>(ani.frames.size()));
     header.u32(steps);
     header.zeros(16);
-    header.u32(spec.displayRate);
-    header.u32(spec.attributes | (spec.sequence.empty() ? 0u : 2u));
+    header.u32(ani.displayRate);
+    header.u32(ani.attributes | (ani.sequence.empty() ? 0u : 2u));
     chunk(body, "anih", header.buffer());
-    if (!spec.rates.empty()) {
+    if (!ani.rates.empty()) {
         platform::ByteWriter rates;
-        for (uint32_t r : spec.rates) rates.u32(r);
+        for (uint32_t r : ani.rates) rates.u32(r);
         chunk(body, "rate", rates.buffer());
     }
-    if (!spec.sequence.empty()) {
+    if (!ani.sequence.empty()) {
         platform::ByteWriter seq;
-        for (uint32_t s : spec.sequence) seq.u32(s);
+        for (uint32_t s : ani.sequence) seq.u32(s);
         chunk(body, "seq ", seq.buffer());
     }
     platform::ByteWriter frames;
     tag(frames, "fram");
-    for (const CursorFrameSpec& f : spec.frames) chunk(frames, "icon", writeIconFile(f));
+    for (const CursorFrameLayout& f : ani.frames) chunk(frames, "icon", writeIconFile(f));
     chunk(body, "LIST", frames.buffer());
 
     platform::ByteWriter file;

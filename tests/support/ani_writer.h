@@ -7,7 +7,7 @@
 
 namespace support {
 
-struct CursorFrameSpec {
+struct CursorFrameLayout {
     int32_t width = 32;
     int32_t height = 32;
     uint16_t bitCount = 32;  // 1, 4, 8, 24 or 32
@@ -23,8 +23,8 @@ struct CursorFrameSpec {
     bool png = false;  // a PNG-compressed image instead of a bitmap
 };
 
-struct AniSpec {
-    std::vector<CursorFrameSpec> frames;
+struct AniLayout {
+    std::vector<CursorFrameLayout> frames;
     uint32_t displayRate = 6;       // jiffies
     std::vector<uint32_t> rates;    // no "rate" chunk when empty
     std::vector<uint32_t> sequence; // no "seq " chunk when empty
@@ -34,9 +34,9 @@ struct AniSpec {
 };
 
 // A solid frame of one colour with a transparent left half (a 32-bit one).
-CursorFrameSpec solidCursorFrame(int32_t size, uint32_t argb);
+CursorFrameLayout solidCursorFrame(int32_t size, uint32_t argb);
 
-std::vector<uint8_t> writeIconFile(const CursorFrameSpec& frame);
-std::vector<uint8_t> writeAniFile(const AniSpec& spec);
+std::vector<uint8_t> writeIconFile(const CursorFrameLayout& frame);
+std::vector<uint8_t> writeAniFile(const AniLayout& ani);
 
 }  // namespace support
