@@ -47,8 +47,8 @@ protected:
         support::resetGame();
     }
 
-    void startDisplay(uint32_t pixelFormat, uint32_t size = 1) {
-        backend.pixelFormat = pixelFormat;
+    void startDisplay(uint32_t pixelFormat, uint32_t size = DISPLAY_800X600) {
+        backend.greenMask = pixelFormat == platform::PIXELS_565 ? platform::GREEN_MASK_565 : platform::GREEN_MASK_555;
         gDisplay.installBackend(backend.backend());
         gDisplay.displaySize = size;
         ASSERT_TRUE(gDisplay.create("test", 0));
@@ -403,7 +403,7 @@ TEST_F(VideoPlayerTest, PausedVideosWaitAndGoOnWhereTheyWere) {
 // A frame bigger than the room where it is staged is cut there, and a block
 // near the edge of its destination is cut to it.
 TEST_F(VideoPlayerTest, FramesAreCutToTheStagingRoomAndTheDestination) {
-    startDisplay(platform::PIXELS_565, 4);  // 640 x 480
+    startDisplay(platform::PIXELS_565, DISPLAY_640X480);
     TestVideo big = smallFilm(1);
     big.width = 480;  // the display surface has 440 x 380 from (200, 100)
     big.height = 400;
