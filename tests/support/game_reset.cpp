@@ -6,6 +6,10 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
+#include "gfx/draw_state.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "screens/menu_history.h"
@@ -20,6 +24,10 @@ void resetGame() {
     gGameMode.reset();
     gFrameTimer.reset();
     gDisplay.reset();
+    gGfxManager.reset();
+    gDrawState.reset();
+    gControlGraphics.reset();
+    gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();

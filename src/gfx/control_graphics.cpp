@@ -1,0 +1,19 @@
+#include "gfx/control_graphics.h"
+
+ControlGraphics gControlGraphics;
+
+void ControlGraphics::allocScratchImage() {
+    scratchWidthLimit = SCRATCH_IMAGE_SIZE;
+    scratchHeightLimit = SCRATCH_IMAGE_SIZE;
+    scratchMemory_.assign(static_cast<size_t>(SCRATCH_IMAGE_SIZE) * SCRATCH_IMAGE_SIZE, 0);
+    scratch = scratchMemory_.data();
+}
+
+void ControlGraphics::reset() {
+    scratch = nullptr;
+    scratchWidthLimit = 0;
+    scratchHeightLimit = 0;
+    scratchPitch = 0;
+    scratchMemory_.clear();
+    scratchMemory_.shrink_to_fit();
+}
