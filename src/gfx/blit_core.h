@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "gfx/blend_table.h"
@@ -153,133 +154,193 @@ struct Packed6 {
     static uint16_t fill(uint8_t c, const uint8_t* s, const uint16_t* pal) { return Palette8::fill(c, s, pal); }
 };
 
-// ---- Fixed-length moves of the plain blitters -----------------------------
+// ---- Per-run routines of the plain blitters -------------------------------
+//
+// Each run goes to the routine of its kind and size class, which moves the
+// run's exact pixels with two fixed-size moves, the second overlapping the
+// first instead of stepping down through smaller sizes. Nothing tests a
+// pixel, and the few size branches predict far better than one jump per run
+// through a table of per-length routines (measured in bench/bench_blitters).
 
+// Source and destination never overlap.
 template <size_t N>
 inline void move(uint8_t* d, const uint8_t* s) {
-    uint8_t t[N];
-    std::memcpy(t, s, N);
-    std::memcpy(d, t, N);
+    std::memcpy(d, s, N);
 }
 
-// Copies exactly BYTES bytes with the fewest fixed-size moves; the last move
-// overlaps the one before it instead of stepping down in size.
-template <size_t BYTES>
-inline void copyBytes(uint8_t* d, const uint8_t* s) {
-    if constexpr (BYTES >= 16) {
-        [&]<size_t... K>(std::index_sequence<K...>) {
-            (move<16>(d + 16 * K, s + 16 * K), ...);
-        }(std::make_index_sequence<BYTES / 16>{});
-        if constexpr (BYTES % 16 != 0) move<16>(d + BYTES - 16, s + BYTES - 16);
-    } else if constexpr (BYTES >= 8) {
+// Copies `bytes` bytes, 2 to 64 and even.
+inline void copyRun(uint8_t* d, const uint8_t* s, size_t bytes) {
+    if (bytes >= 32) {
+        move<32>(d, s);
+        move<32>(d + bytes - 32, s + bytes - 32);
+    } else if (bytes >= 16) {
+        move<16>(d, s);
+        move<16>(d + bytes - 16, s + bytes - 16);
+    } else if (bytes >= 8) {
         move<8>(d, s);
-        if constexpr (BYTES != 8) move<8>(d + BYTES - 8, s + BYTES - 8);
-    } else if constexpr (BYTES >= 4) {
+        move<8>(d + bytes - 8, s + bytes - 8);
+    } else if (bytes >= 4) {
         move<4>(d, s);
-        if constexpr (BYTES != 4) move<4>(d + BYTES - 4, s + BYTES - 4);
+        move<4>(d + bytes - 4, s + bytes - 4);
     } else {
         move<2>(d, s);
     }
 }
 
-// Fills exactly N pixels, two or more per store.
-template <int32_t N>
-inline void fillPixels(uint16_t* d, uint16_t v) {
-    constexpr size_t BYTES = 2 * N;
+// Fills n pixels, 1 to 32, from the leftmost one.
+inline void fillRun(uint16_t* d, uint16_t v, size_t n) {
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Pixels8 pattern = {v, v, v, v, v, v, v, v};
+    const auto* q = reinterpret_cast<const uint8_t*>(&pattern);
     auto* p = reinterpret_cast<uint8_t*>(d);
-    if constexpr (BYTES >= 16) {
-        uint16_t pattern[8] = {v, v, v, v, v, v, v, v};
-        const auto* q = reinterpret_cast<const uint8_t*>(pattern);
-        [&]<size_t... K>(std::index_sequence<K...>) {
-            (move<16>(p + 16 * K, q), ...);
-        }(std::make_index_sequence<BYTES / 16>{});
-        if constexpr (BYTES % 16 != 0) move<16>(p + BYTES - 16, q);
-    } else if constexpr (BYTES >= 4) {
-        const uint64_t pattern = v * 0x0001000100010001ull;
-        const auto* q = reinterpret_cast<const uint8_t*>(&pattern);
-        constexpr size_t STEP = BYTES >= 8 ? 8 : 4;
-        move<STEP>(p, q);
-        if constexpr (BYTES != STEP) move<STEP>(p + BYTES - STEP, q);
+    const size_t bytes = 2 * n;
+    if (bytes >= 32) {
+        move<16>(p, q);
+        move<16>(p + 16, q);
+        move<16>(p + bytes - 32, q);
+        move<16>(p + bytes - 16, q);
+    } else if (bytes >= 16) {
+        move<16>(p, q);
+        move<16>(p + bytes - 16, q);
+    } else if (bytes >= 8) {
+        move<8>(p, q);
+        move<8>(p + bytes - 8, q);
+    } else if (bytes >= 4) {
+        move<4>(p, q);
+        move<4>(p + bytes - 4, q);
     } else {
         *d = v;
     }
 }
 
-// ---- Per-run routines of the plain blitters -------------------------------
-//
-// Run<Encoding, byte>::draw draws exactly the run's pixels at d (leftward
-// from d when mirrored) and returns the stream after its payload.
+// K palette look-ups, unrolled; DIR -1 writes leftward from d.
+template <int32_t K, int DIR>
+inline void lookUp(uint16_t* d, const uint8_t* s, const uint16_t* pal) {
+    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        ((d[DIR * I] = pal[s[I]]), ...);
+    }(std::make_integer_sequence<int32_t, K>{});
+}
 
-template <class Enc, uint8_t C>
-struct Run {
-    static constexpr bool fill = (C & RUN_FILL) != 0;
-    static constexpr bool endsLine = (C & RUN_ENDS_LINE) != 0;
-    static constexpr int32_t n = runLength(Enc::kind, C);
-    static constexpr int32_t payload = runPayloadBytes(Enc::kind, C);
-
-    template <bool MIRRORED>
-    static inline const uint8_t* draw(uint16_t* d, const uint8_t* s, const uint16_t* pal) {
-        uint16_t* left = MIRRORED ? d - (n - 1) : d;
-        if constexpr (fill) {
-            fillPixels<n>(left, Enc::fill(C, s, pal));
-        } else if constexpr (Enc::kind == StreamEncoding::Colour16 && !MIRRORED) {
-            copyBytes<2 * n>(reinterpret_cast<uint8_t*>(d), s);
-        } else {
-            [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
-                if constexpr (MIRRORED)
-                    ((d[-I] = Enc::literal(s, I, pal)), ...);
-                else
-                    ((d[I] = Enc::literal(s, I, pal)), ...);
-            }(std::make_integer_sequence<int32_t, n>{});
-        }
-        return s + payload;
+// n indices (1 to 32) through the palette: two overlapping blocks of one size.
+template <int DIR>
+inline void lookUpRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    if (n >= 16) {
+        lookUp<16, DIR>(d, s, pal);
+        lookUp<16, DIR>(d + DIR * (n - 16), s + n - 16, pal);
+    } else if (n >= 8) {
+        lookUp<8, DIR>(d, s, pal);
+        lookUp<8, DIR>(d + DIR * (n - 8), s + n - 8, pal);
+    } else if (n >= 4) {
+        lookUp<4, DIR>(d, s, pal);
+        lookUp<4, DIR>(d + DIR * (n - 4), s + n - 4, pal);
+    } else if (n >= 2) {
+        lookUp<2, DIR>(d, s, pal);
+        lookUp<2, DIR>(d + DIR * (n - 2), s + n - 2, pal);
+    } else {
+        *d = pal[s[0]];
     }
-};
+}
 
-#define NB_BLIT_CASE(k)                                                        \
-    case (k): {                                                                \
-        using R = Run<Enc, static_cast<uint8_t>(k)>;                           \
-        s = R::template draw<MIRRORED>(d, s, pal);                             \
-        d += MIRRORED ? -R::n : R::n;                                          \
-        if (R::endsLine) goto lineEnd;                                         \
-        continue;                                                              \
+// G whole groups of four packed indices (three bytes each), unrolled.
+template <int32_t G>
+inline void unpackGroups(uint16_t* d, const uint8_t* s, const uint16_t* pal) {
+    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        ((d[4 * I + 0] = pal[s[3 * I] >> 2],
+          d[4 * I + 1] = pal[((s[3 * I] & 3) << 4) | (s[3 * I + 1] >> 4)],
+          d[4 * I + 2] = pal[((s[3 * I + 1] & 15) << 2) | (s[3 * I + 2] >> 6)],
+          d[4 * I + 3] = pal[s[3 * I + 2] & 63]),
+         ...);
+    }(std::make_integer_sequence<int32_t, G>{});
+}
+
+// n packed indices (1 to 32): the whole groups in overlapping blocks, then
+// the one to three indices of a short last group.
+inline void unpackRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    const int32_t groups = n >> 2;
+    if (groups >= 4) {
+        unpackGroups<4>(d, s, pal);
+        unpackGroups<4>(d + 4 * (groups - 4), s + 3 * (groups - 4), pal);
+    } else if (groups >= 2) {
+        unpackGroups<2>(d, s, pal);
+        unpackGroups<2>(d + 4 * (groups - 2), s + 3 * (groups - 2), pal);
+    } else if (groups == 1) {
+        unpackGroups<1>(d, s, pal);
     }
-#define NB_BLIT_CASE8(b)                                                       \
-    NB_BLIT_CASE(b + 0) NB_BLIT_CASE(b + 1) NB_BLIT_CASE(b + 2) NB_BLIT_CASE(b + 3) \
-    NB_BLIT_CASE(b + 4) NB_BLIT_CASE(b + 5) NB_BLIT_CASE(b + 6) NB_BLIT_CASE(b + 7)
+    d += 4 * groups;
+    s += 3 * groups;
+    switch (n & 3) {
+    case 3: d[2] = pal[((s[1] & 15) << 2) | (s[2] >> 6)]; [[fallthrough]];
+    case 2: d[1] = pal[((s[0] & 3) << 4) | (s[1] >> 4)]; [[fallthrough]];
+    case 1: d[0] = pal[s[0] >> 2]; break;
+    default: break;
+    }
+}
 
-// The plain blit of placed lines: one jump per control byte to the routine
-// of that run's kind and length.
+// One literal run of n pixels at d (leftmost pixel at d, or at d - n + 1
+// when mirrored).
+template <class Enc, bool MIRRORED>
+inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    if constexpr (Enc::kind == StreamEncoding::Colour16) {
+        static_assert(!MIRRORED, "16-bit images are not drawn mirrored");
+        copyRun(reinterpret_cast<uint8_t*>(d), s, 2 * static_cast<size_t>(n));
+    } else if constexpr (Enc::kind == StreamEncoding::Palette8) {
+        lookUpRun<MIRRORED ? -1 : 1>(d, s, pal, n);
+    } else {
+        static_assert(!MIRRORED, "packed images are not drawn mirrored");
+        unpackRun(d, s, pal, n);
+    }
+}
+
+// The plain blit of placed lines.
 template <class Enc, bool MIRRORED>
 void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
+    constexpr int DIR = MIRRORED ? -1 : 1;
     const uint8_t* s = at.s;
     uint16_t* row = at.row;
     int32_t lines = at.lines;
     uint16_t* d = row;
     for (;;) {
-        const uint8_t c = *s++;
-        switch (c) {
-            NB_BLIT_CASE8(0x00) NB_BLIT_CASE8(0x08) NB_BLIT_CASE8(0x10) NB_BLIT_CASE8(0x18)
-            NB_BLIT_CASE8(0x20) NB_BLIT_CASE8(0x28) NB_BLIT_CASE8(0x30) NB_BLIT_CASE8(0x38)
-            NB_BLIT_CASE8(0x40) NB_BLIT_CASE8(0x48) NB_BLIT_CASE8(0x50) NB_BLIT_CASE8(0x58)
-            NB_BLIT_CASE8(0x60) NB_BLIT_CASE8(0x68) NB_BLIT_CASE8(0x70) NB_BLIT_CASE8(0x78)
-        case STREAM_END_IMAGE:
-            return;
-        case STREAM_END_LINE:
-            goto lineEnd;
-        default:
-            d += MIRRORED ? -skipLength(c) : skipLength(c);
+        // The next control byte's place depends on this one: keep that
+        // arithmetic short, it bounds the whole walk.
+        const size_t c = *s++;
+        if (c < RUN_FILL) {
+            const size_t n = (c & 0x1F) + 1;
+            drawLiteral<Enc, MIRRORED>(d, s, pal, static_cast<int32_t>(n));
+            if constexpr (Enc::kind == StreamEncoding::Colour16)
+                s += 2 * (c & 0x1F) + 2;
+            else if constexpr (Enc::kind == StreamEncoding::Palette8)
+                s += n;
+            else
+                s += n - n / 4;
+            d += DIR * static_cast<ptrdiff_t>(n);
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < 0x80) {
+            size_t n;
+            uint16_t v;
+            if constexpr (Enc::kind == StreamEncoding::Colour16) {
+                n = (c & 0x1F) + 1;
+                v = load16(s);
+                s += 2;
+            } else {
+                n = (c & 0x0F) + 1;
+                const bool zero = (c & PALETTE_FILL_ZERO) != 0;
+                v = zero ? 0 : pal[s[0]];
+                s += zero ? 0 : 1;
+            }
+            fillRun(MIRRORED ? d - (n - 1) : d, v, n);
+            d += DIR * static_cast<ptrdiff_t>(n);
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < STREAM_END_IMAGE) {
+            d += DIR * skipLength(c);
             continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
         }
-    lineEnd:
         if (--lines == 0) return;
         row += pitch;
         d = row;
     }
 }
-
-#undef NB_BLIT_CASE8
-#undef NB_BLIT_CASE
 
 // ---- Effects of the variants ----------------------------------------------
 //
@@ -356,6 +417,45 @@ struct Coverage {
         *d = static_cast<uint16_t>(gBlendTable.at(k, colour) + gBlendTable.at(BLEND_OPAQUE - k, *d));
     }
 };
+
+// ---- The translucent blit --------------------------------------------------
+//
+// The most used variant gets its own walk: a fill's blended colour is read
+// once per run, a literal's pixels go straight from the stream to the table.
+template <class Enc>
+void drawTranslucentLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal, const Translucent& fx) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    uint16_t* d = row;
+    int32_t lines = at.lines;
+    const uint16_t* under = fx.under;
+    const uint16_t* over = fx.over;
+    for (;;) {
+        const uint8_t c = *s++;
+        if (c < RUN_FILL) {
+            const int32_t n = (c & 0x1F) + 1;
+            for (int32_t i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(under[d[i]] + over[Enc::literal(s, i, pal)]);
+            s += runPayloadBytes(Enc::kind, c);
+            d += n;
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < 0x80) {
+            const int32_t n = runLength(Enc::kind, c);
+            const uint16_t v = over[Enc::fill(c, s, pal)];
+            for (int32_t i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(under[d[i]] + v);
+            s += runPayloadBytes(Enc::kind, c);
+            d += n;
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < STREAM_END_IMAGE) {
+            d += skipLength(c);
+            continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        d = row;
+    }
+}
 
 // ---- Line walkers of the variants -----------------------------------------
 
@@ -485,7 +585,10 @@ void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w
         return;
     }
     if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
-    drawEffectLines<Enc, L == Layout::Mirrored ? -1 : 1>(at, t.pitch, pal, fx);
+    if constexpr (std::is_same_v<Effect, Translucent> && L != Layout::Mirrored)
+        drawTranslucentLines<Enc>(at, t.pitch, pal, fx);
+    else
+        drawEffectLines<Enc, L == Layout::Mirrored ? -1 : 1>(at, t.pitch, pal, fx);
 }
 
 // The plain blit: the per-run routines at full scale.

@@ -42,11 +42,6 @@ constexpr int32_t runPayloadBytes(StreamEncoding e, uint8_t c) {
     return e == StreamEncoding::Palette8 ? n : n - n / 4;
 }
 
-// Bytes a stream may be followed by that the blitters are allowed to read
-// (but never draw from). Loaders keep this much readable memory after each
-// stream.
-constexpr size_t STREAM_READ_SLACK = 0;
-
 enum class StreamCheck : uint8_t {
     Ok,
     Empty,            // not even the blank-line byte
