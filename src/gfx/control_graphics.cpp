@@ -9,6 +9,16 @@ void ControlGraphics::allocScratchImage() {
     scratch = scratchMemory_.data();
 }
 
+int32_t ControlGraphics::hitTestControlSprite() {
+    // TODO: the pixel-accurate test; without it nothing counts as hit.
+    return 0;
+}
+
+bool ControlGraphics::itemImageSize(int32_t, int32_t*, int32_t*) {
+    // TODO: the 55 sprite items and their images.
+    return false;
+}
+
 void ControlGraphics::reset() {
     scratch = nullptr;
     scratchWidthLimit = 0;
