@@ -63,8 +63,8 @@ public:
     // Clears the blend table and blendTableBuilt.
     void resetBlitTables();
 
-    // Row ranges and the clip rectangle. The display resets them on each
-    // set-up; the setters keep them inside the target surfaces.
+    // Row ranges and the clip rectangle, reset when the display is set up.
+    // They are kept as given; each blit holds them to its target surface.
     void setBackBufferClipRows(int32_t min, int32_t max);
     void resetBackBufferClipRows();
     void setScreenClipRows(int32_t min, int32_t max);
@@ -93,8 +93,10 @@ public:
     void copyVideoFrameBlended(int32_t w, int32_t h, int32_t x, int32_t y, int32_t level, int32_t toBackBuffer);
 
     // The sprite blitters. (x, y) is the image's top-left corner before its
-    // blank lines, w and h its size, data its validated stream. Levels run
-    // 0-32; values outside are clamped.
+    // blank lines, w and h its size (h counts the blank lines), data its
+    // stream, validated for a width of w or less. Levels run 0-32; values
+    // outside are clamped. An image that would reach outside the target's
+    // memory is not drawn.
     void blit16(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
     void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a, int32_t b);
     void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
