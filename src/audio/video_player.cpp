@@ -11,7 +11,7 @@
 #include "audio/sound_effect_manager.h"
 #include "audio/sound_system.h"
 #include "content/cast_names.h"
-#include "gfx/video_frame_copy.h"
+#include "gfx/gfx_manager.h"
 #include "platform/audio_stream.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -23,17 +23,6 @@ namespace {
 
 // The video library's volume scale: a file's volume of 0-127 times 250.
 constexpr int32_t VOLUME_PER_STEP = 250;
-constexpr int32_t BACK_BUFFER_ROWS = BACK_BUFFER_HEIGHT - 2;
-
-struct Surface {
-    uint16_t* pixels;
-    int32_t pitchBytes;
-    int32_t width;
-    int32_t height;
-};
-
-Surface displaySurface() { return Surface{gDisplay.displayPixels, gDisplay.pitch, gDisplay.modeWidth, gDisplay.modeHeight}; }
-Surface backBuffer() { return Surface{gDisplay.backBufferPixels, BACK_BUFFER_PITCH, BACK_BUFFER_WIDTH, BACK_BUFFER_ROWS}; }
 
 // Each missing video is reported once, not every time a screen asks for it.
 void reportMissing(const char* gamePath) {
@@ -192,31 +181,33 @@ void VideoPlayer::step(int32_t channel) {
 }
 
 void VideoPlayer::draw(VideoChannel& ch) {
-    if (gDisplay.started == 0 || gDisplay.displayPixels == nullptr || gDisplay.backBufferPixels == nullptr) return;
+    TargetSurface display = gGfxManager.displaySurface();
+    TargetSurface back = gGfxManager.backBufferSurface();
+    if (display.pixels == nullptr || back.pixels == nullptr) return;
     uint32_t format = gDisplay.pixelFormat == platform::PIXELS_555 ? platform::VIDEO_PIXELS_555
                                                                    : platform::VIDEO_PIXELS_565;
     if (ch.alphaCopy != 0) {
-        Surface s = ch.target != 0 ? backBuffer() : displaySurface();
-        ch.video.copyFrame(s.pixels, s.pitchBytes, s.width, s.height, ch.x, ch.y,
+        const TargetSurface& s = ch.target != 0 ? back : display;
+        ch.video.copyFrame(s.pixels, s.pitch, s.width, s.height, ch.x, ch.y,
                            format | platform::VIDEO_COPY_SKIP_TRANSPARENT);
         return;
     }
     // Staged in the other surface, cut to the room there, then put in place.
-    Surface stage = ch.target != 0 ? displaySurface() : backBuffer();
+    const TargetSurface& stage = ch.target != 0 ? display : back;
     int32_t stageX = ch.target != 0 ? VIDEO_STAGE_DISPLAY_X : 0;
     int32_t stageY = ch.target != 0 ? VIDEO_STAGE_DISPLAY_Y : 0;
     int32_t w = std::min(ch.video.width(), stage.width - stageX);
     int32_t h = std::min(ch.video.height(), stage.height - stageY);
     if (w <= 0 || h <= 0) return;
-    if (!ch.video.copyFrame(stage.pixels, stage.pitchBytes, stage.width, stage.height, stageX, stageY,
+    if (!ch.video.copyFrame(stage.pixels, stage.pitch, stage.width, stage.height, stageX, stageY,
                             platform::VIDEO_PIXELS_1555)) {
         return;
     }
     int32_t toBackBuffer = ch.target != 0 ? 1 : 0;
     if (ch.blendLevel == 0) {
-        copyVideoFrameKeyed(w, h, ch.x, ch.y, toBackBuffer);
+        gGfxManager.copyVideoFrameKeyed(w, h, ch.x, ch.y, toBackBuffer);
     } else {
-        copyVideoFrameBlended(w, h, ch.x, ch.y, ch.blendLevel, toBackBuffer);
+        gGfxManager.copyVideoFrameBlended(w, h, ch.x, ch.y, ch.blendLevel, toBackBuffer);
     }
 }
 
