@@ -124,6 +124,14 @@ Result explode(const uint8_t* source, size_t size, uint8_t* destination, size_t 
                 break;
             }
             *out++ = static_cast<uint8_t>(literal);
+            // Runs of plain literals use up the buffer before the next refill.
+            if (!coded) {
+                while ((bits & 1) == 0 && count >= 9 && out != outEnd) {
+                    *out++ = static_cast<uint8_t>(bits >> 1);
+                    bits >>= 9;
+                    count -= 9;
+                }
+            }
             continue;
         }
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/dcl.h"
+#include "support/sample_data.h"
 
 namespace {
 
@@ -266,53 +266,10 @@ TEST(Explode, StopsAtTheDestinationsEnd) {
     }
 }
 
-enum class Shape { Zeros, Text, Noise, SaveLike };
+using Shape = support::SampleShape;
 
-Bytes makeData(Shape shape, size_t size, uint32_t seed) {
-    Bytes out(size);
-    std::mt19937 rng(seed);
-    static const char* const WORDS[] = {"colonist ", "structure ", "oxygen ", "the ", "power plant ", "mine ",
-                                        "warehouse ", "a ", "of ", "\r\n", "Crystal ", "42 "};
-    size_t i = 0;
-    switch (shape) {
-    case Shape::Zeros: break;
-    case Shape::Noise:
-        for (auto& b : out) b = static_cast<uint8_t>(rng());
-        break;
-    case Shape::Text:
-        while (i < size) {
-            for (const char* w = WORDS[rng() % 12]; *w != 0 && i < size; ++w) out[i++] = static_cast<uint8_t>(*w);
-        }
-        break;
-    case Shape::SaveLike:
-        // Runs of one value, small records with counters, text and noise:
-        // what the map and record arrays look like.
-        while (i < size) {
-            const uint32_t kind = rng() % 4;
-            const size_t n = std::min<size_t>(size - i, 16 + rng() % 2000);
-            for (size_t k = 0; k < n; ++k, ++i) {
-                switch (kind) {
-                case 0: out[i] = static_cast<uint8_t>(kind * 3); break;
-                case 1: out[i] = static_cast<uint8_t>(k % 24 == 0 ? k / 24 : (k % 24 < 4 ? 0x20 + k % 3 : 0)); break;
-                case 2: out[i] = static_cast<uint8_t>(WORDS[(k / 9) % 12][k % 9] | 0x20); break;
-                default: out[i] = static_cast<uint8_t>(rng()); break;
-                }
-            }
-        }
-        break;
-    }
-    return out;
-}
-
-const char* shapeName(Shape s) {
-    switch (s) {
-    case Shape::Zeros: return "zeros";
-    case Shape::Text: return "text";
-    case Shape::Noise: return "noise";
-    case Shape::SaveLike: return "save-like";
-    }
-    return "?";
-}
+Bytes makeData(Shape shape, size_t size, uint32_t seed) { return support::sampleBytes(shape, size, seed); }
+const char* shapeName(Shape s) { return support::sampleShapeName(s); }
 
 void expectRoundTrip(const Bytes& data, LiteralMode mode, size_t dict) {
     // A coded literal takes up to 14 bits.

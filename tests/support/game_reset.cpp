@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/display.h"
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
@@ -18,6 +19,7 @@ void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
     gGameMode.reset();
+    gCompressor.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gMouseInput.reset();
