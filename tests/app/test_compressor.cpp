@@ -176,8 +176,8 @@ TEST(RunLength, LongLiteralsSplitAndMixedDataRoundTrips) {
     for (size_t i = 0; i < cycle.size(); ++i) cycle[i] = static_cast<uint8_t>(i % 251);
     const Bytes split = rlePack(cycle);
     ASSERT_EQ(split.size(), 8u + 70000 + 3 * 2);
-    EXPECT_EQ(split[8] | split[9] << 8, 0xFFFF);
-    EXPECT_EQ(split[8 + 2 + 32767] | split[9 + 2 + 32767] << 8, 0xFFFF);
+    EXPECT_EQ(split[8] | split[9] << 8, 0x8000 | 32766);
+    EXPECT_EQ(split[8 + 2 + 32767] | split[9 + 2 + 32767] << 8, 0x8000 | 32766);
     EXPECT_EQ(split[8 + 4 + 2 * 32767] | split[9 + 4 + 2 * 32767] << 8, 0x8000 | 4465);
 
     // The worst case: single literals between three-byte runs.
