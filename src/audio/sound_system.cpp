@@ -39,3 +39,13 @@ void SoundSystem::resumeAll() {
 void SoundSystem::stopForDeactivation() {
     // TODO: stop voices and effects.
 }
+
+void SoundSystem::fadeOutMusic() {
+    // TODO: the fade-out of channel 0.
+}
+
+void startInGameMusicCycle() {
+    // TODO: the random offset and count from the second random cursor and
+    // the cycle's timer words.
+    gSoundSystem.musicCycle.mode = 1;
+}
