@@ -7,6 +7,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/save_data_file.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "screens/menu_history.h"
@@ -20,6 +21,7 @@ void resetGame() {
     platform::clearPostedEvents();
     gGameMode.reset();
     gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gMouseInput.reset();
