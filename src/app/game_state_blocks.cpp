@@ -1,6 +1,7 @@
 #include "app/game_state_blocks.h"
 
 #include "app/game_mode.h"
+#include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "audio/audio_save_blocks.h"
 #include "flies/flies_save_blocks.h"
@@ -34,7 +35,7 @@ void addGameModeSaveBlocks(SaveBlockList& list) {
     list.addValue(3049, gGameMode.gameTick, false);
     list.addValue(3066, gGameMode.gameKind, false);
     list.addValue(3115, gGameMode.storedFlagWords, false);
-    // TODO: the whole RandomTable as block 3059 (40,016 bytes, unpacked),
-    // and the game words 3050, 3065, 3067, 3068, 3077 and 3121 (4 bytes each,
-    // unpacked) once their users name them.
+    list.addValue(RANDOM_TABLE_BLOCK_ID, gRandomTable, false, [] { gRandomTable.repairAfterLoad(); });
+    // TODO: the game words 3050, 3065, 3067, 3068, 3077 and 3121 (4 bytes
+    // each, unpacked) once their users name them.
 }

@@ -1,6 +1,6 @@
 #include "app/save_block_list.h"
 
-bool SaveBlockList::add(int16_t blockId, void* data, uint32_t size, bool packed) {
+bool SaveBlockList::add(int16_t blockId, void* data, uint32_t size, bool packed, SaveBlockFixup afterLoad) {
     if (data == nullptr || count_ >= SAVE_MAX_BLOCKS || find(blockId) != nullptr) return false;
     SaveBlockEntry& e = entries_[count_++];
     e.data = data;
@@ -8,6 +8,7 @@ bool SaveBlockList::add(int16_t blockId, void* data, uint32_t size, bool packed)
     e.size = size;
     e.packFlag = packed ? 1 : 0;
     e.blockId = blockId;
+    e.afterLoad = afterLoad;
     return true;
 }
 

@@ -7,23 +7,28 @@
 
 constexpr int SAVE_MAX_BLOCKS = 150;
 
+// Run once a load has put the block's bytes in place, for owners whose
+// stored bytes need checking or binding again.
+using SaveBlockFixup = void (*)();
+
 struct SaveBlockEntry {
     void* data = nullptr;
     uint32_t skip = 0;  // non-zero: the writer leaves the entry out
     uint32_t size = 0;
     int16_t packFlag = 0;
     int16_t blockId = 0;
+    SaveBlockFixup afterLoad = nullptr;
 };
 
 class SaveBlockList {
 public:
     // Adds an entry; false when the list is full, data is null or the id is
     // already there (each id names one home).
-    bool add(int16_t blockId, void* data, uint32_t size, bool packed);
+    bool add(int16_t blockId, void* data, uint32_t size, bool packed, SaveBlockFixup afterLoad = nullptr);
 
     template <class T>
-    bool addValue(int16_t blockId, T& value, bool packed) {
-        return add(blockId, &value, static_cast<uint32_t>(sizeof(T)), packed);
+    bool addValue(int16_t blockId, T& value, bool packed, SaveBlockFixup afterLoad = nullptr) {
+        return add(blockId, &value, static_cast<uint32_t>(sizeof(T)), packed, afterLoad);
     }
 
     SaveBlockEntry* find(int16_t blockId);

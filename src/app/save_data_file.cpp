@@ -131,6 +131,18 @@ struct SaveDataFile::Load {
     std::vector<Block> blocks;
 };
 
+void SaveDataFile::applyBlocks(const Load& load) {
+    for (const Load::Block& b : load.blocks) {
+        if (b.rawSize != 0) std::memcpy(b.entry->data, load.scratch.data() + b.at, b.rawSize);
+        // A shorter block fills the start of its entry; the rest keeps what it held.
+        if (b.rawSize != b.entry->size) reportSizeMismatch(b.packed, b.entry->blockId);
+    }
+    // Fix-ups run once every block is in place.
+    for (const Load::Block& b : load.blocks) {
+        if (b.entry->afterLoad != nullptr) b.entry->afterLoad();
+    }
+}
+
 bool SaveDataFile::fail(SaveError error, const char* text) {
     lastError = error;
     lastErrorText = text;
@@ -289,11 +301,7 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     loadedWasMap = isMap ? 1 : 0;
     resetBeforeLoad(isMap);
     if (load.hasSections) applySectionWords(words);
-    for (const Load::Block& b : load.blocks) {
-        if (b.rawSize != 0) std::memcpy(b.entry->data, load.scratch.data() + b.at, b.rawSize);
-        // A shorter block fills the start of its entry; the rest keeps what it held.
-        if (b.rawSize != b.entry->size) reportSizeMismatch(b.packed, b.entry->blockId);
-    }
+    applyBlocks(load);
     loadedVersion = load.dir.version;
     directory = load.dir;
     directoryLength = load.directoryLength;
@@ -309,10 +317,7 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     Load load;
     if (!prepareLoad(entries, bytes, size, false, blockId, nullptr, progress, load)) return false;
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
-    for (const Load::Block& b : load.blocks) {
-        if (b.rawSize != 0) std::memcpy(b.entry->data, load.scratch.data() + b.at, b.rawSize);
-        if (b.rawSize != b.entry->size) reportSizeMismatch(b.packed, b.entry->blockId);
-    }
+    applyBlocks(load);
     loadedVersion = load.dir.version;
     directory = load.dir;
     directoryLength = load.directoryLength;

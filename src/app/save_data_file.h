@@ -80,6 +80,7 @@ private:
     struct Load;
     bool prepareLoad(const SaveBlockEntry* entries, const uint8_t* bytes, size_t size, bool isMap, int32_t onlyId,
                      SaveSectionWords* words, SaveProgressCallback progress, Load& load);
+    void applyBlocks(const Load& load);
     bool fail(SaveError error, const char* text);
 };
 

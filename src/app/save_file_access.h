@@ -1,5 +1,5 @@
 #pragma once
-// The saved-data file's bytes on disk: the file at the current path.
+// The saved-data file's bytes on disk: the file at FileService's current path.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +13,3 @@ bool readSaveFile(std::vector<uint8_t>& bytes, size_t limit, bool* longer);
 // Replaces the file whole; false, with the old file kept, when it cannot
 // be written.
 bool writeSaveFile(const std::vector<uint8_t>& bytes);
-
-// TODO: the current path of FileService; until it lands the path is set here.
-void setSaveFilePath(const char* hostPath);

@@ -18,3 +18,13 @@ void GameSession::clearSavedTail() {
 void GameSession::restoreWordGroupStartValues() {
     // TODO: the word group of block 3072 and its start copy.
 }
+
+void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the developer values of the local player.
+}
+
+SkirmishPlayers gSkirmishPlayers;
+
+void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the computer players' developer table.
+}

@@ -11,6 +11,17 @@ public:
     // Gives the 20-byte word group of block 3072 its start values from the
     // copy kept beside it, before a load.
     void restoreWordGroupStartValues();
+    // The local player's developer values in the rectangle (x, y, w, h).
+    void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
 extern GameSession gGameSession;
+
+// The computer players.
+class SkirmishPlayers {
+public:
+    // Their developer table in the rectangle (x, y, w, h).
+    void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+};
+
+extern SkirmishPlayers gSkirmishPlayers;

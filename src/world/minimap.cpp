@@ -25,3 +25,8 @@ int32_t Minimap::packPreview() {
 void Minimap::unpackPreview() {
     // TODO: expand the palette and index image.
 }
+
+void Minimap::drawFrame(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the minimap panel.
+    redrawRequest = 0;
+}

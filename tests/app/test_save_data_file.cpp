@@ -10,6 +10,7 @@
 #include "app/compressor.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
+#include "app/random_table.h"
 #include "app/save_data_file.h"
 #include "audio/sound_system.h"
 #include "net/multiplayer_manager.h"
@@ -609,7 +610,7 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     const struct {
         int16_t id;
         uint32_t size;
-    } expected[] = {{3048, 4}, {3049, 4}, {3061, 4}, {3066, 4}, {3115, 52}, {4019, 2}, {4029, 2}};
+    } expected[] = {{3048, 4}, {3049, 4}, {3059, 40016}, {3061, 4}, {3066, 4}, {3115, 52}, {4019, 2}, {4029, 2}};
     for (const auto& e : expected) {
         const SaveBlockEntry* entry = list.find(e.id);
         ASSERT_NE(entry, nullptr) << e.id;
@@ -623,6 +624,9 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     gGameMode.storedFlagWords[12] = 5;
     gMapGrid.playableSize = 160;
     gMissionManager.landscapeTheme = 3;
+    gRandomTable.fill(77);
+    for (int i = 0; i < 5; ++i) gRandomTable.next();
+    RandomTable continuation = gRandomTable;
     Bytes file;
     ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
 
@@ -639,9 +643,18 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     EXPECT_EQ(gGameMode.storedFlagWords[0], 0);
     EXPECT_EQ(gMapGrid.playableSize, 160);
     EXPECT_EQ(gMissionManager.landscapeTheme, 0);  // a mission block: not from a map
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(gRandomTable.next(), continuation.next());
 
     ASSERT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
     EXPECT_EQ(gMissionManager.landscapeTheme, 3);
+
+    // The table's own check runs once its block is in: a cursor out of the
+    // table is brought back inside it.
+    gRandomTable.mainCursor = 999999;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    gRandomTable.fill(1);
+    ASSERT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
+    EXPECT_LT(gRandomTable.mainCursor, 20000u);
     gMapGrid.playableSize = 500;
     gMissionManager.landscapeTheme = 0;
 }

@@ -2,17 +2,26 @@
 
 #include "app/call_trace.h"
 #include "app/compressor.h"
+#include "app/config_file.h"
 #include "app/display.h"
+#include "app/file_service.h"
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
+#include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/random_table.h"
 #include "app/save_data_file.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "screens/menu_history.h"
+#include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/layout_manager.h"
+#include "ui/screen_layout.h"
+#include "ui/text_entry.h"
 
 namespace support {
 
@@ -34,8 +43,20 @@ void resetGame() {
     gMainDialogWindow.reset();
     gSideDialogWindow.reset();
     gPopupDialogWindow.reset();
+    gFileService.reset();
+    gConfigFile.reset();
+    gRandomTable.reset();
+    gGeometry.reset();
+    gTextEntryManager.reset();
+    platform::installFileChooser(platform::headlessFileChooser());
+    platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gLayoutManager.reset();
+    gCurrentControl.reset();
+    gMouseOverControl = 0;
+    gDialogJustOpened = 0;
+    gDeveloperScreen.reset();
 }
 
 }  // namespace support
