@@ -1,6 +1,5 @@
 #include "app/save_data_file.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -334,38 +333,13 @@ int32_t SaveDataFile::readHeaderSectionsFromBytes(int32_t withPreview, const uin
 
     platform::ByteReader in(bytes, size);
     if (in.i32() != SAVE_MARKER || !in.ok()) return 0;
-    SaveSectionWords words;
-    words.wordA = listingWordA;
-    words.wordB = listingWordB;
-    std::memcpy(words.description, listingDescription, sizeof words.description);
-    words.setupWords[0] = gMultiplayerManager.setupWords[0];
-    words.setupWords[1] = gMultiplayerManager.setupWords[1];
-    words.wordC = listingWordC;
-    std::memcpy(words.field, listingField, sizeof words.field);
-    words.wordD = listingWordD;
-    words.wordE = listingWordE;
-    std::memcpy(words.name, listingName, sizeof words.name);
-    words.wordF = listingWordF;
-    words.wordG = listingWordG;
-    words.savedGameWord = listingSavedGameWord;
+    SaveSectionWords words = listingWords();
     SaveSectionsRead sections;
     if (const char* why = readSaveSections(in, words, withPreview != 0, sections)) {
         fail(SaveError::BadFile, why);
         return 0;
     }
-    listingWordA = words.wordA;
-    listingWordB = words.wordB;
-    std::memcpy(listingDescription, words.description, sizeof listingDescription);
-    gMultiplayerManager.setupWords[0] = words.setupWords[0];
-    gMultiplayerManager.setupWords[1] = words.setupWords[1];
-    listingWordC = words.wordC;
-    std::memcpy(listingField, words.field, sizeof listingField);
-    listingWordD = words.wordD;
-    listingWordE = words.wordE;
-    std::memcpy(listingName, words.name, sizeof listingName);
-    listingWordF = words.wordF;
-    listingWordG = words.wordG;
-    listingSavedGameWord = words.savedGameWord;
+    setListingWords(words);
 
     if (withPreview != 0 && sections.previewBlock != nullptr) {
         uint32_t raw = 0;
@@ -378,6 +352,42 @@ int32_t SaveDataFile::readHeaderSectionsFromBytes(int32_t withPreview, const uin
         }
     }
     return 1;
+}
+
+SaveSectionWords SaveDataFile::listingWords() const {
+    SaveSectionWords w;
+    w.wordA = listingWordA;
+    w.wordB = listingWordB;
+    std::memcpy(w.description, listingDescription, sizeof w.description);
+    // Section 3 goes to the network words themselves, as in a full read.
+    w.setupWords[0] = gMultiplayerManager.setupWords[0];
+    w.setupWords[1] = gMultiplayerManager.setupWords[1];
+    w.wordC = listingWordC;
+    std::memcpy(w.field, listingField, sizeof w.field);
+    w.wordD = listingWordD;
+    w.wordE = listingWordE;
+    std::memcpy(w.name, listingName, sizeof w.name);
+    w.wordF = listingWordF;
+    w.wordG = listingWordG;
+    w.savedGameWord = listingSavedGameWord;
+    return w;
+}
+
+void SaveDataFile::setListingWords(const SaveSectionWords& w) {
+    listingWordA = w.wordA;
+    listingWordB = w.wordB;
+    std::memcpy(listingDescription, w.description, sizeof listingDescription);
+    gMultiplayerManager.setupWords[0] = w.setupWords[0];
+    gMultiplayerManager.setupWords[1] = w.setupWords[1];
+    listingWordC = w.wordC;
+    std::memcpy(listingField, w.field, sizeof listingField);
+    listingWordD = w.wordD;
+    listingWordE = w.wordE;
+    std::memcpy(listingName, w.name, sizeof listingName);
+    listingName[SAVE_NAME_SIZE - 1] = 0;
+    listingWordF = w.wordF;
+    listingWordG = w.wordG;
+    listingSavedGameWord = w.savedGameWord;
 }
 
 bool SaveDataFile::write(const SaveBlockEntry* entries) {

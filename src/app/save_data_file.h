@@ -81,6 +81,8 @@ private:
     bool prepareLoad(const SaveBlockEntry* entries, const uint8_t* bytes, size_t size, bool isMap, int32_t onlyId,
                      SaveSectionWords* words, SaveProgressCallback progress, Load& load);
     void applyBlocks(const Load& load);
+    SaveSectionWords listingWords() const;
+    void setListingWords(const SaveSectionWords& words);
     bool fail(SaveError error, const char* text);
 };
 

@@ -88,6 +88,8 @@ public:
         const uint32_t low = length == 2 ? 2u : dictBits_;
         bits(DISTANCE_CODES[(distance - 1) >> low]);
         value((distance - 1) & ((1u << low) - 1), low);
+        // A match before the start (a stream that must be refused) expands to nothing.
+        if (distance > expected_.size()) return;
         for (uint32_t i = 0; i < length; ++i) expected_.push_back(expected_[expected_.size() - distance]);
     }
     Bytes end() {

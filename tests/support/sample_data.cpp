@@ -9,6 +9,8 @@ namespace {
 const char* const WORDS[] = {"colonist ", "structure ", "oxygen ", "the ", "power plant ", "mine ",
                              "warehouse ", "a ", "of ", "\r\n", "Crystal ", "42 "};
 constexpr size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
+// Fixed-size name fields, padded with zeros.
+const char NAMES[] = "Ann Lee\0\0\0\0\0Bo Tam\0\0\0\0\0\0Crater Base 7\0\0\0";
 }  // namespace
 
 std::vector<uint8_t> sampleBytes(SampleShape shape, size_t size, uint32_t seed) {
@@ -36,7 +38,7 @@ std::vector<uint8_t> sampleBytes(SampleShape shape, size_t size, uint32_t seed) 
                 case 1:                         // 24-byte records: a counter, a few flags, zeros
                     out[i] = static_cast<uint8_t>(k % 24 == 0 ? k / 24 : (k % 24 < 4 ? 0x20 + k % 3 : 0));
                     break;
-                case 2: out[i] = static_cast<uint8_t>(WORDS[(k / 9) % WORD_COUNT][k % 9] | 0x20); break;  // names
+                case 2: out[i] = static_cast<uint8_t>(NAMES[k % (sizeof NAMES - 1)]); break;  // names
                 default: out[i] = static_cast<uint8_t>(rng()); break;                                    // noise
                 }
             }
