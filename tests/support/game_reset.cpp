@@ -12,6 +12,10 @@
 #include "app/play_time_reminders.h"
 #include "app/random_table.h"
 #include "app/save_data_file.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
+#include "gfx/draw_state.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -39,6 +43,10 @@ void resetGame() {
     gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
+    gGfxManager.reset();
+    gDrawState.reset();
+    gControlGraphics.reset();
+    gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
