@@ -321,6 +321,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installClock(gamePlatform.clock);
     platform::installEventSource(gamePlatform.events);
     gDisplay.installBackend(gamePlatform.display);
+    gSoundSystem.installAudioDevice(gamePlatform.audio);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

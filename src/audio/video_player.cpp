@@ -22,3 +22,8 @@ bool VideoPlayer::isFinished(int32_t) const {
 void VideoPlayer::pauseAll(int32_t) {
     // TODO: pause and resume the open videos.
 }
+
+void VideoPlayer::attachSoundSystem(platform::AudioMixer* soundMixer) {
+    // TODO: clear the nine video handles and route their sound here.
+    mixer = soundMixer;
+}

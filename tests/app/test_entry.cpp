@@ -61,7 +61,7 @@ protected:
     void TearDown() override { app::setTraceObserver(nullptr, nullptr); }
 
     int run() {
-        GamePlatform gamePlatform{events.source(), clock.source(), display.backend()};
+        GamePlatform gamePlatform{events.source(), clock.source(), display.backend(), platform::nullAudioDevice()};
         return runGame(gamePlatform, commandLine);
     }
 

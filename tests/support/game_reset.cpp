@@ -6,6 +6,10 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/presentation_random.h"
+#include "audio/music_cycle.h"
+#include "audio/sound_files.h"
+#include "audio/sound_system.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "screens/menu_history.h"
@@ -25,6 +29,10 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gSoundSystem.reset();
+    gMusicCycle.reset();
+    gPresentationRandom.reset();
+    resetSoundFileLookup();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();
