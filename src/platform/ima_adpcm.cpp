@@ -34,6 +34,8 @@ int16_t imaAdpcmExpand(ImaAdpcmState& state, uint8_t nibble) {
     return static_cast<int16_t>(state.predictor);
 }
 
+int32_t imaAdpcmStepSize(int32_t stepIndex) { return kStepSize[std::clamp(stepIndex, 0, 88)]; }
+
 size_t imaAdpcmFramesPerBlock(size_t blockBytes, int32_t channels) {
     if (channels < 1 || channels > 2) return 0;
     size_t ch = static_cast<size_t>(channels);

@@ -34,5 +34,6 @@ struct ImaAdpcmState {
     int32_t stepIndex = 0;
 };
 int16_t imaAdpcmExpand(ImaAdpcmState& state, uint8_t nibble);
+int32_t imaAdpcmStepSize(int32_t stepIndex);
 
 }  // namespace platform
