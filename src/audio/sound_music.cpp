@@ -77,26 +77,42 @@ void SoundSystem::refillLocked() {
     if (buffer < 0) return;
     std::vector<uint8_t>& data = musicBuffer[buffer];
     if (data.size() < musicBufferSize) data.resize(musicBufferSize);
-    size_t got = std::fread(data.data(), 1, musicBufferSize, musicFile);
-    if (got == 0) {
+    const size_t size = musicBufferSize;
+    size_t filled = 0;
+    bool rewound = false;  // an empty looping file must not spin
+    while (filled < size) {
+        size_t got = std::fread(data.data() + filled, 1, size - filled, musicFile);
+        if (got > 0) {
+            filled += got;
+            rewound = false;
+            if (filled < size) {
+                // The file ended inside a block: pad it with silence rather
+                // than with whatever the buffer held before.
+                size_t aligned = std::min(platform::rawMusicPaddedBytes(filled), size);
+                std::memset(data.data() + filled, 0, aligned - filled);
+                filled = aligned;
+            }
+            continue;
+        }
         if (nextMusicFile != nullptr) {
             closeFile(musicFile);
             musicFile = nextMusicFile;
             nextMusicFile = nullptr;
-            got = std::fread(data.data(), 1, musicBufferSize, musicFile);
-        } else if ((channelFlags[0] & PLAY_LOOP_MASK) == 0) {
+            continue;
+        }
+        if ((channelFlags[0] & PLAY_LOOP_MASK) == 0 && !rewound) {
+            // A looping file goes on in the same buffer, so a short tail
+            // never leaves a buffer too small to last until the next refill.
             std::fseek(musicFile, 0, SEEK_SET);
-            got = std::fread(data.data(), 1, musicBufferSize, musicFile);
+            rewound = true;
+            continue;
         }
         // Otherwise nothing more is loaded: what is queued plays to its
         // end, the sample runs dry and the stream timer ends the music.
-        if (got == 0) return;
+        break;
     }
-    // A short last read becomes whole blocks, padded with silence rather
-    // than with whatever the buffer held before.
-    size_t padded = std::min(platform::rawMusicPaddedBytes(got), data.size());
-    std::memset(data.data() + got, 0, padded - got);
-    mixer_.loadSampleBuffer(musicSample, buffer, data.data(), padded);
+    if (filled == 0) return;
+    mixer_.loadSampleBuffer(musicSample, buffer, data.data(), filled);
 }
 
 void SoundSystem::serviceStream() {
