@@ -1,9 +1,13 @@
 #include "screens/profiles.h"
 
+#include "app/file_service.h"
+#include "app/game_mode.h"
+
 int32_t gCampaignListChanged = 0;
 
 void createUserFolders() {
-    // TODO: the user's folders and progress record.
+    gFileService.createUserFolders(gGameMode.userName);
+    // TODO: load the user's campaign progress record.
 }
 
 void handleProfileMenuButton(int32_t) {

@@ -2,8 +2,14 @@
 // The text-entry fields and the key queue of the edited one.
 #include <cstdint>
 
+constexpr int32_t TEXT_FIELD_COUNT = 16;
+constexpr int32_t TEXT_FIELD_BYTES = 250;
+
 class TextEntryManager {
 public:
+    int32_t editedField = 9;
+    char texts[TEXT_FIELD_COUNT][TEXT_FIELD_BYTES] = {};
+
     void activateField(int32_t field);
     // Puts a text into the edited field.
     void editWith(const char* text);
@@ -18,6 +24,8 @@ public:
     void caretToEnd();
     void deleteBeforeCaret();
     void deleteAtCaret();
+
+    void reset() { *this = TextEntryManager{}; }
 };
 
 extern TextEntryManager gTextEntryManager;

@@ -16,4 +16,8 @@ kill -TERM "$pid"
 wait "$pid"
 code=$?
 echo "exit code $code"
-[ "$code" -eq 0 ]
+[ "$code" -eq 0 ] || exit 1
+# The settings are written to the user root at exit, in their 527 bytes.
+size=$(wc -c < "$work/user/nembrel.cfg" 2>/dev/null || echo none)
+echo "nembrel.cfg: $size bytes"
+[ "$size" = 527 ]

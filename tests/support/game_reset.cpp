@@ -1,20 +1,26 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/config_file.h"
 #include "app/display.h"
+#include "app/file_service.h"
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
+#include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
+#include "app/random_table.h"
 #include "audio/music_cycle.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "screens/menu_history.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/text_entry.h"
 
 namespace support {
 
@@ -38,6 +44,13 @@ void resetGame() {
     gMainDialogWindow.reset();
     gSideDialogWindow.reset();
     gPopupDialogWindow.reset();
+    gFileService.reset();
+    gConfigFile.reset();
+    gRandomTable.reset();
+    gGeometry.reset();
+    gTextEntryManager.reset();
+    platform::installFileChooser(platform::headlessFileChooser());
+    platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
 }
