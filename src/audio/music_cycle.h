@@ -1,42 +1,25 @@
 #pragma once
-// The in-game music cycle and its record, kept in saved games.
+// The music cycle record as it is stored, and the music's part of loading
+// a saved game. The record itself is SoundSystem::musicCycle.
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/sound_system.h"
 #include "platform/bytes.h"
-
-// Eight 32-bit words: 0 the music mode, 1 an offset 0-3, 5 a count 1-4;
-// the others stay 0.
-struct MusicCycleRecord {
-    int32_t words[8] = {};
-
-    int32_t mode() const { return words[0]; }
-    int32_t offset() const { return words[1]; }
-    int32_t count() const { return words[5]; }
-};
-static_assert(sizeof(MusicCycleRecord) == 32, "the saved block is 32 bytes");
 
 constexpr size_t MUSIC_CYCLE_RECORD_BYTES = 32;
 // The music mode that a saved game may not come back in.
 constexpr int32_t MUSIC_MODE_RESTART = 5;
 
-class MusicCycle {
-public:
-    MusicCycleRecord record;
+// Offset 0-3 and count 1-4, as the cycle makes them.
+bool isValidMusicCycle(const MusicCycleRecord& record);
 
-    void write(platform::ByteWriter& out) const;
-    // Takes a stored block; false (and the record unchanged) when the block
-    // is short or its offset or count is out of range.
-    bool read(platform::ByteReader& in);
-    void reset() { record = MusicCycleRecord{}; }
-};
+void writeMusicCycle(platform::ByteWriter& out, const MusicCycleRecord& record);
+// Takes a stored block into record; false (and record unchanged) when the
+// block is short or not a record the cycle could have made.
+bool readMusicCycle(platform::ByteReader& in, MusicCycleRecord& record);
 
-extern MusicCycle gMusicCycle;
-
-// When a mission starts and when a saved game is read.
-void startInGameMusicCycle();
-// The music's part of the resets before a saved game is read.
-void prepareMusicForSavedGameRead();
-// After a saved game was loaded: fade out what plays and select the stored
-// track (none when the stored number is not a track).
+// After a saved game was loaded: a record that is not valid starts the
+// cycle afresh; then what plays fades out and the stored track is selected
+// (none when the stored number is not a track).
 void restoreMusicAfterLoad(int32_t storedTrack);

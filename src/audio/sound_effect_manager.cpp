@@ -18,6 +18,6 @@ void SoundEffectManager::flush() {
 }
 
 int32_t SoundEffectManager::volumeForFile(const char*) const {
-    // TODO: look the file up in the volume table.
+    // TODO: look the name up in the volume table.
     return 100;
 }

@@ -7,9 +7,9 @@ public:
     void loadVolumeTable();
     void init(int32_t mode);
     void flush();
-    // The volume (0-127) that "fx\volume.txt" gives a file; 100 when it
-    // names none.
-    int32_t volumeForFile(const char* path) const;
+    // The volume (0-127) "fx\volume.txt" gives a file; 100 for a file it
+    // does not name.
+    int32_t volumeForFile(const char* name) const;
 };
 
 extern SoundEffectManager gSoundEffectManager;

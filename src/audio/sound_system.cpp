@@ -43,7 +43,8 @@ void SoundSystem::startup() {
         return;
     }
     started = 1;
-    gVideoPlayer.attachSoundSystem(&mixer_);
+    platform::setPullStreamMixer(&mixer_);
+    gVideoPlayer.attachSoundSystem();
 
     for (int32_t& open : channelOpen) open = 0;
     for (int32_t h = 0; h < EFFECT_SAMPLES; ++h) {
@@ -93,6 +94,7 @@ void SoundSystem::shutdown() {
     mixer_.releaseSample(musicSample);
     musicSample = 0;
     if (device_.close != nullptr) device_.close(device_.context);
+    platform::setPullStreamMixer(nullptr);
     mixer_.reset();
     started = 0;
 }

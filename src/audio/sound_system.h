@@ -40,6 +40,19 @@ constexpr int32_t FADE_OUT = 2;
 // configuration says.
 float soundGain(int32_t master, int32_t percent);
 
+// The in-game music cycle, stored in saved games.
+struct MusicCycleRecord {
+    int32_t mode = 0;  // 5 fades out when a saved game is read
+    int32_t randomOffset = 0;
+    int32_t unused2 = 0;
+    int32_t unused3 = 0;
+    int32_t unused4 = 0;
+    int32_t randomCount = 0;
+    int32_t unused6 = 0;
+    int32_t unused7 = 0;
+};
+static_assert(sizeof(MusicCycleRecord) == 32);
+
 // Everything reset() puts back to its start values.
 struct SoundSystemState {
     int32_t soundOn = 1;
@@ -88,6 +101,10 @@ struct SoundSystemState {
     int32_t selectedTrack = 0;
     int32_t trackVolume = 0;
     int32_t fadeInRequested = 0;
+
+    MusicCycleRecord musicCycle;
+    // The ambience last chosen; -1 makes the next choice start afresh.
+    int32_t lastAmbience = -1;
 
     int32_t lastVoiceChannel = 0;
     int32_t voiceRotation = 0;
@@ -200,3 +217,6 @@ private:
 };
 
 extern SoundSystem gSoundSystem;
+
+// Restarts the in-game music cycle (mission start, saved-game load).
+void startInGameMusicCycle();

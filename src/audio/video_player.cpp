@@ -23,7 +23,6 @@ void VideoPlayer::pauseAll(int32_t) {
     // TODO: pause and resume the open videos.
 }
 
-void VideoPlayer::attachSoundSystem(platform::AudioMixer* soundMixer) {
-    // TODO: clear the nine video handles and route their sound here.
-    mixer = soundMixer;
+void VideoPlayer::attachSoundSystem() {
+    // TODO: the videos' sound goes to the mixer through its pull streams.
 }

@@ -2,16 +2,10 @@
 // The nine video channels.
 #include <cstdint>
 
-namespace platform {
-class AudioMixer;
-}
-
 class VideoPlayer {
 public:
+    void attachSoundSystem();
     void tickHook() {}
-    // The mixer that the videos' sound plays through.
-    void attachSoundSystem(platform::AudioMixer* mixer);
-    platform::AudioMixer* mixer = nullptr;
     // Draws the videos under the interface (1) or over everything (0).
     void update(int32_t underInterface);
     void close(int32_t channel);

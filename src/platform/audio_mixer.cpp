@@ -322,6 +322,28 @@ AudioHandle AudioMixer::openStreamClip(std::shared_ptr<const PcmClip> clip) {
 
 void AudioMixer::closeStream(AudioHandle handle) { releaseSample(handle); }
 
+AudioHandle AudioMixer::openPullStream(AudioPullFunction pull, void* context) {
+    if (pull == nullptr) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    AudioHandle h = take(Kind::Pull);
+    if (h != 0) {
+        Voice& v = voices_[h - 1];
+        v.pull = pull;
+        v.pullContext = context;
+        v.status = VoiceStatus::Playing;
+    }
+    return h;
+}
+
+void AudioMixer::mixPull(Voice& v, float* acc, size_t frames) {
+    int16_t buffer[CHUNK_FRAMES * 2];
+    size_t got = std::min(v.pull(v.pullContext, buffer, frames), frames);
+    for (size_t i = 0; i < got; ++i) {
+        acc[2 * i] += static_cast<float>(buffer[2 * i]) * v.gainLeft;
+        acc[2 * i + 1] += static_cast<float>(buffer[2 * i + 1]) * v.gainRight;
+    }
+}
+
 void AudioMixer::pauseStream(AudioHandle handle, bool pause) {
     if (pause) stopSample(handle);
     else resumeSample(handle);
@@ -400,7 +422,9 @@ void AudioMixer::render(int16_t* out, size_t frames) {
         size_t n = std::min(frames, CHUNK_FRAMES);
         std::fill(acc, acc + 2 * n, 0.0f);
         for (Voice& v : voices_) {
-            if (v.kind != Kind::Free && v.status == VoiceStatus::Playing) mixVoice(v, acc, n);
+            if (v.kind == Kind::Free || v.status != VoiceStatus::Playing) continue;
+            if (v.kind == Kind::Pull) mixPull(v, acc, n);
+            else mixVoice(v, acc, n);
         }
         for (size_t i = 0; i < 2 * n; ++i) out[i] = toSample(acc[i]);
         out += 2 * n;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio_clip.h"
+#include "platform/audio_stream.h"
 
 namespace platform {
 
@@ -76,6 +77,11 @@ public:
     void pauseStream(AudioHandle handle, bool pause);
     VoiceStatus streamStatus(AudioHandle handle) const { return sampleStatus(handle); }
 
+    // A producer that hands over ready stereo frames at the mixer's rate,
+    // from the output's thread; closed with closeStream, after which it is
+    // not called again.
+    AudioHandle openPullStream(AudioPullFunction pull, void* context);
+
     // Mixes every playing voice into frames of interleaved stereo output.
     void render(int16_t* out, size_t frames);
     static void renderCallback(void* mixer, int16_t* out, size_t frames);
@@ -85,7 +91,7 @@ public:
     int32_t handlesInUse() const;
 
 private:
-    enum class Kind : uint8_t { Free, Sample, Stream };
+    enum class Kind : uint8_t { Free, Sample, Stream, Pull };
 
     struct FeedBuffer {
         std::vector<int16_t> pcm;
@@ -111,6 +117,8 @@ private:
         float gainRight = 1.0f;
         int32_t loopCount = 1;
         int32_t loopsDone = 0;
+        AudioPullFunction pull = nullptr;
+        void* pullContext = nullptr;
     };
 
     Voice* voice(AudioHandle handle);
@@ -119,9 +127,13 @@ private:
     static void updateGains(Voice& v);
     static int32_t nextFullBuffer(const Voice& v, int32_t except);
     static void mixVoice(Voice& v, float* acc, size_t frames);
+    static void mixPull(Voice& v, float* acc, size_t frames);
 
     mutable std::mutex mutex_;
     Voice voices_[MIXER_VOICES];
 };
+
+// The mixer behind openPullStream; nullptr while no output runs.
+void setPullStreamMixer(AudioMixer* mixer);
 
 }  // namespace platform

@@ -334,33 +334,30 @@ TEST(MusicTracks, TableRowsAndOutOfRangeNumbers) {
 TEST_F(MusicTest, CycleRecordIsWrittenAndReadBackWordForWord) {
     clock.ms = 123456;
     startInGameMusicCycle();
-    const MusicCycleRecord& r = gMusicCycle.record;
-    EXPECT_EQ(r.mode(), 1);
-    EXPECT_GE(r.offset(), 0);
-    EXPECT_LE(r.offset(), 3);
-    EXPECT_GE(r.count(), 1);
-    EXPECT_LE(r.count(), 4);
+    const MusicCycleRecord& r = gSoundSystem.musicCycle;
+    EXPECT_EQ(r.mode, 1);
+    EXPECT_TRUE(isValidMusicCycle(r));
     EXPECT_EQ(gGameMode.musicCycleTimers[3], 123456);
 
     platform::ByteWriter out;
-    gMusicCycle.write(out);
+    writeMusicCycle(out, r);
     ASSERT_EQ(out.size(), MUSIC_CYCLE_RECORD_BYTES);
+    ASSERT_EQ(sizeof(MusicCycleRecord), MUSIC_CYCLE_RECORD_BYTES);
+    // The stored block is the record's memory, word for word.
+    EXPECT_EQ(std::memcmp(out.buffer().data(), &r, sizeof r), 0);
     platform::ByteReader words(out.buffer().data(), out.size());
     EXPECT_EQ(words.i32(), 1);
-    EXPECT_EQ(words.i32(), r.offset());
+    EXPECT_EQ(words.i32(), r.randomOffset);
     for (int i = 2; i < 5; ++i) EXPECT_EQ(words.i32(), 0);
-    EXPECT_EQ(words.i32(), r.count());
-    MusicCycleRecord saved = r;
+    EXPECT_EQ(words.i32(), r.randomCount);
 
-    gMusicCycle.reset();
+    MusicCycleRecord back;
     platform::ByteReader in(out.buffer().data(), out.size());
-    ASSERT_TRUE(gMusicCycle.read(in));
-    EXPECT_EQ(std::memcmp(&gMusicCycle.record, &saved, sizeof saved), 0);
+    ASSERT_TRUE(readMusicCycle(in, back));
+    EXPECT_EQ(std::memcmp(&back, &r, sizeof r), 0);
 }
 
 TEST_F(MusicTest, DamagedCycleRecordsAreRefused) {
-    startInGameMusicCycle();
-    MusicCycleRecord before = gMusicCycle.record;
     auto block = [](int32_t offset, int32_t count, size_t size) {
         platform::ByteWriter w;
         int32_t words[8] = {5, offset, 0, 0, 0, count, 0, 0};
@@ -371,23 +368,31 @@ TEST_F(MusicTest, DamagedCycleRecordsAreRefused) {
     const std::vector<std::vector<uint8_t>> bad = {block(4, 1, 32), block(-1, 1, 32), block(0, 0, 32),
                                                    block(0, 5, 32), block(1, 2, 31), block(1, 2, 0)};
     for (const std::vector<uint8_t>& b : bad) {
+        MusicCycleRecord record;
+        record.mode = 9;
         platform::ByteReader in(b.data(), b.size());
-        EXPECT_FALSE(gMusicCycle.read(in));
-        EXPECT_EQ(std::memcmp(&gMusicCycle.record, &before, sizeof before), 0);
+        EXPECT_FALSE(readMusicCycle(in, record));
+        EXPECT_EQ(record.mode, 9);
     }
+    MusicCycleRecord record;
+    std::vector<uint8_t> good = block(3, 4, 32);
+    platform::ByteReader in(good.data(), good.size());
+    EXPECT_TRUE(readMusicCycle(in, record));
+    EXPECT_EQ(record.mode, 5);
 }
 
-TEST_F(MusicTest, SavedGameReadRestartsTheCycleAndTheStoredTrack) {
+TEST_F(MusicTest, AfterALoadTheStoredTrackFollowsAFadeOut) {
     gSoundSystem.setMusicTrack(1);
     gSoundSystem.updateMusic();
-    gMusicCycle.record.words[0] = MUSIC_MODE_RESTART;
-    prepareMusicForSavedGameRead();
-    EXPECT_EQ(gSoundSystem.fadeState, FADE_OUT);
-    EXPECT_EQ(gMusicCycle.record.mode(), 1);
+    gSoundSystem.musicCycle.randomCount = 77;  // a block that made no sense
 
     restoreMusicAfterLoad(3);
+    EXPECT_TRUE(isValidMusicCycle(gSoundSystem.musicCycle));
+    EXPECT_EQ(gSoundSystem.fadeState, FADE_OUT);
     EXPECT_EQ(gSoundSystem.selectedTrack, 3);
-    runFrames(51);
+    runFrames(49);
+    EXPECT_EQ(gSoundSystem.currentTrack, 1);
+    runFrames(2);
     EXPECT_EQ(gSoundSystem.currentTrack, 3);
 
     for (int32_t stored : {-3, 47, 1000}) {

@@ -3,6 +3,7 @@
 
 #include "app/display.h"
 #include "app/game_mode.h"
+#include "platform/audio_stream.h"
 #include "platform/raw_music.h"
 #include "sound_fixture.h"
 
@@ -314,7 +315,13 @@ TEST_F(SoundTest, ShutdownReleasesEverythingAndAFailedOutputLeavesTheGameSilent)
     gSoundSystem.playOnce(8, "fx\\a.wav");
     EXPECT_TRUE(timer.running);
     EXPECT_EQ(timer.periodMs, STREAM_TIMER_PERIOD_MS);
+    // The videos' sound reaches the mixer while the output runs.
+    auto silence = [](void*, int16_t*, size_t) -> size_t { return 0; };
+    int32_t pull = platform::openPullStream(silence, nullptr);
+    EXPECT_GT(pull, 0);
+    platform::closePullStream(pull);
     gSoundSystem.shutdown();
+    EXPECT_EQ(platform::openPullStream(silence, nullptr), -1);
     EXPECT_EQ(gSoundSystem.started, 0);
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(gSoundSystem.mixer().handlesInUse(), 0);

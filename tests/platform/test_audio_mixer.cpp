@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/audio_mixer.h"
+#include "platform/audio_stream.h"
 #include "platform/ima_adpcm.h"
 #include "support/sound_writers.h"
 #include "support/temp_dir.h"
@@ -228,6 +230,54 @@ TEST(AudioMixer, StreamsOpenWavFilesAndRefuseOthers) {
     EXPECT_EQ(mixer.streamStatus(s), VoiceStatus::Done);
     mixer.closeStream(s);
     EXPECT_EQ(mixer.handlesInUse(), 0);
+}
+
+struct PullSource {
+    int calls = 0;
+    static size_t pull(void* self, int16_t* out, size_t frames) {
+        auto* source = static_cast<PullSource*>(self);
+        ++source->calls;
+        size_t n = std::min<size_t>(frames, 100);
+        for (size_t i = 0; i < n; ++i) {
+            out[2 * i] = 1000;
+            out[2 * i + 1] = -1000;
+        }
+        return n;
+    }
+};
+
+TEST(AudioMixer, PullStreamsAreMixedUntilClosed) {
+    AudioMixer mixer;
+    PullSource source;
+    EXPECT_EQ(mixer.openPullStream(nullptr, &source), 0);
+    AudioHandle h = mixer.openPullStream(PullSource::pull, &source);
+    ASSERT_NE(h, 0);
+    std::vector<int16_t> out = render(mixer, 300);
+    EXPECT_EQ(source.calls, 1);
+    EXPECT_EQ(out[2 * 99], 1000);
+    EXPECT_EQ(out[2 * 99 + 1], -1000);
+    EXPECT_EQ(soundingFrames(out), 100u);  // what it did not fill is silence
+    mixer.setStreamVolumePan(h, 0.5f, 0.5f);
+    EXPECT_EQ(render(mixer, 1)[0], 500);
+    mixer.pauseStream(h, true);
+    render(mixer, 10);
+    EXPECT_EQ(source.calls, 2);
+    mixer.pauseStream(h, false);
+    mixer.closeStream(h);
+    EXPECT_EQ(soundingFrames(render(mixer, 10)), 0u);
+    EXPECT_EQ(source.calls, 2);
+
+    // Without a running output the producer stays silent.
+    platform::setPullStreamMixer(nullptr);
+    EXPECT_EQ(platform::openPullStream(PullSource::pull, &source), -1);
+    platform::setPullStreamMixer(&mixer);
+    int32_t stream = platform::openPullStream(PullSource::pull, &source);
+    EXPECT_GT(stream, 0);
+    EXPECT_EQ(render(mixer, 1)[0], 1000);
+    platform::closePullStream(stream);
+    EXPECT_EQ(mixer.handlesInUse(), 0);
+    platform::setPullStreamMixer(nullptr);
+    EXPECT_EQ(platform::mixerRate(), platform::MIX_RATE);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
 #include "app/random_table.h"
-#include "audio/music_cycle.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "net/multiplayer_manager.h"
@@ -36,7 +35,6 @@ void resetGame() {
     gInsertMode.reset();
     gPlayTimeReminders.reset();
     gSoundSystem.reset();
-    gMusicCycle.reset();
     gPresentationRandom.reset();
     resetSoundFileLookup();
     gMultiplayerManager.reset();
