@@ -8,6 +8,8 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             line.help = true;
+        } else if (std::strcmp(arg, "--dev-screen") == 0) {
+            line.developerScreen = true;
         } else if (std::strcmp(arg, "--data") == 0 || std::strcmp(arg, "--user") == 0) {
             if (i + 1 >= argc) {
                 line.error = std::string(arg) + " needs a folder";
@@ -31,7 +33,7 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
 }
 
 const char* commandLineUsage() {
-    return "usage: nembrel [--data DIR] [--user DIR] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+    return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
            "\n"
            "  --data DIR             the game's data folder (default: the current folder)\n"
            "  --user DIR             where settings, saves and captures go\n"
@@ -39,5 +41,6 @@ const char* commandLineUsage() {
            "  +connect HOST[:PORT]   join a network game\n"
            "  +host PORT             host a network game\n"
            "  +name NAME             the player's name in a network game\n"
+           "  --dev-screen           start on the developer screen of buttons and a dialog\n"
            "  --help                 print this text\n";
 }

@@ -8,6 +8,7 @@ struct CommandLine {
     std::string userRoot;
     std::string gameOptions;  // "+connect host[:port]", "+host port", "+name name"
     bool help = false;
+    bool developerScreen = false;  // start on the framework's developer screen
     std::string error;  // not empty when the line could not be read
 };
 

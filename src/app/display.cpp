@@ -87,6 +87,16 @@ void Display::present(int32_t) {
     presentRequest = 0;
 }
 
+void Display::presentRect(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: present only the grown rectangle; the whole display surface for now.
+    if (started == 0 || displayPixels == nullptr) return;
+    backend_.present(backend_.context, displayPixels, modeWidth, modeHeight, pitch, pixelFormat);
+}
+
+void Display::presentBackBufferRect(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: present a rectangle of the back buffer at its screen place.
+}
+
 bool Display::restoreSurfaces() {
     // TODO: restore after focus loss.
     return started != 0;

@@ -60,6 +60,10 @@ public:
     // (Re)starts the display in a size, windowed or full screen.
     bool start(uint32_t fullScreenOn, uint32_t size);
     void present(int32_t mode);
+    // Presents a rectangle of the display surface, or of the back buffer in
+    // back-buffer coordinates, at once.
+    void presentRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void presentBackBufferRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     bool restoreSurfaces();
     void restoreAfterFocus();
     void captureScreen();

@@ -28,10 +28,12 @@
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "structures/structure_types.h"
+#include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
+#include "ui/state_layouts.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -69,27 +71,8 @@ void showLoadingScreen() {
 }
 
 void giveInputToWindowsAndLayout() {
-    gPopupDialogWindow.mouseOver = 0;
-    if (gGameMode.tutorialRunning != 1) {
-        gPopupDialogWindow.handleInput();
-        if (gPopupDialogWindow.shownId == 15 && gMouseInput.rightPressed != 0) {
-            gPopupDialogWindow.open(-1);
-            gMouseInput.rightPressed = 0;
-            gMouseInput.rightHeld = 0;
-        }
-        if (gPopupDialogWindow.mouseOver <= 0) gSideDialogWindow.handleInput();
-        if (gSideDialogWindow.mouseOver <= 0) gMainDialogWindow.handleInput();
-        if (gGameMode.tutorialRunning == 2 && gSideDialogWindow.mouseOver <= 0 && gMainDialogWindow.mouseOver <= 0) {
-            gPopupDialogWindow.handleInput();
-        }
-    } else {
-        gSideDialogWindow.handleInput();
-        if (gSideDialogWindow.mouseOver <= 0) gMainDialogWindow.handleInput();
-        if (gSideDialogWindow.mouseOver <= 0 && gMainDialogWindow.mouseOver <= 0) gPopupDialogWindow.handleInput();
-    }
-    bool overWindow = gPopupDialogWindow.mouseOver > 0 || gSideDialogWindow.mouseOver > 0 ||
-                      gMainDialogWindow.mouseOver > 0;
-    if (gLayoutManager.current != nullptr && (!overWindow || gVideoPlayer.isFinished(1))) {
+    giveInputToDialogWindows();
+    if (gLayoutManager.current != nullptr && (!isMouseOverDialogWindow() || gVideoPlayer.isFinished(1))) {
         traceStep("ScreenLayout::processInput");
         gLayoutManager.current->processInput();
     }
@@ -134,7 +117,7 @@ void runStartup(const CommandLine& commandLine) {
     traceStep("MouseInput::loadCursors");
     gMouseInput.loadCursors(104, 105, 114, 0, 0, 0, 0, 0);
     traceStep("LayoutManager::init");
-    gLayoutManager.init(nullptr, 0, "nembrel.uc");
+    gLayoutManager.init(stateLayoutTable(), 0, "nembrel.uc");
     gLayoutManager.setSlideBand(17, 516);
     gLayoutManager.selectForState(3);
     traceStep("MissionManager::scanCampaignFiles");
@@ -193,6 +176,8 @@ void runStartup(const CommandLine& commandLine) {
     gMultiplayerManager.networkIds[1] = 1;
     traceStep("GameMode::requestState");
     gGameMode.requestState(3, 0);
+    // The developer screen replaces the first screen when asked for.
+    if (commandLine.developerScreen) gGameMode.requestState(DEVELOPER_SCREEN_STATE, 0);
 }
 
 void runFrame() {

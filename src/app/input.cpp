@@ -26,17 +26,25 @@ void MouseInput::update() {
     // TODO: edges, held words, wheel codes, history and click state.
     x = rawX;
     y = rawY;
-    leftPressed = (rawButtons & 1u) != 0 && leftHeld == 0;
-    leftHeld = (rawButtons & 1u) != 0;
-    rightPressed = (rawButtons & 2u) != 0 && rightHeld == 0;
-    rightHeld = (rawButtons & 2u) != 0;
-    wheel = 0;
+    leftPressed = (rawButtons & 1u) != 0 && leftDown == 0;
+    leftDown = (rawButtons & 1u) != 0;
+    rightPressed = (rawButtons & 2u) != 0 && rightDown == 0;
+    rightDown = (rawButtons & 2u) != 0;
+    middlePressed = (rawButtons & 4u) != 0 && middleDown == 0;
+    middleDown = (rawButtons & 4u) != 0;
+    wheel = rawWheel > 0 ? 8 : rawWheel < 0 ? 7 : 9;
     rawWheel = 0;
 }
 
 void MouseInput::consumeClicks() {
+    // TODO: the released and previous-down words.
     leftPressed = 0;
+    middlePressed = 0;
     rightPressed = 0;
+    leftDown = 0;
+    middleDown = 0;
+    rightDown = 0;
+    rawButtons = 0;
 }
 
 void MouseInput::resetHistory() {

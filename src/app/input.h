@@ -12,10 +12,13 @@ public:
     uint32_t rawButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
     int32_t rawWheel = 0;
     int32_t leftPressed = 0;
-    int32_t leftHeld = 0;
+    int32_t middlePressed = 0;
     int32_t rightPressed = 0;
-    int32_t rightHeld = 0;
-    int32_t wheel = 0;
+    int32_t leftDown = 0;
+    int32_t middleDown = 0;
+    int32_t rightDown = 0;
+    // Wheel code of this frame: 8 turned away from the user, 7 toward, 9 not turned.
+    int32_t wheel = 9;
     int32_t hoverWord = 0;
     int32_t pickState = 0;
     int32_t cursorSet = 0;
@@ -23,6 +26,10 @@ public:
     void setButtons(int32_t code, int32_t clientX, int32_t clientY);
     void setWheel(int32_t delta);
     void update();
+    // True when x <= this->x < x + w and y <= this->y < y + h.
+    bool isInRect(int32_t left, int32_t top, int32_t width, int32_t height) const {
+        return left <= x && x < left + width && top <= y && y < top + height;
+    }
     void consumeClicks();
     void resetHistory();
     void resetDrag();
@@ -39,6 +46,8 @@ public:
 
 class EdgeScroll {
 public:
+    // 1 while the view is being scrolled in some direction.
+    int32_t scrolling = 0;
     int32_t speedMode = 0;
     int32_t leftHeld = 0;
     int32_t rightHeld = 0;

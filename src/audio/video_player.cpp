@@ -19,6 +19,11 @@ bool VideoPlayer::isFinished(int32_t) const {
     return false;
 }
 
+bool VideoPlayer::isOpen(int32_t) const {
+    // TODO: the channels' video handles.
+    return false;
+}
+
 void VideoPlayer::pauseAll(int32_t) {
     // TODO: pause and resume the open videos.
 }

@@ -11,6 +11,8 @@ public:
     void close(int32_t channel);
     void closeAll();
     bool isFinished(int32_t channel) const;
+    // True while a video is open on the channel.
+    bool isOpen(int32_t channel) const;
     // Pauses (1) or resumes (0) every open video.
     void pauseAll(int32_t pause);
 };

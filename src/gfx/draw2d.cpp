@@ -13,3 +13,23 @@ void Draw2D::shadeBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
 void Draw2D::drawRectOutline(int32_t, int32_t, int32_t, int32_t, uint16_t) {
     // TODO: outlines.
 }
+
+void Draw2D::tintBox(int32_t, int32_t, int32_t, int32_t, uint16_t, int32_t, int32_t) {
+    // TODO: tinting through the blend table.
+}
+
+void Draw2D::halfDarkenBox(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: halving each channel.
+}
+
+void Draw2D::fillRoundedBox(int32_t, int32_t, int32_t, int32_t, uint16_t, int32_t) {
+    // TODO: the rounded corner tables.
+}
+
+void Draw2D::shadeRoundedBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the rounded corner tables, half-darkened.
+}
+
+void Draw2D::stampScreenPattern() {
+    // TODO: the background stamp pattern.
+}

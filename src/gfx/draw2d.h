@@ -9,6 +9,13 @@ public:
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
     void shadeBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
     void drawRectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
+    void tintBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, int32_t colourLevel,
+                 int32_t opacity);
+    void halfDarkenBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void fillRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, int32_t radius);
+    void shadeRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
+    // Covers the target with the 4 x 4 background stamp.
+    void stampScreenPattern();
 };
 
 extern Draw2D gDraw2D;

@@ -14,6 +14,18 @@ void GfxManager::drawPicture(int32_t, int32_t, int32_t) {
     // TODO: clipped picture drawing.
 }
 
+void GfxManager::drawSprite(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the sprite draw entry points.
+}
+
+void GfxManager::drawSpriteTranslucent(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the sprite draw entry points.
+}
+
+void GfxManager::drawSpriteThroughMask(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: drawing through a mask image.
+}
+
 void GfxManager::loadAllSpriteSets() {
     // TODO: the sprite-set store and the loading bar.
 }

@@ -6,6 +6,9 @@
 class GfxManager {
 public:
     int32_t constructionError = 0;
+    // Render target of the sprite draws: 0 display surface, 1 back buffer,
+    // 2 the control-graphics scratch image.
+    int32_t target = 1;
     int32_t pictureCount = 0;
     int32_t cacheBudget = 25000000;
 
@@ -15,6 +18,11 @@ public:
     int32_t pictureWidth(int32_t picture) const;
     int32_t pictureHeight(int32_t picture) const;
     void drawPicture(int32_t picture, int32_t x, int32_t y);
+    // Image n (from 1) of sprite set s with its top-left at (x, y) on the target.
+    void drawSprite(int32_t set, int32_t image, int32_t x, int32_t y);
+    void drawSpriteTranslucent(int32_t set, int32_t image, int32_t x, int32_t y, int32_t level);
+    void drawSpriteThroughMask(int32_t set, int32_t image, int32_t x, int32_t y, int32_t maskSet, int32_t maskImage,
+                               int32_t threshold);
     void loadAllSpriteSets();
     void loadLandscapeTheme(int32_t theme);
     void clearSetTables();

@@ -5,3 +5,18 @@ TextDrawer gTextDrawer;
 void TextDrawer::setUpFonts() {
     // TODO: the fifteen fonts and their glyph sets.
 }
+
+const char* TextDrawer::getString(int32_t, int32_t) {
+    // TODO: strings of the text table "nb.tex".
+    return "";
+}
+
+int32_t TextDrawer::measureString(const char*, int32_t) {
+    // TODO: widths from the font's glyphs.
+    return 0;
+}
+
+int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_t, int32_t, int32_t, int32_t) {
+    // TODO: drawing glyphs.
+    return x;
+}

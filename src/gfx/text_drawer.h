@@ -1,8 +1,20 @@
 #pragma once
 // Text drawing in the game's fonts.
+#include <cstdint>
+
 class TextDrawer {
 public:
+    // Render target of text: 0 display surface, 1 back buffer.
+    int32_t textTarget = 0;
+
     void setUpFonts();
+    // String n of a section of the text table; never null.
+    const char* getString(int32_t section, int32_t n);
+    int32_t measureString(const char* text, int32_t font);
+    // Draws text at (x, y) in a font and a 24-bit colour; align above 0
+    // centres it in a field of that width. Returns the x after the text.
+    int32_t drawString(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
+                       int32_t continueFlag, int32_t level);
 };
 
 extern TextDrawer gTextDrawer;

@@ -49,3 +49,11 @@ void MultiplayerManager::shutdownNetwork() {
 void MultiplayerManager::issueChore(int32_t) {
     // TODO: the command queue.
 }
+
+void MultiplayerManager::drawSyncOverlay(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the synchronisation read-out.
+}
+
+void MultiplayerManager::drawSplinterBox(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the split-items read-out.
+}

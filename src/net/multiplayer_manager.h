@@ -22,6 +22,9 @@ public:
     void serviceConnection();
     void shutdownNetwork();
     void issueChore(int32_t choreType);
+    // Developer read-outs in the rectangle (x, y, w, h).
+    void drawSyncOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
+    void drawSplinterBox(int32_t x, int32_t y, int32_t w, int32_t h);
 
     void reset() { *this = MultiplayerManager{}; }
 };

@@ -10,3 +10,13 @@ void GameSession::worldTick() {
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
+
+void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the developer values of the local player.
+}
+
+SkirmishPlayers gSkirmishPlayers;
+
+void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the computer players' developer table.
+}

@@ -6,6 +6,17 @@ class GameSession {
 public:
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
+    // The local player's developer values in the rectangle (x, y, w, h).
+    void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
 extern GameSession gGameSession;
+
+// The computer players.
+class SkirmishPlayers {
+public:
+    // Their developer table in the rectangle (x, y, w, h).
+    void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+};
+
+extern SkirmishPlayers gSkirmishPlayers;

@@ -21,3 +21,7 @@ void MapView::pickAtScreen(int32_t, int32_t) {
 void MapView::reapplyHalfSize() {
     // TODO: half-size view.
 }
+
+void MapView::drawDebugOverlay(int32_t, int32_t) {
+    // TODO: the view's developer read-out.
+}

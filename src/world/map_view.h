@@ -8,12 +8,16 @@ public:
     int32_t halfSize = 0;
     int32_t screenOriginX = 0;
     int32_t screenOriginY = 0;
+    // Slot of the tile under the mouse; cleared while a dialog window has the mouse.
+    int32_t hoverSlot = 0;
 
     void clampScroll();
     void resetVisibleLightAndMarks();
     void drawWorld();
     void pickAtScreen(int32_t x, int32_t y);
     void reapplyHalfSize();
+    // The view's developer read-out at (x, y).
+    void drawDebugOverlay(int32_t x, int32_t y);
 };
 
 extern MapView gMapView;

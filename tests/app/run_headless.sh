@@ -1,10 +1,12 @@
 #!/bin/sh
 # Starts the program on SDL's dummy drivers, lets it run a moment, asks it to
-# close with SIGTERM and expects a clean exit with code 0.
+# close with SIGTERM and expects a clean exit with code 0. Further arguments
+# go to the program.
 program=$1
 work=$2
+shift 2
 rm -rf "$work" && mkdir -p "$work/data" "$work/user" || exit 1
-"$program" --data "$work/data" --user "$work/user" &
+"$program" --data "$work/data" --user "$work/user" "$@" &
 pid=$!
 sleep 2
 if ! kill -0 "$pid" 2>/dev/null; then

@@ -200,7 +200,7 @@ TEST_F(FrameTest, RightClickClosesTheHelpPopupAndGoesNoFurther) {
     runFrame();
     EXPECT_EQ(gPopupDialogWindow.shownId, -1);
     EXPECT_EQ(gMouseInput.rightPressed, 0);
-    EXPECT_EQ(gMouseInput.rightHeld, 0);
+    EXPECT_EQ(gMouseInput.rightDown, 0);
 }
 
 TEST_F(FrameTest, InactiveWindowInAOnePlayerGameOnlyIdles) {

@@ -17,8 +17,11 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "screens/menu_history.h"
+#include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/layout_manager.h"
+#include "ui/screen_layout.h"
 #include "ui/text_entry.h"
 
 namespace support {
@@ -51,6 +54,11 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gLayoutManager.reset();
+    gCurrentControl.reset();
+    gMouseOverControl = 0;
+    gDialogJustOpened = 0;
+    gDeveloperScreen.reset();
 }
 
 }  // namespace support

@@ -1,0 +1,199 @@
+#include "ui/developer_screen.h"
+
+#include <array>
+#include <cstddef>
+
+#include "app/display.h"
+#include "app/game_mode.h"
+#include "ui/dialog_defs.h"
+#include "ui/dialog_window.h"
+#include "ui/game_states.h"
+#include "ui/layout_manager.h"
+#include "ui/screen_layout.h"
+
+DeveloperScreenCounts gDeveloperScreen;
+
+namespace {
+
+enum ControlId : int32_t {
+    OPEN_DIALOG = 1,
+    REPEAT = 2,
+    RIGHT_CLICK = 3,
+    SCROLL = 4,
+    QUIT = 5,
+    CLOSE_DIALOG = 6,
+};
+
+// The screen paints plain rectangles straight into the display surface, so
+// that it shows whatever the state of the sprite and text drawing.
+uint16_t pack(int32_t r, int32_t g, int32_t b) {
+    if (gDisplay.pixelFormat == 0x555) return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+}
+
+void paint(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
+    if (gDisplay.displayPixels == nullptr) return;
+    int32_t left = x < 0 ? 0 : x;
+    int32_t top = y < 0 ? 0 : y;
+    int32_t right = x + w > gDisplay.modeWidth ? gDisplay.modeWidth : x + w;
+    int32_t bottom = y + h > gDisplay.modeHeight ? gDisplay.modeHeight : y + h;
+    for (int32_t row = top; row < bottom; ++row) {
+        uint16_t* line = gDisplay.displayPixels + static_cast<size_t>(row) * static_cast<size_t>(gDisplay.modeWidth);
+        for (int32_t column = left; column < right; ++column) line[column] = colour;
+    }
+}
+
+// Idle, hovered and pressed shades of a control.
+uint16_t stateColour(int32_t base) {
+    switch (gCurrentControl.state) {
+    case 0: return pack(base, base, base + 30);
+    case 1: return pack(base + 50, base + 50, base + 90);
+    default: return pack(230, 230, 120);
+    }
+}
+
+void drawButton(int32_t id) {
+    const CurrentControl& c = gCurrentControl;
+    int32_t base = id == QUIT ? 90 : 70;
+    paint(c.x, c.y, c.width, c.height, stateColour(base));
+    paint(c.x + 4, c.y + 4, 12, c.height - 8, id == QUIT ? pack(200, 40, 40) : pack(40, 160, 60));
+    // What the control has done so far, as marks to its right.
+    int32_t marks = 0;
+    uint16_t markColour = pack(111, 230, 108);
+    switch (id) {
+    case OPEN_DIALOG: marks = gDeveloperScreen.dialogOpens % 20; break;
+    case REPEAT: marks = gDeveloperScreen.repeatSteps % 100; break;
+    case RIGHT_CLICK:
+        marks = gDeveloperScreen.rightClicks % 20;
+        markColour = pack(230, 130, 60);
+        break;
+    default: break;
+    }
+    int32_t step = id == REPEAT ? 4 : 12;
+    for (int32_t i = 0; i < marks; ++i) paint(c.x + c.width + 10 + i * step, c.y + 10, step - 2, c.height - 20, markColour);
+}
+
+void pressButton(int32_t id) {
+    switch (id) {
+    case OPEN_DIALOG:
+        ++gDeveloperScreen.dialogOpens;
+        gMainDialogWindow.open(DEVELOPER_DIALOG_ID);
+        break;
+    case REPEAT: ++gDeveloperScreen.repeatSteps; break;
+    case RIGHT_CLICK: ++gDeveloperScreen.rightClicks; break;
+    case QUIT: gDisplay.quitRequest = 1; break;
+    case CLOSE_DIALOG: gMainDialogWindow.close(); break;
+    default: break;
+    }
+}
+
+void scrollHandler(int32_t, int32_t op, int32_t* minValue, int32_t* maxValue, int32_t* value) {
+    switch (op) {
+    case 1:
+        *minValue = 0;
+        *maxValue = 100;
+        *value = gDeveloperScreen.scrollValue;
+        break;
+    case 2:
+    case 3: gDeveloperScreen.scrollValue = *value; break;
+    case 5: *value -= 1; break;
+    case 6: *value += 1; break;
+    default: break;
+    }
+    if (op == 5 || op == 6) {
+        if (*value < *minValue) *value = *minValue;
+        if (*value > *maxValue) *value = *maxValue;
+        gDeveloperScreen.scrollValue = *value;
+    }
+}
+
+void drawScrollBar(int32_t, int32_t thumbOffset, int32_t, int32_t thumbLength, int32_t dragging) {
+    const CurrentControl& c = gCurrentControl;
+    paint(c.x, c.y, c.width, c.height, pack(40, 40, 60));
+    paint(c.x + thumbOffset, c.y, thumbLength, c.height, dragging != 0 ? pack(41, 117, 32) : pack(111, 230, 108));
+}
+
+void drawCloseBox(int32_t) {
+    const CurrentControl& c = gCurrentControl;
+    paint(c.x, c.y, c.width, c.height, gCurrentControl.state != 0 ? pack(250, 90, 90) : pack(170, 40, 40));
+}
+
+// The dialog's title strip and body, painted here as well as by the
+// window's frame while the 2-D drawing is not there yet.
+void drawDeveloperDialog(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (gGameMode.isInGame()) return;
+    paint(x, y - DIALOG_TITLE_HEIGHT, w, DIALOG_TITLE_HEIGHT, pack(123, 121, 123));
+    paint(x, y, w, h - DIALOG_TITLE_HEIGHT, pack(25, 36, 46));
+    paint(x + 10, y + 20, (gDeveloperScreen.scrollValue * (w - 20)) / 100, 8, pack(68, 113, 182));
+}
+
+void enterDeveloperScreen() {}
+
+void redrawDeveloperScreen() { gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY); }
+
+void updateDeveloperScreen() { paint(0, 0, gDisplay.modeWidth, gDisplay.modeHeight, pack(10, 25, 36)); }
+
+LayoutControl control(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
+    LayoutControl record;
+    record.op = op;
+    record.x = x;
+    record.y = y;
+    record.w = w;
+    record.h = h;
+    record.id = id;
+    record.handler = pressButton;
+    record.draw = drawButton;
+    record.style = STYLE_DRAW;
+    return record;
+}
+
+std::array<LayoutControl, 6> gScreenControls;
+std::array<LayoutControl, 2> gDialogControls;
+ScreenLayout gScreenLayout;
+ScreenLayout gDialogLayout;
+GameStateDef gState;
+DialogDef gDialog;
+
+}  // namespace
+
+void registerDeveloperScreenState() {
+    gState = GameStateDef{DEVELOPER_SCREEN_STATE, nullptr, enterDeveloperScreen, redrawDeveloperScreen,
+                          updateDeveloperScreen};
+    registerGameState(&gState);
+}
+
+ScreenLayout* buildDeveloperScreenLayout() {
+    LayoutControl scroll;
+    scroll.op = KIND_HORIZONTAL_SCROLL_BAR;
+    scroll.x = 60;
+    scroll.y = 260;
+    scroll.w = 400;
+    scroll.h = 24;
+    scroll.valueHandler = scrollHandler;
+    scroll.id = SCROLL;
+    scroll.valueDraw = drawScrollBar;
+    scroll.code = 24;
+    scroll.style = STYLE_VALUE;
+    gScreenControls = {
+        control(KIND_BUTTON, 60, 60, 200, 40, OPEN_DIALOG),
+        control(KIND_REPEAT_BUTTON, 60, 120, 200, 40, REPEAT),
+        control(KIND_RIGHT_CLICK, 60, 180, 200, 40, RIGHT_CLICK),
+        scroll,
+        control(KIND_BUTTON, 700, 20, 80, 30, QUIT),
+        LayoutControl{},
+    };
+    gScreenLayout.build(gScreenControls.data());
+
+    LayoutControl close = control(KIND_BUTTON, 290, 8, 20, 20, CLOSE_DIALOG);
+    close.draw = drawCloseBox;
+    gDialogControls = {close, LayoutControl{}};
+    gDialogLayout.build(gDialogControls.data());
+    return &gScreenLayout;
+}
+
+void registerDeveloperDialog() {
+    gDialog = DialogDef{DEVELOPER_DIALOG_ID, DIALOG_CENTRED, DIALOG_CENTRED, 320, 200,
+                        DIALOG_FILL | DIALOG_TITLE_STRIP | DIALOG_DRAGGABLE, 0, drawDeveloperDialog, &gDialogLayout,
+                        nullptr};
+    registerDialogDef(&gDialog);
+}

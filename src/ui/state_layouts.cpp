@@ -1,0 +1,60 @@
+#include "ui/state_layouts.h"
+
+#include <array>
+#include <iterator>
+
+#include "ui/dialog_callbacks.h"
+#include "ui/developer_screen.h"
+
+namespace {
+
+struct StateLayoutSource {
+    int32_t state;
+    // The screen's controls, or null for a layout with no records.
+    LayoutControl* controls;
+};
+
+// In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
+// layout each.
+// TODO: the control arrays of the screens of states 14-126 join here as the
+// front end, the in-game interface, the missions and the editor are built.
+constexpr StateLayoutSource STATE_LAYOUT_SOURCES[] = {
+    {3, nullptr},   {14, nullptr},  {16, nullptr},  {22, nullptr},  {10, nullptr},  {11, nullptr},
+    {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
+    {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, nullptr}, {109, nullptr}, {100, nullptr},
+    {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
+    {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
+    {117, nullptr}, {112, nullptr}, {113, nullptr}, {115, nullptr}, {118, nullptr}, {119, nullptr},
+    {120, nullptr}, {121, nullptr}, {122, nullptr}, {123, nullptr}, {124, nullptr},
+};
+constexpr size_t STATE_LAYOUT_COUNT = std::size(STATE_LAYOUT_SOURCES);
+
+std::array<LayoutControl, STATE_LAYOUT_COUNT> gEmptyArrays;
+std::array<ScreenLayout, STATE_LAYOUT_COUNT> gStateLayouts;
+// The pairs, the developer screen's pair and the end pair.
+std::array<StateLayoutPair, STATE_LAYOUT_COUNT + 2> gPairs;
+
+}  // namespace
+
+void buildScreenLayouts() {
+    size_t n = 0;
+    for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
+        gEmptyArrays[n] = LayoutControl{};
+        LayoutControl* controls = source.controls != nullptr ? source.controls : &gEmptyArrays[n];
+        gStateLayouts[n].build(controls);
+        gPairs[n] = StateLayoutPair{source.state, &gStateLayouts[n]};
+        ++n;
+    }
+    gPairs[n++] = StateLayoutPair{DEVELOPER_SCREEN_STATE, buildDeveloperScreenLayout()};
+    gPairs[n] = StateLayoutPair{};
+    buildDialogLayouts();
+}
+
+const StateLayoutPair* stateLayoutTable() { return gPairs.data(); }
+
+ScreenLayout* stateLayout(int32_t state) {
+    for (const StateLayoutPair* pair = gPairs.data(); pair->state != -1; ++pair) {
+        if (pair->state == state) return pair->layout;
+    }
+    return nullptr;
+}
