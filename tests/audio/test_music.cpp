@@ -401,4 +401,18 @@ TEST_F(MusicTest, AfterALoadTheStoredTrackFollowsAFadeOut) {
     }
 }
 
+TEST_F(MusicTest, TheDataTreesSoundFilesPlay) {
+    ASSERT_TRUE(support::writeSoundDataFiles(data.path()));
+    for (int32_t track : {1, 2, 3}) {
+        SCOPED_TRACE(track);
+        gSoundSystem.setMusicTrack(track);
+        runFrames(1);
+        EXPECT_EQ(gSoundSystem.currentTrack, track);
+        EXPECT_TRUE(gSoundSystem.isPlaying(0));
+        EXPECT_GT(peak(runFrames(10), 0), 3000);
+    }
+    EXPECT_EQ(gSoundSystem.playVoiceOnChannel3("fx\\speech\\General_message14.wav", 1), 1);
+    EXPECT_TRUE(gSoundSystem.isPlaying(3));
+}
+
 }  // namespace

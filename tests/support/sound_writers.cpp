@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/bytes.h"
 #include "platform/ima_adpcm.h"
@@ -159,6 +161,44 @@ std::vector<uint8_t> rawMusic(const std::vector<int16_t>& stereoFrames) {
 std::vector<uint8_t> rawMusicTone(double seconds, double hz, int amplitude) {
     size_t frames = static_cast<size_t>(seconds * platform::RAW_MUSIC_RATE);
     return rawMusic(toneFrames(frames, 2, platform::RAW_MUSIC_RATE, hz, amplitude));
+}
+
+namespace {
+
+bool writeFile(const std::string& root, const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::filesystem::path path = std::filesystem::path(root) / relative;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool writeSoundDataFiles(const std::string& root) {
+    struct Music {
+        const char* file;
+        double seconds;
+        double hz;
+    };
+    // A different pitch per track, so a listener hears the switch.
+    const Music music[] = {
+        {"fx/music/nb_tune_01.raw", 4.0, 220.0},
+        {"fx/music/nb_theme02.raw", 3.0, 330.0},
+        {"fx/music/nb_tune_02.raw", 4.0, 262.0},
+    };
+    bool ok = true;
+    for (const Music& m : music) ok = writeFile(root, m.file, rawMusicTone(m.seconds, m.hz, 6000)) && ok;
+    const char* reminders[] = {"General_message13.wav", "General_message14.wav", "General_message15.wav",
+                               "General_message16.wav"};
+    double hz = 500.0;
+    for (const char* name : reminders) {
+        std::vector<uint8_t> wav = wavPcm16(toneFrames(11025, 1, 22050, hz, 8000), 1, 22050);
+        ok = writeFile(root, std::string("fx/speech/") + name, wav) && ok;
+        hz += 100.0;
+    }
+    return ok;
 }
 
 }  // namespace support

@@ -3,6 +3,7 @@
 // ".raw" stream, for tests, fuzz seeds, benchmarks and the data kit.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace support {
@@ -24,5 +25,10 @@ std::vector<uint8_t> wavImaAdpcm(const std::vector<int16_t>& samples, int channe
 std::vector<uint8_t> rawMusic(const std::vector<int16_t>& stereoFrames);
 // A music file of a tone lasting about `seconds`.
 std::vector<uint8_t> rawMusicTone(double seconds, double hz, int amplitude);
+
+// The sound files a small data tree needs below root: the music tracks of
+// the title, the closing sequence and the game, and the four play-time
+// reminders. False when a file cannot be written.
+bool writeSoundDataFiles(const std::string& root);
 
 }  // namespace support
