@@ -32,7 +32,13 @@ float soundGain(int32_t master, int32_t percent) {
     return std::clamp(gain, 0.0f, 1.0f);
 }
 
-SoundSystem::~SoundSystem() { shutdown(); }
+SoundSystem::~SoundSystem() {
+    // At exit other globals may already be gone: only stop our own threads.
+    if (started == 0) return;
+    if (timerId >= 0) timer_.stop(timer_.context, timerId);
+    if (device_.close != nullptr) device_.close(device_.context);
+    platform::setPullStreamMixer(nullptr);
+}
 
 void SoundSystem::startup() {
     if (started != 0) return;
