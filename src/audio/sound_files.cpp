@@ -29,8 +29,21 @@ std::string soundFileHostPath(const char* gamePath) {
 
 bool readSoundFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>& out) {
     out.clear();
-    if (soundFileHostPath(gamePath).empty()) return false;
-    return platform::readGameFile(gamePath, &out, maxBytes);
+    std::string host = soundFileHostPath(gamePath);
+    if (host.empty()) return false;
+    int handle = platform::openForReading(host);
+    if (handle < 0) return false;
+    // Sized from the file, so a small file costs a small buffer and a file
+    // over the bound is refused rather than cut.
+    int64_t size = platform::handleSize(handle);
+    bool ok = size >= 0 && static_cast<uint64_t>(size) <= maxBytes;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = platform::readHandle(handle, out.data(), out.size()) == size;
+    }
+    platform::closeHandle(handle);
+    if (!ok) out.clear();
+    return ok;
 }
 
 void resetSoundFileLookup() { gReportedMissing.clear(); }
