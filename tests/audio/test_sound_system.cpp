@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -252,28 +253,73 @@ TEST_F(SoundTest, DisableSilencesEverythingAndEnableRestartsTheLastMusicFile) {
     EXPECT_EQ(out[4], decoded->samples[2]);
 }
 
-TEST_F(SoundTest, DeactivationStopsVoicesAndEffectsButNotMusicOrAmbience) {
+TEST_F(SoundTest, GroupStopsKeepWhatEachLeavesAlone) {
     put("fx\\music\\nb_tune_01.raw", support::rawMusicTone(2.0, 441.0, 10000));
     putWav("fx\\a.wav", support::constantFrames(44100, 1, 1000));
     putWav("fx\\b.wav", support::constantFrames(44100, 1, 2000));
-    int32_t slot = gSoundSystem.loadFileToMemory("fx\\a.wav");
-    gSoundSystem.startMusicFile("fx\\music\\nb_tune_01.raw");
-    gSoundSystem.playOnChannel1Protected("fx\\a.wav");
-    gSoundSystem.playVoiceOnChannel3("fx\\a.wav", PLAY_UNINTERRUPTIBLE | 1);
-    gSoundSystem.playOnChannel7("fx\\a.wav");
-    gSoundSystem.bindEffectSlot(slot);
-    gSoundSystem.startEffectSlot(slot);
+    struct Case {
+        const char* name;
+        void (SoundSystem::*stopGroup)();
+        std::vector<int32_t> playing;  // channels still playing afterwards
+    };
+    const Case cases[] = {
+        // Protection is dropped on 3 and 4 only: protected 5 and 8 go on.
+        {"stopEffects", &SoundSystem::stopEffects, {0, 1, 2, 5, 8}},
+        // Protection is dropped on 1-7: only protected 8 of the voices goes on.
+        {"stopForDeactivation", &SoundSystem::stopForDeactivation, {0, 1, 2, 8}},
+        {"disable", &SoundSystem::disable, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSoundSystem.enable();
+        for (int32_t ch = 0; ch < SOUND_CHANNELS; ++ch) {
+            gSoundSystem.channelFlags[ch] = 0;
+            gSoundSystem.stop(ch);
+        }
+        gSoundSystem.startMusicFile("fx\\music\\nb_tune_01.raw");
+        gSoundSystem.playOnChannel1Protected("fx\\a.wav");
+        gSoundSystem.playOnChannel2("fx\\a.wav");
+        for (int32_t ch : {3, 4, 5, 8}) {
+            gSoundSystem.setPlayVolume(ch, 100);
+            gSoundSystem.play(ch, "fx\\a.wav", PLAY_UNINTERRUPTIBLE | 1);
+        }
+        gSoundSystem.playOnChannel7("fx\\a.wav");
+        int32_t slot = gSoundSystem.fileImageCount > 1 ? 1 : gSoundSystem.loadFileToMemory("fx\\a.wav");
+        gSoundSystem.bindEffectSlot(slot);
+        gSoundSystem.startEffectSlot(slot);
+        ASSERT_TRUE(gSoundSystem.isEffectSlotPlaying(slot));
 
+        (gSoundSystem.*c.stopGroup)();
+        for (int32_t ch = 0; ch < SOUND_CHANNELS; ++ch) {
+            if (ch == 6) continue;
+            bool expected = std::find(c.playing.begin(), c.playing.end(), ch) != c.playing.end();
+            EXPECT_EQ(gSoundSystem.isPlaying(ch), expected) << "channel " << ch;
+        }
+        EXPECT_EQ(gSoundSystem.sampleOfSlot[slot], -1);  // effects end in every group
+    }
+    // After the deactivation, channel 1 no longer protects its sound.
+    gSoundSystem.enable();
+    gSoundSystem.playOnChannel1Protected("fx\\a.wav");
     gSoundSystem.stopForDeactivation();
-    EXPECT_TRUE(gSoundSystem.isPlaying(0));
-    EXPECT_TRUE(gSoundSystem.isPlaying(1));
-    EXPECT_FALSE(gSoundSystem.isPlaying(3));
-    EXPECT_FALSE(gSoundSystem.isPlaying(7));
-    EXPECT_EQ(gSoundSystem.sampleOfSlot[slot], -1);
-    // Channel 1 has lost its protection.
     gSoundSystem.playOnChannel1("fx\\b.wav", 1);
     gSoundSystem.setMasterVolume(0, 0);
+    gSoundSystem.stop(8);
     EXPECT_EQ(render(10)[0], 2000);
+}
+
+TEST_F(SoundTest, LineAtAVolumeAndPanGoesThroughTheStreamsPan) {
+    putWav("fx\\a.wav", support::constantFrames(4410, 1, 1000));
+    gSoundSystem.playOnceAtVolume(5, "fx\\a.wav", 50, 127);
+    std::vector<int16_t> out = render(10);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], static_cast<int16_t>(std::lround(1000 * 63.0 / 127.0)));
+    EXPECT_EQ(gSoundSystem.currentVolume[5], 50);
+    // The master of the voice group applies to what plays, at the centre.
+    gSoundSystem.setMasterVolume(5, 100);
+    out = render(10);
+    int16_t expected = static_cast<int16_t>(std::lround(1000 * 50.0 / 127.0));
+    EXPECT_EQ(out[0], expected);
+    EXPECT_EQ(out[1], expected);
 }
 
 TEST_F(SoundTest, PlaysWhileTheWindowIsAwayAreDropped) {
