@@ -154,8 +154,14 @@ void SoundSystem::startChannel(int32_t channel, const char* path, PlayFlags flag
     }
     std::string host = soundFileHostPath(path);
     if (host.empty()) return;
-    platform::AudioHandle stream = mixer_.openStream(host.c_str());
-    if (stream == 0) return;
+    platform::WavError error = platform::WavError::None;
+    platform::AudioHandle stream = mixer_.openStream(host.c_str(), &error);
+    if (stream == 0) {
+        if (error != platform::WavError::None) {
+            std::fprintf(stderr, "nembrel: sound file %s refused: %s\n", path, platform::wavErrorText(error));
+        }
+        return;
+    }
     channelStream[channel] = stream;
     channelOpen[channel] = 1;
     channelFlags[channel] = flags;

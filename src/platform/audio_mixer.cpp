@@ -288,7 +288,8 @@ bool AudioMixer::loadSampleBuffer(AudioHandle handle, int32_t buffer, const uint
     return true;
 }
 
-AudioHandle AudioMixer::openStream(const char* hostPath) {
+AudioHandle AudioMixer::openStream(const char* hostPath, WavError* error) {
+    if (error != nullptr) *error = WavError::None;
     if (hostPath == nullptr) return 0;
     std::FILE* f = std::fopen(hostPath, "rb");
     if (f == nullptr) return 0;
@@ -303,12 +304,8 @@ AudioHandle AudioMixer::openStream(const char* hostPath) {
     }
     std::fclose(f);
     if (!readOk) return 0;
-    WavError error = WavError::None;
-    std::shared_ptr<const PcmClip> clip = decodeWav(bytes.data(), bytes.size(), &error);
-    if (clip == nullptr) {
-        std::fprintf(stderr, "nembrel: sound %s refused: %s\n", hostPath, wavErrorText(error));
-        return 0;
-    }
+    std::shared_ptr<const PcmClip> clip = decodeWav(bytes.data(), bytes.size(), error);
+    if (clip == nullptr) return 0;
     return openStreamClip(std::move(clip));
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/audio_clip.h"
 #include "platform/audio_stream.h"
+#include "platform/wav_reader.h"
 
 namespace platform {
 
@@ -67,8 +68,9 @@ public:
     // dry starts playing again. A short last block is treated as zero-filled.
     bool loadSampleBuffer(AudioHandle handle, int32_t buffer, const uint8_t* data, size_t bytes);
 
-    // Streams: a WAV file decoded when opened. 0 when it cannot be read.
-    AudioHandle openStream(const char* hostPath);
+    // Streams: a WAV file decoded when opened. 0 when it cannot be read or
+    // is refused (the reason in *error, None for a file that cannot be read).
+    AudioHandle openStream(const char* hostPath, WavError* error = nullptr);
     AudioHandle openStreamClip(std::shared_ptr<const PcmClip> clip);
     void closeStream(AudioHandle handle);
     void setStreamVolumePan(AudioHandle handle, float volume, float pan) { setSampleVolumePan(handle, volume, pan); }

@@ -217,7 +217,9 @@ TEST(AudioMixer, StreamsOpenWavFilesAndRefuseOthers) {
     ASSERT_TRUE(dir.write("bad.wav", std::string("RIFF....WAVEjunk")));
     AudioMixer mixer;
     EXPECT_EQ(mixer.openStream(dir.file("missing.wav").c_str()), 0);
-    EXPECT_EQ(mixer.openStream(dir.file("bad.wav").c_str()), 0);
+    platform::WavError error = platform::WavError::None;
+    EXPECT_EQ(mixer.openStream(dir.file("bad.wav").c_str(), &error), 0);
+    EXPECT_EQ(error, platform::WavError::NoFormat);
     AudioHandle s = mixer.openStream(dir.file("tone.wav").c_str());
     ASSERT_NE(s, 0);
     mixer.startStream(s);
