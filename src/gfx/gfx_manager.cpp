@@ -49,3 +49,15 @@ void GfxManager::buildBlendTable(uint32_t) {
 void GfxManager::clearFrameLayout() {
     // TODO: the frame layouts.
 }
+
+void GfxManager::resetScreenClip() {
+    // TODO: the clip rectangle (0, 0, display width, display height).
+}
+
+void GfxManager::resetScreenClipRows() {
+    // TODO: the display surface's row range (0, display height).
+}
+
+void GfxManager::resetBackBufferClipRows() {
+    // TODO: the back buffer's row range (0, 1076).
+}

@@ -30,6 +30,11 @@ public:
     void clearFrameLayout();
     // Builds the blend table for a pixel format (0x555 or 0x565).
     void buildBlendTable(uint32_t pixelFormat);
+    // Clip rectangle and row ranges back to the whole display surface and
+    // back buffer (after the display size changed).
+    void resetScreenClip();
+    void resetScreenClipRows();
+    void resetBackBufferClipRows();
 };
 
 extern GfxManager gGfxManager;

@@ -1,5 +1,7 @@
 #include "screens/in_game_interface.h"
 
+#include "app/input.h"
+
 InGameInterface gInGameInterface;
 
 void InGameInterface::setCommandMode(int32_t mode) {
@@ -8,7 +10,9 @@ void InGameInterface::setCommandMode(int32_t mode) {
 }
 
 void updateMouseCursor() {
-    // TODO: cursor choice by command mode.
+    // TODO: the cursor by command mode and the hover word; until then the
+    // normal one.
+    gMouseInput.setCursor(CURSOR_NORMAL);
 }
 
 void initInterfaceAnimation() {

@@ -16,13 +16,19 @@
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/input_backend.h"
 #include "screens/menu_history.h"
+#include "screens/profiles.h"
+#include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 #include "ui/screen_layout.h"
 #include "ui/text_entry.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace support {
 
@@ -54,6 +60,12 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gHelpViewer.reset();
+    gCampaignListChanged = 0;
+    gMapView = MapView{};
+    gMapGrid = MapGrid{};
+    gMissionManager = MissionManager{};
+    platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
     gCurrentControl.reset();
     gMouseOverControl = 0;
