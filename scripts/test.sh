@@ -25,8 +25,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
 echo "== audio tests under ThreadSanitizer"
+# GCC's object-size warnings misfire on instrumented code: no -Werror here.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEMBREL_SANITIZE=thread \
-      -DNEMBREL_BENCH=OFF >/dev/null
+      -DNEMBREL_BENCH=OFF -DNEMBREL_WERROR=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_audio test_platform
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build-tsan/tests/audio/test_audio --gtest_brief=1
