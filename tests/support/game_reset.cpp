@@ -13,6 +13,10 @@
 #include "app/random_table.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
+#include "gfx/draw_state.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -38,6 +42,10 @@ void resetGame() {
     gGameMode.reset();
     gFrameTimer.reset();
     gDisplay.reset();
+    gGfxManager.reset();
+    gDrawState.reset();
+    gControlGraphics.reset();
+    gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
