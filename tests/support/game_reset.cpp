@@ -10,8 +10,11 @@
 #include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/presentation_random.h"
 #include "app/random_table.h"
 #include "app/save_data_file.h"
+#include "audio/sound_files.h"
+#include "audio/sound_system.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
@@ -52,6 +55,9 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gSoundSystem.reset();
+    gPresentationRandom.reset();
+    resetSoundFileLookup();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();
