@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -11,6 +12,7 @@
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "app/save_data_file.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "gfx/control_graphics.h"
@@ -40,6 +42,8 @@ void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
     gGameMode.reset();
+    gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
