@@ -1,5 +1,7 @@
 #include "audio/sound_effect_manager.h"
 
+#include "audio/sound_system.h"
+
 SoundEffectManager gSoundEffectManager;
 
 void SoundEffectManager::loadVolumeTable() {
@@ -11,6 +13,7 @@ void SoundEffectManager::init(int32_t) {
 }
 
 void SoundEffectManager::flush() {
+    gSoundSystem.restoreDuckedMusic();
     // TODO: start the sounds queued this frame.
 }
 

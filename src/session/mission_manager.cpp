@@ -12,6 +12,14 @@ void MissionManager::runAdvisorPopup() {
     // TODO: advisor pop-ups.
 }
 
+void MissionManager::prepareObjectivesForLoad(int32_t) {
+    // TODO: the objective words of the mission state.
+}
+
+void MissionManager::applyAvailabilitySettings() {
+    // TODO: the availability flags from the mission's settings.
+}
+
 void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }
