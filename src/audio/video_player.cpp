@@ -63,7 +63,6 @@ void VideoPlayer::attachSoundSystem() {
     // The sound of a video goes to the mixer from the moment it is opened;
     // anything open before the hand-over is closed, as its handles were.
     closeAll();
-    soundAttached = 1;
 }
 
 bool VideoPlayer::open(int32_t channel, const char* file, int32_t endMode, int32_t target, int32_t x, int32_t y,
@@ -266,5 +265,4 @@ void VideoPlayer::reset() {
         shut(ch);
         clearFields(ch);
     }
-    soundAttached = 0;
 }

@@ -54,9 +54,9 @@ struct VideoChannel {
 class VideoPlayer {
 public:
     VideoChannel channels[VIDEO_CHANNEL_COUNT];
-    // Set once the sound system has handed its mixer over.
-    int32_t soundAttached = 0;
 
+    // Called by the sound system once its mixer runs: videos opened from
+    // then on are heard.
     void attachSoundSystem();
 
     // Opens "binks\" + file. Channel 0-8, or 1000-1008 to preload; any

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/files.h"
+#include "platform/timer.h"
 #include "screens/front_end_flags.h"
 #include "support/game_reset.h"
+#include "support/sound_writers.h"
 #include "support/temp_dir.h"
 #include "support/video_writer.h"
 
@@ -39,8 +43,6 @@ protected:
         clock.ms = 5000;
     }
     void TearDown() override {
-        gSoundSystem.soundOn = 1;
-        gSoundSystem.started = 0;
         gVideoPlayer.reset();
         gDisplay.shutdown();
         gDisplay.installBackend(platform::nullDisplayBackend());
@@ -329,26 +331,95 @@ TEST_F(VideoPlayerTest, CastClipsNeedACastIndexOfTheTable) {
     EXPECT_EQ(gVideoPlayer.channels[5].loopsLeft, 0);
 }
 
-TEST_F(VideoPlayerTest, VolumeFollowsTheSoundSwitchAtTheOpen) {
-    startDisplay(platform::PIXELS_565);
-    addFilm("binks/film.bik", smallFilm(1));
-    struct Case {
-        int32_t soundOn;
-        uint32_t started;
-        int32_t volume;
-    };
-    // The file's volume (100 when the volume table does not name it) x 250.
-    for (Case c : {Case{1, 1, 25000}, Case{0, 1, 0}, Case{1, 0, 0}, Case{0, 0, 0}}) {
-        gSoundSystem.soundOn = c.soundOn;
-        gSoundSystem.started = c.started;
-        ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
-        EXPECT_EQ(gVideoPlayer.channels[0].video.volume(), c.volume);
-        // Turning sound on later does not give an opened video its sound.
-        gSoundSystem.soundOn = 1;
-        gSoundSystem.started = 1;
-        gVideoPlayer.update(1);
-        EXPECT_EQ(gVideoPlayer.channels[0].video.volume(), c.volume);
+// Frequency of a tone from its upward zero crossings on the left side.
+double toneHz(const std::vector<int16_t>& stereo) {
+    int crossings = 0;
+    size_t first = 0, last = 0;
+    for (size_t i = 1; i < stereo.size() / 2; ++i) {
+        if (stereo[(i - 1) * 2] < 0 && stereo[i * 2] >= 0) {
+            if (crossings++ == 0) first = i;
+            last = i;
+        }
     }
+    return crossings > 1 ? (crossings - 1) * 44100.0 / static_cast<double>(last - first) : 0.0;
+}
+
+int peakOf(const std::vector<int16_t>& stereo) {
+    int best = 0;
+    for (int16_t v : stereo) best = std::max(best, std::abs(static_cast<int>(v)));
+    return best;
+}
+
+class VideoSoundTest : public VideoPlayerTest {
+protected:
+    void SetUp() override {
+        VideoPlayerTest::SetUp();
+        gSoundSystem.installTimer(timer.service());
+        gSoundSystem.startup();
+        ASSERT_EQ(gSoundSystem.started, 1);
+        startDisplay(platform::PIXELS_565);
+        TestVideo spec = smallFilm(10);
+        spec.soundRate = 22050;
+        spec.toneHz = 1000;
+        spec.toneAmplitude = 8000;
+        addFilm("binks/talk.bik", spec);
+    }
+    std::vector<int16_t> render(size_t frames) {
+        std::vector<int16_t> out(frames * 2);
+        gSoundSystem.mixer().render(out.data(), frames);
+        return out;
+    }
+    void play(int passes) {
+        for (int i = 0; i < passes; ++i) {
+            gVideoPlayer.update(1);
+            advance(100);
+        }
+    }
+    platform::ManualTimer timer;
+};
+
+TEST_F(VideoSoundTest, TheVideosSoundReachesTheMixerAtTheFilesVolume) {
+    int32_t handles = gSoundSystem.mixer().handlesInUse();
+    ASSERT_TRUE(gVideoPlayer.open(0, "talk.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
+    EXPECT_EQ(gSoundSystem.mixer().handlesInUse(), handles + 1);
+    play(4);
+    std::vector<int16_t> out = render(8820);
+    EXPECT_NEAR(toneHz(out), 1000.0, 5.0);
+    // The file's volume (100 when the volume table does not name it) x 250
+    // of the video library's full 32,768.
+    EXPECT_NEAR(peakOf(out), 8000 * 25000 / 32768, 150);
+
+    gVideoPlayer.pauseAll(1);
+    EXPECT_EQ(peakOf(render(441)), 0);
+    gVideoPlayer.pauseAll(0);
+    EXPECT_GT(peakOf(render(441)), 5000);
+
+    gVideoPlayer.close(0);
+    EXPECT_EQ(gSoundSystem.mixer().handlesInUse(), handles);
+    EXPECT_EQ(peakOf(render(441)), 0);
+}
+
+TEST_F(VideoSoundTest, AVideoOpenedWhileSoundIsOffStaysSilent) {
+    gSoundSystem.soundOn = 0;
+    ASSERT_TRUE(gVideoPlayer.open(0, "talk.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
+    EXPECT_EQ(gVideoPlayer.channels[0].video.volume(), 0);
+    gSoundSystem.soundOn = 1;
+    play(4);
+    EXPECT_EQ(peakOf(render(8820)), 0);
+    EXPECT_EQ(gVideoPlayer.channels[0].video.volume(), 0);
+
+    // Opened with sound on, the same file is heard.
+    ASSERT_TRUE(gVideoPlayer.open(0, "talk.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
+    play(4);
+    EXPECT_GT(peakOf(render(8820)), 5000);
+}
+
+TEST_F(VideoPlayerTest, WithoutStartedSoundVideosAreSilent) {
+    addFilm("binks/film.bik", smallFilm(1));
+    ASSERT_EQ(gSoundSystem.started, 0);
+    ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
+    EXPECT_EQ(gVideoPlayer.channels[0].video.volume(), 0);
+    EXPECT_EQ(gVideoPlayer.channels[0].soundStream, -1);
 }
 
 TEST_F(VideoPlayerTest, ClosingPositionsAndQueries) {
@@ -480,19 +551,40 @@ TEST_F(VideoPlayerTest, AlphaChannelsLeaveWhatIsBelowTheirTransparentPixels) {
     }
 }
 
-TEST_F(VideoPlayerTest, ASoundIsTiedOnlyWhileSoundRunsAndLetGoWhenItStops) {
+TEST_F(VideoPlayerTest, NoSoundIsTiedWhileSoundIsNotStarted) {
     startDisplay(platform::PIXELS_565);
     addFilm("binks/film.bik", smallFilm(2));
     ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", VIDEO_END_CLOSE, 0, 0, 0, 1));
     gVideoPlayer.tieSoundChannel(0, 3);
-    EXPECT_EQ(gVideoPlayer.channels[0].tiedSoundChannel, 0) << "sound not started";
-    gSoundSystem.started = 1;
-    gVideoPlayer.tieSoundChannel(0, 3);
-    EXPECT_EQ(gVideoPlayer.channels[0].tiedSoundChannel, 3);
-    EXPECT_EQ(gVideoPlayer.channels[0].tieTime, clock.ms);
-    // Channel 3 plays nothing, so the tie goes at the next update of any pass.
-    gVideoPlayer.update(9);
     EXPECT_EQ(gVideoPlayer.channels[0].tiedSoundChannel, 0);
+}
+
+// A playing tied sound keeps an end-mode-0 video on its last frame until it
+// ends, or for 20 seconds at most.
+TEST_F(VideoSoundTest, ATiedSoundHoldsTheLastFrameWhileItPlays) {
+    TestVideo spec = smallFilm(2);
+    addFilm("binks/film.bik", spec);
+    ASSERT_TRUE(data.write("fx/speech/line.wav", support::wavPcm16(std::vector<int16_t>(44100, 1000), 1, 44100)));
+    for (bool waitForTheEnd : {true, false}) {
+        ASSERT_EQ(gSoundSystem.playVoiceOnChannel3("fx\\speech\\line.wav", 1), 1);
+        ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", VIDEO_END_CLOSE, 0, 0, 0, 1));
+        gVideoPlayer.tieSoundChannel(0, 3);
+        EXPECT_EQ(gVideoPlayer.channels[0].tiedSoundChannel, 3);
+        EXPECT_EQ(gVideoPlayer.channels[0].tieTime, clock.ms);
+        play(5);
+        EXPECT_TRUE(gVideoPlayer.isOpen(0));
+        EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2);
+        if (waitForTheEnd) {
+            render(44100 + 1000);  // the line plays out
+        } else {
+            advance(VIDEO_TIE_LIMIT_MS);
+        }
+        ASSERT_EQ(gSoundSystem.isPlaying(3), !waitForTheEnd);
+        gVideoPlayer.update(1);
+        EXPECT_EQ(gVideoPlayer.channels[0].tiedSoundChannel, 0);
+        EXPECT_FALSE(gVideoPlayer.isOpen(0)) << "closed at its last frame once the tie went";
+        gSoundSystem.stop(3);
+    }
 }
 
 TEST_F(VideoPlayerTest, NothingIsDrawnWithoutADisplay) {
