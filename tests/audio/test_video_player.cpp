@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/display.h"
@@ -412,6 +414,33 @@ TEST_F(VideoSoundTest, AVideoOpenedWhileSoundIsOffStaysSilent) {
     ASSERT_TRUE(gVideoPlayer.open(0, "talk.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
     play(4);
     EXPECT_GT(peakOf(render(8820)), 5000);
+}
+
+// The output's thread mixes while the main thread plays, pauses, moves
+// and reopens the videos.
+TEST_F(VideoSoundTest, TheMixerPullsFromItsOwnThreadWhileVideosOpenAndClose) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> loudest{0};
+    std::thread output([&] {
+        std::vector<int16_t> out(441 * 2);
+        while (!stop.load()) {
+            gSoundSystem.mixer().render(out.data(), 441);
+            loudest.store(std::max(loudest.load(), peakOf(out)));
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(gVideoPlayer.open(round % 3, "talk.bik", VIDEO_END_LOOP, 0, 0, 0, 1));
+        play(3);
+        gVideoPlayer.pauseAll(round % 2);
+        gVideoPlayer.channels[round % 3].video.gotoFrame(round % 10 + 1);
+        gVideoPlayer.update(1);
+        if (round % 4 == 3) gVideoPlayer.closeAll();
+    }
+    gVideoPlayer.pauseAll(0);
+    play(3);
+    stop.store(true);
+    output.join();
+    EXPECT_GT(loudest.load(), 1000);
 }
 
 TEST_F(VideoPlayerTest, WithoutStartedSoundVideosAreSilent) {
