@@ -17,15 +17,15 @@ const std::vector<uint8_t>& film(const std::string& codec) {
     static std::map<std::string, std::vector<uint8_t>> films;
     auto found = films.find(codec);
     if (found != films.end()) return found->second;
-    support::TestVideo spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.frames = 50;
-    spec.framesPerSecond = 25;
-    spec.yuv = true;  // as Bink codes its frames
-    spec.codec = codec;
-    spec.soundRate = 22050;
-    return films[codec] = support::makeTestVideo(spec);
+    support::TestVideo clip;
+    clip.width = 640;
+    clip.height = 480;
+    clip.frames = 50;
+    clip.framesPerSecond = 25;
+    clip.yuv = true;  // as the game's films are coded
+    clip.codec = codec;
+    clip.soundRate = 22050;
+    return films[codec] = support::makeTestVideo(clip);
 }
 
 void play(benchmark::State& state, const std::string& codec, bool copy) {

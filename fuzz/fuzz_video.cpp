@@ -39,16 +39,16 @@ void fuzzSeeds(std::vector<FuzzInput>& seeds) {
         {"matroska", "mpeg4", true, false, 8000},
     };
     for (const Seed& kind : kinds) {
-        support::TestVideo spec;
-        spec.width = 8;
-        spec.height = 6;
-        spec.frames = 3;
-        spec.container = kind.container;
-        spec.codec = kind.codec;
-        spec.yuv = kind.yuv;
-        spec.alpha = kind.alpha;
-        spec.soundRate = kind.soundRate;
-        spec.toneHz = 500;
-        seeds.push_back(support::makeTestVideo(spec));
+        support::TestVideo clip;
+        clip.width = 8;
+        clip.height = 6;
+        clip.frames = 3;
+        clip.container = kind.container;
+        clip.codec = kind.codec;
+        clip.yuv = kind.yuv;
+        clip.alpha = kind.alpha;
+        clip.soundRate = kind.soundRate;
+        clip.toneHz = 500;
+        seeds.push_back(support::makeTestVideo(clip));
     }
 }

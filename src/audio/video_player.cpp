@@ -21,7 +21,7 @@ VideoPlayer gVideoPlayer;
 
 namespace {
 
-// The video library's volume scale: a file's volume of 0-127 times 250.
+// Video volumes run to 32,768 for full level: a file's volume of 0-127 times 250.
 constexpr int32_t VOLUME_PER_STEP = 250;
 
 // Each missing video is reported once, not every time a screen asks for it.

@@ -147,7 +147,7 @@ struct Video::State {
     int32_t width = 0;
     int32_t height = 0;
     int32_t frameCount = 0;
-    int32_t current = 0;  // Bink-style frame number the player is on
+    int32_t current = 0;  // the frame the player is on
     int32_t position = 0;  // frames the decoder has given since the file's start
     int32_t shown = 0;     // number of the frame held in `frame`; 0 none
     bool demuxEnded = false;

@@ -28,12 +28,12 @@ namespace {
 using support::TestVideo;
 
 TestVideo smallFilm(int32_t frames = 3) {
-    TestVideo spec;
-    spec.width = 16;
-    spec.height = 12;
-    spec.frames = frames;
-    spec.framesPerSecond = 10;  // a frame every 100 ms
-    return spec;
+    TestVideo clip;
+    clip.width = 16;
+    clip.height = 12;
+    clip.frames = frames;
+    clip.framesPerSecond = 10;  // a frame every 100 ms
+    return clip;
 }
 
 class VideoPlayerTest : public ::testing::Test {
@@ -58,8 +58,8 @@ protected:
         ASSERT_TRUE(gDisplay.create("test", 0));
         ASSERT_EQ(gDisplay.pixelFormat, pixelFormat);
     }
-    void addFilm(const std::string& relative, const TestVideo& spec) {
-        std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    void addFilm(const std::string& relative, const TestVideo& clip) {
+        std::vector<uint8_t> bytes = support::makeTestVideo(clip);
         ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(data.write(relative, bytes));
     }
@@ -68,16 +68,16 @@ protected:
     static uint16_t* surface(int32_t target) { return target != 0 ? gDisplay.backBufferPixels : gDisplay.displayPixels; }
     static int32_t pitch(int32_t target) { return target != 0 ? BACK_BUFFER_WIDTH : gDisplay.pitch / 2; }
     static uint16_t& at(int32_t target, int32_t x, int32_t y) { return surface(target)[y * pitch(target) + x]; }
-    static uint16_t colour(const TestVideo& spec, int32_t frame, int32_t x, int32_t y) {
-        return gDisplay.pixelFormat == platform::PIXELS_565 ? support::testVideoPixel565(spec, frame, x, y)
-                                                            : support::testVideoPixel555(spec, frame, x, y);
+    static uint16_t colour(const TestVideo& clip, int32_t frame, int32_t x, int32_t y) {
+        return gDisplay.pixelFormat == platform::PIXELS_565 ? support::testVideoPixel565(clip, frame, x, y)
+                                                            : support::testVideoPixel555(clip, frame, x, y);
     }
     // The frame of the pattern the block at (x, y) shows, 0 when none.
-    static int32_t shownFrame(const TestVideo& spec, int32_t target, int32_t x, int32_t y) {
-        for (int32_t n = 1; n <= spec.frames; ++n) {
+    static int32_t shownFrame(const TestVideo& clip, int32_t target, int32_t x, int32_t y) {
+        for (int32_t n = 1; n <= clip.frames; ++n) {
             bool all = true;
-            for (int32_t vy = 0; vy < spec.height && all; ++vy)
-                for (int32_t vx = 0; vx < spec.width && all; ++vx) all = at(target, x + vx, y + vy) == colour(spec, n, vx, vy);
+            for (int32_t vy = 0; vy < clip.height && all; ++vy)
+                for (int32_t vx = 0; vx < clip.width && all; ++vx) all = at(target, x + vx, y + vy) == colour(clip, n, vx, vy);
             if (all) return n;
         }
         return 0;
@@ -110,14 +110,14 @@ class VideoPlayerDrawTest : public VideoPlayerTest, public ::testing::WithParamI
 TEST_P(VideoPlayerDrawTest, ShowsFrameNAtTheChannelPosition) {
     const DrawCase& c = GetParam();
     startDisplay(c.pixelFormat);
-    TestVideo spec = smallFilm(4);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(4);
+    addFilm("binks/film.bik", clip);
     bool opened = c.alpha ? gVideoPlayer.openAlpha(2, "film.bik", VIDEO_END_HOLD, c.target, 37, 21, 1)
                           : gVideoPlayer.open(2, "film.bik", VIDEO_END_HOLD, c.target, 37, 21, 1);
     ASSERT_TRUE(opened);
     for (int32_t n = 1; n <= 4; ++n) {
         gVideoPlayer.update(1);
-        EXPECT_EQ(shownFrame(spec, c.target, 37, 21), n);
+        EXPECT_EQ(shownFrame(clip, c.target, 37, 21), n);
         // Nothing around the block was touched.
         EXPECT_EQ(at(c.target, 36, 21), 0);
         EXPECT_EQ(at(c.target, 37 + 16, 21), 0);
@@ -126,13 +126,13 @@ TEST_P(VideoPlayerDrawTest, ShowsFrameNAtTheChannelPosition) {
         advance(50);
         clearBlock(c.target, 37, 21, 16, 12);
         gVideoPlayer.update(1);
-        EXPECT_EQ(shownFrame(spec, c.target, 37, 21), n) << "redrawn while the next frame is not due";
+        EXPECT_EQ(shownFrame(clip, c.target, 37, 21), n) << "redrawn while the next frame is not due";
         advance(50);
     }
     // Moved while playing: the held frame follows.
     gVideoPlayer.setChannelPosition(2, 90, 60);
     gVideoPlayer.update(1);
-    EXPECT_EQ(shownFrame(spec, c.target, 90, 60), 4);
+    EXPECT_EQ(shownFrame(clip, c.target, 90, 60), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,14 +162,14 @@ class VideoPlayerEndTest : public VideoPlayerTest, public ::testing::WithParamIn
 TEST_P(VideoPlayerEndTest, EndModes) {
     const EndCase& c = GetParam();
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(3);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(3);
+    addFilm("binks/film.bik", clip);
     ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", c.endMode, 0, 10, 10, 1));
     gVideoPlayer.channels[0].loopsLeft = c.loopsLeft;
     for (size_t pass = 0; pass < c.shown.size(); ++pass) {
         clearBlock(0, 10, 10, 16, 12);
         gVideoPlayer.update(1);
-        EXPECT_EQ(shownFrame(spec, 0, 10, 10), c.shown[pass]) << "pass " << pass;
+        EXPECT_EQ(shownFrame(clip, 0, 10, 10), c.shown[pass]) << "pass " << pass;
         EXPECT_EQ(gVideoPlayer.isFinished(0), c.finished[pass] != 0) << "pass " << pass;
         EXPECT_EQ(gVideoPlayer.isOpen(0), c.shown[pass] != 0) << "pass " << pass;
         advance(100);
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VideoPlayerTest, HeldChannelReportsItsEndOnlyInPassesWhereAFrameWasDue) {
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(2);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(2);
+    addFilm("binks/film.bik", clip);
     ASSERT_TRUE(gVideoPlayer.open(4, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
     gVideoPlayer.update(1);
     advance(100);
@@ -199,7 +199,7 @@ TEST_F(VideoPlayerTest, HeldChannelReportsItsEndOnlyInPassesWhereAFrameWasDue) {
         clearBlock(0, 0, 0, 16, 12);
         gVideoPlayer.update(1);
         EXPECT_FALSE(gVideoPlayer.isFinished(4));
-        EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2);
+        EXPECT_EQ(shownFrame(clip, 0, 0, 0), 2);
     }
     advance(10);
     gVideoPlayer.update(1);
@@ -208,22 +208,22 @@ TEST_F(VideoPlayerTest, HeldChannelReportsItsEndOnlyInPassesWhereAFrameWasDue) {
 
 TEST_F(VideoPlayerTest, OnlyTheChannelsOfThePassAreSteppedDrawnAndCleared) {
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(1);
-    addFilm("binks/one.bik", spec);
+    TestVideo clip = smallFilm(1);
+    addFilm("binks/one.bik", clip);
     ASSERT_TRUE(gVideoPlayer.open(1, "one.bik", VIDEO_END_HOLD, 0, 0, 0, 25));
     ASSERT_TRUE(gVideoPlayer.open(2, "one.bik", VIDEO_END_HOLD, 0, 40, 0, 1));
     gVideoPlayer.update(25);
     EXPECT_TRUE(gVideoPlayer.isFinished(1));
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 1);
-    EXPECT_EQ(shownFrame(spec, 0, 40, 0), 0) << "the pass-1 channel was drawn by pass 25";
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 1);
+    EXPECT_EQ(shownFrame(clip, 0, 40, 0), 0) << "the pass-1 channel was drawn by pass 25";
 
     clearBlock(0, 0, 0, 16, 12);
     advance(100);
     gVideoPlayer.update(1);
     EXPECT_TRUE(gVideoPlayer.isFinished(1)) << "cleared by another pass";
     EXPECT_TRUE(gVideoPlayer.isFinished(2));
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 0) << "the pass-25 channel was drawn by pass 1";
-    EXPECT_EQ(shownFrame(spec, 0, 40, 0), 1);
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 0) << "the pass-25 channel was drawn by pass 1";
+    EXPECT_EQ(shownFrame(clip, 0, 40, 0), 1);
 
     gVideoPlayer.update(25);
     EXPECT_TRUE(gVideoPlayer.isFinished(1));
@@ -233,11 +233,11 @@ TEST_F(VideoPlayerTest, OnlyTheChannelsOfThePassAreSteppedDrawnAndCleared) {
 
 TEST_F(VideoPlayerTest, ChannelNumbersOutsideTheNineAreRefusedAndPreloadsAreChannelsToo) {
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(3);
+    TestVideo clip = smallFilm(3);
     // Sound makes the file bigger than what reading ahead keeps of it.
-    spec.soundRate = 44100;
-    spec.soundChannels = 2;
-    addFilm("binks/film.bik", spec);
+    clip.soundRate = 44100;
+    clip.soundChannels = 2;
+    addFilm("binks/film.bik", clip);
     addFilm("binks/other.bik", smallFilm(2));
     for (int32_t channel : {-1, 9, 10, 999, 1009, 1999, -1000, INT_MIN, INT_MAX}) {
         EXPECT_FALSE(gVideoPlayer.open(channel, "film.bik", 0, 0, 0, 0, 1)) << channel;
@@ -262,8 +262,8 @@ TEST_F(VideoPlayerTest, ChannelNumbersOutsideTheNineAreRefusedAndPreloadsAreChan
     std::vector<int32_t> preloaded, streamed;
     for (int pass = 0; pass < 7; ++pass) {
         gVideoPlayer.update(1);
-        preloaded.push_back(shownFrame(spec, 0, 0, 0));
-        streamed.push_back(shownFrame(spec, 0, 40, 0));
+        preloaded.push_back(shownFrame(clip, 0, 0, 0));
+        streamed.push_back(shownFrame(clip, 0, 40, 0));
         advance(100);
     }
     EXPECT_EQ(preloaded, (std::vector<int32_t>{1, 2, 3, 1, 2, 3, 1}));
@@ -360,11 +360,11 @@ protected:
         gSoundSystem.startup();
         ASSERT_EQ(gSoundSystem.started, 1);
         startDisplay(platform::PIXELS_565);
-        TestVideo spec = smallFilm(10);
-        spec.soundRate = 22050;
-        spec.toneHz = 1000;
-        spec.toneAmplitude = 8000;
-        addFilm("binks/talk.bik", spec);
+        TestVideo clip = smallFilm(10);
+        clip.soundRate = 22050;
+        clip.toneHz = 1000;
+        clip.toneAmplitude = 8000;
+        addFilm("binks/talk.bik", clip);
     }
     std::vector<int16_t> render(size_t frames) {
         std::vector<int16_t> out(frames * 2);
@@ -481,23 +481,23 @@ TEST_F(VideoPlayerTest, ClosingPositionsAndQueries) {
 
 TEST_F(VideoPlayerTest, PausedVideosWaitAndGoOnWhereTheyWere) {
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(4);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(4);
+    addFilm("binks/film.bik", clip);
     ASSERT_TRUE(gVideoPlayer.open(0, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
     gVideoPlayer.update(1);
     advance(100);
     gVideoPlayer.update(1);
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2);
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 2);
     gVideoPlayer.pauseAll(1);
     advance(1000);
     gVideoPlayer.update(1);
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2);
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 2);
     gVideoPlayer.pauseAll(0);
     gVideoPlayer.update(1);
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2) << "the rest of the frame's time still to wait";
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 2) << "the rest of the frame's time still to wait";
     advance(100);
     gVideoPlayer.update(1);
-    EXPECT_EQ(shownFrame(spec, 0, 0, 0), 3);
+    EXPECT_EQ(shownFrame(clip, 0, 0, 0), 3);
 }
 
 // A frame bigger than the room where it is staged is cut there, and a block
@@ -537,8 +537,8 @@ TEST_F(VideoPlayerTest, FramesAreCutToTheStagingRoomAndTheDestination) {
 
 TEST_F(VideoPlayerTest, BlendedCopyWeighsTheOldPixelByTheLevel) {
     startDisplay(platform::PIXELS_565);
-    TestVideo spec = smallFilm(1);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(1);
+    addFilm("binks/film.bik", clip);
     ASSERT_TRUE(gVideoPlayer.open(7, "film.bik", VIDEO_END_HOLD, 0, 0, 0, 1));
     gVideoPlayer.channels[7].blendLevel = 8;
     const uint16_t below = 0xFFFF;  // white
@@ -551,7 +551,7 @@ TEST_F(VideoPlayerTest, BlendedCopyWeighsTheOldPixelByTheLevel) {
     };
     for (int32_t y = 0; y < 12; ++y) {
         for (int32_t x = 0; x < 16; ++x) {
-            uint16_t want = static_cast<uint16_t>(scale(support::testVideoPixel565(spec, 1, x, y), 24) + scale(below, 8));
+            uint16_t want = static_cast<uint16_t>(scale(support::testVideoPixel565(clip, 1, x, y), 24) + scale(below, 8));
             ASSERT_EQ(at(0, x, y), want) << x << "," << y;
         }
     }
@@ -559,9 +559,9 @@ TEST_F(VideoPlayerTest, BlendedCopyWeighsTheOldPixelByTheLevel) {
 
 TEST_F(VideoPlayerTest, AlphaChannelsLeaveWhatIsBelowTheirTransparentPixels) {
     startDisplay(platform::PIXELS_555);
-    TestVideo spec = smallFilm(1);
-    spec.alpha = true;
-    addFilm("binks/cutout.bik", spec);
+    TestVideo clip = smallFilm(1);
+    clip.alpha = true;
+    addFilm("binks/cutout.bik", clip);
     for (bool alpha : {true, false}) {
         for (int32_t y = 0; y < 12; ++y)
             for (int32_t x = 0; x < 16; ++x) at(1, 50 + x, 40 + y) = 0x1234;
@@ -571,8 +571,8 @@ TEST_F(VideoPlayerTest, AlphaChannelsLeaveWhatIsBelowTheirTransparentPixels) {
         int kept = 0;
         for (int32_t y = 0; y < 12; ++y) {
             for (int32_t x = 0; x < 16; ++x) {
-                bool transparent = alpha && (support::testVideoColour(spec, 1, x, y) >> 24) == 0;
-                EXPECT_EQ(at(1, 50 + x, 40 + y), transparent ? 0x1234 : colour(spec, 1, x, y)) << x << "," << y;
+                bool transparent = alpha && (support::testVideoColour(clip, 1, x, y) >> 24) == 0;
+                EXPECT_EQ(at(1, 50 + x, 40 + y), transparent ? 0x1234 : colour(clip, 1, x, y)) << x << "," << y;
                 kept += transparent ? 1 : 0;
             }
         }
@@ -591,8 +591,8 @@ TEST_F(VideoPlayerTest, NoSoundIsTiedWhileSoundIsNotStarted) {
 // A playing tied sound keeps an end-mode-0 video on its last frame until it
 // ends, or for 20 seconds at most.
 TEST_F(VideoSoundTest, ATiedSoundHoldsTheLastFrameWhileItPlays) {
-    TestVideo spec = smallFilm(2);
-    addFilm("binks/film.bik", spec);
+    TestVideo clip = smallFilm(2);
+    addFilm("binks/film.bik", clip);
     ASSERT_TRUE(data.write("fx/speech/line.wav", support::wavPcm16(std::vector<int16_t>(44100, 1000), 1, 44100)));
     for (bool waitForTheEnd : {true, false}) {
         ASSERT_EQ(gSoundSystem.playVoiceOnChannel3("fx\\speech\\line.wav", 1), 1);
@@ -602,7 +602,7 @@ TEST_F(VideoSoundTest, ATiedSoundHoldsTheLastFrameWhileItPlays) {
         EXPECT_EQ(gVideoPlayer.channels[0].tieTime, clock.ms);
         play(5);
         EXPECT_TRUE(gVideoPlayer.isOpen(0));
-        EXPECT_EQ(shownFrame(spec, 0, 0, 0), 2);
+        EXPECT_EQ(shownFrame(clip, 0, 0, 0), 2);
         if (waitForTheEnd) {
             render(44100 + 1000);  // the line plays out
         } else {

@@ -34,24 +34,24 @@ struct Surface {
     }
 };
 
-uint16_t expected(const TestVideo& spec, uint32_t layout, int32_t frame, int32_t x, int32_t y) {
+uint16_t expected(const TestVideo& clip, uint32_t layout, int32_t frame, int32_t x, int32_t y) {
     switch (layout) {
-    case platform::VIDEO_PIXELS_565: return support::testVideoPixel565(spec, frame, x, y);
-    case platform::VIDEO_PIXELS_1555: return static_cast<uint16_t>(support::testVideoPixel555(spec, frame, x, y) | 0x8000);
-    default: return support::testVideoPixel555(spec, frame, x, y);
+    case platform::VIDEO_PIXELS_565: return support::testVideoPixel565(clip, frame, x, y);
+    case platform::VIDEO_PIXELS_1555: return static_cast<uint16_t>(support::testVideoPixel555(clip, frame, x, y) | 0x8000);
+    default: return support::testVideoPixel555(clip, frame, x, y);
     }
 }
 
 // Every pixel of the block at (x, y) is frame n of the pattern, and every
 // pixel around it is untouched.
-::testing::AssertionResult showsFrame(const Surface& s, const TestVideo& spec, uint32_t layout, int32_t frame,
+::testing::AssertionResult showsFrame(const Surface& s, const TestVideo& clip, uint32_t layout, int32_t frame,
                                       int32_t x, int32_t y) {
     for (int32_t sy = 0; sy < s.height; ++sy) {
         for (int32_t sx = 0; sx < s.width; ++sx) {
             int32_t vx = sx - x;
             int32_t vy = sy - y;
-            bool inside = vx >= 0 && vy >= 0 && vx < spec.width && vy < spec.height;
-            uint16_t want = inside ? expected(spec, layout, frame, vx, vy) : SENTINEL;
+            bool inside = vx >= 0 && vy >= 0 && vx < clip.width && vy < clip.height;
+            uint16_t want = inside ? expected(clip, layout, frame, vx, vy) : SENTINEL;
             if (s.at(sx, sy) != want) {
                 return ::testing::AssertionFailure() << "pixel (" << sx << ", " << sy << ") is " << std::hex
                                                      << s.at(sx, sy) << ", expected " << want << std::dec
@@ -105,14 +105,14 @@ class VideoOpenTest : public VideoTest, public ::testing::WithParamInterface<Ope
 // are counted (Matroska, NUT), from a file, preloaded and from memory.
 TEST_P(VideoOpenTest, ReportsSizeFramesAndRateAndShowsEachFrameInBothPixelFormats) {
     const OpenCase& c = GetParam();
-    TestVideo spec;
-    spec.width = 20;
-    spec.height = 12;
-    spec.frames = 5;
-    spec.framesPerSecond = 12;
-    spec.container = c.container;
-    spec.codec = c.codec;
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.width = 20;
+    clip.height = 12;
+    clip.frames = 5;
+    clip.framesPerSecond = 12;
+    clip.container = c.container;
+    clip.codec = c.codec;
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     ASSERT_FALSE(bytes.empty());
 
     support::TempDir dir;
@@ -136,7 +136,7 @@ TEST_P(VideoOpenTest, ReportsSizeFramesAndRateAndShowsEachFrameInBothPixelFormat
         for (uint32_t layout : {platform::VIDEO_PIXELS_555, platform::VIDEO_PIXELS_565, platform::VIDEO_PIXELS_1555}) {
             Surface s(30, 16);
             ASSERT_TRUE(s.copy(video, 7, 3, layout));
-            EXPECT_TRUE(showsFrame(s, spec, layout, n, 7, 3)) << "layout " << std::hex << layout;
+            EXPECT_TRUE(showsFrame(s, clip, layout, n, 7, 3)) << "layout " << std::hex << layout;
         }
         video.nextFrame();
     }
@@ -145,7 +145,7 @@ TEST_P(VideoOpenTest, ReportsSizeFramesAndRateAndShowsEachFrameInBothPixelFormat
     ASSERT_TRUE(video.decodeFrame());
     Surface s(20, 12, 0);
     ASSERT_TRUE(s.copy(video, 0, 0, platform::VIDEO_PIXELS_565));
-    EXPECT_TRUE(showsFrame(s, spec, platform::VIDEO_PIXELS_565, 1, 0, 0));
+    EXPECT_TRUE(showsFrame(s, clip, platform::VIDEO_PIXELS_565, 1, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoOpenTest,
@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, VideoOpenTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoTest, GotoFrameGoesBackAndForthAndClamps) {
-    TestVideo spec;
-    spec.frames = 7;
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.frames = 7;
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     Video video;
     ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), 0));
     struct Step {
@@ -169,18 +169,18 @@ TEST_F(VideoTest, GotoFrameGoesBackAndForthAndClamps) {
     for (Step step : {Step{5, 5}, Step{2, 2}, Step{2, 2}, Step{7, 7}, Step{0, 1}, Step{99, 7}, Step{-4, 1}, Step{6, 6}}) {
         ASSERT_TRUE(video.gotoFrame(step.asked));
         EXPECT_EQ(video.frameNumber(), step.shown);
-        Surface s(spec.width, spec.height, 0);
+        Surface s(clip.width, clip.height, 0);
         ASSERT_TRUE(s.copy(video, 0, 0, platform::VIDEO_PIXELS_555));
-        EXPECT_TRUE(showsFrame(s, spec, platform::VIDEO_PIXELS_555, step.shown, 0, 0)) << "goto " << step.asked;
+        EXPECT_TRUE(showsFrame(s, clip, platform::VIDEO_PIXELS_555, step.shown, 0, 0)) << "goto " << step.asked;
     }
 }
 
 TEST_F(VideoTest, CopyIsCutToTheSurfaceOnEverySide) {
-    TestVideo spec;
-    spec.width = 16;
-    spec.height = 10;
-    spec.frames = 1;
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.width = 16;
+    clip.height = 10;
+    clip.frames = 1;
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     Video video;
     ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), 0));
     struct Place {
@@ -195,38 +195,38 @@ TEST_F(VideoTest, CopyIsCutToTheSurfaceOnEverySide) {
                     Place{-2000000000, -2000000000, false}, Place{2000000000, 0, false}}) {
         Surface s(12, 8);
         EXPECT_EQ(s.copy(video, p.x, p.y, platform::VIDEO_PIXELS_565), p.anything) << p.x << "," << p.y;
-        EXPECT_TRUE(showsFrame(s, spec, platform::VIDEO_PIXELS_565, 1, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_TRUE(showsFrame(s, clip, platform::VIDEO_PIXELS_565, 1, p.x, p.y)) << p.x << "," << p.y;
     }
     // A pitch too small for the width, a null surface, an unknown layout.
     Surface s(12, 8);
     EXPECT_FALSE(video.copyFrame(s.pixels.data(), 22, 12, 8, 0, 0, platform::VIDEO_PIXELS_555));
     EXPECT_FALSE(video.copyFrame(nullptr, 24, 12, 8, 0, 0, platform::VIDEO_PIXELS_555));
     EXPECT_FALSE(video.copyFrame(s.pixels.data(), 24, 12, 8, 0, 0, 0x888));
-    EXPECT_TRUE(showsFrame(s, spec, platform::VIDEO_PIXELS_555, 1, 100, 100));
+    EXPECT_TRUE(showsFrame(s, clip, platform::VIDEO_PIXELS_555, 1, 100, 100));
 }
 
 TEST_F(VideoTest, AlphaPlaneMarksAndSkipsTransparentPixelsOnlyWhenAskedFor) {
-    TestVideo spec;
-    spec.alpha = true;
-    spec.frames = 2;
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.alpha = true;
+    clip.frames = 2;
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     for (bool keep : {true, false}) {
         Video video;
         ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), keep ? platform::VIDEO_ALPHA : 0));
         EXPECT_EQ(video.hasAlpha(), keep);
         ASSERT_TRUE(video.gotoFrame(2));
-        Surface marked(spec.width, spec.height, 0);
-        Surface skipped(spec.width, spec.height, 0);
+        Surface marked(clip.width, clip.height, 0);
+        Surface skipped(clip.width, clip.height, 0);
         ASSERT_TRUE(marked.copy(video, 0, 0, platform::VIDEO_PIXELS_1555));
         ASSERT_TRUE(skipped.copy(video, 0, 0, platform::VIDEO_PIXELS_565 | platform::VIDEO_COPY_SKIP_TRANSPARENT));
         int transparent = 0;
-        for (int32_t y = 0; y < spec.height; ++y) {
-            for (int32_t x = 0; x < spec.width; ++x) {
-                bool opaque = !keep || (support::testVideoColour(spec, 2, x, y) >> 24) != 0;
+        for (int32_t y = 0; y < clip.height; ++y) {
+            for (int32_t x = 0; x < clip.width; ++x) {
+                bool opaque = !keep || (support::testVideoColour(clip, 2, x, y) >> 24) != 0;
                 transparent += opaque ? 0 : 1;
-                uint16_t colour555 = support::testVideoPixel555(spec, 2, x, y);
+                uint16_t colour555 = support::testVideoPixel555(clip, 2, x, y);
                 EXPECT_EQ(marked.at(x, y), opaque ? (colour555 | 0x8000) : colour555) << x << "," << y;
-                EXPECT_EQ(skipped.at(x, y), opaque ? support::testVideoPixel565(spec, 2, x, y) : SENTINEL);
+                EXPECT_EQ(skipped.at(x, y), opaque ? support::testVideoPixel565(clip, 2, x, y) : SENTINEL);
             }
         }
         EXPECT_EQ(transparent > 0, keep);
@@ -234,14 +234,14 @@ TEST_F(VideoTest, AlphaPlaneMarksAndSkipsTransparentPixelsOnlyWhenAskedFor) {
 }
 
 TEST_F(VideoTest, YuvCodedFramesComeBackClose) {
-    TestVideo spec;
-    spec.yuv = true;
-    spec.width = 32;
-    spec.height = 32;
-    spec.frames = 3;
+    TestVideo clip;
+    clip.yuv = true;
+    clip.width = 32;
+    clip.height = 32;
+    clip.frames = 3;
     for (const char* codec : {"ffv1", "mpeg4"}) {
-        spec.codec = codec;
-        std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+        clip.codec = codec;
+        std::vector<uint8_t> bytes = support::makeTestVideo(clip);
         Video video;
         ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), 0)) << codec;
         ASSERT_TRUE(video.gotoFrame(3));
@@ -256,7 +256,7 @@ TEST_F(VideoTest, YuvCodedFramesComeBackClose) {
                 for (int32_t y = by; y < by + 4; ++y) {
                     for (int32_t x = bx; x < bx + 4; ++x) {
                         uint16_t p = s.at(x, y);
-                        uint16_t q = support::testVideoPixel565(spec, 3, x, y);
+                        uint16_t q = support::testVideoPixel565(clip, 3, x, y);
                         got[0] += (p >> 11) * 8.0, got[1] += ((p >> 5) & 63) * 4.0, got[2] += (p & 31) * 8.0;
                         want[0] += (q >> 11) * 8.0, want[1] += ((q >> 5) & 63) * 4.0, want[2] += (q & 31) * 8.0;
                     }
@@ -269,10 +269,10 @@ TEST_F(VideoTest, YuvCodedFramesComeBackClose) {
 }
 
 TEST_F(VideoTest, FramesComeDueAtTheFrameRateAndPauseHoldsThem) {
-    TestVideo spec;
-    spec.frames = 10;
-    spec.framesPerSecond = 15;  // 66.67 ms a frame
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.frames = 10;
+    clip.framesPerSecond = 15;  // 66.67 ms a frame
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     clock.ms = 1000;
     Video video;
     ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), 0));
@@ -341,13 +341,13 @@ void measureTone(const std::vector<int16_t>& stereo, size_t frames, int32_t rate
 }
 
 TEST_F(VideoTest, SoundIsResampledToStereoAtTheMixerRateWithVolumeAndPause) {
-    TestVideo spec;
-    spec.frames = 10;
-    spec.framesPerSecond = 10;
-    spec.soundRate = 22050;
-    spec.toneHz = 1000;
-    spec.toneAmplitude = 8000;
-    std::vector<uint8_t> bytes = support::makeTestVideo(spec);
+    TestVideo clip;
+    clip.frames = 10;
+    clip.framesPerSecond = 10;
+    clip.soundRate = 22050;
+    clip.toneHz = 1000;
+    clip.toneAmplitude = 8000;
+    std::vector<uint8_t> bytes = support::makeTestVideo(clip);
     Video video;
     ASSERT_TRUE(video.openMemory(bytes.data(), bytes.size(), 0));
     ASSERT_TRUE(video.hasSound());
@@ -411,13 +411,13 @@ TEST_F(VideoTest, MissingAndNonVideoFilesFailTheOpen) {
 }
 
 TEST_F(VideoTest, TruncatedFilesFailTheOpenOrEndWhereTheirFramesEnd) {
-    TestVideo spec;
-    spec.frames = 8;
-    spec.soundRate = 8000;
+    TestVideo clip;
+    clip.frames = 8;
+    clip.soundRate = 8000;
     int endedEarly = 0;  // opened with the whole file's frame count, ended before it
     for (const char* container : {"avi", "matroska", "mov"}) {
-        spec.container = container;
-        std::vector<uint8_t> whole = support::makeTestVideo(spec);
+        clip.container = container;
+        std::vector<uint8_t> whole = support::makeTestVideo(clip);
         ASSERT_FALSE(whole.empty());
         Video reference;
         ASSERT_TRUE(reference.openMemory(whole.data(), whole.size(), 0));
@@ -432,9 +432,9 @@ TEST_F(VideoTest, TruncatedFilesFailTheOpenOrEndWhereTheirFramesEnd) {
             for (int32_t step = 0; step < 20 && video.isOpen(); ++step) {
                 video.decodeFrame();
                 ++shown;
-                Surface s(spec.width, spec.height, 0);
+                Surface s(clip.width, clip.height, 0);
                 if (s.copy(video, 0, 0, platform::VIDEO_PIXELS_555)) {
-                    EXPECT_TRUE(showsFrame(s, spec, platform::VIDEO_PIXELS_555, video.frameNumber(), 0, 0))
+                    EXPECT_TRUE(showsFrame(s, clip, platform::VIDEO_PIXELS_555, video.frameNumber(), 0, 0))
                         << container << " cut " << cut;
                 }
                 if (video.frameNumber() == video.frameCount()) break;

@@ -45,7 +45,7 @@ int64_t seekMemory(void* opaque, int64_t offset, int whence) {
 
 class Writer {
 public:
-    explicit Writer(const TestVideo& spec) : spec_(spec) {}
+    explicit Writer(const TestVideo& clip) : wanted_(clip) {}
     ~Writer() {
         avcodec_free_context(&video_);
         avcodec_free_context(&sound_);
@@ -59,20 +59,20 @@ public:
     }
 
     bool write(std::vector<uint8_t>& out) {
-        if (avformat_alloc_output_context2(&format_, nullptr, spec_.container.c_str(), nullptr) < 0) return false;
+        if (avformat_alloc_output_context2(&format_, nullptr, wanted_.container.c_str(), nullptr) < 0) return false;
         auto* buffer = static_cast<unsigned char*>(av_malloc(65536));
         io_ = avio_alloc_context(buffer, 65536, 1, &file_, nullptr, writeMemory, seekMemory);
         if (io_ == nullptr) return false;
         format_->pb = io_;
         packet_ = av_packet_alloc();
-        if (!openVideo() || (spec_.soundRate > 0 && !openSound())) return false;
+        if (!openVideo() || (wanted_.soundRate > 0 && !openSound())) return false;
         if (avformat_write_header(format_, nullptr) < 0) return false;
 
         int64_t soundWritten = 0;
-        for (int32_t n = 1; n <= spec_.frames; ++n) {
+        for (int32_t n = 1; n <= wanted_.frames; ++n) {
             if (!fillPicture(n) || !encode(video_, picture_, videoStream_)) return false;
             if (sound_ != nullptr) {
-                int64_t until = static_cast<int64_t>(n) * spec_.soundRate / spec_.framesPerSecond;
+                int64_t until = static_cast<int64_t>(n) * wanted_.soundRate / wanted_.framesPerSecond;
                 if (!writeTone(soundWritten, until)) return false;
                 soundWritten = until;
             }
@@ -87,21 +87,21 @@ public:
 
 private:
     AVPixelFormat codedFormat() const {
-        if (spec_.yuv) return AV_PIX_FMT_YUV420P;
-        return spec_.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
+        if (wanted_.yuv) return AV_PIX_FMT_YUV420P;
+        return wanted_.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
     }
 
     bool openVideo() {
-        const AVCodec* codec = avcodec_find_encoder_by_name(spec_.codec.c_str());
+        const AVCodec* codec = avcodec_find_encoder_by_name(wanted_.codec.c_str());
         if (codec == nullptr) return false;
         AVStream* stream = avformat_new_stream(format_, nullptr);
         video_ = avcodec_alloc_context3(codec);
         if (stream == nullptr || video_ == nullptr) return false;
-        video_->width = spec_.width;
-        video_->height = spec_.height;
+        video_->width = wanted_.width;
+        video_->height = wanted_.height;
         video_->pix_fmt = codedFormat();
-        video_->time_base = AVRational{1, spec_.framesPerSecond};
-        video_->framerate = AVRational{spec_.framesPerSecond, 1};
+        video_->time_base = AVRational{1, wanted_.framesPerSecond};
+        video_->framerate = AVRational{wanted_.framesPerSecond, 1};
         video_->gop_size = 12;
         video_->thread_count = 1;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -113,8 +113,8 @@ private:
         picture_ = av_frame_alloc();
         if (picture_ == nullptr) return false;
         picture_->format = video_->pix_fmt;
-        picture_->width = spec_.width;
-        picture_->height = spec_.height;
+        picture_->width = wanted_.width;
+        picture_->height = wanted_.height;
         return av_frame_get_buffer(picture_, 0) >= 0;
     }
 
@@ -125,9 +125,9 @@ private:
         sound_ = avcodec_alloc_context3(codec);
         if (stream == nullptr || sound_ == nullptr) return false;
         sound_->sample_fmt = AV_SAMPLE_FMT_S16;
-        sound_->sample_rate = spec_.soundRate;
-        av_channel_layout_default(&sound_->ch_layout, spec_.soundChannels);
-        sound_->time_base = AVRational{1, spec_.soundRate};
+        sound_->sample_rate = wanted_.soundRate;
+        av_channel_layout_default(&sound_->ch_layout, wanted_.soundChannels);
+        sound_->time_base = AVRational{1, wanted_.soundRate};
         if (avcodec_open2(sound_, codec, nullptr) < 0) return false;
         if (avcodec_parameters_from_context(stream->codecpar, sound_) < 0) return false;
         stream->time_base = sound_->time_base;
@@ -139,24 +139,24 @@ private:
     bool fillPicture(int32_t n) {
         if (av_frame_make_writable(picture_) < 0) return false;
         picture_->pts = n - 1;
-        if (!spec_.yuv) {
-            for (int32_t y = 0; y < spec_.height; ++y) {
+        if (!wanted_.yuv) {
+            for (int32_t y = 0; y < wanted_.height; ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(picture_->data[0] + static_cast<ptrdiff_t>(y) * picture_->linesize[0]);
-                for (int32_t x = 0; x < spec_.width; ++x) row[x] = testVideoColour(spec_, n, x, y);
+                for (int32_t x = 0; x < wanted_.width; ++x) row[x] = testVideoColour(wanted_, n, x, y);
             }
             return true;
         }
-        std::vector<uint32_t> rgb(static_cast<size_t>(spec_.width) * static_cast<size_t>(spec_.height));
-        for (int32_t y = 0; y < spec_.height; ++y)
-            for (int32_t x = 0; x < spec_.width; ++x)
-                rgb[static_cast<size_t>(y) * static_cast<size_t>(spec_.width) + static_cast<size_t>(x)] =
-                    testVideoColour(spec_, n, x, y);
-        toYuv_ = sws_getCachedContext(toYuv_, spec_.width, spec_.height, AV_PIX_FMT_RGB32, spec_.width, spec_.height,
+        std::vector<uint32_t> rgb(static_cast<size_t>(wanted_.width) * static_cast<size_t>(wanted_.height));
+        for (int32_t y = 0; y < wanted_.height; ++y)
+            for (int32_t x = 0; x < wanted_.width; ++x)
+                rgb[static_cast<size_t>(y) * static_cast<size_t>(wanted_.width) + static_cast<size_t>(x)] =
+                    testVideoColour(wanted_, n, x, y);
+        toYuv_ = sws_getCachedContext(toYuv_, wanted_.width, wanted_.height, AV_PIX_FMT_RGB32, wanted_.width, wanted_.height,
                                       AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
         if (toYuv_ == nullptr) return false;
         const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(rgb.data())};
-        int lines[1] = {spec_.width * 4};
-        return sws_scale(toYuv_, planes, lines, 0, spec_.height, picture_->data, picture_->linesize) == spec_.height;
+        int lines[1] = {wanted_.width * 4};
+        return sws_scale(toYuv_, planes, lines, 0, wanted_.height, picture_->data, picture_->linesize) == wanted_.height;
     }
 
     bool writeTone(int64_t from, int64_t until) {
@@ -164,15 +164,15 @@ private:
         if (count <= 0) return true;
         av_frame_unref(samples_);
         samples_->format = AV_SAMPLE_FMT_S16;
-        samples_->sample_rate = spec_.soundRate;
+        samples_->sample_rate = wanted_.soundRate;
         samples_->nb_samples = count;
         if (av_channel_layout_copy(&samples_->ch_layout, &sound_->ch_layout) < 0) return false;
         if (av_frame_get_buffer(samples_, 0) < 0) return false;
         auto* out = reinterpret_cast<int16_t*>(samples_->data[0]);
         for (int i = 0; i < count; ++i) {
-            double t = static_cast<double>(from + i) / spec_.soundRate;
-            auto v = static_cast<int16_t>(std::lround(spec_.toneAmplitude * std::sin(2.0 * M_PI * spec_.toneHz * t)));
-            for (int c = 0; c < spec_.soundChannels; ++c) out[i * spec_.soundChannels + c] = v;
+            double t = static_cast<double>(from + i) / wanted_.soundRate;
+            auto v = static_cast<int16_t>(std::lround(wanted_.toneAmplitude * std::sin(2.0 * M_PI * wanted_.toneHz * t)));
+            for (int c = 0; c < wanted_.soundChannels; ++c) out[i * wanted_.soundChannels + c] = v;
         }
         samples_->pts = from;
         return encode(sound_, samples_, soundStream_);
@@ -191,7 +191,7 @@ private:
         }
     }
 
-    const TestVideo& spec_;
+    const TestVideo& wanted_;
     MemoryFile file_;
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;

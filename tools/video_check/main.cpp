@@ -45,7 +45,7 @@ bool check(const char* path) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: nembrel_video_check FILE...\n");
-        std::fprintf(stderr, "Bink support in this FFmpeg: %s\n", platform::videoDecodersForBinkAvailable() ? "yes" : "no");
+        std::fprintf(stderr, "\".bik\" films readable by this FFmpeg: %s\n", platform::videoDecodersForBinkAvailable() ? "yes" : "no");
         return 2;
     }
     bool ok = true;
