@@ -12,4 +12,5 @@ extern uint16_t COLOUR_DARK_GREY;
 extern uint16_t COLOUR_MAGENTA;
 extern uint16_t COLOUR_SKY;
 extern uint16_t COLOUR_LIGHT_GREEN;
+extern uint16_t COLOUR_FOREST_GREEN;
 extern uint16_t COLOUR_PANEL_DARK;

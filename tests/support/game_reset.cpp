@@ -13,13 +13,20 @@
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "ui/text_entry.h"
+#include "world/map_view.h"
 
 namespace support {
 
@@ -53,6 +60,16 @@ void resetGame() {
     gMouseOverControl = 0;
     gDialogJustOpened = 0;
     gDeveloperScreen.reset();
+    gHoverHint.reset();
+    buildScreenOverlays();
+    gPopupMenuA.reset();
+    gPopupMenuB.reset();
+    gPopupMenuC.reset();
+    gPopupMenuD.reset();
+    gMissionManager.reset();
+    gGameSession.reset();
+    gInGameInterface.reset();
+    gMapView.reset();
 }
 
 }  // namespace support
