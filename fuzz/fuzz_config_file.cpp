@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gConfigFile.apply(data, size);
     check(gGameMode.tickRate >= 1 && gGameMode.tickRate <= 40);
     check(gDisplay.displaySize >= 1 && gDisplay.displaySize <= 4);
-    check(gMouseInput.cursorSet >= 0 && gMouseInput.cursorSet <= 2);
+    check(gMouseInput.cursorSet <= 2);
     for (int32_t volume : gSoundSystem.masterVolume) check(volume >= 0 && volume <= 100);
     size_t nameLength = strnlen(gGameMode.userName, sizeof gGameMode.userName);
     check(nameLength < sizeof gGameMode.userName);

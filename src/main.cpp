@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::chooseHeadlessDriversIfNeeded();
-    GamePlatform gamePlatform{platform::sdlEventSource(), platform::systemClock(), platform::sdlDisplayBackend()};
+    GamePlatform gamePlatform{platform::sdlEventSource(), platform::systemClock(), platform::sdlDisplayBackend(),
+                              platform::sdlInputBackend()};
     if (!platform::startSdl()) return 1;
     int code = runGame(gamePlatform, commandLine);
     platform::stopSdl();

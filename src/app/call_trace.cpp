@@ -1,5 +1,7 @@
 #include "app/call_trace.h"
 
+#include <cstdio>
+
 namespace app {
 
 namespace {
@@ -14,6 +16,13 @@ void setTraceObserver(TraceObserver observer, void* context) {
 
 void traceStep(const char* step) {
     if (gObserver != nullptr) gObserver(gObserverContext, step);
+}
+
+void traceCall(const char* name, int32_t argument) {
+    if (gObserver == nullptr) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s(%d)", name, static_cast<int>(argument));
+    gObserver(gObserverContext, text);
 }
 
 }  // namespace app

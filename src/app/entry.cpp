@@ -305,6 +305,7 @@ void runShutdown() {
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installClock(gamePlatform.clock);
     platform::installEventSource(gamePlatform.events);
+    platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);

@@ -4,11 +4,13 @@
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
+#include "platform/input_backend.h"
 
 struct GamePlatform {
     platform::EventSource events;
     platform::ClockSource clock;
     platform::DisplayBackend display;
+    platform::InputBackend input = platform::nullInputBackend();
 };
 
 // Runs the game and returns the process exit code: 0 after a normal end,

@@ -1,65 +1,159 @@
 #pragma once
 // Per-frame input state: the mouse, the keyboard, scrolling by the screen
-// edges and arrow keys, and the insert mode of text fields.
+// edges and arrow keys, and the insert mode of text fields. The window
+// procedure writes only the raw words and the held flags; the frame turns
+// them into this frame's state, so every reader of a frame sees the same.
 #include <cstdint>
+
+#include "platform/input_backend.h"
+
+enum CursorId : int32_t {
+    CURSOR_NORMAL = 0,
+    CURSOR_ALTERNATIVE = 1,
+    CURSOR_DELETE = 2,
+    CURSOR_ACTIVE = 3,
+    CURSOR_HAND = 4,
+    CURSOR_DISABLED = 5,
+};
+
+// Wheel codes of MouseInput::wheel.
+enum : uint32_t {
+    WHEEL_TOWARD_USER = 7,
+    WHEEL_AWAY_FROM_USER = 8,
+    WHEEL_NOT_TURNED = 9,
+};
+
+// Bits of MouseInput::rawButtons.
+enum : uint16_t {
+    RAW_LEFT = 0x01,
+    RAW_RIGHT = 0x10,
+    RAW_MIDDLE = 0x40,
+};
+
+// clickState values besides the time stamp of a press held still.
+enum : int32_t {
+    CLICK_MOVED_WHILE_HELD = -1,
+    CLICK_RELEASED_AT_PRESS = -2,
+    CLICK_RELEASED_ELSEWHERE = -3,
+};
+
+constexpr int32_t MOUSE_HISTORY_SIZE = 10;
+
+struct MouseHistoryEntry {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t unused = 0;
+    int32_t valid = 0;
+};
 
 class MouseInput {
 public:
+    uint32_t idleMs = 0;
+    uint32_t lastChangeTime = 0;
+    uint32_t changed = 0;
+    uint32_t moved = 0;
     int32_t x = 0;
     int32_t y = 0;
-    int32_t rawX = 0;
-    int32_t rawY = 0;
-    uint32_t rawButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
-    int32_t rawWheel = 0;
-    int32_t leftPressed = 0;
-    int32_t middlePressed = 0;
-    int32_t rightPressed = 0;
-    int32_t leftDown = 0;
-    int32_t middleDown = 0;
-    int32_t rightDown = 0;
-    // Wheel code of this frame: 8 turned away from the user, 7 toward, 9 not turned.
-    int32_t wheel = 9;
-    int32_t hoverWord = 0;
-    int32_t pickState = 0;
-    int32_t cursorSet = 0;
+    int32_t screenX = 0;
+    int32_t screenY = 0;
+    int32_t previousX = 0;
+    int32_t previousY = 0;
+    uint32_t leftReleased = 0;
+    uint32_t middleReleased = 0;
+    uint32_t rightReleased = 0;
+    uint32_t leftPressed = 0;
+    uint32_t middlePressed = 0;
+    uint32_t rightPressed = 0;
+    uint32_t leftDown = 0;
+    uint32_t middleDown = 0;
+    uint32_t rightDown = 0;
+    uint32_t previousLeftDown = 0;
+    uint32_t previousMiddleDown = 0;
+    uint32_t previousRightDown = 0;
+    uint32_t wheel = WHEEL_NOT_TURNED;
+    uint32_t hoverWord = 0;
+    // The selection drag of the in-game interface; nothing here starts one.
+    int32_t dragRect[8] = {};
+    int32_t dragging = 0;
+    int32_t dragStarted = 0;
+    MouseHistoryEntry history[MOUSE_HISTORY_SIZE];
+    int32_t historyIndex = 0;
+    int32_t clickState = 0;
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    int32_t pickState = -1;
+    // 1 animated cursor files, 2 the program's own cursors, 0 not chosen.
+    uint32_t cursorSet = 0;
+    // Slots of activeCursors (not CursorId order).
+    enum ActiveSlot { ACTIVE_NORMAL, ACTIVE_DELETE, ACTIVE_ALTERNATIVE, ACTIVE_ACTIVE, ACTIVE_HAND, ACTIVE_DISABLED };
+    // Slots of the two cursor sets.
+    enum SetSlot { SET_NORMAL, SET_DELETE, SET_ACTIVE, SET_HAND, SET_DISABLED };
+    platform::CursorHandle activeCursors[6] = {};
+    platform::CursorHandle set1[5] = {};
+    platform::CursorHandle set2[5] = {};
+    uint16_t rawX = 0;
+    uint16_t rawY = 0;
+    int16_t rawWheel = 0;
+    uint16_t rawButtons = 0;
 
-    void setButtons(int32_t code, int32_t clientX, int32_t clientY);
+    // From the window procedure: code 0 move only, 1/2 left down/up,
+    // 3/4 right, 5/6 middle.
+    void setButtons(int32_t clientX, int32_t clientY, int32_t code);
     void setWheel(int32_t delta);
     void update();
-    // True when x <= this->x < x + w and y <= this->y < y + h.
-    bool isInRect(int32_t left, int32_t top, int32_t width, int32_t height) const {
-        return left <= x && x < left + width && top <= y && y < top + height;
-    }
+    bool isInRect(int32_t rx, int32_t ry, int32_t w, int32_t h) const;
     void consumeClicks();
     void resetHistory();
     void resetDrag();
-    void loadCursors(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h);
-    void reset() { *this = MouseInput{}; }
+    // The cursor resources (normal, delete, alternative) and five further
+    // words that nothing passes but 0.
+    void loadCursors(int32_t normalResource, int32_t deleteResource, int32_t alternativeResource, int32_t more1,
+                     int32_t more2, int32_t more3, int32_t more4, int32_t more5);
+    void applyCursorSet();
+    void setCursor(int32_t cursorId);
+
+    void reset();
 };
 
 class KeyboardInput {
 public:
-    int32_t shiftHeld = 0;
+    uint32_t shiftHeld = 0;
     void poll();
     void reset() { *this = KeyboardInput{}; }
 };
 
+constexpr uint32_t SCROLL_NONE = 15;
+
 class EdgeScroll {
 public:
-    // 1 while the view is being scrolled in some direction.
-    int32_t scrolling = 0;
-    int32_t speedMode = 0;
-    int32_t leftHeld = 0;
-    int32_t rightHeld = 0;
-    int32_t upHeld = 0;
-    int32_t downHeld = 0;
+    uint32_t scrolling = 0;
+    // TileDirection: 0 up, clockwise to 7 up-left; 15 none.
+    uint32_t direction = SCROLL_NONE;
+    uint32_t right = 0;
+    uint32_t left = 0;
+    uint32_t down = 0;
+    uint32_t up = 0;
+    uint32_t rightHeld = 0;
+    uint32_t leftHeld = 0;
+    uint32_t downHeld = 0;
+    uint32_t upHeld = 0;
+    int32_t startSpeed = 1;
+    int32_t msPerStep = 20;
+    // The top speed is two thirds of it.
+    int32_t speedBasis = 40;
+    // 0 normal, 1 fast, 2 slow.
+    uint32_t speedMode = 0;
+    int32_t speed = 0;
+    uint32_t startTime = 0;
+    uint32_t elapsed = 0;
+
     void update();
     void reset() { *this = EdgeScroll{}; }
 };
 
 class InsertMode {
 public:
-    int32_t insertOn = 1;
+    uint32_t insertOn = 1;
     void reset() { *this = InsertMode{}; }
 };
 

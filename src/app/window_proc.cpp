@@ -1,8 +1,10 @@
 #include "app/window_proc.h"
 
+#include "app/call_trace.h"
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "app/window_keys.h"
 #include "audio/sound_system.h"
 #include "audio/video_player.h"
 #include "ui/game_states.h"
@@ -12,15 +14,8 @@ using platform::EventKind;
 
 namespace {
 
-// What the default window procedure does with the messages we pass on.
-int32_t defaultWindowProcedure(const Event& event) {
-    if (event.kind == EventKind::Close) {
-        Event destroy;
-        destroy.kind = EventKind::Destroy;
-        platform::postEvent(destroy);
-    }
-    return 0;
-}
+// Presents skipped after the window moved, while it settles.
+constexpr int32_t PRESENTS_SKIPPED_AFTER_MOVE = 10;
 
 void handleActivateApp(const Event& event) {
     if (event.activate == 1 || event.activate == 2) {
@@ -28,39 +23,74 @@ void handleActivateApp(const Event& event) {
     } else {
         gDisplay.active = 0;
         gDisplay.restorePending = 1;
+        app::traceStep("SoundSystem::stopForDeactivation");
         gSoundSystem.stopForDeactivation();
     }
     if (gDisplay.restorePending != 0 && gDisplay.active != 0) {
+        // Clicks made while the game was away must not act once it is back.
         if (gDisplay.restoreSurfaces()) gDisplay.restoreAfterFocus();
         gMouseInput.consumeClicks();
         gMouseInput.resetHistory();
-        // TODO: restorePending is cleared by the display's restore.
-        gDisplay.restorePending = 0;
     }
     gDisplay.presentRequest = 1;
 }
 
+void handlePaint() {
+    if (!gGameMode.isInGame()) {
+        gDisplay.presentRequest = 2;
+        gDisplay.present(1);
+    }
+    gDisplay.presentRequest = 2;
+    gFullRedrawRequested = 1;
+}
+
 }  // namespace
 
-int32_t windowProcedure(const Event& event) {
-    // TODO: the key-down table, the Escape routine, system keys, WM_CHAR
-    // into the text entry, and the window placement messages.
+int32_t defaultWindowProcedure(const Event& event) {
     switch (event.kind) {
+    case EventKind::Close:
+        gDisplay.destroyWindow();
+        break;
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+    case EventKind::SysKeyDown:
+    case EventKind::SysKeyUp:
+        app::traceCall("DefWindowProc", event.virtualKey);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int32_t windowProcedure(const Event& event) {
+    switch (event.kind) {
+    case EventKind::Create:
+    case EventKind::Move:
+        if (gDisplay.fullScreen == 0) {
+            gDisplay.presentSkipCount = PRESENTS_SKIPPED_AFTER_MOVE;
+            gDisplay.restoreAfterFocus();
+            gDisplay.refreshClientRect();
+        }
+        break;
+    case EventKind::Size:
+        if (gDisplay.fullScreen == 0) gDisplay.restoreAfterFocus();
+        gDisplay.refreshClientRect();
+        break;
     case EventKind::SetFocus:
+        app::traceStep("SoundSystem::resumeAll");
         gSoundSystem.resumeAll();
+        app::traceCall("VideoPlayer::pauseAll", 0);
         gVideoPlayer.pauseAll(0);
         break;
     case EventKind::KillFocus:
+        app::traceStep("SoundSystem::pauseAll");
         gSoundSystem.pauseAll();
+        app::traceCall("VideoPlayer::pauseAll", 1);
         gVideoPlayer.pauseAll(1);
         break;
     case EventKind::Paint:
-        if (!gGameMode.isInGame()) {
-            gDisplay.presentRequest = 2;
-            gDisplay.present(1);
-        }
-        gDisplay.presentRequest = 2;
-        gFullRedrawRequested = 1;
+        handlePaint();
         break;
     case EventKind::Close:
     case EventKind::Quit:
@@ -71,17 +101,25 @@ int32_t windowProcedure(const Event& event) {
         gDisplay.window = 0;
         platform::postQuit();
         return 0;
+    case EventKind::DisplayChange:
+        gDisplay.desktopWidth = event.width;
+        gDisplay.desktopHeight = event.height;
+        break;
     case EventKind::ActivateApp:
         handleActivateApp(event);
         break;
-    case EventKind::MouseMove: gMouseInput.setButtons(0, event.x, event.y); break;
-    case EventKind::LeftDown: gMouseInput.setButtons(1, event.x, event.y); break;
-    case EventKind::LeftUp: gMouseInput.setButtons(2, event.x, event.y); break;
-    case EventKind::RightDown: gMouseInput.setButtons(3, event.x, event.y); break;
-    case EventKind::RightUp: gMouseInput.setButtons(4, event.x, event.y); break;
-    case EventKind::MiddleDown: gMouseInput.setButtons(5, event.x, event.y); break;
-    case EventKind::MiddleUp: gMouseInput.setButtons(6, event.x, event.y); break;
+    case EventKind::MouseMove: gMouseInput.setButtons(event.x, event.y, 0); break;
+    case EventKind::LeftDown: gMouseInput.setButtons(event.x, event.y, 1); break;
+    case EventKind::LeftUp: gMouseInput.setButtons(event.x, event.y, 2); break;
+    case EventKind::RightDown: gMouseInput.setButtons(event.x, event.y, 3); break;
+    case EventKind::RightUp: gMouseInput.setButtons(event.x, event.y, 4); break;
+    case EventKind::MiddleDown: gMouseInput.setButtons(event.x, event.y, 5); break;
+    case EventKind::MiddleUp: gMouseInput.setButtons(event.x, event.y, 6); break;
     case EventKind::Wheel: gMouseInput.setWheel(event.wheelDelta); break;
+    case EventKind::Char: return handleCharMessage(event);
+    case EventKind::KeyDown: return handleKeyDown(event);
+    case EventKind::KeyUp: return handleKeyUp(event);
+    case EventKind::SysKeyDown: return handleSysKeyDown(event);
     default:
         break;
     }

@@ -42,10 +42,6 @@ void GfxManager::copyFrameLayout() {
     // TODO: the frame layouts.
 }
 
-void GfxManager::buildBlendTable(uint32_t) {
-    // TODO: the 33 x 65,536 blend table.
-}
-
 void GfxManager::clearFrameLayout() {
     // TODO: the frame layouts.
 }

@@ -6,6 +6,10 @@ void TextDrawer::setUpFonts() {
     // TODO: the fifteen fonts and their glyph sets.
 }
 
+void TextDrawer::resetClipColumns() {
+    // TODO: the clip columns of text drawing (0 and 10000).
+}
+
 const char* TextDrawer::getString(int32_t, int32_t) {
     // TODO: strings of the text table "nb.tex".
     return "";

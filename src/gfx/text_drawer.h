@@ -11,6 +11,8 @@ public:
     int32_t textTarget = 0;
 
     void setUpFonts();
+    // Clip columns back to 0 and 10000.
+    void resetClipColumns();
     // String n of a section of the text table; never null.
     const char* getString(int32_t section, int32_t n);
     int32_t measureString(const char* text, int32_t font);

@@ -2,6 +2,7 @@
 // Windows virtual-key numbers: the key codes every layer above the platform
 // speaks.
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -36,12 +37,22 @@ enum : uint16_t {
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
+    VK_F3 = 0x72,
     VK_F10 = 0x79,
+    VK_F11 = 0x7A,
     VK_F12 = 0x7B,
 };
 
 // SDL key symbol and scan code to the virtual key; 0 for keys the game
 // does not know.
 uint16_t virtualKeyFromSdl(int32_t keySymbol, int scanCode);
+
+// The virtual key of the key SDL names so ("Left", "Keypad 5", "Q"); lets
+// tests check the mapping without SDL's headers.
+uint16_t virtualKeyForSdlKeyName(const char* name);
+
+// Typed text (UTF-8, as SDL delivers it) in the game's 8-bit code page,
+// Windows-1252; characters the code page lacks become '?'.
+void typedCharactersFromUtf8(const char* utf8, std::vector<uint8_t>* out);
 
 }  // namespace platform

@@ -1,26 +1,17 @@
 // The SDL event pump turned into the neutral events of events.h.
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "platform/sdl_window.h"
 
 namespace platform {
 
 namespace {
 
 bool altHeld(const SDL_Event& e) { return (e.key.keysym.mod & KMOD_ALT) != 0; }
-
-uint8_t latin1FromUtf8(const char* text) {
-    auto c = static_cast<unsigned char>(text[0]);
-    if (c < 0x80) return c;
-    // Two-byte sequences cover U+0080-U+07FF; the game's code page only
-    // knows single bytes, so anything beyond U+00FF becomes '?'.
-    if ((c & 0xE0) == 0xC0 && (static_cast<unsigned char>(text[1]) & 0xC0) == 0x80) {
-        unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
-        return code <= 0xFF ? static_cast<uint8_t>(code) : '?';
-    }
-    return '?';
-}
 
 bool translate(const SDL_Event& in, Event* out, std::deque<Event>& extra) {
     Event e;
@@ -67,9 +58,11 @@ bool translate(const SDL_Event& in, Event* out, std::deque<Event>& extra) {
         }
         break;
     case SDL_MOUSEMOTION:
+        // SDL gives these in pixels of the scaled image already.
         e.kind = EventKind::MouseMove;
         e.x = in.motion.x;
         e.y = in.motion.y;
+        sdlClampToImage(&e.x, &e.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -80,23 +73,34 @@ bool translate(const SDL_Event& in, Event* out, std::deque<Event>& extra) {
         else return false;
         e.x = in.button.x;
         e.y = in.button.y;
+        sdlClampToImage(&e.x, &e.y);
         break;
     }
     case SDL_MOUSEWHEEL: {
         e.kind = EventKind::Wheel;
         int notches = in.wheel.y;
         if (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0) return false;
         e.wheelDelta = notches * 120;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        e.x = mx;
-        e.y = my;
         break;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+        // With Alt held Windows sends system characters, which the game
+        // does not type; AltGr (used for characters) does not count.
+        if ((SDL_GetModState() & KMOD_LALT) != 0) return false;
+        std::vector<uint8_t> typed;
+        typedCharactersFromUtf8(in.text.text, &typed);
+        if (typed.empty()) return false;
         e.kind = EventKind::Char;
-        e.character = latin1FromUtf8(in.text.text);
+        e.character = typed[0];
+        for (size_t i = 1; i < typed.size(); ++i) {
+            Event more;
+            more.kind = EventKind::Char;
+            more.character = typed[i];
+            extra.push_back(more);
+        }
         break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         uint16_t vk = virtualKeyFromSdl(in.key.keysym.sym, in.key.keysym.scancode);

@@ -1,5 +1,6 @@
 #include "screens/in_game_interface.h"
 
+#include "app/input.h"
 #include "gfx/text_drawer.h"
 #include "ui/popup_menus.h"
 
@@ -11,7 +12,9 @@ void InGameInterface::setCommandMode(int32_t mode) {
 }
 
 void updateMouseCursor() {
-    // TODO: cursor choice by command mode.
+    // TODO: the cursor by command mode and the hover word; until then the
+    // normal one.
+    gMouseInput.setCursor(CURSOR_NORMAL);
 }
 
 void initInterfaceAnimation() {

@@ -28,8 +28,6 @@ public:
     // Non-zero when the mission allows the build item; everything is allowed
     // in the map editor (state 12).
     int32_t isStructureAllowed(int32_t item) const;
-
-    void reset() { *this = MissionManager{}; }
 };
 
 extern MissionManager gMissionManager;

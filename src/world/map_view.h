@@ -22,7 +22,6 @@ public:
     // The view's developer read-out at (x, y).
     void drawDebugOverlay(int32_t x, int32_t y);
 
-    void reset() { *this = MapView{}; }
 };
 
 extern MapView gMapView;

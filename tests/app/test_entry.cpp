@@ -196,11 +196,11 @@ TEST_F(FrameTest, DesyncStopsTheRemainingTicksButTheFrameIsDrawn) {
 
 TEST_F(FrameTest, RightClickClosesTheHelpPopupAndGoesNoFurther) {
     gPopupDialogWindow.shownId = 15;
-    gMouseInput.setButtons(3, 10, 10);
+    gMouseInput.setButtons(10, 10, 3);
     runFrame();
     EXPECT_EQ(gPopupDialogWindow.shownId, -1);
-    EXPECT_EQ(gMouseInput.rightPressed, 0);
-    EXPECT_EQ(gMouseInput.rightDown, 0);
+    EXPECT_EQ(gMouseInput.rightPressed, 0u);
+    EXPECT_EQ(gMouseInput.rightDown, 0u);
 }
 
 TEST_F(FrameTest, InactiveWindowInAOnePlayerGameOnlyIdles) {

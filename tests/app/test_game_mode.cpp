@@ -68,6 +68,7 @@ TEST_F(GameModeTest, RequestingTheCurrentStateOnlyAsksForARedrawAndAFreshEnter) 
     gGameMode.state = 106;
     gGameMode.subState = 10;
     gGameMode.requestedSubState = 10;
+    gDisplay.presentRequest = 0;
     gLeaveCalls = 0;
     gGameMode.leaveCallback = countLeave;
     gGameMode.requestState(106, 0);

@@ -10,22 +10,30 @@
 #include "app/input.h"
 #include "app/play_time_reminders.h"
 #include "app/random_table.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
+#include "gfx/draw_state.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/input_backend.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
+#include "screens/profiles.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_viewer.h"
 #include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
 #include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "ui/text_entry.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace support {
@@ -36,6 +44,10 @@ void resetGame() {
     gGameMode.reset();
     gFrameTimer.reset();
     gDisplay.reset();
+    gGfxManager.reset();
+    gDrawState.reset();
+    gControlGraphics.reset();
+    gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
@@ -55,6 +67,12 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
+    gHelpViewer.reset();
+    gCampaignListChanged = 0;
+    gMapView = MapView{};
+    gMapGrid = MapGrid{};
+    gMissionManager = MissionManager{};
+    platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
     gCurrentControl.reset();
     gMouseOverControl = 0;
@@ -66,10 +84,8 @@ void resetGame() {
     gPopupMenuB.reset();
     gPopupMenuC.reset();
     gPopupMenuD.reset();
-    gMissionManager.reset();
     gGameSession.reset();
     gInGameInterface.reset();
-    gMapView.reset();
 }
 
 }  // namespace support
