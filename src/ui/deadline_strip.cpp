@@ -1,5 +1,6 @@
 #include "ui/deadline_strip.h"
 
+#include "app/call_trace.h"
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "app/interface_colours.h"
@@ -64,6 +65,7 @@ void drawDeadlineOverlay(int32_t x, int32_t y, int32_t) {
     if (gGameSession.cycleStep != 0) return;
     const DeadlineWarning* warning = deadlineWarningFor(total - elapsed);
     if (warning == nullptr) return;
+    app::traceCall("SpeechManager::queueThreePhrasesWithArgs", warning->numberPhrase);
     gSpeechManager.queueThreePhrasesWithArgs(DEADLINE_PHRASE, 0, 0, warning->numberPhrase, 0, 0, warning->unitPhrase,
                                              0, 0);
 }
