@@ -64,9 +64,11 @@ int32_t sliderPositionForValue(int32_t low, int32_t high, int32_t value) {
 int32_t sliderValueForPosition(int32_t low, int32_t high, int32_t position) {
     int32_t range = high - low;
     if (range <= SLIDER_FINE_RANGE) return position;
-    int32_t maximum = sliderMaximum(low, high);
-    if (position == maximum) return high;
-    if (position <= maximum / 2) return low + position / 4;
+    if (position == sliderMaximum(low, high)) return high;
+    // The fine half ends where the lowest fifth ends. (Splitting at half the
+    // slider instead, as for ranges that divide by 5, would leave one value
+    // of other ranges out of reach.)
+    if (position <= 4 * (range / 5)) return low + position / 4;
     return low + position - fineExtra(range);
 }
 
