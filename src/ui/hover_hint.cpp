@@ -170,7 +170,7 @@ void HoverHint::draw() {
         break;
     }
     gTextDrawer.textTarget = 0;
-    gGfxManager.target = 1;
+    gGfxManager.target = TARGET_BACK_BUFFER;
 }
 
 void tickHoverHintControl(int32_t) { gHoverHint.tick(); }

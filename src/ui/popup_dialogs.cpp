@@ -125,7 +125,7 @@ void drawSliderPopup(int32_t, int32_t thumbOffset, int32_t, int32_t thumbLength,
 
 void drawSliderPopupDialog(int32_t, int32_t, int32_t, int32_t) {
     // The slider itself is a control of the dialog's layout.
-    gGfxManager.target = 1;
+    gGfxManager.target = TARGET_BACK_BUFFER;
 }
 
 void openListPopup(int32_t section, int32_t firstString, int32_t rowCount, int32_t chosenIndex, int32_t* resultTarget,

@@ -212,7 +212,7 @@ void PopupMenu::draw(int32_t atX, int32_t atY, int32_t width, int32_t) {
     y = atY;
     // Drawn into the back buffer, the menu keeps its screen position for
     // the mouse tests.
-    if (gGfxManager.target != 0) {
+    if (gGfxManager.target != TARGET_DISPLAY) {
         x -= gMapView.screenOriginX;
         y -= gMapView.screenOriginY;
     }
