@@ -11,6 +11,8 @@ public:
     int32_t requestWords[8] = {};
     // The saved-game word, stored in the configuration and saved-data files.
     int32_t savedGameWord = 0;
+    // Two words of the network set-up carried by section 3 of saved-data files.
+    int32_t setupWords[2] = {};
     // Frame time carried over by the tick-rate regulator.
     uint32_t regulatorCarryMs = 0;
 

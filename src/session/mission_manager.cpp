@@ -7,8 +7,8 @@ ObjectiveBar gObjectiveBar;
 TutorialController gTutorialController;
 
 MissionManager::MissionManager() {
-    // TODO: the availability pass over the mission's settings; until then
-    // every item is allowed, as after the pass with the default settings.
+    // Every item is allowed until the availability pass runs, as after the
+    // pass over the default settings.
     for (uint16_t& flag : buildAvailability) flag = 1;
 }
 
@@ -24,6 +24,14 @@ void MissionManager::scanCampaignFiles() {
 
 void MissionManager::runAdvisorPopup() {
     // TODO: advisor pop-ups.
+}
+
+void MissionManager::prepareObjectivesForLoad(int32_t) {
+    // TODO: the objective words of the mission state.
+}
+
+void MissionManager::applyAvailabilitySettings() {
+    // TODO: the availability flags from the mission's settings.
 }
 
 void ObjectiveBar::draw(int32_t, int32_t) {

@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -9,7 +10,11 @@
 #include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "app/save_data_file.h"
+#include "audio/sound_files.h"
+#include "audio/sound_system.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
@@ -42,6 +47,8 @@ void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
     gGameMode.reset();
+    gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
@@ -53,6 +60,9 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gSoundSystem.reset();
+    gPresentationRandom.reset();
+    resetSoundFileLookup();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();
