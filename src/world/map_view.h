@@ -21,7 +21,6 @@ public:
     void reapplyHalfSize();
     // The view's developer read-out at (x, y).
     void drawDebugOverlay(int32_t x, int32_t y);
-
 };
 
 extern MapView gMapView;
