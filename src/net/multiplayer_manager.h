@@ -27,6 +27,8 @@ public:
     // Developer read-outs in the rectangle (x, y, w, h).
     void drawSyncOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawSplinterBox(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The network chat lines at (x, y).
+    void drawChatLines(int32_t x, int32_t y, int32_t value);
 
     void reset() { *this = MultiplayerManager{}; }
 };

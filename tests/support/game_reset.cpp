@@ -24,14 +24,19 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/help_viewer.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
@@ -85,6 +90,14 @@ void resetGame() {
     gMouseOverControl = 0;
     gDialogJustOpened = 0;
     gDeveloperScreen.reset();
+    gHoverHint.reset();
+    buildScreenOverlays();
+    gPopupMenuA.reset();
+    gPopupMenuB.reset();
+    gPopupMenuC.reset();
+    gPopupMenuD.reset();
+    gGameSession.reset();
+    gInGameInterface.reset();
 }
 
 }  // namespace support
