@@ -68,6 +68,8 @@ public:
     int32_t structureDrawFlag = 1;
     int32_t peepDrawFlag = 1;
     int32_t worldDrawFlag = 1;
+    // Set whenever video channel 1 is closed; the front end reads it.
+    int32_t videoChannel1Closed = 0;
 
     // What the load menus and the network set-up show of a saved game or
     // map; the owners fill them before a write and the leading sections of
