@@ -14,6 +14,10 @@ public:
     int32_t tileX = 0;
     int32_t tileY = 0;
 
+    // The slot of tile (x, y), which must lie on the diamond: row y's first
+    // slot minus its first x, plus x.
+    static int32_t tileToSlot(int32_t x, int32_t y);
+
     void clampScroll();
     void resetVisibleLightAndMarks();
     void drawWorld();

@@ -29,6 +29,7 @@
 #include "screens/profiles.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "structures/structure_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
@@ -82,7 +83,8 @@ void resetGame() {
     gHelpViewer.reset();
     gCampaignListChanged = 0;
     gMapView = MapView{};
-    gMapGrid = MapGrid{};
+    gMapGrid.reset();
+    gStructureManager.reset();
     gMissionManager = MissionManager{};
     platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
