@@ -183,8 +183,7 @@ void AnimatedSprite::tick() {
         return;
     }
     if (a->kindTag == KIND_TAG_ROBOT_PART) {
-        PartAnimation* part = reinterpret_cast<PartAnimation*>(this);
-        part->handleEvent(part->partIndex, PART_EVENT_TICK, 0);
+        if (PartAnimation* part = PartAnimation::ofSprite(this)) part->handleEvent(part->partIndex, PART_EVENT_TICK, 0);
         return;
     }
     if (held != 0 || playMode == PLAY_FROZEN || (playMode == PLAY_HOLD_LAST && finished != 0)) {

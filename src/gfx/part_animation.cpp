@@ -5,3 +5,9 @@ int32_t PartAnimation::handleEvent(int32_t, int32_t, int32_t) {
     // steps, the walking cycle, foot cells, queries) and the step sounds.
     return 0;
 }
+
+PartAnimation* PartAnimation::ofSprite(AnimatedSprite*) {
+    // TODO: the parts of the robot records; a sprite is a part's when its
+    // address is the first field of one of them.
+    return nullptr;
+}

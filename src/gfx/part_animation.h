@@ -1,8 +1,7 @@
 #pragma once
 // A separately animated part of a walking robot: a sprite bound to the
 // robot-leg definition (kind tag 3) followed by the state of its step. The
-// sprite's tick hands a kind-3 action to handleEvent with event 2, so a
-// sprite bound to such an action must be the sprite of a PartAnimation.
+// sprite's tick hands a kind-3 action to handleEvent with event 2.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -37,6 +36,10 @@ struct PartAnimation {
 
     // Returns a value for the query events, 0 for the others.
     int32_t handleEvent(int32_t partIndex, int32_t event, int32_t value);
+
+    // The part whose sprite this is, or null when the sprite belongs to no
+    // robot's part (any owner may bind a kind-3 definition).
+    static PartAnimation* ofSprite(AnimatedSprite* sprite);
 };
 
 static_assert(std::is_standard_layout_v<PartAnimation> && offsetof(PartAnimation, sprite) == 0,

@@ -29,6 +29,11 @@ constexpr int32_t TEST_DEF = 300;
 constexpr int32_t TEST_PARENT = 301;
 constexpr int32_t TEST_CHILD = 302;
 
+// A looping animation of four frames, one tick each, in three actions; it
+// outlives the definitions that point into it.
+constexpr uint8_t LOOP_SCRIPT[] = {OP_SPRITE_SET, 0, 9, OP_DELAY, 1, OP_FRAME_LIST, 0, 1, 2, 3, 255, 181,
+                                   OP_BEGIN_ACTION, 0, OP_BEGIN_ACTION, 1, OP_BEGIN_ACTION, 2, OP_END, 0};
+
 uint32_t flagsAt(int32_t x, int32_t y) { return gMapGrid.tileFlags[MapView::tileToSlot(x, y)]; }
 uint16_t headAt(int32_t x, int32_t y) { return gMapGrid.animObjectHead[MapView::tileToSlot(x, y)]; }
 
@@ -46,10 +51,7 @@ protected:
     void SetUp() override {
         support::resetGame();
         buildDefinitions();
-        // A looping animation of four frames, one tick each, in three actions.
-        const uint8_t s[] = {OP_SPRITE_SET, 0, 9, OP_DELAY, 1, OP_FRAME_LIST, 0, 1, 2, 3, 255, 181,
-                             OP_BEGIN_ACTION, 0, OP_BEGIN_ACTION, 1, OP_BEGIN_ACTION, 2, OP_END, 0};
-        AnimationDef::initFromScript(&animation_, s, sizeof s);
+        AnimationDef::initFromScript(&animation_, LOOP_SCRIPT, sizeof LOOP_SCRIPT);
         AnimObjectDef d = gDefaultAnimObjectDef;
         d.animation = &animation_;
         installAnimObjectDef(TEST_DEF, d);
