@@ -15,3 +15,7 @@ bool ControlGraphics::itemImageSize(int32_t, int32_t*, int32_t*) {
     // TODO: the 55 sprite items and their images.
     return false;
 }
+
+void drawControlSpriteOutsideGame(int32_t) {
+    // TODO: animating and drawing the current control's sprite item.
+}

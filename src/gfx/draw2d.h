@@ -16,6 +16,12 @@ public:
     void shadeRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
     // Covers the target with the 4 x 4 background stamp.
     void stampScreenPattern();
+    // A line between two points.
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
+    // One of the tiled frame styles 1-21 at level 0.
+    void drawPanelFrameDefault(int32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The current control's on or off picture.
+    void drawControlToggleImage(int32_t on, int32_t level);
 };
 
 extern Draw2D gDraw2D;

@@ -1,5 +1,7 @@
 #include "gfx/gfx_manager.h"
 
+#include "app/file_service.h"
+
 GfxManager gGfxManager;
 
 int32_t GfxManager::loadPicture(const char*) {
@@ -60,4 +62,23 @@ void GfxManager::resetScreenClipRows() {
 
 void GfxManager::resetBackBufferClipRows() {
     // TODO: the back buffer's row range (0, 1076).
+}
+
+void GfxManager::resetTopPictures() {
+    // TODO: the top area of the picture pool.
+}
+
+int32_t GfxManager::loadPictureFromTop(const char*) {
+    // TODO: the ".tgx" reader and the top of the picture pool.
+    return -1;
+}
+
+int32_t GfxManager::pictureFileExists(const char* name) {
+    if (gFileService.buildPath(FOLDER_GFX, name) == 0) return 0;
+    return gFileService.currentFileSize() != 0 ? 1 : 0;
+}
+
+int32_t GfxManager::testPictureFlag(int32_t) {
+    // TODO: the first control byte of the picture's stream.
+    return 0;
 }

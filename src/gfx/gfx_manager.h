@@ -9,6 +9,14 @@ public:
     // Render target of the sprite draws: 0 display surface, 1 back buffer,
     // 2 the control-graphics scratch image.
     int32_t target = 1;
+    // Target of the picture drawers and the clipped drawers for one call.
+    int32_t altTarget = 0;
+    // Clip rectangle of the clipping drawers: columns clipX1 to clipX2 - 1,
+    // rows clipY1 to clipY2 - 1.
+    int32_t clipX1 = 0;
+    int32_t clipY1 = 0;
+    int32_t clipX2 = 800;
+    int32_t clipY2 = 600;
     int32_t pictureCount = 0;
     int32_t cacheBudget = 25000000;
 
@@ -35,6 +43,15 @@ public:
     void resetScreenClip();
     void resetScreenClipRows();
     void resetBackBufferClipRows();
+
+    // The top of the picture pool (the help pages' pictures, 99 downward).
+    void resetTopPictures();
+    // Loads a picture into the top of the pool; its number, or -1.
+    int32_t loadPictureFromTop(const char* name);
+    // 1 when the ".tgx" file in "gfx\" has a size other than 0.
+    int32_t pictureFileExists(const char* name);
+    // 1 when picture n's first line starts with a skip, a line end or the end.
+    int32_t testPictureFlag(int32_t picture);
 };
 
 extern GfxManager gGfxManager;

@@ -24,3 +24,13 @@ int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_
     // TODO: drawing glyphs.
     return x;
 }
+
+int32_t TextDrawer::measureWideString(const FontRecord*, const uint16_t*, int32_t) {
+    // TODO: widths from the font's glyphs.
+    return 0;
+}
+
+int32_t TextDrawer::drawWideChar(const FontRecord*, uint16_t, int32_t x, int32_t, uint32_t, int32_t) {
+    // TODO: drawing glyphs.
+    return x;
+}

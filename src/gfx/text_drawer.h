@@ -2,10 +2,31 @@
 // Text drawing in the game's fonts.
 #include <cstdint>
 
+// One size of one font: its glyph images and metrics.
+struct FontRecord {
+    int32_t spriteSet = 0;
+    int32_t glyphOffset = 0;
+    int32_t baseImage = -1;
+    int32_t drawMode = 0;
+    int32_t baseline = 0;
+    int32_t lineHeight = 0;
+    int32_t letterSpacing = 0;
+    int32_t blankWidth = 0;
+    int32_t unused = 0;
+};
+
+// Font numbers 0-19; only 5-19 are set up.
+constexpr int32_t FONT_RECORD_COUNT = 20;
+constexpr int32_t FIRST_FONT = 5;
+constexpr int32_t LAST_FONT = 19;
+
 class TextDrawer {
 public:
     // Render target of text: 0 display surface, 1 back buffer.
     int32_t textTarget = 0;
+    // Nonzero: glyphs and blanks are underlined (set by callers around a draw).
+    int32_t underline = 0;
+    FontRecord fonts[FONT_RECORD_COUNT] = {};
 
     void setUpFonts();
     // Clip columns back to 0 and 10000.
@@ -17,6 +38,11 @@ public:
     // centres it in a field of that width. Returns the x after the text.
     int32_t drawString(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
                        int32_t continueFlag, int32_t level);
+    // Width of n UTF-16 characters in a font record.
+    int32_t measureWideString(const FontRecord* font, const uint16_t* text, int32_t n);
+    // Draws one UTF-16 character with its top-left pen at (x, y); returns the advanced x.
+    int32_t drawWideChar(const FontRecord* font, uint16_t character, int32_t x, int32_t y, uint32_t colour,
+                         int32_t level);
 };
 
 extern TextDrawer gTextDrawer;

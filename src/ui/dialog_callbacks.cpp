@@ -13,6 +13,7 @@
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "ui/dialog_window.h"
+#include "ui/help_layouts.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_layout.h"
 #include "world/map_view.h"
@@ -61,6 +62,7 @@ void buildDialogLayouts() {
     close.style = STYLE_DRAW;
     gMinimapDialogControls = {close, LayoutControl{}};
     gMinimapDialogLayout.build(gMinimapDialogControls.data());
+    buildHelpLayouts();
 }
 
 ScreenLayout* minimapDialogLayout() { return &gMinimapDialogLayout; }

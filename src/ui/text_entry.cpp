@@ -33,3 +33,8 @@ void TextEntryManager::caretHome() {}
 void TextEntryManager::caretToEnd() {}
 void TextEntryManager::deleteBeforeCaret() {}
 void TextEntryManager::deleteAtCaret() {}
+
+int32_t TextEntryManager::popKey() {
+    // TODO: the key queue; until then no key is queued.
+    return -1;
+}

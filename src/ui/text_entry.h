@@ -17,6 +17,8 @@ public:
     const char* fieldText(int32_t field) const;
     void typeChar(uint8_t character);
     void pushKey(uint8_t code);
+    // The oldest queued key code, or -1 when none is queued.
+    int32_t popKey();
     void confirm();
     void caretLeft();
     void caretRight();
