@@ -381,7 +381,7 @@ private:
         if (pass_ == 0) {
             int32_t r = clampRow(static_cast<int64_t>(row_) + lineHeight_ - 1);
             while (r < HELP_ROWS && !isDefaultRow(r)) ++r;
-            v_.contentHeight = r + 5;
+            v_.contentHeight = r + 5 < HELP_ROWS ? r + 5 : HELP_ROWS;
         }
         return finish();
     }
