@@ -86,10 +86,15 @@ std::vector<uint16_t> Bench::compile(const std::string& name) {
     return streamOf(gHelpViewer);
 }
 
-void Bench::load(const std::string& name, int32_t pageWidth, int32_t pageHeight) {
+void Bench::writeDataFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    data_.write(relative, bytes);
+    platform::clearDirectoryCache();
+}
+
+void Bench::load(const std::string& name, int32_t pageWidth, int32_t pageHeight, int32_t mode) {
     HelpViewer& v = gHelpViewer;
     v.windowOpen = 1;
-    v.mode = HELP_MODE_PANEL;
+    v.mode = mode;
     v.layoutEnabled = 1;
     v.pageArea = HelpRect{100, 50, pageWidth, pageHeight};
     v.currentPage = v.registerHelpFile(name.c_str());

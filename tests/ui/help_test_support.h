@@ -45,11 +45,16 @@ public:
 
     // Compiles a page by name as the current page (window mode as set).
     std::vector<uint16_t> compile(const std::string& name);
-    // Loads a page as an open panel would, with a page area of this width.
-    void load(const std::string& name, int32_t pageWidth = 400, int32_t pageHeight = 300);
+    // Loads a page into an open viewer (a panel unless said otherwise) with
+    // a page area of this size at (100, 50).
+    void load(const std::string& name, int32_t pageWidth = 400, int32_t pageHeight = 300,
+              int32_t mode = HELP_MODE_PANEL);
 
     const std::string& dataPath() const { return data_.path(); }
     const std::string& userPath() const { return user_.path(); }
+    std::vector<uint8_t> readUserFile(const std::string& relative) const { return user_.read(relative); }
+    bool userFileExists(const std::string& relative) const { return user_.exists(relative); }
+    void writeDataFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
 
     std::vector<DrawnChar> drawn;
     std::map<int32_t, std::pair<int32_t, int32_t>> pictureSizes;
