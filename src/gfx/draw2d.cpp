@@ -1,6 +1,14 @@
 #include "gfx/draw2d.h"
 
+#include "gfx/gfx_manager.h"
+
 Draw2D gDraw2D;
+
+void Draw2D::selectTarget() {
+    const TargetSurface s = toBackBuffer != 0 ? gGfxManager.backBufferSurface() : gGfxManager.displaySurface();
+    buffer = s.pixels;
+    pitch = static_cast<uint32_t>(s.pitch);
+}
 
 void Draw2D::fillRect(int32_t, int32_t, int32_t, int32_t, uint16_t) {
     // TODO: rectangles on the render target.
@@ -32,6 +40,10 @@ void Draw2D::shadeRoundedBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
 
 void Draw2D::stampScreenPattern() {
     // TODO: the background stamp pattern.
+}
+
+void Draw2D::drawBarWhiteFrame(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t) {
+    // TODO: framed bars.
 }
 
 void Draw2D::drawLine(int32_t, int32_t, int32_t, int32_t, uint16_t) {

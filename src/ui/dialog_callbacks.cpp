@@ -15,6 +15,8 @@
 #include "ui/dialog_window.h"
 #include "ui/help_layouts.h"
 #include "ui/help_viewer.h"
+#include "ui/popup_dialogs.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -62,6 +64,8 @@ void buildDialogLayouts() {
     close.style = STYLE_DRAW;
     gMinimapDialogControls = {close, LayoutControl{}};
     gMinimapDialogLayout.build(gMinimapDialogControls.data());
+    buildPopupDialogLayouts();
+    buildMenuDialogLayouts();
     buildHelpLayouts();
 }
 

@@ -64,26 +64,29 @@ LayoutControl pageArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 std::array<LayoutControl, 8> gPanelControls;
 std::array<LayoutControl, 8> gWidePanelControls;
 std::array<LayoutControl, 7> gFramedPageControls;
-std::array<LayoutControl, 32> gScreenControls;
 ScreenLayout gPanelLayout;
 ScreenLayout gWidePanelLayout;
 ScreenLayout gFramedPageLayout;
 
-void fillScreenControls() {
+}  // namespace
+
+std::array<LayoutControl, 32> gHelpScreenControls;
+
+void fillHelpScreenControls() {
     size_t n = 0;
-    gScreenControls[n++] = keys();
-    gScreenControls[n++] = scrollBar(695, 95, 385, 20);
-    gScreenControls[n++] = button(KIND_REPEAT_BUTTON, -1, 695, 70, 20, 20);
-    gScreenControls[n++] = button(KIND_REPEAT_BUTTON, -2, 695, 485, 20, 20);
-    gScreenControls[n++] = pageArea(90, 70, 600, 435);
-    gScreenControls[n++] = button(KIND_BUTTON, -4, 90, 513, 80, 20);
-    gScreenControls[n++] = button(KIND_BUTTON, -5, 630, 513, 80, 20);
+    gHelpScreenControls[n++] = keys();
+    gHelpScreenControls[n++] = scrollBar(695, 95, 385, 20);
+    gHelpScreenControls[n++] = button(KIND_REPEAT_BUTTON, -1, 695, 70, 20, 20);
+    gHelpScreenControls[n++] = button(KIND_REPEAT_BUTTON, -2, 695, 485, 20, 20);
+    gHelpScreenControls[n++] = pageArea(90, 70, 600, 435);
+    gHelpScreenControls[n++] = button(KIND_BUTTON, -4, 90, 513, 80, 20);
+    gHelpScreenControls[n++] = button(KIND_BUTTON, -5, 630, 513, 80, 20);
 
     // The editor's buttons, in sub-state 1 only.
     LayoutControl group;
     group.op = OP_SUBSTATE_GROUP;
     group.id = 1;
-    gScreenControls[n++] = group;
+    gHelpScreenControls[n++] = group;
     struct Place {
         int32_t id, x, y, w;
     };
@@ -94,11 +97,9 @@ void fillScreenControls() {
         {14, 675, 545, 60}, {31, 90, 570, 60},  {32, 155, 570, 300}, {33, 460, 570, 60}, {34, 525, 570, 60},
         {35, 590, 570, 60}, {36, 655, 570, 60},
     };
-    for (const Place& p : EDITOR) gScreenControls[n++] = button(KIND_BUTTON, p.id, p.x, p.y, p.w, 20);
-    gScreenControls[n++] = LayoutControl{};
+    for (const Place& p : EDITOR) gHelpScreenControls[n++] = button(KIND_BUTTON, p.id, p.x, p.y, p.w, 20);
+    gHelpScreenControls[n++] = LayoutControl{};
 }
-
-}  // namespace
 
 void buildHelpLayouts() {
     gPanelControls = {
@@ -135,11 +136,6 @@ void buildHelpLayouts() {
         LayoutControl{},
     };
     gFramedPageLayout.build(gFramedPageControls.data());
-}
-
-LayoutControl* helpScreenControls() {
-    fillScreenControls();
-    return gScreenControls.data();
 }
 
 ScreenLayout* helpPanelLayout() { return &gPanelLayout; }
