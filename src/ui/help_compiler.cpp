@@ -267,11 +267,18 @@ bool HelpViewer::openSection(const char* name, HelpFileCursor* cursor) {
 }
 
 void HelpViewer::compilePage() {
+    std::vector<uint8_t> file;
+    if (!loadHelpFile(&file)) file.clear();
+    compilePageFrom(std::move(file));
+}
+
+void HelpViewer::compilePageFrom(std::vector<uint8_t> file) {
     std::memset(stream, 0, sizeof stream);
     unitCount = 0;
-    if (currentPage < 0 || currentPage >= pageNames.count) return;
+    sectionFound = 0;
+    if (currentPage < 0 || currentPage >= pageNames.count || file.empty()) return;
     // One reading of the help file serves the page and all its includes.
-    if (!loadHelpFile(&helpFile_)) return;
+    helpFile_ = std::move(file);
     holdingHelpFile_ = true;
     HelpFileCursor page;
     if (openSection(pageName(currentPage), &page)) {

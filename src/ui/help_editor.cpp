@@ -6,7 +6,7 @@
 #include "app/display.h"
 #include "app/file_service.h"
 #include "app/interface_colours.h"
-#include "app/window_keys.h"
+#include "ui/text_entry.h"
 #include "gfx/draw2d.h"
 #include "gfx/text_drawer.h"
 #include "gfx/unicode_converter.h"

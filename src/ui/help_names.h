@@ -24,11 +24,15 @@ struct HelpNameTable {
         return -1;
     }
     // Index of a name, appended when missing; -1 for an empty name, one
-    // longer than 79 characters, or a full table.
+    // longer than 79 characters or holding a control character, or a full
+    // table.
     int32_t add(const char* name) {
         if (name == nullptr || name[0] == '\0') return -1;
         size_t length = strnlen(name, HELP_NAME_BYTES);
         if (length >= static_cast<size_t>(HELP_NAME_BYTES)) return -1;
+        for (size_t i = 0; i < length; ++i) {
+            if (static_cast<uint8_t>(name[i]) < 32) return -1;
+        }
         int32_t found = find(name);
         if (found >= 0 || count >= N) return found;
         std::memcpy(names[count], name, length);

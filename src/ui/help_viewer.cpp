@@ -4,7 +4,6 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/interface_colours.h"
-#include "app/window_keys.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"

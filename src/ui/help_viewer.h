@@ -134,6 +134,8 @@ public:
     bool openSection(const char* name, HelpFileCursor* cursor);
     // Compiles the current page into the code stream.
     void compilePage();
+    // The same from the bytes of a help file already read.
+    void compilePageFrom(std::vector<uint8_t> file);
 
     // --- Opening, closing and history (help_viewer.cpp) ---------------------
     void openCentredPanel(int32_t page);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_keys.h"
+#include "ui/text_entry.h"
 #include "help_test_support.h"
 #include "platform/files.h"
 #include "support/help_file_writer.h"

@@ -5,7 +5,7 @@
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/input.h"
-#include "app/window_keys.h"
+#include "ui/text_entry.h"
 #include "help_test_support.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
