@@ -47,27 +47,19 @@ public:
           clipX2_(gGfxManager.clipX2), clipY2_(gGfxManager.clipY2) {
         // The panel draws straight to the screen; the other windows into the
         // back buffer in a game and into the display surface outside one.
-        int32_t into = windowMode == HELP_MODE_PANEL ? 0 : gGameMode.isInGame() ? 1 : 0;
+        int32_t into = windowMode != HELP_MODE_PANEL && gGameMode.isInGame() ? TARGET_BACK_BUFFER : TARGET_DISPLAY;
         gGfxManager.target = into;
         gGfxManager.altTarget = into;
         gTextDrawer.textTarget = into;
         gDraw2D.toBackBuffer = into;
     }
-    void clipTo(const HelpRect& area) {
-        gGfxManager.clipX1 = area.x;
-        gGfxManager.clipY1 = area.y;
-        gGfxManager.clipX2 = area.x + area.w;
-        gGfxManager.clipY2 = area.y + area.h;
-    }
+    void clipTo(const HelpRect& area) { gGfxManager.setScreenClip(area.x, area.y, area.x + area.w, area.y + area.h); }
     ~DrawTargets() {
         gGfxManager.target = target_;
         gGfxManager.altTarget = altTarget_;
         gTextDrawer.textTarget = text_;
         gDraw2D.toBackBuffer = toBack_;
-        gGfxManager.clipX1 = clipX1_;
-        gGfxManager.clipY1 = clipY1_;
-        gGfxManager.clipX2 = clipX2_;
-        gGfxManager.clipY2 = clipY2_;
+        gGfxManager.setScreenClip(clipX1_, clipY1_, clipX2_, clipY2_);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
 #include "platform/files.h"
 #include "support/game_reset.h"
 #include "ui/help_graphics.h"
@@ -24,7 +26,9 @@ namespace {
 int32_t lineHeight(void*, int32_t font) { return fakeFont(font).height; }
 int32_t textWidth(void*, int32_t font, const uint16_t*, int32_t n) { return fakeFont(font).width * n; }
 void drawChar(void* context, int32_t, uint16_t character, int32_t x, int32_t y, uint32_t colour, int32_t underline) {
-    static_cast<Bench*>(context)->drawn.push_back(DrawnChar{character, x, y, colour, underline});
+    const GfxManager& g = gGfxManager;
+    static_cast<Bench*>(context)->drawn.push_back(
+        DrawnChar{character, x, y, colour, underline, gTextDrawer.textTarget, {g.clipX1, g.clipY1, g.clipX2, g.clipY2}});
 }
 void pictureSize(void* context, int32_t picture, int32_t* w, int32_t* h) {
     const auto& sizes = static_cast<Bench*>(context)->pictureSizes;

@@ -25,6 +25,9 @@ struct DrawnChar {
     int32_t y;
     uint32_t colour;
     int32_t underline;
+    // The text target and the clip rectangle while it was drawn.
+    int32_t target;
+    int32_t clip[4];
 };
 
 class Bench {

@@ -198,6 +198,10 @@ TEST_F(HelpCompilerTest, LongTokensAndNamesStayWithinTheirTables) {
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(page(name79.c_str()), got[1]);
 
+    // A name with a control character is no name.
+    EXPECT_EQ(compileMarkup("<body><link \"a\x01" "b\">x<\\link><sound \"s\x02\">"), (Units{'x', 5}));
+    EXPECT_EQ(gHelpViewer.sounds.count, 0);
+
     // The 500-name table: links past it link nowhere.
     for (int32_t i = gHelpViewer.pageNames.count; i < HELP_PAGE_NAMES; ++i) {
         ASSERT_GE(gHelpViewer.registerHelpFile(("filler" + std::to_string(i)).c_str()), 0);

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_mode.h"
 #include "app/input.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
 #include "help_test_support.h"
 #include "ui/help_viewer.h"
 
@@ -203,6 +206,34 @@ TEST_F(HelpLayoutTest, HoverFindsCharactersAndLinksAndSoundsMarkTheirLine) {
     draw();
     EXPECT_EQ(v.hoveredLink, -1);
     EXPECT_EQ(v.stream[v.hoveredPosition], 'a');
+}
+
+TEST_F(HelpLayoutTest, DrawingIsClippedToThePageAreaOfItsWindowsTarget) {
+    layOut("text");
+    gGfxManager.setScreenClip(1, 2, 3, 4);
+    gTextDrawer.textTarget = TARGET_BACK_BUFFER;
+    bench.drawn.clear();
+    gHelpViewer.drawWindow();
+    ASSERT_FALSE(bench.drawn.empty());
+    const DrawnChar& d = bench.drawn[0];
+    // The panel draws straight to the screen.
+    EXPECT_EQ(d.target, TARGET_DISPLAY);
+    EXPECT_EQ(d.clip[0], AREA_X);
+    EXPECT_EQ(d.clip[1], AREA_Y);
+    EXPECT_EQ(d.clip[2], AREA_X + 400);
+    EXPECT_EQ(d.clip[3], AREA_Y + 300);
+    // Everything is as it was afterwards.
+    EXPECT_EQ(gGfxManager.clipX1, 1);
+    EXPECT_EQ(gGfxManager.clipY2, 4);
+    EXPECT_EQ(gTextDrawer.textTarget, TARGET_BACK_BUFFER);
+
+    // A page on the main window in a game draws into the back buffer.
+    gHelpViewer.mode = HELP_MODE_PAGE;
+    gGameMode.state = 14;
+    bench.drawn.clear();
+    gHelpViewer.drawWindow();
+    ASSERT_FALSE(bench.drawn.empty());
+    EXPECT_EQ(bench.drawn[0].target, TARGET_BACK_BUFFER);
 }
 
 TEST_F(HelpLayoutTest, AScrolledPageDrawsItsLinesMoved) {
