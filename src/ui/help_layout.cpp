@@ -102,7 +102,7 @@ private:
     int32_t height(int32_t font) const { return g_.lineHeight(g_.context, font); }
     int32_t widthOf(const uint16_t* text, int32_t n) const { return g_.textWidth(g_.context, font_, text, n); }
 
-    int32_t findTextRow(int32_t from) const {
+    int32_t findTextRow(int64_t from) const {
         for (int32_t r = clampRow(from); r < HELP_ROWS; ++r) {
             if (v_.rows[r].left != -1) return r;
         }
