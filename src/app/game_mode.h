@@ -60,6 +60,8 @@ public:
     int32_t structureDrawFlag = 1;
     int32_t peepDrawFlag = 1;
     int32_t worldDrawFlag = 1;
+    // While set, scripted sequences are built without their narrative music.
+    int32_t narrativeMusicBlocked = 0;
 
     void requestState(int32_t stateId, int32_t delayMs);
     void update();
