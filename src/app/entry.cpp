@@ -307,6 +307,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installEventSource(gamePlatform.events);
     platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
+    gSoundSystem.installAudioDevice(gamePlatform.audio);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

@@ -1,6 +1,7 @@
 #pragma once
 // The whole life of the process: start-up, the frame loop and shutdown.
 #include "app/command_line.h"
+#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -11,6 +12,7 @@ struct GamePlatform {
     platform::ClockSource clock;
     platform::DisplayBackend display;
     platform::InputBackend input = platform::nullInputBackend();
+    platform::AudioDevice audio = platform::nullAudioDevice();
 };
 
 // Runs the game and returns the process exit code: 0 after a normal end,

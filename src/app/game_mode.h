@@ -45,6 +45,14 @@ public:
     int32_t fadeCounter = 0;
     char userName[100] = {};
     int32_t tutorialRunning = 0;
+    // The layout position set in force; stays 0 in this edition, so the
+    // defaults apply. Music choice reads it.
+    int32_t layoutPositionSet = 0;
+    // A mode word during which no voice line starts on the rotating voice
+    // channels (value 4).
+    int32_t modeWord = 0;
+    // Timer words of the in-game music cycle; the last is its start time.
+    int32_t musicCycleTimers[4] = {};
 
     // Words stored in the configuration file beside the ones above.
     int32_t configWordA = 1;

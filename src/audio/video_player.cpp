@@ -27,3 +27,7 @@ bool VideoPlayer::isOpen(int32_t) const {
 void VideoPlayer::pauseAll(int32_t) {
     // TODO: pause and resume the open videos.
 }
+
+void VideoPlayer::attachSoundSystem() {
+    // TODO: the videos' sound goes to the mixer through its pull streams.
+}

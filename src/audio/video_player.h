@@ -4,6 +4,7 @@
 
 class VideoPlayer {
 public:
+    void attachSoundSystem();
     void tickHook() {}
     // Draws the videos under the interface (1) or over everything (0).
     void update(int32_t underInterface);

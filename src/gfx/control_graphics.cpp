@@ -3,7 +3,10 @@
 ControlGraphics gControlGraphics;
 
 void ControlGraphics::allocScratchImage() {
-    // TODO: the scratch image.
+    scratchWidthLimit = SCRATCH_IMAGE_SIZE;
+    scratchHeightLimit = SCRATCH_IMAGE_SIZE;
+    scratchMemory_.assign(static_cast<size_t>(SCRATCH_IMAGE_SIZE) * SCRATCH_IMAGE_SIZE, 0);
+    scratch = scratchMemory_.data();
 }
 
 int32_t ControlGraphics::hitTestControlSprite() {
@@ -14,4 +17,13 @@ int32_t ControlGraphics::hitTestControlSprite() {
 bool ControlGraphics::itemImageSize(int32_t, int32_t*, int32_t*) {
     // TODO: the 55 sprite items and their images.
     return false;
+}
+
+void ControlGraphics::reset() {
+    scratch = nullptr;
+    scratchWidthLimit = 0;
+    scratchHeightLimit = 0;
+    scratchPitch = 0;
+    scratchMemory_.clear();
+    scratchMemory_.shrink_to_fit();
 }

@@ -1,6 +1,14 @@
 #include "gfx/draw2d.h"
 
+#include "gfx/gfx_manager.h"
+
 Draw2D gDraw2D;
+
+void Draw2D::selectTarget() {
+    const TargetSurface s = toBackBuffer != 0 ? gGfxManager.backBufferSurface() : gGfxManager.displaySurface();
+    buffer = s.pixels;
+    pitch = static_cast<uint32_t>(s.pitch);
+}
 
 void Draw2D::fillRect(int32_t, int32_t, int32_t, int32_t, uint16_t) {
     // TODO: rectangles on the render target.

@@ -4,7 +4,12 @@
 
 class Draw2D {
 public:
+    uint16_t* buffer = nullptr;  // pixels drawn into, chosen by selectTarget
+    uint32_t pitch = 0;          // bytes per row of buffer
     int32_t toBackBuffer = 0;
+
+    // buffer and pitch from toBackBuffer.
+    void selectTarget();
 
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
     void shadeBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
@@ -16,6 +21,12 @@ public:
     void shadeRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
     // Covers the target with the 4 x 4 background stamp.
     void stampScreenPattern();
+
+    void reset() {
+        buffer = nullptr;
+        pitch = 0;
+        toBackBuffer = 0;
+    }
 };
 
 extern Draw2D gDraw2D;

@@ -42,22 +42,6 @@ void GfxManager::copyFrameLayout() {
     // TODO: the frame layouts.
 }
 
-void GfxManager::buildBlendTable(uint32_t) {
-    // TODO: the 33 x 65,536 blend table.
-}
-
 void GfxManager::clearFrameLayout() {
     // TODO: the frame layouts.
-}
-
-void GfxManager::resetScreenClip() {
-    // TODO: the clip rectangle (0, 0, display width, display height).
-}
-
-void GfxManager::resetScreenClipRows() {
-    // TODO: the display surface's row range (0, display height).
-}
-
-void GfxManager::resetBackBufferClipRows() {
-    // TODO: the back buffer's row range (0, 1076).
 }

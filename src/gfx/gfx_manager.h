@@ -1,16 +1,31 @@
 #pragma once
 // The graphics engine: render targets, the image store, pictures, the
 // terrain tile cache and the sprite draw entry points.
+#include <cstddef>
 #include <cstdint>
+
+#include "gfx/render_target.h"
 
 class GfxManager {
 public:
     int32_t constructionError = 0;
-    // Render target of the sprite draws: 0 display surface, 1 back buffer,
-    // 2 the control-graphics scratch image.
-    int32_t target = 1;
     int32_t pictureCount = 0;
     int32_t cacheBudget = 25000000;
+
+    // Drawing fields (render_target.cpp).
+    int32_t target = TARGET_BACK_BUFFER;      // RenderTarget of every blit
+    int32_t altTarget = TARGET_DISPLAY;       // target of the clipping blitters
+    uint16_t* targetBuffer = nullptr;         // buffer the last blitter drew into
+    int32_t halfScale = 0;                    // 1 while the world view draws zoomed out
+    int32_t backRowMin = 0;                   // back-buffer rows open to blits: min .. max - 1
+    int32_t backRowMax = BACK_BUFFER_ROWS;
+    int32_t screenRowMin = 0;                 // display-surface rows open to blits
+    int32_t screenRowMax = 600;
+    int32_t clipX1 = 0;                       // clip rectangle: columns x1 .. x2 - 1, rows y1 .. y2 - 1
+    int32_t clipY1 = 0;
+    int32_t clipX2 = 800;
+    int32_t clipY2 = 600;
+    int32_t blendTableBuilt = 0;
 
     // Loads a ".tgx" picture from "gfx\" into the bottom of the picture
     // pool; returns its number, or -1.
@@ -28,13 +43,104 @@ public:
     void clearSetTables();
     void copyFrameLayout();
     void clearFrameLayout();
-    // Builds the blend table for a pixel format (0x555 or 0x565).
+    // Palette n (variant) of the set gDrawState.paletteSet: 256 colours.
+    const uint16_t* getPalette(int32_t n, int32_t variant);
+    // Until the sprite-set store holds palettes, getPalette hands out this
+    // one (black when none is installed).
+    const uint16_t* installedPalette = nullptr;
+
+    // Pixel formats (render_target.cpp): the display's format word is read
+    // at each call.
+    uint16_t rgbToPixel(uint32_t colour) const;
+    void convertKeyedPixelsTo565(void* buffer, size_t bytes);
+    void convertPixelsTo565(void* buffer, size_t bytes);
+    void convertPaletteTo565(uint16_t* palette);
+    bool convertStreamTo565(uint8_t* stream, size_t bytes);
+
+    // Builds the blend table for a pixel format (0x555 or 0x565); a call
+    // with the format the table already has does nothing.
     void buildBlendTable(uint32_t pixelFormat);
-    // Clip rectangle and row ranges back to the whole display surface and
-    // back buffer (after the display size changed).
-    void resetScreenClip();
-    void resetScreenClipRows();
+    // Clears the blend table and blendTableBuilt.
+    void resetBlitTables();
+
+    // Row ranges and the clip rectangle, reset when the display is set up.
+    // They are kept as given; each blit holds them to its target surface.
+    void setBackBufferClipRows(int32_t min, int32_t max);
     void resetBackBufferClipRows();
+    void setScreenClipRows(int32_t min, int32_t max);
+    void resetScreenClipRows();
+    void setScreenClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void resetScreenClip();
+
+    // The surfaces of targets 0 and 1: the display's unless tests install
+    // their own (small) buffers.
+    TargetSurface displaySurface() const;
+    TargetSurface backBufferSurface() const;
+    void useSurfaces(const TargetSurface& display, const TargetSurface& backBuffer);
+    void useDisplaySurfaces();
+
+    // Shading on the current Draw2D target, inclusive coordinates already
+    // clipped by Draw2D (shading.cpp).
+    void shadeRow(int32_t x1, int32_t y, int32_t x2, int32_t level);
+    void shadeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
+    void tintRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, int32_t colourLevel,
+                  int32_t opacity);
+
+    // Video frames between the display surface (staged at column 200, row
+    // 100) and the back buffer (staged at 0, 0) (video_copy.cpp). Only
+    // pixels with bit 15 set are copied.
+    void copyVideoFrameKeyed(int32_t w, int32_t h, int32_t x, int32_t y, int32_t toBackBuffer);
+    void copyVideoFrameBlended(int32_t w, int32_t h, int32_t x, int32_t y, int32_t level, int32_t toBackBuffer);
+
+    // The sprite blitters. (x, y) is the image's top-left corner before its
+    // blank lines, w and h its size (h counts the blank lines), data its
+    // stream, validated for a width of w or less. Levels run 0-32; values
+    // outside are clamped. An image that would reach outside the target's
+    // memory is not drawn.
+    void blit16(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a, int32_t b);
+    void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+    void blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
+    void blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+                              int32_t fade);
+    void blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, uint16_t colour,
+                        int32_t level);
+    void blit16ClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+
+    void blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+                                int32_t b);
+    void blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+    void blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
+    void blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+                                int32_t fade);
+    void blitPaletteClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+
+    void blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+                                        int32_t b);
+    void blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+                                     int32_t level);
+
+    void blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+                                int32_t b);
+    void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+
+    // The drawing fields and blend table back to their start values.
+    void reset();
+
+private:
+    // The destination of a blit into a target: with three values (plain
+    // 16-bit and palette blitters) or two (0 display, anything else the
+    // back buffer).
+    BlitTarget blitTarget(int32_t which, bool threeTargets, int32_t imageHeight);
+    BlitTarget halfScaleTarget();
+    BlitTarget clipTarget();
+
+    bool useOwnSurfaces_ = false;
+    TargetSurface ownDisplay_;
+    TargetSurface ownBackBuffer_;
 };
 
 extern GfxManager gGfxManager;

@@ -9,7 +9,14 @@
 #include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "audio/sound_files.h"
+#include "audio/sound_system.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
+#include "gfx/draw_state.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -35,11 +42,18 @@ void resetGame() {
     gGameMode.reset();
     gFrameTimer.reset();
     gDisplay.reset();
+    gGfxManager.reset();
+    gDrawState.reset();
+    gControlGraphics.reset();
+    gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gSoundSystem.reset();
+    gPresentationRandom.reset();
+    resetSoundFileLookup();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();

@@ -1,0 +1,629 @@
+#pragma once
+// Inside the sprite blitters: placing an image on its target, the per-run
+// routines of the plain blitters, and the line walkers of the effect
+// variants. Only the blitter sources include this.
+//
+// Streams are trusted here (validateImageStream passed when they were
+// loaded); placement checks the image rectangle against the target's
+// memory once per call, so nothing below tests a pixel.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "gfx/blend_table.h"
+#include "gfx/image_stream.h"
+#include "gfx/pixel_format.h"
+#include "gfx/render_target.h"
+
+static_assert(std::endian::native == std::endian::little, "streams hold little-endian pixels");
+
+namespace blit {
+
+inline uint16_t load16(const uint8_t* s) {
+    uint16_t v;
+    std::memcpy(&v, s, 2);
+    return v;
+}
+
+// Where an image's drawn lines start, after the cuts.
+struct Placed {
+    uint16_t* row = nullptr;     // first pixel of the first drawn line
+    const uint8_t* s = nullptr;  // stream at the start of that line
+    int32_t lines = 0;           // lines left to draw or pass (at most)
+    int32_t imageRow = 0;        // row of that line within the image, blank lines included
+    int32_t x = 0;               // column of the line start (full scale)
+};
+
+// The blank lines and the top cut at rowMin, after the bottom cut. On return
+// y is the first drawn row and out.lines the lines left.
+inline bool takeBlankLinesAndTopCut(StreamEncoding e, const uint8_t* data, int64_t& y, int64_t& h, int32_t rowMin,
+                                    Placed& out) {
+    const int32_t blank = data[0];
+    out.s = data + 1;
+    out.imageRow = blank;
+    y += blank;
+    h -= blank;
+    if (h < 1) return false;
+    if (y < rowMin) {
+        const int64_t skip = rowMin - y;
+        if (skip >= h) return false;
+        out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip));
+        if (out.s == nullptr) return false;
+        h -= skip;
+        y = rowMin;
+        out.imageRow += static_cast<int32_t>(skip);
+    }
+    out.lines = static_cast<int32_t>(h);
+    return true;
+}
+
+inline bool withinMemory(const BlitTarget& t, int64_t first, int64_t last) {
+    return first >= t.lowest && last <= t.highest;
+}
+
+// Full-scale placement of the plain blitters and the effect variants: the
+// back buffer's negative-x wrap, the bottom cut, x < 0 draws nothing, the
+// blank lines and the top cut. Mirrored lines start at the right edge.
+inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
+                      const uint8_t* data, bool mirrored, Placed& out) {
+    if (t.pixels == nullptr || data == nullptr || h32 < 1) return false;
+    int64_t x = x32, y = y32, h = h32;
+    if (t.wrapNegativeX && x < 0) {
+        x += t.width;
+        y -= 1;
+    }
+    if (y + h > t.rowMax) h = t.rowMax - y;
+    if (h < 1 || x < 0) return false;
+    if (!takeBlankLinesAndTopCut(e, data, y, h, t.rowMin, out)) return false;
+    const int64_t first = y * t.pitch + x;
+    const int64_t last = (y + h - 1) * t.pitch + x + w;
+    if (w < 1 || !withinMemory(t, first, last)) return false;
+    out.row = t.pixels + first + (mirrored ? w - 1 : 0);
+    out.x = static_cast<int32_t>(x);
+    return true;
+}
+
+// Half-scale placement: always the back buffer, no wrap; rows and columns
+// halve after the cuts. out.row is column 0 of the first drawn row.
+inline bool placeHalf(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
+                      const uint8_t* data, Placed& out) {
+    if (t.pixels == nullptr || data == nullptr || h32 < 1 || x32 < 0) return false;
+    int64_t x = x32, y = y32, h = h32;
+    if (y + h > t.rowMax) h = t.rowMax - y;
+    if (h < 1) return false;
+    if (!takeBlankLinesAndTopCut(e, data, y, h, t.rowMin, out)) return false;
+    const int64_t row = y / 2;
+    const int64_t drawn = (h + 1) / 2;
+    const int64_t first = row * t.pitch + x / 2;
+    const int64_t last = (row + drawn - 1) * t.pitch + x / 2 + w / 2 + 1;
+    if (w < 1 || !withinMemory(t, first, last)) return false;
+    out.row = t.pixels + row * t.pitch;
+    out.x = static_cast<int32_t>(x);
+    return true;
+}
+
+// Placement of the clipping blitters: rows cut to the target's open rows
+// (the clip rectangle's, already kept inside the surface), no wrap, any x.
+// out.row is column 0 of the first drawn row.
+inline bool placeClipped(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t h32,
+                         const uint8_t* data, Placed& out) {
+    if (t.pixels == nullptr || data == nullptr || h32 < 1) return false;
+    int64_t y = y32, h = h32;
+    if (y + h > t.rowMax) h = t.rowMax - y;
+    if (h < 1) return false;
+    if (!takeBlankLinesAndTopCut(e, data, y, h, t.rowMin, out)) return false;
+    out.row = t.pixels + y * t.pitch;
+    out.x = x32;
+    return true;
+}
+
+// ---- Pixel sources of the three encodings ---------------------------------
+
+struct Colour16 {
+    static constexpr StreamEncoding kind = StreamEncoding::Colour16;
+    static uint16_t literal(const uint8_t* s, int32_t i, const uint16_t*) { return load16(s + 2 * i); }
+    static uint16_t fill(uint8_t, const uint8_t* s, const uint16_t*) { return load16(s); }
+};
+
+struct Palette8 {
+    static constexpr StreamEncoding kind = StreamEncoding::Palette8;
+    static uint16_t literal(const uint8_t* s, int32_t i, const uint16_t* pal) { return pal[s[i]]; }
+    static uint16_t fill(uint8_t c, const uint8_t* s, const uint16_t* pal) {
+        return (c & PALETTE_FILL_ZERO) != 0 ? 0 : pal[s[0]];
+    }
+};
+
+// Index i of a packed literal run: four 6-bit indices in three bytes, most
+// significant bit first.
+inline uint8_t packedIndex(const uint8_t* s, int32_t i) {
+    const uint8_t* b = s + 3 * (i >> 2);
+    switch (i & 3) {
+    case 0: return static_cast<uint8_t>(b[0] >> 2);
+    case 1: return static_cast<uint8_t>(((b[0] & 3) << 4) | (b[1] >> 4));
+    case 2: return static_cast<uint8_t>(((b[1] & 15) << 2) | (b[2] >> 6));
+    default: return static_cast<uint8_t>(b[2] & 63);
+    }
+}
+
+struct Packed6 {
+    static constexpr StreamEncoding kind = StreamEncoding::Packed6;
+    static uint16_t literal(const uint8_t* s, int32_t i, const uint16_t* pal) { return pal[packedIndex(s, i)]; }
+    static uint16_t fill(uint8_t c, const uint8_t* s, const uint16_t* pal) { return Palette8::fill(c, s, pal); }
+};
+
+// ---- Per-run routines of the plain blitters -------------------------------
+//
+// Each run goes to the routine of its kind and size class, which moves the
+// run's exact pixels with two fixed-size moves, the second overlapping the
+// first instead of stepping down through smaller sizes. Nothing tests a
+// pixel, and the few size branches predict far better than one jump per run
+// through a table of per-length routines (measured in bench/bench_blitters).
+
+// Source and destination never overlap.
+template <size_t N>
+inline void move(uint8_t* d, const uint8_t* s) {
+    std::memcpy(d, s, N);
+}
+
+// Copies `bytes` bytes, 2 to 64 and even.
+inline void copyRun(uint8_t* d, const uint8_t* s, size_t bytes) {
+    if (bytes >= 32) {
+        move<32>(d, s);
+        move<32>(d + bytes - 32, s + bytes - 32);
+    } else if (bytes >= 16) {
+        move<16>(d, s);
+        move<16>(d + bytes - 16, s + bytes - 16);
+    } else if (bytes >= 8) {
+        move<8>(d, s);
+        move<8>(d + bytes - 8, s + bytes - 8);
+    } else if (bytes >= 4) {
+        move<4>(d, s);
+        move<4>(d + bytes - 4, s + bytes - 4);
+    } else {
+        move<2>(d, s);
+    }
+}
+
+// Fills n pixels, 1 to 32, from the leftmost one.
+inline void fillRun(uint16_t* d, uint16_t v, size_t n) {
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Pixels8 pattern = {v, v, v, v, v, v, v, v};
+    const auto* q = reinterpret_cast<const uint8_t*>(&pattern);
+    auto* p = reinterpret_cast<uint8_t*>(d);
+    const size_t bytes = 2 * n;
+    if (bytes >= 32) {
+        move<16>(p, q);
+        move<16>(p + 16, q);
+        move<16>(p + bytes - 32, q);
+        move<16>(p + bytes - 16, q);
+    } else if (bytes >= 16) {
+        move<16>(p, q);
+        move<16>(p + bytes - 16, q);
+    } else if (bytes >= 8) {
+        move<8>(p, q);
+        move<8>(p + bytes - 8, q);
+    } else if (bytes >= 4) {
+        move<4>(p, q);
+        move<4>(p + bytes - 4, q);
+    } else {
+        *d = v;
+    }
+}
+
+// K palette look-ups, unrolled; DIR -1 writes leftward from d.
+template <int32_t K, int DIR>
+inline void lookUp(uint16_t* d, const uint8_t* s, const uint16_t* pal) {
+    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        ((d[DIR * I] = pal[s[I]]), ...);
+    }(std::make_integer_sequence<int32_t, K>{});
+}
+
+// n indices (1 to 32) through the palette: two overlapping blocks of one size.
+template <int DIR>
+inline void lookUpRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    if (n >= 16) {
+        lookUp<16, DIR>(d, s, pal);
+        lookUp<16, DIR>(d + DIR * (n - 16), s + n - 16, pal);
+    } else if (n >= 8) {
+        lookUp<8, DIR>(d, s, pal);
+        lookUp<8, DIR>(d + DIR * (n - 8), s + n - 8, pal);
+    } else if (n >= 4) {
+        lookUp<4, DIR>(d, s, pal);
+        lookUp<4, DIR>(d + DIR * (n - 4), s + n - 4, pal);
+    } else if (n >= 2) {
+        lookUp<2, DIR>(d, s, pal);
+        lookUp<2, DIR>(d + DIR * (n - 2), s + n - 2, pal);
+    } else {
+        *d = pal[s[0]];
+    }
+}
+
+// G whole groups of four packed indices (three bytes each), unrolled.
+template <int32_t G>
+inline void unpackGroups(uint16_t* d, const uint8_t* s, const uint16_t* pal) {
+    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        ((d[4 * I + 0] = pal[s[3 * I] >> 2],
+          d[4 * I + 1] = pal[((s[3 * I] & 3) << 4) | (s[3 * I + 1] >> 4)],
+          d[4 * I + 2] = pal[((s[3 * I + 1] & 15) << 2) | (s[3 * I + 2] >> 6)],
+          d[4 * I + 3] = pal[s[3 * I + 2] & 63]),
+         ...);
+    }(std::make_integer_sequence<int32_t, G>{});
+}
+
+// n packed indices (1 to 32): the whole groups in overlapping blocks, then
+// the one to three indices of a short last group.
+inline void unpackRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    const int32_t groups = n >> 2;
+    if (groups >= 4) {
+        unpackGroups<4>(d, s, pal);
+        unpackGroups<4>(d + 4 * (groups - 4), s + 3 * (groups - 4), pal);
+    } else if (groups >= 2) {
+        unpackGroups<2>(d, s, pal);
+        unpackGroups<2>(d + 4 * (groups - 2), s + 3 * (groups - 2), pal);
+    } else if (groups == 1) {
+        unpackGroups<1>(d, s, pal);
+    }
+    d += 4 * groups;
+    s += 3 * groups;
+    switch (n & 3) {
+    case 3: d[2] = pal[((s[1] & 15) << 2) | (s[2] >> 6)]; [[fallthrough]];
+    case 2: d[1] = pal[((s[0] & 3) << 4) | (s[1] >> 4)]; [[fallthrough]];
+    case 1: d[0] = pal[s[0] >> 2]; break;
+    default: break;
+    }
+}
+
+// One literal run of n pixels at d (leftmost pixel at d, or at d - n + 1
+// when mirrored).
+template <class Enc, bool MIRRORED>
+inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
+    if constexpr (Enc::kind == StreamEncoding::Colour16) {
+        static_assert(!MIRRORED, "16-bit images are not drawn mirrored");
+        copyRun(reinterpret_cast<uint8_t*>(d), s, 2 * static_cast<size_t>(n));
+    } else if constexpr (Enc::kind == StreamEncoding::Palette8) {
+        lookUpRun<MIRRORED ? -1 : 1>(d, s, pal, n);
+    } else {
+        static_assert(!MIRRORED, "packed images are not drawn mirrored");
+        unpackRun(d, s, pal, n);
+    }
+}
+
+// The plain blit of placed lines.
+template <class Enc, bool MIRRORED>
+void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
+    constexpr int DIR = MIRRORED ? -1 : 1;
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    int32_t lines = at.lines;
+    uint16_t* d = row;
+    for (;;) {
+        // The next control byte's place depends on this one: keep that
+        // arithmetic short, it bounds the whole walk.
+        const size_t c = *s++;
+        if (c < RUN_FILL) {
+            const size_t n = (c & 0x1F) + 1;
+            drawLiteral<Enc, MIRRORED>(d, s, pal, static_cast<int32_t>(n));
+            if constexpr (Enc::kind == StreamEncoding::Colour16)
+                s += 2 * (c & 0x1F) + 2;
+            else if constexpr (Enc::kind == StreamEncoding::Palette8)
+                s += n;
+            else
+                s += n - n / 4;
+            d += DIR * static_cast<ptrdiff_t>(n);
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < 0x80) {
+            size_t n;
+            uint16_t v;
+            if constexpr (Enc::kind == StreamEncoding::Colour16) {
+                n = (c & 0x1F) + 1;
+                v = load16(s);
+                s += 2;
+            } else {
+                n = (c & 0x0F) + 1;
+                const bool zero = (c & PALETTE_FILL_ZERO) != 0;
+                v = zero ? 0 : pal[s[0]];
+                s += zero ? 0 : 1;
+            }
+            fillRun(MIRRORED ? d - (n - 1) : d, v, n);
+            d += DIR * static_cast<ptrdiff_t>(n);
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < STREAM_END_IMAGE) {
+            d += DIR * skipLength(c);
+            continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        d = row;
+    }
+}
+
+// ---- Effects of the variants ----------------------------------------------
+//
+// An effect writes one image pixel p over the target pixel *d; col is the
+// pixel's column within the image, line() is told each line's image row.
+
+struct Opaque {
+    void line(int32_t) {}
+    void operator()(uint16_t* d, uint16_t p, int32_t) const { *d = p; }
+};
+
+// d' = T[a][d] + T[((32 - a) * (32 - b)) / 32][p]
+struct Translucent {
+    const uint16_t* under;
+    const uint16_t* over;
+    Translucent(int32_t a, int32_t b) {
+        a = clampBlendLevel(a);
+        b = clampBlendLevel(b);
+        under = gBlendTable.level(a);
+        over = gBlendTable.level(((BLEND_OPAQUE - a) * (BLEND_OPAQUE - b)) / BLEND_OPAQUE);
+    }
+    void line(int32_t) {}
+    void operator()(uint16_t* d, uint16_t p, int32_t) const { *d = static_cast<uint16_t>(under[*d] + over[p]); }
+};
+
+// d' = T[32 - level][p]
+struct Darkened {
+    const uint16_t* over;
+    explicit Darkened(int32_t level) : over(gBlendTable.level(BLEND_OPAQUE - clampBlendLevel(level))) {}
+    void line(int32_t) {}
+    void operator()(uint16_t* d, uint16_t p, int32_t) const { *d = over[p]; }
+};
+
+// The mask's blue channel above the threshold fades the image in over the
+// target; the mask lies in the scratch image with the image's width as its
+// row length.
+struct Masked {
+    const uint16_t* scratch;
+    int32_t width;
+    int32_t threshold;
+    int32_t fade;  // 0 without fade
+    const uint16_t* maskRow = nullptr;
+    Masked(const uint16_t* scratchImage, int32_t w, int32_t t, int32_t f)
+        : scratch(scratchImage), width(w), threshold(t < 0 ? 0 : t), fade(clampBlendLevel(f)) {}
+    void line(int32_t imageRow) { maskRow = scratch + static_cast<ptrdiff_t>(imageRow) * width; }
+    void operator()(uint16_t* d, uint16_t p, int32_t col) const {
+        const int32_t m = maskRow[col] & 31;
+        if (m <= threshold) return;
+        const int32_t k = m - threshold;
+        if (k == 31) {
+            *d = p;
+            return;
+        }
+        const int32_t over = fade == 0 ? k : (k * (BLEND_OPAQUE - fade)) / BLEND_OPAQUE;
+        *d = static_cast<uint16_t>(gBlendTable.at(over, p) + gBlendTable.at(BLEND_OPAQUE - k, *d));
+    }
+};
+
+// The image's green channel is the coverage of a colour (anti-aliased
+// glyphs).
+struct Coverage {
+    uint16_t colour;
+    int32_t weight;  // 32 - level
+    uint32_t format;
+    Coverage(uint16_t c, int32_t level, uint32_t pixelFormat)
+        : colour(c), weight(BLEND_OPAQUE - clampBlendLevel(level)), format(pixelFormat) {}
+    void line(int32_t) {}
+    void operator()(uint16_t* d, uint16_t p, int32_t) const {
+        const int32_t k = (weight * static_cast<int32_t>(greenChannel5(p, format))) / BLEND_OPAQUE;
+        if (k == 31) {
+            *d = colour;
+            return;
+        }
+        *d = static_cast<uint16_t>(gBlendTable.at(k, colour) + gBlendTable.at(BLEND_OPAQUE - k, *d));
+    }
+};
+
+// ---- The translucent blit --------------------------------------------------
+//
+// The most used variant gets its own walk: a fill's blended colour is read
+// once per run, a literal's pixels go straight from the stream to the table.
+template <class Enc>
+void drawTranslucentLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal, const Translucent& fx) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    uint16_t* d = row;
+    int32_t lines = at.lines;
+    const uint16_t* under = fx.under;
+    const uint16_t* over = fx.over;
+    for (;;) {
+        const uint8_t c = *s++;
+        if (c < RUN_FILL) {
+            const int32_t n = (c & 0x1F) + 1;
+            for (int32_t i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(under[d[i]] + over[Enc::literal(s, i, pal)]);
+            s += runPayloadBytes(Enc::kind, c);
+            d += n;
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < 0x80) {
+            const int32_t n = runLength(Enc::kind, c);
+            const uint16_t v = over[Enc::fill(c, s, pal)];
+            for (int32_t i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(under[d[i]] + v);
+            s += runPayloadBytes(Enc::kind, c);
+            d += n;
+            if ((c & RUN_ENDS_LINE) == 0) continue;
+        } else if (c < STREAM_END_IMAGE) {
+            d += skipLength(c);
+            continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        d = row;
+    }
+}
+
+// ---- Line walkers of the variants -----------------------------------------
+
+// Full scale, each pixel through the effect; DIR -1 draws leftward.
+template <class Enc, int DIR, class Effect>
+void drawEffectLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal, Effect& fx) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    int32_t imageRow = at.imageRow;
+    for (int32_t lines = at.lines; lines > 0; --lines, ++imageRow, row += pitch) {
+        fx.line(imageRow);
+        uint16_t* d = row;
+        int32_t col = 0;
+        for (;;) {
+            const uint8_t c = *s++;
+            if (c == STREAM_END_IMAGE) return;
+            if (c == STREAM_END_LINE) break;
+            if (c >= 0x80) {
+                const int32_t n = skipLength(c);
+                d += DIR * n;
+                col += n;
+                continue;
+            }
+            const int32_t n = runLength(Enc::kind, c);
+            if ((c & RUN_FILL) != 0) {
+                const uint16_t v = Enc::fill(c, s, pal);
+                for (int32_t i = 0; i < n; ++i, d += DIR) fx(d, v, col + i);
+            } else {
+                for (int32_t i = 0; i < n; ++i, d += DIR) fx(d, Enc::literal(s, i, pal), col + i);
+            }
+            col += n;
+            s += runPayloadBytes(Enc::kind, c);
+            if ((c & RUN_ENDS_LINE) != 0) break;
+        }
+    }
+}
+
+// Half scale: every second line, and of a drawn line the source pixels whose
+// counter is even, at counter / 2. The counter starts at `counter0` and moves
+// by DIR per source pixel; out.row is column 0 of the first drawn row.
+template <class Enc, int DIR, class Effect>
+void drawHalfLines(const Placed& at, ptrdiff_t pitch, int32_t columnBase, int32_t counter0, const uint16_t* pal,
+                   Effect& fx) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row + columnBase;
+    for (int32_t k = 0; k < at.lines; ++k) {
+        if ((k & 1) != 0) {
+            s = skipStreamLines(Enc::kind, s, 1);
+            if (s == nullptr) return;
+            continue;
+        }
+        int32_t counter = counter0;
+        for (;;) {
+            const uint8_t c = *s++;
+            if (c == STREAM_END_IMAGE) return;
+            if (c == STREAM_END_LINE) break;
+            if (c >= 0x80) {
+                counter += DIR * skipLength(c);
+                continue;
+            }
+            const int32_t n = runLength(Enc::kind, c);
+            const bool fill = (c & RUN_FILL) != 0;
+            const uint16_t v = fill ? Enc::fill(c, s, pal) : 0;
+            for (int32_t i = 0; i < n; ++i, counter += DIR)
+                if ((counter & 1) == 0) fx(row + (counter >> 1), fill ? v : Enc::literal(s, i, pal), 0);
+            s += runPayloadBytes(Enc::kind, c);
+            if ((c & RUN_ENDS_LINE) != 0) break;
+        }
+        row += pitch;
+    }
+}
+
+// Full scale with columns limited to clipX1 .. clipX2 - 1; runs crossing an
+// edge draw only their inside part.
+template <class Enc>
+void drawClippedLines(const Placed& at, ptrdiff_t pitch, int32_t clipX1, int32_t clipX2, const uint16_t* pal) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    for (int32_t lines = at.lines; lines > 0; --lines, row += pitch) {
+        int64_t col = at.x;
+        for (;;) {
+            const uint8_t c = *s++;
+            if (c == STREAM_END_IMAGE) return;
+            if (c == STREAM_END_LINE) break;
+            if (c >= 0x80) {
+                col += skipLength(c);
+                continue;
+            }
+            const int32_t n = runLength(Enc::kind, c);
+            const int64_t from = col < clipX1 ? clipX1 : col;
+            const int64_t to = col + n > clipX2 ? clipX2 : col + n;
+            if ((c & RUN_FILL) != 0) {
+                const uint16_t v = Enc::fill(c, s, pal);
+                for (int64_t x = from; x < to; ++x) row[x] = v;
+            } else {
+                for (int64_t x = from; x < to; ++x) row[x] = Enc::literal(s, static_cast<int32_t>(x - col), pal);
+            }
+            col += n;
+            s += runPayloadBytes(Enc::kind, c);
+            if ((c & RUN_ENDS_LINE) != 0) break;
+        }
+    }
+}
+
+// ---- Whole blits ------------------------------------------------------------
+
+// How a family lays its lines out at half scale.
+enum class Layout {
+    Colour16,  // counter from 0 at column x / 2
+    Palette,   // the even columns of the full-scale target
+    Mirrored,  // the same, from the right edge leftward
+};
+
+// A plain, translucent or darkened variant at full or half scale.
+template <class Enc, Layout L, class Effect>
+void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+                 const uint16_t* pal, Effect fx) {
+    Placed at;
+    if (half) {
+        if (!placeHalf(t, Enc::kind, x, y, w, h, data, at)) return;
+        if constexpr (L == Layout::Colour16)
+            drawHalfLines<Enc, 1>(at, t.pitch, at.x / 2, 0, pal, fx);
+        else if constexpr (L == Layout::Palette)
+            drawHalfLines<Enc, 1>(at, t.pitch, 0, at.x, pal, fx);
+        else
+            drawHalfLines<Enc, -1>(at, t.pitch, 0, at.x + w - 1, pal, fx);
+        return;
+    }
+    if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
+    if constexpr (std::is_same_v<Effect, Translucent> && L != Layout::Mirrored)
+        drawTranslucentLines<Enc>(at, t.pitch, pal, fx);
+    else
+        drawEffectLines<Enc, L == Layout::Mirrored ? -1 : 1>(at, t.pitch, pal, fx);
+}
+
+// The plain blit: the per-run routines at full scale.
+template <class Enc, Layout L>
+void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+               const uint16_t* pal) {
+    if (half) {
+        drawVariant<Enc, L>(t, true, x, y, w, h, data, pal, Opaque{});
+        return;
+    }
+    Placed at;
+    if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
+    drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
+}
+
+// The masked variants read their mask from the scratch image, which must
+// hold every row of it.
+template <class Enc>
+void drawMasked(const BlitTarget& t, const uint16_t* scratch, int64_t scratchPixels, int32_t x, int32_t y, int32_t w,
+                int32_t h, const uint8_t* data, const uint16_t* pal, int32_t threshold, int32_t fade) {
+    Placed at;
+    if (scratch == nullptr || !placeFull(t, Enc::kind, x, y, w, h, data, false, at)) return;
+    if (static_cast<int64_t>(at.imageRow + at.lines) * w > scratchPixels) return;
+    Masked fx(scratch, w, threshold, fade);
+    drawEffectLines<Enc, 1>(at, t.pitch, pal, fx);
+}
+
+template <class Enc>
+void drawClipX(const BlitTarget& t, int32_t clipX1, int32_t clipX2, int32_t x, int32_t y, int32_t h,
+               const uint8_t* data, const uint16_t* pal) {
+    const int32_t from = clipX1 < 0 ? 0 : clipX1;
+    const int32_t to = clipX2 > t.width ? t.width : clipX2;
+    Placed at;
+    if (from >= to || !placeClipped(t, Enc::kind, x, y, h, data, at)) return;
+    drawClippedLines<Enc>(at, t.pitch, from, to, pal);
+}
+
+}  // namespace blit

@@ -1,0 +1,3 @@
+#include "gfx/draw_state.h"
+
+DrawState gDrawState;

@@ -1,0 +1,28 @@
+#include "support/gfx_fixtures.h"
+
+#include "app/display.h"
+#include "gfx/gfx_manager.h"
+
+namespace support {
+
+TestSurface::TestSurface(int32_t w, int32_t h, int32_t pitchPixels, int32_t above, int32_t below, uint16_t fill)
+    : width(w), height(h), pitch(pitchPixels), rowsAbove(above), rowsBelow(below),
+      memory(static_cast<size_t>(above + h + below) * pitchPixels, fill) {}
+
+TargetSurface TestSurface::view() {
+    TargetSurface s;
+    s.pixels = origin();
+    s.width = width;
+    s.height = height;
+    s.pitch = pitch * 2;
+    s.rowsAbove = rowsAbove;
+    s.rowsBelow = rowsBelow;
+    return s;
+}
+
+void usePixelFormat(uint32_t format) {
+    gDisplay.pixelFormat = format;
+    gGfxManager.buildBlendTable(format);
+}
+
+}  // namespace support

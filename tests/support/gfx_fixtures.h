@@ -1,0 +1,31 @@
+#pragma once
+// Small render targets for graphics tests: memory with a margin around the
+// open rows, handed to GfxManager in place of the display's surfaces.
+#include <cstdint>
+#include <vector>
+
+#include "gfx/render_target.h"
+
+namespace support {
+
+struct TestSurface {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;  // pixels
+    int32_t rowsAbove = 0;
+    int32_t rowsBelow = 0;
+    std::vector<uint16_t> memory;
+
+    TestSurface() = default;
+    TestSurface(int32_t w, int32_t h, int32_t pitchPixels, int32_t above, int32_t below, uint16_t fill = 0);
+
+    uint16_t* origin() { return memory.data() + static_cast<size_t>(rowsAbove) * pitch; }
+    uint16_t& at(int32_t x, int32_t y) { return origin()[static_cast<ptrdiff_t>(y) * pitch + x]; }
+    TargetSurface view();
+};
+
+// Makes the pixel format active everywhere the engine reads it: the
+// display's word and the blend table.
+void usePixelFormat(uint32_t format);
+
+}  // namespace support
