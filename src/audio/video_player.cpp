@@ -6,6 +6,11 @@ void VideoPlayer::update(int32_t) {
     // TODO: step and draw the open channels.
 }
 
+bool VideoPlayer::open(int32_t, const char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: open the video file on the channel.
+    return false;
+}
+
 void VideoPlayer::close(int32_t) {
     // TODO: close a channel.
 }

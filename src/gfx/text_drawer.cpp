@@ -24,3 +24,9 @@ int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_
     // TODO: drawing glyphs.
     return x;
 }
+
+int32_t TextDrawer::drawWrappedTextInFont(const char*, int32_t, int32_t, int32_t, uint32_t, int32_t, int32_t) {
+    // TODO: the word wrap and drawing glyphs.
+    wrapHeight = 0;
+    return 0;
+}

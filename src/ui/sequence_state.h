@@ -2,6 +2,8 @@
 // Game state 26: the scripted sequence pages.
 #include <cstdint>
 
+constexpr int32_t SEQUENCE_STATE = 26;
+
 // Enter, redraw and per-frame callbacks of the sequence state.
 void enterSequenceState();
 void redrawSequenceState();
