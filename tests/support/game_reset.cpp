@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -11,6 +12,7 @@
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "app/save_data_file.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "gfx/control_graphics.h"
@@ -24,14 +26,19 @@
 #include "platform/input_backend.h"
 #include "platform/url_opener.h"
 #include "screens/front_end_flags.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/help_viewer.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "ui/sequence.h"
 #include "ui/sequence_services.h"
@@ -45,6 +52,8 @@ void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
     gGameMode.reset();
+    gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
@@ -90,6 +99,14 @@ void resetGame() {
     gSequenceReturnFlag = 0;
     gClosingSequenceWord = 0;
     gTextTable = TextTable{};
+    gHoverHint.reset();
+    buildScreenOverlays();
+    gPopupMenuA.reset();
+    gPopupMenuB.reset();
+    gPopupMenuC.reset();
+    gPopupMenuD.reset();
+    gGameSession.reset();
+    gInGameInterface.reset();
 }
 
 }  // namespace support
