@@ -68,6 +68,8 @@ public:
     int32_t structureDrawFlag = 1;
     int32_t peepDrawFlag = 1;
     int32_t worldDrawFlag = 1;
+    // Set whenever video channel 1 is closed; the front end reads it.
+    int32_t videoChannel1Closed = 0;
     // While set, scripted sequences are built without their narrative music.
     int32_t narrativeMusicBlocked = 0;
 

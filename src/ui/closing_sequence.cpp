@@ -1,5 +1,6 @@
 #include "ui/closing_sequence.h"
 
+#include "audio/video_player.h"
 #include "content/closing_sequence_media.h"
 #include "gfx/text_table.h"
 #include "screens/front_end_flags.h"
@@ -11,9 +12,6 @@ namespace {
 constexpr int32_t CLOSING_MUSIC_TRACK = 2;
 constexpr int32_t NARRATION_CHANNEL = 3;
 constexpr int32_t FULL_VOLUME = 100;
-// Video end modes: negative holds the last frame, positive loops.
-constexpr int32_t VIDEO_HOLD = -1;
-constexpr int32_t VIDEO_LOOP = 1;
 constexpr int32_t BUTTON_LAYER = 4;
 constexpr int32_t CENTRED_TEXT_WIDTH = 240;
 
@@ -94,7 +92,7 @@ void buildCharactersPage(int32_t languageIndex) {
         {551, 12, 660, 288},
     };
     for (int32_t i = 0; i < CLOSING_CHARACTERS; ++i) {
-        addSequenceVideo(SEQ_PLAY_VIDEO, CLOSING_CHARACTER_MEDIA[i].video, clips[i].videoX, 20, i, VIDEO_HOLD);
+        addSequenceVideo(SEQ_PLAY_VIDEO, CLOSING_CHARACTER_MEDIA[i].video, clips[i].videoX, 20, i, VIDEO_END_HOLD);
         playOnNarrationChannel(CLOSING_CHARACTER_MEDIA[i].voice);
         wait(180);
         fadeInCentredText(clips[i].line, font, 0, clips[i].textX, clips[i].textY);
@@ -114,9 +112,9 @@ void buildAliensPage() {
         int32_t x, y, endMode, frames, line, textX, textY;
     };
     const Alien aliens[3] = {
-        {"fx\\speech\\computer\\alien_detected16.wav", "acidwing_demo.bik", 16, 21, VIDEO_HOLD, 60, 35, 140, 176},
-        {"fx\\speech\\computer\\alien_detected31.wav", "orox_demo.bik", 303, 119, VIDEO_HOLD, 90, 36, 428, 274},
-        {"fx\\speech\\computer\\alien_detected22.wav", "fribulan_demo.bik", 443, 362, VIDEO_LOOP, 120, 37, 575, 509},
+        {"fx\\speech\\computer\\alien_detected16.wav", "acidwing_demo.bik", 16, 21, VIDEO_END_HOLD, 60, 35, 140, 176},
+        {"fx\\speech\\computer\\alien_detected31.wav", "orox_demo.bik", 303, 119, VIDEO_END_HOLD, 90, 36, 428, 274},
+        {"fx\\speech\\computer\\alien_detected22.wav", "fribulan_demo.bik", 443, 362, VIDEO_END_LOOP, 120, 37, 575, 509},
     };
     for (int32_t i = 0; i < 3; ++i) {
         const Alien& alien = aliens[i];
@@ -147,7 +145,7 @@ void buildRobotsPage() {
     };
     for (int32_t i = 0; i < 3; ++i) {
         const Unit& unit = units[i];
-        addSequenceVideo(SEQ_PLAY_VIDEO, unit.video, unit.x, unit.y, i, VIDEO_HOLD);
+        addSequenceVideo(SEQ_PLAY_VIDEO, unit.video, unit.x, unit.y, i, VIDEO_END_HOLD);
         playOnNarrationChannel(unit.phrase);
         wait(30);
         fadeInCentredText(unit.line, 7, 4, unit.textX, unit.textY);

@@ -7,6 +7,7 @@
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "audio/sound_system.h"
+#include "audio/video_player.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -24,12 +25,15 @@ struct Watch {
     int framesIn26 = 0;
     int narrationStarts = 0;
     bool narrationPlaying = false;
+    int videosOpen = 0;
     std::vector<int16_t> mix = std::vector<int16_t>(2 * 4096);
 
     static void observe(void* context, const char* step) {
         if (std::string(step) != "frame") return;
         auto* self = static_cast<Watch*>(context);
         if (gGameMode.state == SEQUENCE_STATE) ++self->framesIn26;
+        self->videosOpen = 0;
+        for (int32_t channel = 0; channel < 3; ++channel) self->videosOpen += gVideoPlayer.isOpen(channel) ? 1 : 0;
         bool playing = gSoundSystem.isPlaying(3);
         if (playing && !self->narrationPlaying) ++self->narrationStarts;
         self->narrationPlaying = playing;
@@ -67,6 +71,8 @@ TEST(ClosingSequenceRun, TheProgramStartsOnTheClosingSequenceAndPlaysItsFirstPag
     EXPECT_EQ(gSequence.pageCount, 0);
     ASSERT_LT(gSequence.commandIndex, gSequence.commandCount);
     EXPECT_EQ(gSequence.commands[gSequence.commandIndex].code, SEQ_WAIT_HOTSPOT_CLICK);
+    // The three characters' clips played on channels 0-2 and were held.
+    EXPECT_EQ(watch.videosOpen, 3);
     support::resetGame();
 }
 

@@ -8,6 +8,7 @@
 #include "screens/front_end_flags.h"
 #include "support/image_stream_writer.h"
 #include "support/sound_writers.h"
+#include "support/video_writer.h"
 #include "ui/closing_sequence.h"
 #include "ui/sequence.h"
 #include "ui/sequence_services.h"
@@ -100,6 +101,14 @@ bool writeClosingSequenceFiles(const std::string& root) {
     for (const std::string& sound : files.sounds) {
         ok = writeFile(root, sound, wavPcm16(toneFrames(5512, 1, 22050, hz, 6000), 1, 22050)) && ok;
         hz += 20.0;
+    }
+    for (const std::string& video : files.videos) {
+        TestVideo clip;
+        clip.width = 64;
+        clip.height = 48;
+        clip.frames = 10;
+        std::vector<uint8_t> bytes = makeTestVideo(clip);
+        ok = !bytes.empty() && writeFile(root, video, bytes) && ok;
     }
     return ok;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The files the closing sequence shows and plays, for a small data tree:
-// its pictures (both editions of the box) and its narration and computer
-// phrases. Until the data kit holds them, tests write them with this.
+// its pictures (both editions of the box), its narration and computer
+// phrases and its videos. Until the data kit holds them, tests write them
+// with this.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,7 @@ ClosingSequenceFiles closingSequenceFiles();
 // A ".tgx" picture of one 5-5-5 colour.
 std::vector<uint8_t> tgxPicture(int32_t width, int32_t height, uint16_t colour555);
 
-// Writes the pictures and sounds below root; false when one cannot be
-// written. Videos are not written.
+// Writes them all below root; false when one cannot be written.
 bool writeClosingSequenceFiles(const std::string& root);
 
 }  // namespace support

@@ -15,6 +15,7 @@
 #include "app/save_data_file.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
+#include "audio/video_player.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
@@ -65,6 +66,7 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gVideoPlayer.reset();
     gSoundSystem.reset();
     gPresentationRandom.reset();
     resetSoundFileLookup();
