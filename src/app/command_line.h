@@ -13,6 +13,7 @@ struct CommandLine {
     // screen is up, with the page editor when helpEditor is set.
     std::string helpPage;
     bool helpEditor = false;
+    bool closingSequence = false;  // start on the closing sequence (state 26)
     std::string error;  // not empty when the line could not be read
 };
 

@@ -35,6 +35,7 @@
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
+#include "ui/sequence_state.h"
 #include "ui/state_layouts.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -199,6 +200,8 @@ void runStartup(const CommandLine& commandLine) {
     // The developer screen replaces the first screen when asked for.
     if (commandLine.developerScreen) gGameMode.requestState(DEVELOPER_SCREEN_STATE, 0);
     gStartupHelpPage = StartupHelpPage{commandLine.helpPage, commandLine.helpEditor};
+    // So does the closing sequence, to watch it without playing up to it.
+    if (commandLine.closingSequence) gGameMode.requestState(SEQUENCE_STATE, 0);
 }
 
 void runFrame() {
@@ -330,6 +333,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
     gSoundSystem.installAudioDevice(gamePlatform.audio);
+    platform::installUrlOpener(gamePlatform.urlOpener);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

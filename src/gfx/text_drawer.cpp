@@ -25,6 +25,12 @@ int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_
     return x;
 }
 
+int32_t TextDrawer::drawWrappedTextInFont(const char*, int32_t, int32_t, int32_t, uint32_t, int32_t, int32_t) {
+    // TODO: the word wrap and drawing glyphs.
+    wrapHeight = 0;
+    return 0;
+}
+
 int32_t TextDrawer::measureStringN(const char*, int32_t, int32_t) {
     // TODO: widths from the font's glyphs.
     return 0;

@@ -28,6 +28,8 @@ public:
     // Nonzero: glyphs and blanks are underlined (set by callers around a draw).
     int32_t underline = 0;
     FontRecord fonts[FONT_RECORD_COUNT] = {};
+    // Height of the last word-wrapped text.
+    int32_t wrapHeight = 0;
 
     void setUpFonts();
     // Clip columns back to 0 and 10000.
@@ -39,6 +41,10 @@ public:
     // centres it in a field of that width. Returns the x after the text.
     int32_t drawString(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
                        int32_t continueFlag, int32_t level);
+    // Word-wraps text into a box of the width from (x, y); leaves the
+    // height it took in wrapHeight and returns the widest line.
+    int32_t drawWrappedTextInFont(const char* text, int32_t x, int32_t y, int32_t width, uint32_t colour,
+                                  int32_t font, int32_t level);
     // Width of the first n characters of a text.
     int32_t measureStringN(const char* text, int32_t n, int32_t font);
     int32_t drawNumber(int32_t value, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
