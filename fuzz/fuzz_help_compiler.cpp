@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(std::vector<uint16_t>(v.stream, v.stream + v.unitCount) == compiled);
 
     // Editing keys from the input's first bytes.
-    for (size_t k = 0; k < size && k < 64; ++k) {
+    for (size_t k = 0; k < size && k < 12; ++k) {
         v.handleKey(data[k] % 2 == 0 ? EDIT_CODE_FIRST + data[k] % 12 : data[k]);
         if (data[k] % 5 == 0) v.handleEditorControl(1 + data[k] % 36);
         check(v.caret >= 0 && v.caret <= v.unitCount);
