@@ -17,6 +17,7 @@
 #include "audio/sound_system.h"
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
+#include "content/sprite_set_names.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
@@ -132,7 +133,7 @@ void runStartup(const CommandLine& commandLine) {
     gSpeechManager.loadVoiceIndex();
     traceStep("GfxManager::loadAllSpriteSets");
     gGfxManager.cacheBudget = 25000000;
-    gGfxManager.loadAllSpriteSets();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
     traceStep("GfxManager::loadLandscapeTheme");
     gGfxManager.loadLandscapeTheme(1);
     traceStep("computeTypeHeights");

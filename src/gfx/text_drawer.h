@@ -6,6 +6,11 @@ class TextDrawer {
 public:
     // Render target of text: 0 display surface, 1 back buffer.
     int32_t textTarget = 0;
+    // Glyph images per font size: a fifth of the plain font set's images.
+    int32_t glyphsPerSize = 0;
+    // 0: each glyph is drawn on a white box; 1: on what is there.
+    int32_t noGlyphBackground = 0;
+    int32_t underline = 0;
 
     void setUpFonts();
     // Clip columns back to 0 and 10000.

@@ -14,6 +14,8 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
+#include "gfx/tile_cache.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -40,6 +42,8 @@ void resetGame() {
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
+    gTileCache.reset();
+    gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();
