@@ -38,6 +38,8 @@ namespace support {
 void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
+    // A source a finished test left installed may be gone with its test.
+    platform::installEventSource(platform::emptyEventSource());
     gGameMode.reset();
     gFrameTimer.reset();
     gDisplay.reset();
