@@ -26,7 +26,7 @@ bool halfScaleView() { return gMapView.halfSize != 0; }
 }  // namespace
 
 TileCache::TileCache()
-    : keys_(new uint32_t[KEY_CELLS]()), variants_(new uint32_t[KEY_CELLS]()), pixels_(new uint16_t[STORE_PIXELS]) {}
+    : keys_(new uint32_t[KEY_CELLS]()), variants_(new uint32_t[KEY_CELLS]()), pixels_(new uint16_t[STORE_PIXELS]()) {}
 
 void TileCache::setSize(int32_t c, int32_t r) {
     const bool half = halfScaleView();
@@ -75,15 +75,17 @@ void TileCache::drawTile(int32_t c, int32_t r) {
         static_cast<uint32_t>(ds.tilePaletteVariant) * 65536u + static_cast<uint32_t>(paletteNumber & 0xFFFF);
     if (ds.tileKey == -1) return;
     const uint32_t key = static_cast<uint32_t>(ds.tileKey);
+    // Set 0 draws nothing; its keys could match a cell that holds none.
+    const int32_t set = static_cast<int32_t>(key >> 16);
+    if (set <= 0 || set >= SET_SLOT_COUNT) return;
     const bool half = gGfxManager.halfScale != 0;
     uint16_t* pixels = cellPixels(cell, half);
     if (keys_[static_cast<size_t>(cell)] != key || variants_[static_cast<size_t>(cell)] != composite) {
         // Until a conversion succeeds the cell holds no tile, so that a
         // failed one is never shown from stale pixels.
         keys_[static_cast<size_t>(cell)] = 0;
-        const int32_t set = static_cast<int32_t>(key >> 16);
         const int32_t index = static_cast<int32_t>(key & 0xFFFF);
-        if (set <= 0 || set >= SET_SLOT_COUNT || index >= gGfxManager.setHead(set).imageCount) return;
+        if (index >= gGfxManager.setHead(set).imageCount) return;
         const ImageEntry& image = gImageTables.images[gImageTables.setFirstImage[set] + index];
         const uint32_t count = half ? HALF_TILE_PIXELS : TILE_PIXELS;
         if (image.data == nullptr || image.bytes < count) return;
