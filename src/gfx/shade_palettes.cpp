@@ -11,11 +11,12 @@ struct Channels {
     int32_t r, g, b;
 };
 
-Channels channelsOf(uint16_t c) { return {c & 31, (c >> 5) & 31, (c >> 10) & 31}; }
+// 5-5-5: blue in bits 0-4, green 5-9, red 10-14.
+Channels channelsOf(uint16_t c) { return {(c >> 10) & 31, (c >> 5) & 31, c & 31}; }
 
 uint16_t pack(Channels c) {
     auto clamp = [](int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 31)); };
-    return static_cast<uint16_t>(0x8000 | clamp(c.r) | (clamp(c.g) << 5) | (clamp(c.b) << 10));
+    return static_cast<uint16_t>(0x8000 | clamp(c.b) | (clamp(c.g) << 5) | (clamp(c.r) << 10));
 }
 
 int32_t percentOf(int32_t channel, int32_t percent) { return std::min(channel * percent / 100, 31); }

@@ -81,10 +81,11 @@ Gm2Image gm2TileImage(bool halfScale, uint8_t (*index)(int32_t column, int32_t r
 // An image that repeats the previous one's data.
 Gm2Image gm2RepeatImage(int16_t width, int16_t height);
 
-// A palette of 256 colours from 5-5-5 (r, g, b) channels of index i.
+// A palette of 256 colours, colour(i) for index i.
 Palette makePalette(uint16_t (*colour)(int32_t index));
+// A 5-5-5 colour from its channels (0-31): red in bits 10-14, blue in 0-4.
 constexpr uint16_t rgb555(int32_t r, int32_t g, int32_t b) {
-    return static_cast<uint16_t>((r & 31) | ((g & 31) << 5) | ((b & 31) << 10));
+    return static_cast<uint16_t>((b & 31) | ((g & 31) << 5) | ((r & 31) << 10));
 }
 
 }  // namespace support
