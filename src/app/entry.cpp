@@ -68,6 +68,10 @@ void showLoadingScreen() {
     gDraw2D.shadeBox(ox + 96, oy + 542, ox + 704, oy + 558, 20);
     gDraw2D.drawRectOutline(ox + 96, oy + 542, ox + 704, oy + 558, COLOUR_PANEL_DARK);
     traceStep("Display::present");
+    // A full present at once: within 5 ms of the display's own first
+    // present the picture would be dropped, and only the loading bar's
+    // rectangle would ever reach the screen.
+    gDisplay.presentRequest = 1;
     gDisplay.present(0);
 }
 
