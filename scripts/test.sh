@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests, then
 # builds and runs the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, and the audio tests (the only code with a
+# thread of its own) under ThreadSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -22,4 +23,14 @@ cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+echo "== audio tests under ThreadSanitizer"
+# GCC's object-size warnings misfire on instrumented code: no -Werror here.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEMBREL_SANITIZE=thread \
+      -DNEMBREL_BENCH=OFF -DNEMBREL_WERROR=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_audio test_platform
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+build-tsan/tests/audio/test_audio --gtest_brief=1
+build-tsan/tests/platform/test_platform --gtest_brief=1 --gtest_filter='AudioMixer*:PeriodicTimer*:TimerService*'
+unset TSAN_OPTIONS
 echo "== all tests passed"

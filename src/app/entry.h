@@ -1,16 +1,20 @@
 #pragma once
 // The whole life of the process: start-up, the frame loop and shutdown.
 #include "app/command_line.h"
+#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
+#include "platform/url_opener.h"
 
 struct GamePlatform {
     platform::EventSource events;
     platform::ClockSource clock;
     platform::DisplayBackend display;
     platform::InputBackend input = platform::nullInputBackend();
+    platform::AudioDevice audio = platform::nullAudioDevice();
+    platform::UrlOpener urlOpener = platform::noUrlOpener();
 };
 
 // Runs the game and returns the process exit code: 0 after a normal end,

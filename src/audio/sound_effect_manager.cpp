@@ -1,5 +1,7 @@
 #include "audio/sound_effect_manager.h"
 
+#include "audio/sound_system.h"
+
 SoundEffectManager gSoundEffectManager;
 
 void SoundEffectManager::loadVolumeTable() {
@@ -11,5 +13,11 @@ void SoundEffectManager::init(int32_t) {
 }
 
 void SoundEffectManager::flush() {
+    gSoundSystem.restoreDuckedMusic();
     // TODO: start the sounds queued this frame.
+}
+
+int32_t SoundEffectManager::volumeForFile(const char*) const {
+    // TODO: look the name up in the volume table.
+    return 100;
 }

@@ -13,3 +13,8 @@ void SpeechManager::update() {
 void SpeechManager::sayNow(int32_t) {
     // TODO: immediate phrases.
 }
+
+void SpeechManager::queueThreePhrasesWithArgs(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t) {
+    // TODO: the advisor queue.
+}

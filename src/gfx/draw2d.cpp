@@ -31,9 +31,6 @@ void Draw2D::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t c
     }
 }
 
-void Draw2D::drawLine(int32_t, int32_t, int32_t, int32_t, uint16_t) {
-    // TODO: vertical, horizontal and stepped lines.
-}
 
 void Draw2D::shadeBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
     // TODO: shading through the blend table.
@@ -61,4 +58,20 @@ void Draw2D::shadeRoundedBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
 
 void Draw2D::stampScreenPattern() {
     // TODO: the background stamp pattern.
+}
+
+void Draw2D::drawBarWhiteFrame(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t) {
+    // TODO: framed bars.
+}
+
+void Draw2D::drawLine(int32_t, int32_t, int32_t, int32_t, uint16_t) {
+    // TODO: lines.
+}
+
+void Draw2D::drawPanelFrameDefault(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the tiled frames of panels, buttons and lists.
+}
+
+void Draw2D::drawControlToggleImage(int32_t, int32_t) {
+    // TODO: images 81 and 85 of sprite set 314 through their masks.
 }

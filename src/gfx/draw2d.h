@@ -14,7 +14,6 @@ public:
     // Corners in either order, both included; clipped to the target's
     // columns and the graphics manager's open rows of it.
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
-    void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
     void shadeBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
     void drawRectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
     void tintBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, int32_t colourLevel,
@@ -24,6 +23,15 @@ public:
     void shadeRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
     // Covers the target with the 4 x 4 background stamp.
     void stampScreenPattern();
+    // A bar of width x height showing value out of maximum, in a white frame.
+    void drawBarWhiteFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t value, int32_t maximum,
+                           uint16_t background, uint16_t fill);
+    // A line between two points.
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
+    // One of the tiled frame styles 1-21 at level 0.
+    void drawPanelFrameDefault(int32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The current control's on or off picture.
+    void drawControlToggleImage(int32_t on, int32_t level);
 
     void reset() {
         buffer = nullptr;

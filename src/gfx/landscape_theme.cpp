@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/file_service.h"
+#include "gfx/current_path_keeper.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/landscape_theme.h"
 
@@ -34,6 +35,7 @@ bool GfxManager::loadThemeSet(int32_t index, int32_t theme) {
 
 void GfxManager::loadLandscapeTheme(int32_t theme) {
     if (theme == currentTheme) return;
+    const CurrentPathKeeper keeper;
     storeInUse_ = true;
     currentTheme = theme;
     for (int32_t i = 0; i < THEME_SET_COUNT; ++i) {

@@ -7,6 +7,7 @@
 
 #include "app/file_service.h"
 #include "app/game_mode.h"
+#include "gfx/current_path_keeper.h"
 #include "gfx/gfx_manager.h"
 
 namespace {
@@ -162,10 +163,11 @@ int32_t GfxManager::requestCachedSet(CachedSetInfo* info, const char* fileName, 
         return slot;
     }
 
+    const CurrentPathKeeper keeper;
     bool ok = false;
     if (data != nullptr) {
         ok = loadIntoCacheSlot(slot, data, size, info);
-    } else if (gFileService.buildPath(3, fileName) != 0 && readSetFile()) {
+    } else if (gFileService.buildPath(CurrentPathKeeper::UNCHANGED_KIND, fileName) != 0 && readSetFile()) {
         ok = loadIntoCacheSlot(slot, fileBytes_.data(), fileBytes_.size(), info);
         if (!ok) std::fprintf(stderr, "nembrel: sprite set %s refused\n", gFileService.currentPath());
     }

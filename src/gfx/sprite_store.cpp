@@ -9,6 +9,7 @@
 #include "app/file_service.h"
 #include "app/window_proc.h"
 #include "content/sprite_set_names.h"
+#include "gfx/current_path_keeper.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/landscape_theme.h"
@@ -214,6 +215,7 @@ void GfxManager::loadAllSpriteSets(const char* const* names, const int16_t* flag
 
 bool GfxManager::readSetFrameData(int32_t set, SetFrameData* out) {
     if (out == nullptr || setNames_ == nullptr || set < 1 || set > setNameCount_) return false;
+    const CurrentPathKeeper keeper;
     if (gFileService.buildPath(FOLDER_GM, setNames_[set - 1]) == 0 || !readSetFile()) return false;
     SpriteSet head;
     const uint8_t* list = nullptr;

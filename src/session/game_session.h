@@ -2,12 +2,39 @@
 // The running game: the world tick and the players.
 #include <cstdint>
 
+// The day and hour of the running game.
+struct GameClock {
+    int32_t day = 0;
+    int32_t hour = 0;
+};
+
+// One player's record (players 0-4; 1-4 take part).
+struct PlayerRecord {
+    int32_t credits = 0;
+};
+
+constexpr int32_t PLAYER_RECORDS = 5;
+
 class GameSession {
 public:
+    PlayerRecord players[PLAYER_RECORDS];
+    GameClock clock;
+    // The step of the 200-tick cycle, 0-199.
+    int32_t cycleStep = 0;
+
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
+    // Clears the 87,420-byte session tail (block 3042) before a load.
+    void clearSavedTail();
+    // Gives the 20-byte word group of block 3072 its start values from the
+    // copy kept beside it, before a load.
+    void restoreWordGroupStartValues();
     // The local player's developer values in the rectangle (x, y, w, h).
     void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The record of a player 0-4, null for any other number.
+    PlayerRecord* player(int32_t slot) { return slot >= 0 && slot < PLAYER_RECORDS ? &players[slot] : nullptr; }
+
+    void reset() { *this = GameSession{}; }
 };
 
 extern GameSession gGameSession;

@@ -1,8 +1,22 @@
 #include "session/mission_manager.h"
 
+#include "app/game_mode.h"
+
 MissionManager gMissionManager;
 ObjectiveBar gObjectiveBar;
 TutorialController gTutorialController;
+
+MissionManager::MissionManager() {
+    // Every item is allowed until the availability pass runs, as after the
+    // pass over the default settings.
+    for (uint16_t& flag : buildAvailability) flag = 1;
+}
+
+int32_t MissionManager::isStructureAllowed(int32_t item) const {
+    if (gGameMode.state == 12) return 1;
+    if (item < 0 || item >= BUILD_AVAILABILITY_FLAGS) return 0;
+    return buildAvailability[item] != 0 ? 1 : 0;
+}
 
 void MissionManager::scanCampaignFiles() {
     // TODO: "campaigns\*.cam".
@@ -10,6 +24,14 @@ void MissionManager::scanCampaignFiles() {
 
 void MissionManager::runAdvisorPopup() {
     // TODO: advisor pop-ups.
+}
+
+void MissionManager::prepareObjectivesForLoad(int32_t) {
+    // TODO: the objective words of the mission state.
+}
+
+void MissionManager::applyAvailabilitySettings() {
+    // TODO: the availability flags from the mission's settings.
 }
 
 void ObjectiveBar::draw(int32_t, int32_t) {

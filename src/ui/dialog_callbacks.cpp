@@ -13,7 +13,10 @@
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "ui/dialog_window.h"
+#include "ui/help_layouts.h"
 #include "ui/help_viewer.h"
+#include "ui/popup_dialogs.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -61,6 +64,9 @@ void buildDialogLayouts() {
     close.style = STYLE_DRAW;
     gMinimapDialogControls = {close, LayoutControl{}};
     gMinimapDialogLayout.build(gMinimapDialogControls.data());
+    buildPopupDialogLayouts();
+    buildMenuDialogLayouts();
+    buildHelpLayouts();
 }
 
 ScreenLayout* minimapDialogLayout() { return &gMinimapDialogLayout; }

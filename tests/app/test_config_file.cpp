@@ -46,7 +46,7 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         support::resetGame();
-        gSoundSystem = SoundSystem{};
+        gSoundSystem.reset();
         gMapView.halfSize = 0;
         gTextTable.languageIndex = 0;
         savedData = platform::dataRoot();
@@ -171,7 +171,7 @@ TEST_F(ConfigFileTest, WriteThenReadIsExactly527BytesWithTheSameValues) {
 
     // And what was written reads back to the same settings.
     support::resetGame();
-    gSoundSystem = SoundSystem{};
+    gSoundSystem.reset();
     ASSERT_TRUE(gConfigFile.read());
     EXPECT_EQ(gGameMode.tickRate, 25);
     EXPECT_EQ(gSoundSystem.masterVolume[3], 90);
@@ -207,7 +207,7 @@ TEST_F(ConfigFileTest, ShortFileKeepsTheStartValuesOfWhatIsMissing) {
                           size_t{526}, size_t{527}}) {
         SCOPED_TRACE("length " + std::to_string(length));
         support::resetGame();
-        gSoundSystem = SoundSystem{};
+        gSoundSystem.reset();
         gTextEntryManager.activateField(0);
         gTextEntryManager.editWith("start name");
         std::vector<int32_t> start;

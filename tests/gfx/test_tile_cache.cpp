@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_service.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
@@ -261,6 +262,19 @@ TEST_F(TileTest, AnotherThemeReplacesAllTenSetsAtTheSameNumbers) {
     gTileCache.clearKeys();
     drawAt(255 << 16 | 1, 0, 0, 0, 0);
     EXPECT_EQ(back.at(14, 0), expected(3, 14, 0, 10));
+}
+
+TEST_F(TileTest, ThemeAndCacheLoadsLeaveTheFileServicesCurrentPath) {
+    // A saved game's load reloads its theme between its own file reads.
+    writeTheme(folders, 4, 1);
+    ASSERT_EQ(gFileService.buildPath(FOLDER_MAPS, "moon.map"), 1);
+    gGfxManager.loadLandscapeTheme(4);
+    EXPECT_EQ(gGfxManager.setHead(255).imageCount, 2);
+    EXPECT_STREQ(gFileService.currentPath(), "maps\\moon.map");
+    CachedSetInfo info;
+    ASSERT_TRUE(folders.writeData("people\\ada\\gm\\ada_walk.gm2", support::writeGm2(tileSet(1))));
+    EXPECT_NE(gGfxManager.getCachedAnimationSet(&info, "people\\ada\\gm\\ada_walk", 1, 0, 1), 0);
+    EXPECT_STREQ(gFileService.currentPath(), "maps\\moon.map");
 }
 
 TEST_F(TileTest, ThemeSetsThatOverrunTheirNumbersOrBuffersAreRefused) {

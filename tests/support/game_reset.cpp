@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -9,26 +10,42 @@
 #include "app/geometry.h"
 #include "app/input.h"
 #include "app/play_time_reminders.h"
+#include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "app/save_data_file.h"
+#include "audio/sound_files.h"
+#include "audio/sound_system.h"
+#include "audio/video_player.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
 #include "gfx/tile_cache.h"
+#include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
+#include "platform/url_opener.h"
+#include "screens/front_end_flags.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_graphics.h"
 #include "ui/help_viewer.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
+#include "ui/sequence.h"
+#include "ui/sequence_services.h"
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -41,6 +58,8 @@ void resetGame() {
     // A source a finished test left installed may be gone with its test.
     platform::installEventSource(platform::emptyEventSource());
     gGameMode.reset();
+    gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
@@ -54,6 +73,10 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gVideoPlayer.reset();
+    gSoundSystem.reset();
+    gPresentationRandom.reset();
+    resetSoundFileLookup();
     gMultiplayerManager.reset();
     gMenuHistory.reset();
     gMainDialogWindow.reset();
@@ -68,7 +91,8 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
-    gHelpViewer.reset();
+    gHelpViewer.resetAll();
+    installHelpGraphics(gameHelpGraphics());
     gCampaignListChanged = 0;
     gMapView = MapView{};
     gMapGrid = MapGrid{};
@@ -79,6 +103,20 @@ void resetGame() {
     gMouseOverControl = 0;
     gDialogJustOpened = 0;
     gDeveloperScreen.reset();
+    gSequence.reset();
+    installSequenceServices(gameSequenceServices());
+    platform::installUrlOpener(platform::noUrlOpener());
+    gSequenceReturnFlag = 0;
+    gClosingSequenceWord = 0;
+    gTextTable = TextTable{};
+    gHoverHint.reset();
+    buildScreenOverlays();
+    gPopupMenuA.reset();
+    gPopupMenuB.reset();
+    gPopupMenuC.reset();
+    gPopupMenuD.reset();
+    gGameSession.reset();
+    gInGameInterface.reset();
 }
 
 }  // namespace support

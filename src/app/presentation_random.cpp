@@ -1,0 +1,3 @@
+#include "app/presentation_random.h"
+
+PresentationRandom gPresentationRandom;
