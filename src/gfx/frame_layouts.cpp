@@ -6,12 +6,17 @@
 #include "app/interface_colours.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
+#include "platform/clock.h"
 #include "ui/layout_manager.h"
 #include "world/map_view.h"
 
 namespace {
 
 constexpr FrameLayoutRect END = {-1, 0, 0, 0};
+// The screen shows a present per display frame: the loading bar is shown
+// again only when it grew and a frame's time has passed, or the start-up
+// would wait for the display once per sprite set.
+constexpr uint32_t LOADING_BAR_PRESENT_GAP_MS = 16;
 constexpr FrameLayoutRect LOWER_BAR = {0, 472, 800, 62};
 
 }  // namespace
@@ -39,6 +44,12 @@ void GfxManager::drawLoadingProgress(int32_t n, int32_t total) {
     gDraw2D.toBackBuffer = 0;
     gDraw2D.fillRect(ox + 102, oy + 548, ox + 102 + width, oy + 552, COLOUR_PANEL);
     gDraw2D.toBackBuffer = held;
+    const uint32_t now = platform::nowMs();
+    if (width == loadingBarShownWidth_ ||
+        (loadingBarShownWidth_ >= 0 && now - loadingBarShownAt_ < LOADING_BAR_PRESENT_GAP_MS))
+        return;
+    loadingBarShownWidth_ = width;
+    loadingBarShownAt_ = now;
     gDisplay.presentRect(ox + 100, oy + 546, ox + 700, oy + 554);
 }
 

@@ -74,6 +74,8 @@ void GfxManager::resetStore() {
     currentTheme = -1;
     setNames_ = nullptr;
     setNameCount_ = 0;
+    loadingBarShownWidth_ = -1;
+    loadingBarShownAt_ = 0;
     if (!storeInUse_) return;
     std::fill(sets_.begin(), sets_.end(), SpriteSet{});
     for (SlotData& d : slotData_) d = SlotData{};

@@ -200,7 +200,9 @@ public:
     void drawGlyphImage(int32_t x, int32_t y, int32_t imageNumber, int32_t drawMode, int32_t lineHeight,
                         uint16_t colour, int32_t level);
 
-    // The loading bar: n of total, presented at once (frame_layouts.cpp).
+    // The loading bar: n of total, drawn into the display surface and
+    // presented when it grew, at most once per display frame
+    // (frame_layouts.cpp).
     void drawLoadingProgress(int32_t n, int32_t total);
     void setFrameLayout(int32_t layout);
     void clearFrameLayout();
@@ -375,6 +377,9 @@ private:
     // The file being loaded and the copy plan of its images.
     std::vector<uint8_t> fileBytes_;
     std::vector<ImageCopy> plan_;
+
+    int32_t loadingBarShownWidth_ = -1;  // the width last presented; -1 none yet
+    uint32_t loadingBarShownAt_ = 0;
 
     bool useOwnSurfaces_ = false;
     TargetSurface ownDisplay_;

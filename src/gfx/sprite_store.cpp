@@ -201,6 +201,7 @@ void GfxManager::loadAllSpriteSets(const char* const* names, const int16_t* flag
     setNames_ = names;
     setNameCount_ = count;
     loadingSetCount = count;
+    loadingBarShownWidth_ = -1;
     nextImage = 1;
     nextSet = 1;
     imageBytesUsed = 0;

@@ -96,8 +96,8 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     for (const auto& p : shownPixels)
         EXPECT_EQ(watcher.beforeBar[static_cast<size_t>(p[1]) * 800 + p[0]], pictureAt(p[0], p[1])) << p[0] << "," << p[1];
 
-    // Then one present per set, the bar growing by n x 596 / (1020 + 80) with
-    // the picture around it unchanged.
+    // Then the bar grows by n x 596 / (1020 + 80) for set n, shown at most
+    // once per display frame, with the picture around it unchanged.
     std::vector<int32_t> loading;
     std::vector<uint16_t> spotWhileLoading;
     for (size_t i = 0; i < watcher.barWidths.size(); ++i)
@@ -105,13 +105,14 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
             loading.push_back(watcher.barWidths[i]);
             spotWhileLoading.push_back(watcher.pictureSpot[i]);
         }
-    ASSERT_GE(loading.size(), static_cast<size_t>(STARTUP_SET_COUNT));
+    ASSERT_GE(loading.size(), 10u);
     EXPECT_EQ(loading.front(), 1);  // set 1: a width of 0, its first column filled
     EXPECT_TRUE(std::is_sorted(loading.begin(), loading.end()));
-    EXPECT_EQ(*std::max_element(loading.begin(), loading.end()), STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1);
-    // A step for nearly every set: 553 widths from 1 to 553.
-    EXPECT_EQ(std::unique(loading.begin(), loading.end()) - loading.begin(), 553);
-    EXPECT_TRUE(std::all_of(spotWhileLoading.begin(), spotWhileLoading.begin() + STARTUP_SET_COUNT,
+    // The frames after the load show the whole bar of the 1020 sets.
+    EXPECT_EQ(loading.back(), STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1);
+    const auto steps = std::unique(loading.begin(), loading.end()) - loading.begin();
+    EXPECT_GE(steps, 10);
+    EXPECT_TRUE(std::all_of(spotWhileLoading.begin(), spotWhileLoading.end(),
                             [&](uint16_t p) { return p == pictureAt(400, 250); }));
     // The kit held what start-up loads.
     EXPECT_GT(gGfxManager.setHead(SET_FONT_PLAIN).imageCount, 0);

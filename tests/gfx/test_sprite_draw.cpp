@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/interface_colours.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
@@ -17,6 +18,8 @@
 #include "gfx/image_tables.h"
 #include "gfx/pixel_format.h"
 #include "gfx/text_drawer.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
@@ -362,6 +365,34 @@ TEST_F(ScreenTest, TheLoadingBarIsNOfTotalOf596Pixels) {
     EXPECT_EQ(display.at(112 + 102 + 596, 84 + 550), COLOUR_PANEL);
     EXPECT_EQ(display.at(112 + 102 + 597, 84 + 550), 0);
     gGfxManager.drawLoadingProgress(5, 0);  // no total: nothing, no division
+}
+
+TEST(LoadingBar, IsPresentedWhenItGrewAndAFramesTimeHasPassed) {
+    support::resetGame();
+    platform::FakeClock clock;
+    const platform::ScopedClock scoped(clock.source());
+    platform::RecordingDisplayBackend backend;
+    gDisplay.installBackend(backend.backend());
+    ASSERT_TRUE(gDisplay.start(0, DISPLAY_800X600));
+    const int presentsBefore = backend.presents;
+    gGfxManager.drawLoadingProgress(10, 100);  // the first: at once
+    EXPECT_EQ(backend.presents, presentsBefore + 1);
+    clock.ms += 100;
+    gGfxManager.drawLoadingProgress(10, 100);  // no growth
+    EXPECT_EQ(backend.presents, presentsBefore + 1);
+    gGfxManager.drawLoadingProgress(11, 100);  // grew, and a frame's time passed
+    EXPECT_EQ(backend.presents, presentsBefore + 2);
+    clock.ms += 15;
+    gGfxManager.drawLoadingProgress(12, 100);  // too soon: drawn, not shown yet
+    EXPECT_EQ(backend.presents, presentsBefore + 2);
+    EXPECT_EQ(gDisplay.displayPixels[550 * 800 + 102 + 12 * 596 / 100], COLOUR_PANEL);
+    clock.ms += 1;
+    gGfxManager.drawLoadingProgress(13, 100);
+    EXPECT_EQ(backend.presents, presentsBefore + 3);
+    EXPECT_EQ(backend.pixel(102 + 13 * 596 / 100, 550), COLOUR_PANEL);
+    EXPECT_NE(backend.pixel(103 + 13 * 596 / 100, 550), COLOUR_PANEL);
+    gDisplay.shutdown();
+    gDisplay.installBackend(platform::nullDisplayBackend());
 }
 
 TEST_F(ScreenTest, TheFrameCopyCopiesTheSelectedLayoutsRectanglesButNotMagenta) {

@@ -7,8 +7,14 @@ namespace datakit {
 
 namespace {
 
-// Every 97th cell of a fixed walk holds a star.
-bool starAt(int32_t x, int32_t y) { return ((x * 7919 + y * 104729) % 997) == 0; }
+// About one cell in 600 holds a star, scattered by a fixed hash.
+bool starAt(int32_t x, int32_t y) {
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h % 600 == 0;
+}
 
 }  // namespace
 
