@@ -20,8 +20,10 @@ GfxManager::GfxManager(uint32_t imageBudget, uint32_t poolSize, uint32_t workSiz
     : sets_(SET_SLOT_COUNT), slotData_(SET_SLOT_COUNT) {
     resetBlitTables();
     allocateBuffers(imageBudget, poolSize, workSize);
-    storeInUse_ = true;
-    resetStore();
+    // Everything else starts empty as it is; only the cache slots' image
+    // numbers are preset.
+    for (int32_t s = FIRST_CACHE_SLOT; s < SET_SLOT_COUNT; ++s)
+        gImageTables.setFirstImage[s] = cacheSlotFirstImage(s);
 }
 
 GfxManager::~GfxManager() = default;
@@ -77,7 +79,7 @@ void GfxManager::resetStore() {
     loadingBarShownWidth_ = -1;
     loadingBarShownAt_ = 0;
     if (!storeInUse_) return;
-    std::fill(sets_.begin(), sets_.end(), SpriteSet{});
+    sets_.clear();
     for (SlotData& d : slotData_) d = SlotData{};
     for (auto& b : themeBuffers_) b.reset();
     for (CacheSlot& c : cache_) c = CacheSlot{};

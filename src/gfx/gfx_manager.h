@@ -10,6 +10,7 @@
 #include "gfx/image_tables.h"
 #include "gfx/render_target.h"
 #include "gfx/sprite_set_file.h"
+#include "gfx/zeroed_array.h"
 
 // Sizes of the program's own image-data area and picture pool.
 constexpr uint32_t STANDARD_IMAGE_BUDGET = 37000000;
@@ -362,7 +363,7 @@ private:
 
     // Set when the store holds anything that reset() must clear.
     bool storeInUse_ = false;
-    std::vector<SpriteSet> sets_;
+    ZeroedArray<SpriteSet> sets_;
     std::vector<SlotData> slotData_;
     const char* const* setNames_ = nullptr;  // the table loadAllSpriteSets was given
     int32_t setNameCount_ = 0;

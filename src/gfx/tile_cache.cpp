@@ -26,7 +26,7 @@ bool halfScaleView() { return gMapView.halfSize != 0; }
 }  // namespace
 
 TileCache::TileCache()
-    : keys_(new uint32_t[KEY_CELLS]()), variants_(new uint32_t[KEY_CELLS]()), pixels_(new uint16_t[STORE_PIXELS]()) {}
+    : keys_(KEY_CELLS), variants_(KEY_CELLS), pixels_(STORE_PIXELS) {}
 
 void TileCache::setSize(int32_t c, int32_t r) {
     const bool half = halfScaleView();
@@ -57,7 +57,7 @@ uint16_t* TileCache::cellPixels(int32_t cell, bool half) {
     const int32_t c = cell / HALF_TILE_CACHE_MAX_ROWS;
     const int32_t r = cell % HALF_TILE_CACHE_MAX_ROWS;
     const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(c * TILE_CACHE_MAX_ROWS + r);
-    return pixels_.get() + block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
+    return pixels_.data() + block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
 }
 
 void TileCache::drawTile(int32_t c, int32_t r) {
@@ -125,8 +125,8 @@ void TileCache::copyTileToBackBuffer(const uint16_t* cell) {
 }
 
 void TileCache::clearKeys() {
-    std::memset(keys_.get(), 0, sizeof(uint32_t) * KEY_CELLS);
-    std::memset(variants_.get(), 0, sizeof(uint32_t) * KEY_CELLS);
+    keys_.clear();
+    variants_.clear();
 }
 
 void TileCache::reset() {

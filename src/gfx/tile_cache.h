@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/zeroed_array.h"
+
 // Full-scale tiles: 16 rows of 4r + 2 pixels (r = 0-7, then mirrored) in a
 // 32-pixel box; half-scale tiles: 8 rows in a 16-pixel box.
 constexpr int32_t TILE_PIXELS = 256;
@@ -53,9 +55,9 @@ private:
     int32_t cellIndex(int32_t c, int32_t r) const;
     uint16_t* cellPixels(int32_t cell, bool half);
 
-    std::unique_ptr<uint32_t[]> keys_;
-    std::unique_ptr<uint32_t[]> variants_;
-    std::unique_ptr<uint16_t[]> pixels_;
+    ZeroedArray<uint32_t> keys_;
+    ZeroedArray<uint32_t> variants_;
+    ZeroedArray<uint16_t> pixels_;
 };
 
 extern TileCache gTileCache;
