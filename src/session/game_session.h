@@ -2,12 +2,40 @@
 // The running game: the world tick and the players.
 #include <cstdint>
 
+// The day and hour of the running game.
+struct GameClock {
+    int32_t day = 0;
+    int32_t hour = 0;
+};
+
+// One player's record (players 0-4; 1-4 take part).
+struct PlayerRecord {
+    int32_t credits = 0;
+    // The settlement's upkeep levels that the advisor announces in steps of
+    // ten percent of their maximum.
+    int16_t baseMaintenance = 0;
+    int16_t baseMaintenanceMax = 0;
+    int16_t baseDamage = 0;
+    int16_t baseDamageMax = 0;
+};
+
+constexpr int32_t PLAYER_RECORDS = 5;
+
 class GameSession {
 public:
+    PlayerRecord players[PLAYER_RECORDS];
+    GameClock clock;
+    // The step of the 200-tick cycle, 0-199.
+    int32_t cycleStep = 0;
+
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // The local player's developer values in the rectangle (x, y, w, h).
     void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The record of a player 0-4, null for any other number.
+    PlayerRecord* player(int32_t slot) { return slot >= 0 && slot < PLAYER_RECORDS ? &players[slot] : nullptr; }
+
+    void reset() { *this = GameSession{}; }
 };
 
 extern GameSession gGameSession;
