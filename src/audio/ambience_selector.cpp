@@ -162,10 +162,13 @@ void SoundEffectManager::runAmbienceChannel1(int32_t steps) {
             gSoundSystem.setChannel1Volume(a.channel1Volume * a.channel1Level / 100);
         }
     } else if (a.channel1State != AMBIENCE_NONE) {
-        // Whatever plays is left alone until it ends.
-        if (gSoundSystem.isPlaying(1)) return;
-        if (a.channel1State != STATE_CUE) a.channel1Idle = 0;
-        a.channel1State = AMBIENCE_NONE;
+        bool playing = gSoundSystem.isPlaying(1);
+        // Any other sound is left alone until it ends.
+        if (playing && a.channel1State != STATE_CUE) return;
+        if (!playing) {
+            if (a.channel1State != STATE_CUE) a.channel1Idle = 0;
+            a.channel1State = AMBIENCE_NONE;
+        }
     }
     // The idle time counts from the end of the last ambient sound; the cue
     // does not stop it, so a choice held back by a fade can follow it.

@@ -51,7 +51,7 @@ void SoundEffectManager::loadVolumeTable() {
     std::string host;
     if (platform::findGameFile(VOLUME_FILE, &host)) {
         // An unreadable or oversized file keeps the table in force.
-        if (platform::readGameFile(VOLUME_FILE, &bytes, VOLUME_FILE_MAX_BYTES) && bytes.size() <= VOLUME_FILE_MAX_BYTES) {
+        if (platform::readGameFile(VOLUME_FILE, &bytes, VOLUME_FILE_MAX_BYTES + 1) && bytes.size() <= VOLUME_FILE_MAX_BYTES) {
             volumeTable.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } else {
             std::fprintf(stderr, "nembrel: %s refused: unreadable or larger than %zu bytes\n", VOLUME_FILE,

@@ -11,18 +11,24 @@
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "audio/sound_effect_manager.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
+#include "audio/speech_announcements.h"
+#include "audio/speech_manager.h"
+#include "flies/fly_pool.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
@@ -33,6 +39,7 @@
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace support {
 
@@ -52,6 +59,9 @@ void resetGame() {
     gInsertMode.reset();
     gPlayTimeReminders.reset();
     gSoundSystem.reset();
+    gSoundEffectManager.reset();
+    gSpeechManager.reset();
+    resetProcessHintMarks();
     gPresentationRandom.reset();
     resetSoundFileLookup();
     gMultiplayerManager.reset();
@@ -73,6 +83,11 @@ void resetGame() {
     gMapView = MapView{};
     gMapGrid = MapGrid{};
     gMissionManager = MissionManager{};
+    gTutorialController = TutorialController{};
+    gGameSession.reset();
+    gPeepManager.reset();
+    gFlyPool.reset();
+    gVegetationManager.reset();
     platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
     gCurrentControl.reset();
