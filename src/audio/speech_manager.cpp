@@ -303,10 +303,15 @@ void SpeechManager::loadVoiceIndex() {
 
 void SpeechManager::rebuildVoiceIndex() {
     for (int32_t cast = 1; cast < VOICED_CAST_COUNT; ++cast) {
+        // A character without a folder has no lines: 3,753 probes saved.
+        char folder[PATH_BYTES];
+        std::string host;
+        bool hasFolder = platform::joinBounded(folder, sizeof folder, {"fx\\speech\\", castName(cast)}) &&
+                         platform::findGameFile(folder, &host) && platform::isDirectory(host);
         for (int32_t line = 1; line < VOICE_LINE_COUNT; ++line) {
             VoiceIndexEntry& entry = voiceIndex.entries[cast][line];
             entry = VoiceIndexEntry{};
-            for (int32_t variant = 0; variant < VOICE_PROBE_VARIANTS; ++variant) {
+            for (int32_t variant = 0; hasFolder && variant < VOICE_PROBE_VARIANTS; ++variant) {
                 if (gFileService.buildSpeechPath(castName(cast), voiceLine(line)->name, variant) == 0) continue;
                 if (gFileService.currentPathExists() == 0) continue;
                 if (entry.variantCount >= VOICE_VARIANTS_MAX) break;
