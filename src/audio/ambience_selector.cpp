@@ -195,7 +195,8 @@ void SoundEffectManager::runAmbienceChannel1(int32_t steps) {
     int32_t topValue = a.snapshot[top];
     if (top != STATE_CUE) {
         int32_t follower = a.channel1Follower;
-        if (fadeOutEnded && isCandidate(follower) && a.snapshot[follower] > 0 && topValue - a.snapshot[follower] <= 40) {
+        bool followerFits = isCandidate(follower) && a.snapshot[follower] > 0 && topValue - a.snapshot[follower] <= 40;
+        if (fadeOutEnded && followerFits) {
             top = follower;
         } else {
             for (int32_t k = 1; k < count; ++k) {

@@ -51,7 +51,8 @@ void SoundEffectManager::loadVolumeTable() {
     std::string host;
     if (platform::findGameFile(VOLUME_FILE, &host)) {
         // An unreadable or oversized file keeps the table in force.
-        if (platform::readGameFile(VOLUME_FILE, &bytes, VOLUME_FILE_MAX_BYTES + 1) && bytes.size() <= VOLUME_FILE_MAX_BYTES) {
+        bool read = platform::readGameFile(VOLUME_FILE, &bytes, VOLUME_FILE_MAX_BYTES + 1);
+        if (read && bytes.size() <= VOLUME_FILE_MAX_BYTES) {
             volumeTable.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } else {
             std::fprintf(stderr, "nembrel: %s refused: unreadable or larger than %zu bytes\n", VOLUME_FILE,
@@ -204,5 +205,6 @@ void SoundEffectManager::playSpeechOnIdleVoiceChannel(const char* name) {
 }
 
 void playMessageChime(int32_t player, int32_t id) {
-    if (player == gMultiplayerManager.localPlayer && id == CHIME_BUILD_ITEM) gSoundEffectManager.play(CHIME_EFFECT_TYPE);
+    if (player != gMultiplayerManager.localPlayer || id != CHIME_BUILD_ITEM) return;
+    gSoundEffectManager.play(CHIME_EFFECT_TYPE);
 }

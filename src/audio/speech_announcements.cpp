@@ -171,7 +171,9 @@ void missionOneHints(const HintRun& run) {
 void missionTwoHints(const HintRun& run) {
     int32_t e = run.elapsed();
     const SpeechWorld& world = run.world();
-    if (e >= 8 && run.hasPresenter(2) && gVegetationManager.kindTally[HINT_VEGETATION_KIND] != 0) HintRun::once(MARK_454, 2, 454);
+    if (e >= 8 && run.hasPresenter(2) && gVegetationManager.kindTally[HINT_VEGETATION_KIND] != 0) {
+        HintRun::once(MARK_454, 2, 454);
+    }
     if (e >= 4 && run.hasPresenter(1) && !run.noStructure(15)) HintRun::once(MARK_460, 1, 460);
     if (e >= 48 && run.stock(GOODS_KIND_4) == 0) HintRun::once(MARK_510, BOSS, 510);
     if (e >= 96 && run.stock(GOODS_KIND_4) < 10) HintRun::once(MARK_X, BOSS, 511);

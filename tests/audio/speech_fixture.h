@@ -63,7 +63,9 @@ struct FakeSpeechWorld {
         w.hasValidLodging = [](void* c, int32_t p) { FakePeep* f = of(c).peep(p); return f != nullptr && f->lodged; };
         w.countColonistsWithCondition = [](void* c, int32_t) { return of(c).withCondition; };
         w.countUnhealthyColonists = [](void* c, int32_t) { return of(c).unhealthy; };
-        w.countColonistsWithTraining = [](void* c, int32_t, int32_t code) { return code == 154 ? of(c).trained154 : 0; };
+        w.countColonistsWithTraining = [](void* c, int32_t, int32_t code) {
+            return code == 154 ? of(c).trained154 : 0;
+        };
         w.findFirstOfType = [](void* c, int32_t owner, int32_t type) {
             return lookup(of(c).structures, std::make_pair(owner, type));
         };

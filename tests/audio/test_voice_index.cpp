@@ -18,7 +18,9 @@ constexpr int32_t CHAT01 = 12;
 constexpr int32_t COMMANDS01 = 15;
 constexpr int32_t GREETINGS01 = 33;
 
-size_t entryOffset(int32_t cast, int32_t line) { return 8 + (static_cast<size_t>(cast) * VOICE_LINE_COUNT + line) * 28; }
+size_t entryOffset(int32_t cast, int32_t line) {
+    return 8 + (static_cast<size_t>(cast) * VOICE_LINE_COUNT + static_cast<size_t>(line)) * 28;
+}
 
 std::vector<uint8_t> variantsOf(const VoiceIndexEntry& entry) {
     return std::vector<uint8_t>(entry.variants, entry.variants + entry.variantCount);
@@ -35,7 +37,9 @@ protected:
         putVoice("ardis", "ardis_greetings01c.wav");
         putVoice("ardis", "ardis_commands01b.wav");
         putVoice("bexley", "bexley_chat01.wav");
-        for (char letter = 'a'; letter <= 'z'; ++letter) putVoice("bexley", std::string("bexley_chat01") + letter + ".wav");
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            putVoice("bexley", std::string("bexley_chat01") + letter + ".wav");
+        }
     }
     void expectProbedEntries() {
         const VoiceIndex& index = gSpeechManager.voiceIndex;

@@ -16,7 +16,8 @@ TEST(VolumeTable, ParsingRules) {
         int32_t volume;
     };
     const Case cases[] = {
-        {"a '-' right before the second number lowers", "-- 1 -20\r\n\"fx\\a.wav\" 80\r\n\"fx\\b.wav\" 10\r\n", "fx\\a.wav", 60},
+        {"a '-' right before the second number lowers", "-- 1 -20\r\n\"fx\\a.wav\" 80\r\n\"fx\\b.wav\" 10\r\n", "fx\\a.wav",
+         60},
         {"and clamps at 0", "-- 1 -20\r\n\"fx\\a.wav\" 80\r\n\"fx\\b.wav\" 10\r\n", "fx\\b.wav", 0},
         {"a raise clamps at 127", "- 1 50\n\"fx\\a.wav\" 100\n", "fx\\a.wav", 127},
         {"the first number is only skipped", "- -40 5\n\"a\" 10\n", "a", 15},
