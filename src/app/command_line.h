@@ -9,6 +9,7 @@ struct CommandLine {
     std::string gameOptions;  // "+connect host[:port]", "+host port", "+name name"
     bool help = false;
     bool developerScreen = false;  // start on the framework's developer screen
+    bool closingSequence = false;  // start on the closing sequence (state 26)
     std::string error;  // not empty when the line could not be read
 };
 

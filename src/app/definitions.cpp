@@ -2,13 +2,15 @@
 
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
+#include "ui/overlays.h"
 #include "ui/state_layouts.h"
 
 void buildDefinitions() {
     // TODO: fly types, animated objects and animation scripts, structure
-    // types, peep kinds, vegetation kinds and overlays join here, in the
+    // types, peep kinds and vegetation kinds join here, in the
     // order of the comment in definitions.h, as they are written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();
+    buildScreenOverlays();
 }

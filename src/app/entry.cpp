@@ -33,6 +33,7 @@
 #include "ui/game_states.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
+#include "ui/sequence_state.h"
 #include "ui/state_layouts.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -178,6 +179,8 @@ void runStartup(const CommandLine& commandLine) {
     gGameMode.requestState(3, 0);
     // The developer screen replaces the first screen when asked for.
     if (commandLine.developerScreen) gGameMode.requestState(DEVELOPER_SCREEN_STATE, 0);
+    // So does the closing sequence, to watch it without playing up to it.
+    if (commandLine.closingSequence) gGameMode.requestState(SEQUENCE_STATE, 0);
 }
 
 void runFrame() {
@@ -308,6 +311,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
     gSoundSystem.installAudioDevice(gamePlatform.audio);
+    platform::installUrlOpener(gamePlatform.urlOpener);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

@@ -12,8 +12,8 @@
 #include "session/game_session.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
-#include "ui/overlays.h"
 #include "world/map_view.h"
 
 GameMode gGameMode;

@@ -68,6 +68,29 @@ public:
     int32_t structureDrawFlag = 1;
     int32_t peepDrawFlag = 1;
     int32_t worldDrawFlag = 1;
+    // Set whenever video channel 1 is closed; the front end reads it.
+    int32_t videoChannel1Closed = 0;
+    // While set, scripted sequences are built without their narrative music.
+    int32_t narrativeMusicBlocked = 0;
+
+    // What the load menus and the network set-up show of a saved game or
+    // map; the owners fill them before a write and the leading sections of
+    // the saved-data file carry them.
+    int32_t descriptionWordA = 0;
+    int32_t descriptionWordB = 0;
+    int32_t descriptionWordC = 0;
+    int32_t descriptionWordD = 0;
+    int32_t descriptionWordE = 0;  // a map's hidden flag
+    int32_t descriptionWordF = 0;
+    int32_t descriptionWordG = 0;
+    uint8_t descriptionArea[1000] = {};
+    uint8_t descriptionField[20] = {};
+    char gameName[81] = {};
+    // Thirteen game words stored as one block; a load sets each to 1 before
+    // it reads the file.
+    int32_t storedFlagWords[13] = {};
+    // gameTick when the last saved game or map was loaded.
+    int32_t lastLoadTick = 0;
 
     void requestState(int32_t stateId, int32_t delayMs);
     void update();

@@ -4,21 +4,7 @@
 #include <cstdint>
 
 #include "platform/events.h"
-
-// Edit codes the text entry's key queue receives for editing keys.
-enum : uint8_t {
-    EDIT_RETURN = 241,
-    EDIT_LEFT = 242,
-    EDIT_RIGHT = 243,
-    EDIT_UP = 244,
-    EDIT_DOWN = 245,
-    EDIT_HOME = 246,
-    EDIT_END = 247,
-    EDIT_BACK = 248,
-    EDIT_DELETE = 249,
-    EDIT_PAGE_UP = 250,
-    EDIT_PAGE_DOWN = 251,
-};
+#include "ui/text_entry.h"  // the edit codes the key queue receives
 
 int32_t handleCharMessage(const platform::Event& event);
 int32_t handleKeyDown(const platform::Event& event);

@@ -41,3 +41,7 @@ void Draw2D::shadeRoundedBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
 void Draw2D::stampScreenPattern() {
     // TODO: the background stamp pattern.
 }
+
+void Draw2D::drawBarWhiteFrame(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t) {
+    // TODO: framed bars.
+}

@@ -21,6 +21,9 @@ public:
     void shadeRoundedBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
     // Covers the target with the 4 x 4 background stamp.
     void stampScreenPattern();
+    // A bar of width x height showing value out of maximum, in a white frame.
+    void drawBarWhiteFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t value, int32_t maximum,
+                           uint16_t background, uint16_t fill);
 
     void reset() {
         buffer = nullptr;

@@ -14,6 +14,14 @@ void GfxManager::drawPicture(int32_t, int32_t, int32_t) {
     // TODO: clipped picture drawing.
 }
 
+void GfxManager::drawPictureToAltTarget(int32_t, int32_t, int32_t) {
+    // TODO: unclipped picture drawing.
+}
+
+void GfxManager::drawPictureTranslucentToAltTarget(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: translucent picture drawing, held to the target surface.
+}
+
 void GfxManager::drawSprite(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the sprite draw entry points.
 }

@@ -33,6 +33,10 @@ public:
     int32_t pictureWidth(int32_t picture) const;
     int32_t pictureHeight(int32_t picture) const;
     void drawPicture(int32_t picture, int32_t x, int32_t y);
+    // Unclipped into the altTarget; the translucent form draws for levels
+    // 0-31 only.
+    void drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y);
+    void drawPictureTranslucentToAltTarget(int32_t picture, int32_t x, int32_t y, int32_t level);
     // Image n (from 1) of sprite set s with its top-left at (x, y) on the target.
     void drawSprite(int32_t set, int32_t image, int32_t x, int32_t y);
     void drawSpriteTranslucent(int32_t set, int32_t image, int32_t x, int32_t y, int32_t level);

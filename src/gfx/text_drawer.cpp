@@ -24,3 +24,41 @@ int32_t TextDrawer::drawString(const char*, int32_t x, int32_t, int32_t, uint32_
     // TODO: drawing glyphs.
     return x;
 }
+
+int32_t TextDrawer::drawWrappedTextInFont(const char*, int32_t, int32_t, int32_t, uint32_t, int32_t, int32_t) {
+    // TODO: the word wrap and drawing glyphs.
+    wrapHeight = 0;
+    return 0;
+}
+
+int32_t TextDrawer::measureStringN(const char*, int32_t, int32_t) {
+    // TODO: widths from the font's glyphs.
+    return 0;
+}
+
+int32_t TextDrawer::drawNumber(int32_t, int32_t x, int32_t, int32_t, uint32_t, int32_t, int32_t, int32_t) {
+    // TODO: number formatting and drawing.
+    return x;
+}
+
+int32_t TextDrawer::drawStringShadowed(const char*, int32_t x, int32_t, int32_t, uint32_t, uint32_t, int32_t, int32_t,
+                                       int32_t) {
+    // TODO: the two passes of shadowed text.
+    return x;
+}
+
+int32_t TextDrawer::drawNumberShadowed(int32_t, int32_t x, int32_t, int32_t, uint32_t, uint32_t, int32_t, int32_t,
+                                       int32_t) {
+    // TODO: the two passes of shadowed numbers.
+    return x;
+}
+
+void TextDrawer::drawWrappedTextShadowed(const char*, int32_t, int32_t, int32_t, uint32_t, uint32_t, int32_t,
+                                         int32_t) {
+    // TODO: the word wrap.
+}
+
+void TextDrawer::drawTableStringWrappedShadowed(int32_t section, int32_t string, int32_t x, int32_t y, int32_t width,
+                                                uint32_t colour, uint32_t shadowColour, int32_t font, int32_t level) {
+    drawWrappedTextShadowed(getString(section, string), x, y, width, colour, shadowColour, font, level);
+}

@@ -2,10 +2,15 @@
 // Text drawing in the game's fonts.
 #include <cstdint>
 
+// Text colours are words laid out 0x00BBGGRR.
+constexpr uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
 class TextDrawer {
 public:
     // Render target of text: 0 display surface, 1 back buffer.
     int32_t textTarget = 0;
+    // Height of the last word-wrapped text.
+    int32_t wrapHeight = 0;
 
     void setUpFonts();
     // Clip columns back to 0 and 10000.
@@ -17,6 +22,24 @@ public:
     // centres it in a field of that width. Returns the x after the text.
     int32_t drawString(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
                        int32_t continueFlag, int32_t level);
+    // Word-wraps text into a box of the width from (x, y); leaves the
+    // height it took in wrapHeight and returns the widest line.
+    int32_t drawWrappedTextInFont(const char* text, int32_t x, int32_t y, int32_t width, uint32_t colour,
+                                  int32_t font, int32_t level);
+    // Width of the first n characters of a text.
+    int32_t measureStringN(const char* text, int32_t n, int32_t font);
+    int32_t drawNumber(int32_t value, int32_t x, int32_t y, int32_t align, uint32_t colour, int32_t font,
+                       int32_t continueFlag, int32_t level);
+    // A shadow pass at (x, y), then the text at (x - 2, y - 1).
+    int32_t drawStringShadowed(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour,
+                               uint32_t shadowColour, int32_t font, int32_t continueFlag, int32_t level);
+    int32_t drawNumberShadowed(int32_t value, int32_t x, int32_t y, int32_t align, uint32_t colour,
+                               uint32_t shadowColour, int32_t font, int32_t continueFlag, int32_t level);
+    void drawWrappedTextShadowed(const char* text, int32_t x, int32_t y, int32_t width, uint32_t colour,
+                                 uint32_t shadowColour, int32_t font, int32_t level);
+    // String n of a section, word-wrapped to a width and shadowed.
+    void drawTableStringWrappedShadowed(int32_t section, int32_t string, int32_t x, int32_t y, int32_t width,
+                                        uint32_t colour, uint32_t shadowColour, int32_t font, int32_t level);
 };
 
 extern TextDrawer gTextDrawer;

@@ -57,3 +57,7 @@ void MultiplayerManager::drawSyncOverlay(int32_t, int32_t, int32_t, int32_t) {
 void MultiplayerManager::drawSplinterBox(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the split-items read-out.
 }
+
+void MultiplayerManager::drawChatLines(int32_t, int32_t, int32_t) {
+    // TODO: the chat lines.
+}

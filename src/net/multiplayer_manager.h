@@ -11,6 +11,8 @@ public:
     int32_t requestWords[8] = {};
     // The saved-game word, stored in the configuration and saved-data files.
     int32_t savedGameWord = 0;
+    // Two words of the network set-up carried by section 3 of saved-data files.
+    int32_t setupWords[2] = {};
     // Frame time carried over by the tick-rate regulator.
     uint32_t regulatorCarryMs = 0;
 
@@ -25,6 +27,8 @@ public:
     // Developer read-outs in the rectangle (x, y, w, h).
     void drawSyncOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawSplinterBox(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The network chat lines at (x, y).
+    void drawChatLines(int32_t x, int32_t y, int32_t value);
 
     void reset() { *this = MultiplayerManager{}; }
 };

@@ -1,6 +1,8 @@
 #include "screens/in_game_interface.h"
 
 #include "app/input.h"
+#include "gfx/text_drawer.h"
+#include "ui/popup_menus.h"
 
 InGameInterface gInGameInterface;
 
@@ -21,4 +23,20 @@ void initInterfaceAnimation() {
 
 void updateInterfaceAnimation() {
     // TODO: the interface animation object.
+}
+
+void drawBlankInterfaceOverlay(int32_t, int32_t, int32_t) {}
+
+void drawLinkageOverlay(int32_t x, int32_t y, int32_t value) {
+    constexpr uint32_t ORANGE = rgbWord(255, 128, 0);
+    if (value == 1) gTextDrawer.drawString("Connect", x, y, 0, ORANGE, 17, 0, 0);
+    else if (value == 2) gTextDrawer.drawString("Path linkage", x, y, 0, ORANGE, 17, 0, 0);
+}
+
+void handleDialogMenuClick(int32_t window) {
+    PopupMenu* menu = popupMenuOfWindow(window);
+    if (menu == nullptr) return;
+    // TODO: the map editor's sub-menu kind (9 for window 1, 10 for window 2)
+    // when a row is chosen.
+    menu->handleShownClick(window);
 }

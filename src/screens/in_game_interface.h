@@ -7,11 +7,17 @@ public:
     int32_t commandMode = 0;
     int32_t placementFacing = 0;
     int32_t placementRotationIndex = 0;
+    // Set by the saved-data loader; the front end reads it after a load.
+    int32_t loadedFromFile = 0;
     // 0 while the minimap is drawn in the interface panel; -1 once its
     // dialog's close button was used.
     int32_t minimapWindowMode = 0;
+    // The number of pieces placed with one build command.
+    int32_t placementCount = 1;
 
     void setCommandMode(int32_t mode);
+
+    void reset() { *this = InGameInterface{}; }
 };
 
 extern InGameInterface gInGameInterface;
@@ -19,3 +25,12 @@ extern InGameInterface gInGameInterface;
 void updateMouseCursor();
 void initInterfaceAnimation();
 void updateInterfaceAnimation();
+
+// Draw callbacks of overlays 0, 1 and 18 (nothing) and of overlay 2 (the
+// "Connect" or "Path linkage" read-out for values 1 and 2).
+void drawBlankInterfaceOverlay(int32_t x, int32_t y, int32_t value);
+void drawLinkageOverlay(int32_t x, int32_t y, int32_t value);
+
+// Per-pass control of the menu dialogs 402, 410 and 411: the row hit test of
+// the menu shown on window 0, 1 or 2 (the control's id).
+void handleDialogMenuClick(int32_t window);

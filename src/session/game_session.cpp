@@ -11,6 +11,14 @@ void GameSession::worldTick() {
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
+void GameSession::clearSavedTail() {
+    // TODO: the session tail of block 3042.
+}
+
+void GameSession::restoreWordGroupStartValues() {
+    // TODO: the word group of block 3072 and its start copy.
+}
+
 void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the developer values of the local player.
 }

@@ -30,6 +30,11 @@ public:
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
+    // Clears the 87,420-byte session tail (block 3042) before a load.
+    void clearSavedTail();
+    // Gives the 20-byte word group of block 3072 its start values from the
+    // copy kept beside it, before a load.
+    void restoreWordGroupStartValues();
     // The local player's developer values in the rectangle (x, y, w, h).
     void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
     // The record of a player 0-4, null for any other number.

@@ -14,6 +14,8 @@
 #include "session/game_session.h"
 #include "ui/dialog_window.h"
 #include "ui/help_viewer.h"
+#include "ui/popup_dialogs.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -61,6 +63,8 @@ void buildDialogLayouts() {
     close.style = STYLE_DRAW;
     gMinimapDialogControls = {close, LayoutControl{}};
     gMinimapDialogLayout.build(gMinimapDialogControls.data());
+    buildPopupDialogLayouts();
+    buildMenuDialogLayouts();
 }
 
 ScreenLayout* minimapDialogLayout() { return &gMinimapDialogLayout; }

@@ -6,7 +6,7 @@
 
 class ScreenLayout;
 
-// Builds the control layouts of these dialogs.
+// Builds the control layouts of these dialogs and of the pop-ups' dialogs.
 void buildDialogLayouts();
 ScreenLayout* minimapDialogLayout();
 

@@ -5,6 +5,7 @@
 
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
+#include "ui/popup_dialogs.h"
 #include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
 #include "ui/state_layouts.h"
@@ -50,8 +51,8 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {13, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
     {14, CENTRED, 80, 429, 128, 0x40, drawNothing, nullptr},
     {15, CENTRED, CENTRED, 430, 379, 0x40, drawSmallHelpDialog, nullptr},
-    {23, 0, 0, 204, 17, 0, drawSliderPopupDialog, nullptr},
-    {24, 0, 0, 240, 0, 0, drawListPopupDialog, nullptr},
+    {23, 0, 0, 204, 17, 0, drawSliderPopupDialog, sliderPopupLayout},
+    {24, 0, 0, 240, 0, 0, drawListPopupDialog, listPopupLayout},
     {25, CENTRED, CENTRED, 400, 230, 0x20, drawHelpDialog, nullptr},
     {26, 78, 80, 640, 418, 0x1000, drawHelpDialog, nullptr},
     {28, CENTRED, CENTRED, 768, 432, 0x20, drawHelpDialog, nullptr},
@@ -95,7 +96,7 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {305, 100, 0, 600, 200, 0xE, drawPeepStatsDialog3, nullptr},
     {306, 200, 4, 600, 300, 0xE, drawSkirmishDebugDialog, nullptr},
     {401, 650, 100, 150, 160, 0x40, drawMinimapDialog, minimapDialogLayout},
-    {402, 0, 0, 0, 0, 0x40, drawMenuDialog402, nullptr},
+    {402, 0, 0, 0, 0, 0x40, drawMenuDialog402, menuDialog402Layout},
     {403, CENTRED, CENTRED, 800, 600, 0x40, drawNothing, nullptr},
     {404, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
     {405, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
@@ -103,8 +104,8 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {407, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
     {408, 160, 50, 627, 500, 0x40, drawNothing, nullptr},
     {409, CENTRED, CENTRED, 462, 366, 0x40, drawNothing, nullptr},
-    {410, 0, 0, 0, 0, 0x40, drawMenuDialog410, nullptr},
-    {411, 0, 0, 0, 0, 0x40, drawMenuDialog411, nullptr},
+    {410, 0, 0, 0, 0, 0x40, drawMenuDialog410, menuDialog410Layout},
+    {411, 0, 0, 0, 0, 0x40, drawMenuDialog411, menuDialog411Layout},
     {412, CENTRED, CENTRED, 462, 524, 0x40, drawNothing, nullptr},
     {413, CENTRED, CENTRED, 462, 491, 0x40, drawNothing, nullptr},
     {414, CENTRED, CENTRED, 462, 260, 0x40, drawNothing, nullptr},

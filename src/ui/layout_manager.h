@@ -3,7 +3,7 @@
 // page slide and the element position sets.
 #include <cstdint>
 
-#include "ui/overlays.h"
+#include "ui/hover_hint.h"
 #include "ui/screen_layout.h"
 
 // Where the layouts' hint numbers are looked up; tests put their own rows here.

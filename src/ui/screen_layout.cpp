@@ -12,8 +12,8 @@
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "ui/dialog_window.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
-#include "ui/overlays.h"
 
 CurrentControl gCurrentControl;
 int32_t gMouseOverControl = 0;

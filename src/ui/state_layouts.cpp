@@ -5,6 +5,7 @@
 
 #include "ui/dialog_callbacks.h"
 #include "ui/developer_screen.h"
+#include "ui/hover_hint.h"
 
 namespace {
 
@@ -14,12 +15,16 @@ struct StateLayoutSource {
     LayoutControl* controls;
 };
 
+// The game screen ticks the hover hint on each input pass.
+std::array<LayoutControl, 2> gGameScreenControls;
+
 // In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
 // layout each.
 // TODO: the control arrays of the screens of states 14-126 join here as the
 // front end, the in-game interface, the missions and the editor are built.
 constexpr StateLayoutSource STATE_LAYOUT_SOURCES[] = {
-    {3, nullptr},   {14, nullptr},  {16, nullptr},  {22, nullptr},  {10, nullptr},  {11, nullptr},
+    {3, nullptr},   {14, gGameScreenControls.data()},
+    {16, nullptr},  {22, nullptr},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, nullptr}, {109, nullptr}, {100, nullptr},
     {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
@@ -34,9 +39,17 @@ std::array<ScreenLayout, STATE_LAYOUT_COUNT> gStateLayouts;
 // The pairs, the developer screen's pair and the end pair.
 std::array<StateLayoutPair, STATE_LAYOUT_COUNT + 2> gPairs;
 
+void fillGameScreenControls() {
+    LayoutControl hintTick;
+    hintTick.op = KIND_PER_PASS;
+    hintTick.handler = tickHoverHintControl;
+    gGameScreenControls = {hintTick, LayoutControl{}};
+}
+
 }  // namespace
 
 void buildScreenLayouts() {
+    fillGameScreenControls();
     size_t n = 0;
     for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
         gEmptyArrays[n] = LayoutControl{};

@@ -10,6 +10,9 @@ public:
     int32_t screenOriginY = 0;
     // Slot of the tile under the mouse; cleared while a dialog window has the mouse.
     int32_t hoverSlot = 0;
+    // The tile under the mouse.
+    int32_t tileX = 0;
+    int32_t tileY = 0;
     // A tile near the view centre, recomputed by every world draw;
     // positional sounds and voice lines are measured from it.
     int32_t referenceX = 0;

@@ -23,4 +23,14 @@ TEST(CommandLine, Errors) {
     EXPECT_TRUE(parseProgramArguments(2, help).help);
 }
 
+TEST(CommandLine, StartScreenOptions) {
+    const char* plain[] = {"nembrel"};
+    EXPECT_FALSE(parseProgramArguments(1, plain).closingSequence);
+    const char* closing[] = {"nembrel", "--closing-sequence"};
+    CommandLine line = parseProgramArguments(2, closing);
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_TRUE(line.closingSequence);
+    EXPECT_FALSE(line.developerScreen);
+}
+
 }  // namespace

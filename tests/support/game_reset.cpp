@@ -1,6 +1,7 @@
 #include "support/game_reset.h"
 
 #include "app/call_trace.h"
+#include "app/compressor.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -11,21 +12,27 @@
 #include "app/play_time_reminders.h"
 #include "app/presentation_random.h"
 #include "app/random_table.h"
+#include "app/save_data_file.h"
 #include "audio/sound_effect_manager.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "audio/speech_announcements.h"
 #include "audio/speech_manager.h"
+#include "audio/video_player.h"
 #include "flies/fly_pool.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
+#include "platform/url_opener.h"
+#include "screens/front_end_flags.h"
+#include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
 #include "session/game_session.h"
@@ -34,8 +41,13 @@
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/help_viewer.h"
+#include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
+#include "ui/overlays.h"
+#include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
+#include "ui/sequence.h"
+#include "ui/sequence_services.h"
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -47,6 +59,8 @@ void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
     gGameMode.reset();
+    gCompressor.reset();
+    gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
@@ -58,6 +72,7 @@ void resetGame() {
     gEdgeScroll.reset();
     gInsertMode.reset();
     gPlayTimeReminders.reset();
+    gVideoPlayer.reset();
     gSoundSystem.reset();
     gSoundEffectManager.reset();
     gSpeechManager.reset();
@@ -84,7 +99,6 @@ void resetGame() {
     gMapGrid = MapGrid{};
     gMissionManager = MissionManager{};
     gTutorialController = TutorialController{};
-    gGameSession.reset();
     gPeepManager.reset();
     gFlyPool.reset();
     gVegetationManager.reset();
@@ -94,6 +108,20 @@ void resetGame() {
     gMouseOverControl = 0;
     gDialogJustOpened = 0;
     gDeveloperScreen.reset();
+    gSequence.reset();
+    installSequenceServices(gameSequenceServices());
+    platform::installUrlOpener(platform::noUrlOpener());
+    gSequenceReturnFlag = 0;
+    gClosingSequenceWord = 0;
+    gTextTable = TextTable{};
+    gHoverHint.reset();
+    buildScreenOverlays();
+    gPopupMenuA.reset();
+    gPopupMenuB.reset();
+    gPopupMenuC.reset();
+    gPopupMenuD.reset();
+    gGameSession.reset();
+    gInGameInterface.reset();
 }
 
 }  // namespace support

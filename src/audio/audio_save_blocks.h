@@ -1,0 +1,5 @@
+#pragma once
+// Sound and speech blocks of the game-state block list.
+class SaveBlockList;
+
+void addAudioSaveBlocks(SaveBlockList& list);
