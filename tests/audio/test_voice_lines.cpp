@@ -10,6 +10,9 @@
 #include "app/random_table.h"
 #include "audio/speech_manager.h"
 #include "audio/voice_lines.h"
+#include "content/cast_names.h"
+#include "content/speech_phrases.h"
+#include "platform/files.h"
 #include "session/mission_manager.h"
 #include "speech_fixture.h"
 #include "world/map_grid.h"
@@ -187,6 +190,20 @@ TEST_F(VoiceLineTest, ACastLinePlaysTheFileWithoutALetterOnChannelThree) {
     }
 }
 
+TEST_F(VoiceLineTest, TheFirstIdleVoiceChannel) {
+    EXPECT_EQ(findIdleVoiceChannel(), 3);
+    gSoundSystem.playOnce(3, "fx\\speech\\ardis\\ardis_greetings01.wav");
+    gSoundSystem.playOnce(5, "fx\\speech\\ardis\\ardis_greetings01.wav");
+    EXPECT_EQ(findIdleVoiceChannel(), 4);
+    gSoundSystem.playOnce(4, "fx\\speech\\ardis\\ardis_greetings01.wav");
+    EXPECT_EQ(findIdleVoiceChannel(), 6);
+    gSoundSystem.playOnce(6, "fx\\speech\\ardis\\ardis_greetings01.wav");
+    EXPECT_EQ(findIdleVoiceChannel(), 0);
+    silence();
+    gSoundSystem.soundOn = 0;
+    EXPECT_EQ(findIdleVoiceChannel(), 0);
+}
+
 TEST(VoiceLineTable, RowsAndTheNamePhrases) {
     struct Row {
         int32_t line, kind, range;
@@ -211,6 +228,23 @@ TEST(VoiceLineTable, RowsAndTheNamePhrases) {
     EXPECT_EQ(castNamePhrase(21), 0);
     EXPECT_EQ(unitKindPhraseId(13), 192);
     EXPECT_EQ(unitKindPhraseId(14), 0);
+}
+
+TEST(CastNames, NameFoldersAndTheirSpokenNames) {
+    std::set<std::string> seen;
+    for (int32_t cast = 0; cast < CAST_COUNT; ++cast) {
+        const char* name = castName(cast);
+        ASSERT_NE(name, nullptr) << cast;
+        EXPECT_TRUE(platform::isSafeName(name)) << cast;
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        if (cast >= 1 && cast < VOICED_CAST_COUNT) {
+            std::string expected = std::string("computer\\operative_name_") + name + ".wav";
+            EXPECT_EQ(speechPhraseFile(castNamePhrase(cast)), expected) << cast;
+        }
+    }
+    EXPECT_STREQ(castName(0), "none");
+    EXPECT_EQ(castName(CAST_COUNT), nullptr);
+    EXPECT_EQ(castName(-1), nullptr);
 }
 
 }  // namespace
