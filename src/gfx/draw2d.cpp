@@ -45,3 +45,15 @@ void Draw2D::stampScreenPattern() {
 void Draw2D::drawBarWhiteFrame(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t) {
     // TODO: framed bars.
 }
+
+void Draw2D::drawLine(int32_t, int32_t, int32_t, int32_t, uint16_t) {
+    // TODO: lines.
+}
+
+void Draw2D::drawPanelFrameDefault(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: the tiled frames of panels, buttons and lists.
+}
+
+void Draw2D::drawControlToggleImage(int32_t, int32_t) {
+    // TODO: images 81 and 85 of sprite set 314 through their masks.
+}

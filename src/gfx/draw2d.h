@@ -24,6 +24,12 @@ public:
     // A bar of width x height showing value out of maximum, in a white frame.
     void drawBarWhiteFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t value, int32_t maximum,
                            uint16_t background, uint16_t fill);
+    // A line between two points.
+    void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
+    // One of the tiled frame styles 1-21 at level 0.
+    void drawPanelFrameDefault(int32_t style, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The current control's on or off picture.
+    void drawControlToggleImage(int32_t on, int32_t level);
 
     void reset() {
         buffer = nullptr;

@@ -62,3 +62,13 @@ void TextDrawer::drawTableStringWrappedShadowed(int32_t section, int32_t string,
                                                 uint32_t colour, uint32_t shadowColour, int32_t font, int32_t level) {
     drawWrappedTextShadowed(getString(section, string), x, y, width, colour, shadowColour, font, level);
 }
+
+int32_t TextDrawer::measureWideString(const FontRecord*, const uint16_t*, int32_t) {
+    // TODO: widths from the font's glyphs.
+    return 0;
+}
+
+int32_t TextDrawer::drawWideChar(const FontRecord*, uint16_t, int32_t x, int32_t, uint32_t, int32_t) {
+    // TODO: drawing glyphs.
+    return x;
+}

@@ -40,6 +40,7 @@
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_graphics.h"
 #include "ui/help_viewer.h"
 #include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
@@ -93,7 +94,8 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
-    gHelpViewer.reset();
+    gHelpViewer.resetAll();
+    installHelpGraphics(gameHelpGraphics());
     gCampaignListChanged = 0;
     gMapView = MapView{};
     gMapGrid = MapGrid{};
