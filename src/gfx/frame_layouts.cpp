@@ -1,22 +1,15 @@
-// The loading bar and the per-frame copy of the interface frame over the
-// world.
+// The per-frame copy of the interface frame over the world.
 #include "gfx/frame_layouts.h"
 
-#include "app/display.h"
 #include "app/interface_colours.h"
-#include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
-#include "platform/clock.h"
 #include "ui/layout_manager.h"
 #include "world/map_view.h"
 
 namespace {
 
 constexpr FrameLayoutRect END = {-1, 0, 0, 0};
-// The screen shows a present per display frame: the loading bar is shown
-// again only when it grew and a frame's time has passed, or the start-up
-// would wait for the display once per sprite set.
-constexpr uint32_t LOADING_BAR_PRESENT_GAP_MS = 16;
+
 constexpr FrameLayoutRect LOWER_BAR = {0, 472, 800, 62};
 
 }  // namespace
@@ -34,24 +27,6 @@ const FrameLayoutRect FRAME_LAYOUTS[FRAME_LAYOUT_COUNT][FRAME_LAYOUT_RECTS] = {
     {LOWER_BAR, END},
     {END},
 };
-
-void GfxManager::drawLoadingProgress(int32_t n, int32_t total) {
-    if (total <= 0) return;
-    const int32_t width = static_cast<int32_t>(static_cast<int64_t>(n) * 596 / total);
-    const int32_t ox = gLayoutManager.originX;
-    const int32_t oy = gLayoutManager.originY;
-    const int32_t held = gDraw2D.toBackBuffer;
-    gDraw2D.toBackBuffer = 0;
-    gDraw2D.fillRect(ox + 102, oy + 548, ox + 102 + width, oy + 552, COLOUR_PANEL);
-    gDraw2D.toBackBuffer = held;
-    const uint32_t now = platform::nowMs();
-    if (width == loadingBarShownWidth_ ||
-        (loadingBarShownWidth_ >= 0 && now - loadingBarShownAt_ < LOADING_BAR_PRESENT_GAP_MS))
-        return;
-    loadingBarShownWidth_ = width;
-    loadingBarShownAt_ = now;
-    gDisplay.presentRect(ox + 100, oy + 546, ox + 700, oy + 554);
-}
 
 void GfxManager::setFrameLayout(int32_t layout) {
     if (layout >= 0 && layout < FRAME_LAYOUT_COUNT) frameLayout = layout + 1;

@@ -108,8 +108,12 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     ASSERT_GE(loading.size(), 10u);
     EXPECT_EQ(loading.front(), 1);  // set 1: a width of 0, its first column filled
     EXPECT_TRUE(std::is_sorted(loading.begin(), loading.end()));
-    // The frames after the load show the whole bar of the 1020 sets.
-    EXPECT_EQ(loading.back(), STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1);
+    // The sets take it to 1020 of 1100 steps, the sound effects' load the
+    // rest: the frames after start-up show the whole bar.
+    EXPECT_TRUE(std::any_of(loading.begin(), loading.end(), [](int32_t w) {
+        return w > 1 && w <= STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1;
+    }));
+    EXPECT_EQ(loading.back(), 596 + 1);
     const auto steps = std::unique(loading.begin(), loading.end()) - loading.begin();
     EXPECT_GE(steps, 10);
     EXPECT_TRUE(std::all_of(spotWhileLoading.begin(), spotWhileLoading.end(),
