@@ -78,7 +78,12 @@ void GfxManager::resetStore() {
     setNameCount_ = 0;
     loadingBarShownWidth_ = -1;
     loadingBarShownAt_ = 0;
-    if (!storeInUse_) return;
+    if (!storeInUse_) {
+        // Cheap enough to put back always, whoever changed it.
+        for (int32_t s = 0; s < SET_SLOT_COUNT; ++s)
+            gImageTables.setFirstImage[s] = s >= FIRST_CACHE_SLOT ? cacheSlotFirstImage(s) : 0;
+        return;
+    }
     sets_.clear();
     for (SlotData& d : slotData_) d = SlotData{};
     for (auto& b : themeBuffers_) b.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/display.h"
@@ -11,11 +12,15 @@
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
+#include "gfx/landscape_theme.h"
 #include "gfx/pixel_format.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
+#include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
 #include "support/temp_dir.h"
 
@@ -121,6 +126,37 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     // The kit held what start-up loads.
     EXPECT_GT(gGfxManager.setHead(SET_FONT_PLAIN).imageCount, 0);
     EXPECT_EQ(gGfxManager.currentTheme, 1);
+}
+
+TEST(DataKit, EverySetItNamesLoadsWithWholeStreamsAndTheThemeFillsItsSlots) {
+    support::resetGame();
+    const support::GameFolders folders;
+    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
+    support::usePixelFormat(PIXEL_FORMAT_565);
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
+    gGfxManager.loadLandscapeTheme(1);
+    const char* const* names = spriteSetNames();
+    int32_t named = 0;
+    for (int32_t s = 1; s <= STARTUP_SET_COUNT; ++s) {
+        if (std::string(names[s]) == PLACEHOLDER_SET_NAME) continue;
+        ++named;
+        SCOPED_TRACE(names[s]);
+        const SpriteSet& head = gGfxManager.setHead(s);
+        ASSERT_GT(head.imageCount, 0);
+        const SpriteFamily family = spriteFamily(head.kind);
+        for (int32_t k = 0; k < head.imageCount; ++k) {
+            const ImageEntry& e = gImageTables.images[gImageTables.setFirstImage[s] + k];
+            ASSERT_NE(e.data, nullptr) << k;
+            // Tiles are raw diamonds, not streams.
+            if (family != SpriteFamily::None && s != SET_TILE_DATA) {
+                ASSERT_TRUE(e.drawableAs(familyEncoding(family))) << k;
+            }
+        }
+    }
+    EXPECT_GE(named, 16);
+    EXPECT_EQ(gGfxManager.setHead(SET_FONT_PLAIN).imageCount % 5, 0);
+    for (const ThemeSet& t : THEME_SETS) EXPECT_GT(gGfxManager.setHead(t.slot).imageCount, 0) << t.slot;
+    EXPECT_EQ(gGfxManager.setHead(255).imageCount, 8100);
 }
 
 }  // namespace
