@@ -19,6 +19,9 @@
 
 namespace {
 
+// The start-up slot shaded with the terrain's 50 steps.
+constexpr int32_t TERRAIN_STARTUP_SLOT = 39;
+
 // A sprite-set file larger than this is not read at all.
 constexpr int32_t SET_FILE_BYTE_LIMIT = 256 * 1024 * 1024;
 
@@ -110,7 +113,9 @@ bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind ki
     const bool shade = kind == LoadKind::Theme || (kind == LoadKind::StartUp && palettes && generatePalettes != 0);
     if (shade) {
         // Shades come from the file's 5-5-5 colours, before any conversion.
-        if (isTerrainShadeSlot(slot)) generateTerrainShadePalettes(slot);
+        // At start-up only the stones-edge slot takes the terrain steps.
+        const bool terrain = kind == LoadKind::Theme ? isTerrainShadeSlot(slot) : slot == TERRAIN_STARTUP_SLOT;
+        if (terrain) generateTerrainShadePalettes(slot);
         else generateShadePalettes(slot);
     }
     const bool to565 = displayIs565();
