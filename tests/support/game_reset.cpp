@@ -24,6 +24,8 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
+#include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -59,12 +61,16 @@ namespace support {
 void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
+    // A source a finished test left installed may be gone with its test.
+    platform::installEventSource(platform::emptyEventSource());
     gGameMode.reset();
     gCompressor.reset();
     gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
+    gTileCache.reset();
+    gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();
