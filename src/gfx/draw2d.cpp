@@ -1,5 +1,7 @@
 #include "gfx/draw2d.h"
 
+#include <algorithm>
+
 #include "gfx/gfx_manager.h"
 
 Draw2D gDraw2D;
@@ -10,9 +12,25 @@ void Draw2D::selectTarget() {
     pitch = static_cast<uint32_t>(s.pitch);
 }
 
-void Draw2D::fillRect(int32_t, int32_t, int32_t, int32_t, uint16_t) {
-    // TODO: rectangles on the render target.
+void Draw2D::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+    selectTarget();
+    const GfxManager& g = gGfxManager;
+    const TargetSurface s = toBackBuffer != 0 ? g.backBufferSurface() : g.displaySurface();
+    if (buffer == nullptr || s.pitch < 2) return;
+    const int32_t rowMin = std::max(toBackBuffer != 0 ? g.backRowMin : g.screenRowMin, 0);
+    const int32_t rowMax = std::min(toBackBuffer != 0 ? g.backRowMax : g.screenRowMax, s.height);
+    const int32_t left = std::max(std::min(x1, x2), 0);
+    const int32_t right = std::min(std::max(x1, x2), s.width - 1);
+    const int32_t top = std::max(std::min(y1, y2), rowMin);
+    const int32_t bottom = std::min(std::max(y1, y2), rowMax - 1);
+    if (left > right || top > bottom) return;
+    const size_t rowPixels = pitch / 2;
+    for (int32_t y = top; y <= bottom; ++y) {
+        uint16_t* row = buffer + static_cast<size_t>(y) * rowPixels;
+        std::fill(row + left, row + right + 1, colour);
+    }
 }
+
 
 void Draw2D::shadeBox(int32_t, int32_t, int32_t, int32_t, int32_t) {
     // TODO: shading through the blend table.

@@ -11,6 +11,8 @@ public:
     // buffer and pitch from toBackBuffer.
     void selectTarget();
 
+    // Corners in either order, both included; clipped to the target's
+    // columns and the graphics manager's open rows of it.
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
     void shadeBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
     void drawRectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);

@@ -30,6 +30,10 @@ public:
     FontRecord fonts[FONT_RECORD_COUNT] = {};
     // Height of the last word-wrapped text.
     int32_t wrapHeight = 0;
+    // Glyph images per font size: a fifth of the plain font set's images.
+    int32_t glyphsPerSize = 0;
+    // 0: each glyph is drawn on a white box; 1: on what is there.
+    int32_t noGlyphBackground = 0;
 
     void setUpFonts();
     // Clip columns back to 0 and 10000.

@@ -1,5 +1,6 @@
 #include "structures/structure_manager.h"
 
+<<<<<<< HEAD
 #include <memory>
 
 StructureManager gStructureManager;
@@ -12,4 +13,21 @@ void StructureManager::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
+=======
+StructureManager gStructureManager;
+
+int32_t StructureManager::findFirstOfType(int32_t, int32_t) {
+    // TODO: the structure records.
+    return 0;
+}
+
+int32_t StructureManager::countWarehouseStock(int32_t, int32_t) {
+    // TODO: goods stocks and warehouses.
+    return 0;
+}
+
+bool StructureManager::isReferenceValid(int32_t, uint32_t) {
+    // TODO: the structure records.
+    return false;
+>>>>>>> main
 }

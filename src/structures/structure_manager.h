@@ -1,4 +1,5 @@
 #pragma once
+<<<<<<< HEAD
 // The building manager: structure records and the animated parts that
 // structures place on the map.
 #include <cstdint>
@@ -35,6 +36,20 @@ private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
     void repairAnimObjectChains();
+=======
+// The structure records and the queries other subsystems ask of them.
+#include <cstdint>
+
+class StructureManager {
+public:
+    // The slot of the owner's first live structure of the type, 0 when none.
+    int32_t findFirstOfType(int32_t owner, int32_t type);
+    // Units of the goods kind held in the owner's active warehouses.
+    int32_t countWarehouseStock(int32_t owner, int32_t goodsKind);
+    // Whether the record at the slot still has the serial (a structure
+    // reference stays valid only that long).
+    bool isReferenceValid(int32_t slot, uint32_t serial);
+>>>>>>> main
 };
 
 extern StructureManager gStructureManager;

@@ -16,7 +16,7 @@ class MapGrid {
 public:
     int32_t playableSize = 500;
     int32_t tileCursorMode = 0;
-    // MapRotation: 0, 2, 4 or 6 eighths of a turn.
+    // The view rotation (MapRotation): 0, 2, 4 or 6, in eighths of a turn.
     int32_t rotation = 0;
 
     // Per tile, by slot.

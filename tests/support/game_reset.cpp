@@ -13,15 +13,22 @@
 #include "app/presentation_random.h"
 #include "app/random_table.h"
 #include "app/save_data_file.h"
+#include "audio/sound_effect_manager.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
+#include "audio/speech_announcements.h"
+#include "audio/speech_manager.h"
 #include "audio/video_player.h"
+#include "flies/fly_pool.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/text_drawer.h"
+#include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
@@ -48,18 +55,23 @@
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace support {
 
 void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
+    // A source a finished test left installed may be gone with its test.
+    platform::installEventSource(platform::emptyEventSource());
     gGameMode.reset();
     gCompressor.reset();
     gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
+    gTileCache.reset();
+    gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();
@@ -70,6 +82,9 @@ void resetGame() {
     gPlayTimeReminders.reset();
     gVideoPlayer.reset();
     gSoundSystem.reset();
+    gSoundEffectManager.reset();
+    gSpeechManager.reset();
+    resetProcessHintMarks();
     gPresentationRandom.reset();
     resetSoundFileLookup();
     gMultiplayerManager.reset();
@@ -93,6 +108,10 @@ void resetGame() {
     gMapGrid.reset();
     gStructureManager.reset();
     gMissionManager = MissionManager{};
+    gTutorialController = TutorialController{};
+    gPeepManager.reset();
+    gFlyPool.reset();
+    gVegetationManager.reset();
     platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
     gCurrentControl.reset();
