@@ -1,7 +1,6 @@
 #pragma once
-<<<<<<< HEAD
-// The building manager: structure records and the animated parts that
-// structures place on the map.
+// The building manager: structure records, the queries other subsystems ask
+// of them, and the animated parts that structures place on the map.
 #include <cstdint>
 
 #include "gfx/anim_object.h"
@@ -15,6 +14,14 @@ public:
     // The slot the animated-object pass is processing.
     int32_t currentAnimObject = 0;
     AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
+
+    // The slot of the owner's first live structure of the type, 0 when none.
+    int32_t findFirstOfType(int32_t owner, int32_t type);
+    // Units of the goods kind held in the owner's active warehouses.
+    int32_t countWarehouseStock(int32_t owner, int32_t goodsKind);
+    // Whether the record at the slot still has the serial (a structure
+    // reference stays valid only that long).
+    bool isReferenceValid(int32_t slot, uint32_t serial);
 
     // Creates an object of definition `number` at a tile; returns its slot,
     // or 0 when slots 1-2999 are all taken, the definition does not exist
@@ -36,20 +43,6 @@ private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
     void repairAnimObjectChains();
-=======
-// The structure records and the queries other subsystems ask of them.
-#include <cstdint>
-
-class StructureManager {
-public:
-    // The slot of the owner's first live structure of the type, 0 when none.
-    int32_t findFirstOfType(int32_t owner, int32_t type);
-    // Units of the goods kind held in the owner's active warehouses.
-    int32_t countWarehouseStock(int32_t owner, int32_t goodsKind);
-    // Whether the record at the slot still has the serial (a structure
-    // reference stays valid only that long).
-    bool isReferenceValid(int32_t slot, uint32_t serial);
->>>>>>> main
 };
 
 extern StructureManager gStructureManager;
