@@ -57,8 +57,10 @@ constexpr uint8_t BED_ARMY[] = {
 };
 
 // Our character template: standing and walking from the character's own
-// clips bound at set-up, idle, death and eating clips bound when they
-// start, and a shared suit set whose frames come from its file.
+// clips bound at set-up, idle, death and restaurant clips bound when they
+// start, and last a shared suit set whose frames come from its file (set
+// before them, its values would carry into the clips of a character not
+// yet set up).
 constexpr uint8_t CHARACTER_TEMPLATE[] = {
     OP_KIND_TAG, 1, OP_DIRECTIONS, 8, OP_DIRECTION_STRIDE, 8, OP_DELAY, 2,
     OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, LIST_END,
@@ -67,10 +69,9 @@ constexpr uint8_t CHARACTER_TEMPLATE[] = {
     OP_BEGIN_ACTION, 2, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 3, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(4),
     OP_PLAY_MODE, PLAY_HOLD_LAST,
-    OP_BEGIN_ACTION, 4, OP_PLAY_MODE, 0, OP_SPRITE_SET, W(SET_SAMPLE_SUIT), OP_READ_SET_FILE,
-    OP_BEGIN_ACTION, 5, OP_KEEP_FIRST_IMAGE, W(17), OP_READ_SET_FILE,
-    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, W(1), OP_CHARACTER_SET, CHARACTER_SET_AT_START,
-    OP_CHARACTER_CLIP, W(51),
+    OP_BEGIN_ACTION, 4, OP_PLAY_MODE, 0, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(51),
+    OP_BEGIN_ACTION, 5, OP_SPRITE_SET, W(SET_SAMPLE_SUIT), OP_READ_SET_FILE,
+    OP_BEGIN_ACTION, 6, OP_KEEP_FIRST_IMAGE, W(17), OP_READ_SET_FILE,
     OP_END, 0,
 };
 

@@ -1,6 +1,8 @@
 #include "gfx/animation_set_access.h"
 
 #include "gfx/animation_def.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
 
 void applySetFrameLayout(AnimationAction* a, const SetFrameLayout& file, bool keepFirstImage) {
     a->frameWords = file.frameList;
@@ -18,21 +20,43 @@ void applySetFrameLayout(AnimationAction* a, const SetFrameLayout& file, bool ke
     }
 }
 
-bool readActionSetFile(AnimationAction*) {
-    // TODO: the sprite-set store's frame data of start-up sets.
-    return false;
+bool readActionSetFile(AnimationAction* action) {
+    SetFrameData data;
+    if (!gGfxManager.readSetFrameData(action->spriteSet, &data) || data.frameList == nullptr) return false;
+    SetFrameLayout file;
+    file.frameList = data.frameList;
+    file.frameListLength = data.frameListLength;
+    file.directions = data.directions;
+    file.layoutFlag = data.layoutFlag;
+    file.frameDelay = data.frameDelay;
+    file.imageCount = data.imageCount;
+    applySetFrameLayout(action, file, false);
+    return true;
 }
 
-int32_t bindActionToCachedSet(AnimationAction*, const char*, int32_t, int32_t, bool) {
-    // TODO: the animation-set cache.
-    return 0;
+int32_t bindActionToCachedSet(AnimationAction* action, const char* path, int32_t character, int32_t pin,
+                              bool keepFirstImage) {
+    CachedSetInfo info;
+    const int32_t slot = gGfxManager.getCachedAnimationSet(&info, path, character, action->characterClip, pin);
+    action->spriteSet = static_cast<uint16_t>(slot);
+    // An action of 64 directions keeps its own frames and strides.
+    if (slot != 0 && action->directions != 64) {
+        SetFrameLayout file;
+        file.frameList = info.frameList;
+        file.frameListLength = info.frameListLength;
+        file.directions = info.directions;
+        file.layoutFlag = info.layoutFlag;
+        file.frameDelay = info.frameDelay;
+        file.imageCount = info.imageCount;
+        applySetFrameLayout(action, file, keepFirstImage);
+    }
+    return slot;
 }
 
-void markCachedClipUsed(int32_t, int32_t) {
-    // TODO: the animation-set cache's used marks.
-}
+void markCachedClipUsed(int32_t character, int32_t clip) { gGfxManager.markCachedSetUsed(character, clip); }
 
-int32_t cachedSetEventFrame(int32_t) {
-    // TODO: the animation-set cache's event frames.
-    return -1;
+int32_t cachedSetEventFrame(int32_t set) {
+    if (set < FIRST_CACHE_SLOT) return -1;
+    const uint8_t frame = gGfxManager.cacheEventFrame(set);
+    return frame == NO_EVENT_FRAME ? -1 : frame;
 }
