@@ -162,6 +162,11 @@ int32_t buildAnimObjectDefinitions() {
         installAnimObjectDef(list.number, def);
     }
 
+    return refused + checkAnimObjectChildren();
+}
+
+int32_t checkAnimObjectChildren() {
+    int32_t refused = 0;
     // A child must exist, and following children must end: a definition
     // that leads back to itself would create objects without end.
     for (int32_t n = 1; n < ANIM_OBJECT_REGISTRY_SIZE; ++n) {

@@ -73,6 +73,11 @@ void clearAnimObjectDef(int32_t number);
 // to why on failure.
 bool checkAnimObjectTagList(const int32_t* tags, size_t count, char* why, size_t whySize);
 
+// Refuses (with a message, emptying the number) every definition whose
+// child is missing or whose children lead back to a definition already
+// met, which would create objects without end. Returns the number refused.
+int32_t checkAnimObjectChildren();
+
 // Builds the default and every numbered definition of src/content, refusing
 // (with a message, leaving the number empty) a list that fails its check or
 // whose children lead back to it. Returns the number refused.

@@ -163,6 +163,21 @@ TEST_F(AnimObjectTest, CheckRefusesBadTagLists) {
     }
 }
 
+TEST_F(AnimObjectTest, ChildrenThatLeadBackOrNameNothingAreRefused) {
+    AnimObjectDef d = gDefaultAnimObjectDef;
+    d.animation = &animation_;
+    d.childDef = TEST_CHILD;
+    installAnimObjectDef(TEST_PARENT, d);
+    d.childDef = TEST_PARENT;
+    installAnimObjectDef(TEST_CHILD, d);
+    d.childDef = 303;  // nothing there
+    installAnimObjectDef(TEST_DEF, d);
+    EXPECT_EQ(checkAnimObjectChildren(), 3);
+    for (int32_t n : {TEST_PARENT, TEST_CHILD, TEST_DEF}) EXPECT_EQ(animObjectDef(n), nullptr) << n;
+    EXPECT_NE(animObjectDef(ANIM_OBJECT_BEACON), nullptr) << "a mast whose lamp has no child stays";
+    EXPECT_EQ(checkAnimObjectChildren(), 0);
+}
+
 TEST_F(AnimObjectTest, CreationFillsTheRecordAndDrawsTheStartActionFromTheMainCursor) {
     AnimObjectDef d = gDefaultAnimObjectDef;
     d.animation = &animation_;
