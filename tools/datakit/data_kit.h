@@ -32,6 +32,13 @@ void writeLoadingScreen(KitFolder& kit);
 // The ten sets of a landscape theme.
 void writeLandscapeTheme(KitFolder& kit, int32_t theme);
 
+// Music, effects, the reminders and the advisor's and colonists' speech.
+bool writeSoundAndSpeech(const std::string& folder);
+// "nembrel_help.hlp" with a few linked pages and a picture.
+bool writeHelpPages(const std::string& folder);
+// The pictures, clips and sounds of the closing sequence.
+bool writeClosingSequence(const std::string& folder);
+
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);
 
