@@ -37,6 +37,12 @@ void writeAnimationSets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);
+// Music, effects, the reminders and the advisor's and colonists' speech.
+bool writeSoundAndSpeech(const std::string& folder);
+// "nembrel_help.hlp" with a few linked pages and a picture.
+bool writeHelpPages(const std::string& folder);
+// The pictures, clips and sounds of the closing sequence.
+bool writeClosingSequence(const std::string& folder);
 
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);

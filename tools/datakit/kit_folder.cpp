@@ -28,7 +28,11 @@ bool writeDataKit(const std::string& folder) {
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
-    return kit.ok();
+    bool ok = kit.ok();
+    ok = writeSoundAndSpeech(folder) && ok;
+    ok = writeHelpPages(folder) && ok;
+    ok = writeClosingSequence(folder) && ok;
+    return ok;
 }
 
 }  // namespace datakit
