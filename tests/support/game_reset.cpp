@@ -24,6 +24,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/part_animation.h"
 #include "gfx/text_drawer.h"
 #include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
@@ -74,6 +75,7 @@ void resetGame() {
     gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
+    installPartWorld(gamePartWorld());
     gDraw2D.reset();
     gMouseInput.reset();
     gKeyboardInput.reset();
