@@ -73,8 +73,8 @@ void Draw2D::drawRipple(int32_t x, int32_t y, int32_t frame) {
     const ptrdiff_t rowPixels = s.pitch / 2;
     // The square keeps a pixel's distance from the right and bottom edges
     // and is cut at all four.
-    const int32_t c0 = std::max(0, -x);
-    const int32_t r0 = std::max(0, -y);
+    const int32_t c0 = static_cast<int32_t>(std::clamp<int64_t>(-static_cast<int64_t>(x), 0, RIPPLE_AREA));
+    const int32_t r0 = static_cast<int32_t>(std::clamp<int64_t>(-static_cast<int64_t>(y), 0, RIPPLE_AREA));
     const int32_t c1 = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(s.width) - 1 - x, 0, RIPPLE_AREA));
     const int32_t r1 = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(s.height) - 1 - y, 0, RIPPLE_AREA));
     if (c0 >= c1 || r0 >= r1) return;
