@@ -20,6 +20,9 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
+#include "gfx/text_drawer.h"
+#include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -56,6 +59,9 @@ void resetGame() {
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();
+    gTextDrawer.reset();
+    gTextTable.reset();
+    installSpriteEntryPoints(storeSpriteEntryPoints());
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
