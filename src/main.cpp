@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     }
     platform::chooseHeadlessDriversIfNeeded();
     GamePlatform gamePlatform{platform::sdlEventSource(), platform::systemClock(), platform::sdlDisplayBackend(),
-                              platform::sdlInputBackend(), platform::sdlAudioDevice()};
+                              platform::sdlInputBackend(), platform::sdlAudioDevice(),
+                              platform::xdgUrlOpener()};
     if (!platform::startSdl()) return 1;
     int code = runGame(gamePlatform, commandLine);
     platform::stopSdl();

@@ -10,6 +10,15 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
             line.help = true;
         } else if (std::strcmp(arg, "--dev-screen") == 0) {
             line.developerScreen = true;
+        } else if (std::strcmp(arg, "--help-page") == 0 || std::strcmp(arg, "--help-editor") == 0) {
+            if (i + 1 >= argc) {
+                line.error = std::string(arg) + " needs a page name";
+                return line;
+            }
+            line.helpEditor = std::strcmp(arg, "--help-editor") == 0;
+            line.helpPage = argv[++i];
+        } else if (std::strcmp(arg, "--closing-sequence") == 0) {
+            line.closingSequence = true;
         } else if (std::strcmp(arg, "--data") == 0 || std::strcmp(arg, "--user") == 0) {
             if (i + 1 >= argc) {
                 line.error = std::string(arg) + " needs a folder";
@@ -33,7 +42,8 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
 }
 
 const char* commandLineUsage() {
-    return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+    return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [--closing-sequence] [--help-page PAGE]\n"
+           "               [--help-editor PAGE] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
            "\n"
            "  --data DIR             the game's data folder (default: the current folder)\n"
            "  --user DIR             where settings, saves and captures go\n"
@@ -42,5 +52,8 @@ const char* commandLineUsage() {
            "  +host PORT             host a network game\n"
            "  +name NAME             the player's name in a network game\n"
            "  --dev-screen           start on the developer screen of buttons and a dialog\n"
+           "  --help-page PAGE       show a help page (\"help_main.hlp\") on the full-screen help screen\n"
+           "  --help-editor PAGE     the same with the help page editor\n"
+           "  --closing-sequence     start on the pages shown when the demo ends\n"
            "  --help                 print this text\n";
 }

@@ -9,6 +9,11 @@ struct CommandLine {
     std::string gameOptions;  // "+connect host[:port]", "+host port", "+name name"
     bool help = false;
     bool developerScreen = false;  // start on the framework's developer screen
+    // A help page shown on the full-screen help screen once the first
+    // screen is up, with the page editor when helpEditor is set.
+    std::string helpPage;
+    bool helpEditor = false;
+    bool closingSequence = false;  // start on the closing sequence (state 26)
     std::string error;  // not empty when the line could not be read
 };
 

@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/call_trace.h"
 #include "app/config_file.h"
@@ -32,8 +33,10 @@
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
+#include "ui/sequence_state.h"
 #include "ui/state_layouts.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -48,6 +51,24 @@ namespace {
 constexpr uint32_t IDLE_WAIT_MS = 50;
 
 bool windowIsActive() { return gDisplay.active != 0 && gDisplay.restorePending == 0; }
+
+// A help page asked for on the command line, shown once the first screen
+// is up so that closing it returns there.
+struct StartupHelpPage {
+    std::string name;
+    bool editor = false;
+};
+StartupHelpPage gStartupHelpPage;
+
+void openStartupHelpPage() {
+    if (gStartupHelpPage.name.empty() || gGameMode.requestPending()) return;
+    int32_t page = gHelpViewer.registerHelpFile(gStartupHelpPage.name.c_str());
+    if (page >= 0) {
+        if (gStartupHelpPage.editor) gHelpViewer.openEditor(page);
+        else gHelpViewer.openPage(page);
+    }
+    gStartupHelpPage = StartupHelpPage{};
+}
 
 void showLoadingScreen() {
     traceStep("GfxManager::loadPicture");
@@ -179,6 +200,9 @@ void runStartup(const CommandLine& commandLine) {
     gGameMode.requestState(3, 0);
     // The developer screen replaces the first screen when asked for.
     if (commandLine.developerScreen) gGameMode.requestState(DEVELOPER_SCREEN_STATE, 0);
+    gStartupHelpPage = StartupHelpPage{commandLine.helpPage, commandLine.helpEditor};
+    // So does the closing sequence, to watch it without playing up to it.
+    if (commandLine.closingSequence) gGameMode.requestState(SEQUENCE_STATE, 0);
 }
 
 void runFrame() {
@@ -188,6 +212,7 @@ void runFrame() {
     gKeyboardInput.poll();
     gSpeechManager.update();
     gGameMode.update();
+    openStartupHelpPage();
     gSoundSystem.updateMusic();
     gMultiplayerManager.receivePackets();
 
@@ -309,6 +334,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installInputBackend(gamePlatform.input);
     gDisplay.installBackend(gamePlatform.display);
     gSoundSystem.installAudioDevice(gamePlatform.audio);
+    platform::installUrlOpener(gamePlatform.urlOpener);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

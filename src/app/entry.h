@@ -6,6 +6,7 @@
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
+#include "platform/url_opener.h"
 
 struct GamePlatform {
     platform::EventSource events;
@@ -13,6 +14,7 @@ struct GamePlatform {
     platform::DisplayBackend display;
     platform::InputBackend input = platform::nullInputBackend();
     platform::AudioDevice audio = platform::nullAudioDevice();
+    platform::UrlOpener urlOpener = platform::noUrlOpener();
 };
 
 // Runs the game and returns the process exit code: 0 after a normal end,

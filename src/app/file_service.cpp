@@ -370,6 +370,9 @@ int32_t FileService::askFile(bool save, const char* title, const char* filterNam
     request.filterName = filterName;
     request.filterPattern = pattern;
     request.initialFolder = folder;
+    // A save dialog proposes the name the caller left in chosenFile.
+    std::string proposal = save ? chosenFile : "";
+    request.initialName = proposal.c_str();
     std::string chosen;
     if (!platform::chooseFile(request, &chosen) || chosen.empty()) return 0;
     if (!platform::copyBounded(chosenFile, sizeof chosenFile, chosen)) {

@@ -116,7 +116,8 @@ public:
     int32_t createUserFolders(const char* userName);
 
     // File dialogs of the developer and editor tools; 1 when a file was
-    // chosen, its name in chosenFile and its name part in chosenTitle.
+    // chosen, its name in chosenFile and its name part in chosenTitle. The
+    // save dialog proposes the name that chosenFile holds when it is asked.
     int32_t askTgxFileToImport();
     int32_t askOpenFile(const char* title);
     int32_t askHelpFileToSave();

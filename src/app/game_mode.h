@@ -70,6 +70,8 @@ public:
     int32_t worldDrawFlag = 1;
     // Set whenever video channel 1 is closed; the front end reads it.
     int32_t videoChannel1Closed = 0;
+    // While set, scripted sequences are built without their narrative music.
+    int32_t narrativeMusicBlocked = 0;
 
     // What the load menus and the network set-up show of a saved game or
     // map; the owners fill them before a write and the leading sections of

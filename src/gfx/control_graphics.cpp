@@ -27,3 +27,7 @@ void ControlGraphics::reset() {
     scratchMemory_.clear();
     scratchMemory_.shrink_to_fit();
 }
+
+void drawControlSpriteOutsideGame(int32_t) {
+    // TODO: animating and drawing the current control's sprite item.
+}

@@ -35,3 +35,7 @@ private:
 };
 
 extern ControlGraphics gControlGraphics;
+
+// Draw callback of sprite controls: into the display surface, or into the
+// back buffer in states 14 and 16.
+void drawControlSpriteOutsideGame(int32_t id);

@@ -33,6 +33,10 @@ public:
     int32_t pictureWidth(int32_t picture) const;
     int32_t pictureHeight(int32_t picture) const;
     void drawPicture(int32_t picture, int32_t x, int32_t y);
+    // Unclipped into the altTarget; the translucent form draws for levels
+    // 0-31 only.
+    void drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y);
+    void drawPictureTranslucentToAltTarget(int32_t picture, int32_t x, int32_t y, int32_t level);
     // Image n (from 1) of sprite set s with its top-left at (x, y) on the target.
     void drawSprite(int32_t set, int32_t image, int32_t x, int32_t y);
     void drawSpriteTranslucent(int32_t set, int32_t image, int32_t x, int32_t y, int32_t level);
@@ -126,6 +130,15 @@ public:
     void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
                                 int32_t b);
     void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+
+    // The top of the picture pool (the help pages' pictures, 99 downward).
+    void resetTopPictures();
+    // Loads a picture into the top of the pool; its number, or -1.
+    int32_t loadPictureFromTop(const char* name);
+    // 1 when the ".tgx" file in "gfx\" has a size other than 0.
+    int32_t pictureFileExists(const char* name);
+    // 1 when picture n's first line starts with a skip, a line end or the end.
+    int32_t testPictureFlag(int32_t picture);
 
     // The drawing fields and blend table back to their start values.
     void reset();

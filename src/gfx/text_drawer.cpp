@@ -58,7 +58,7 @@ void TextDrawer::setUpFonts() {
 }
 
 FontRecord* TextDrawer::font(int32_t number) {
-    if (number < 0 || number >= FONT_RECORDS) return nullptr;
+    if (number < 0 || number >= FONT_RECORD_COUNT) return nullptr;
     return &fonts[number];
 }
 

@@ -13,7 +13,7 @@
 // Text colours are words laid out 0x00BBGGRR.
 constexpr uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
-constexpr int32_t FONT_RECORDS = 20;
+constexpr int32_t FONT_RECORD_COUNT = 20;
 constexpr int32_t FIRST_FONT = 5;
 constexpr int32_t LAST_FONT = 19;
 // The font sprite sets.
@@ -69,7 +69,7 @@ public:
     // Glyphs of one size in a font set: a fifth of the plain set's images,
     // set when the sprite sets are loaded.
     int32_t glyphsPerSize = 0;
-    FontRecord fonts[FONT_RECORDS] = {};
+    FontRecord fonts[FONT_RECORD_COUNT] = {};
     char digits[20] = {};       // the last number formatNumber wrote
     // Where a wrap in WRAP_COPY_LINE appends line lineOutputIndex: a buffer
     // of lineOutputCapacity bytes holding a NUL-terminated string.

@@ -46,7 +46,7 @@ bool TextTable::loadFromBytes(const uint8_t* data, size_t size) {
     // Whole characters only: an odd last byte is not half of one we can use.
     size_t characters = reader.remaining() / 2;
     if (characters > static_cast<size_t>(TEXT_CHARACTERS)) characters = TEXT_CHARACTERS;
-    for (size_t i = 0; i < characters; ++i) text_[i] = gUnicodeConverter.wideCharToByte(reader.u16());
+    for (size_t i = 0; i < characters; ++i) text_[i] = static_cast<char>(gUnicodeConverter.wideCharToByte(reader.u16()));
     // The rest of the text stays NUL, and text_[TEXT_CHARACTERS] ends it all.
     characterCount_ = static_cast<int32_t>(characters);
     std::memcpy(sectionOffsets, offsets, sizeof sectionOffsets);

@@ -44,7 +44,7 @@ int32_t TextDrawer::drawGlyphsWide(FontRecord* record, const uint16_t* text, int
 
 int32_t TextDrawer::drawWideChar(FontRecord* record, uint16_t c, int32_t x, int32_t y, uint32_t colour,
                                  int32_t level) {
-    return drawGlyph(record, gUnicodeConverter.wideCharToByte(c), x, y, colour, level);
+    return drawGlyph(record, static_cast<char>(gUnicodeConverter.wideCharToByte(c)), x, y, colour, level);
 }
 
 int32_t TextDrawer::layoutWrappedTextWide(FontRecord* record, const uint16_t* text, int32_t x, int32_t y,
@@ -63,7 +63,7 @@ int32_t TextDrawer::measureWideString(FontRecord* record, const uint16_t* text, 
 }
 
 int32_t TextDrawer::measureWideChar(FontRecord* record, uint16_t c) {
-    return glyphWidth(record, gUnicodeConverter.wideCharToByte(c));
+    return glyphWidth(record, static_cast<char>(gUnicodeConverter.wideCharToByte(c)));
 }
 
 int32_t TextDrawer::glyphWidthWide(FontRecord* record, uint16_t c) { return measureWideChar(record, c); }

@@ -16,8 +16,8 @@ public:
     // out holds at least n + 1 elements. Nothing is written for n below 0.
     void toMultiByteN(char* out, const uint16_t* wide, int32_t n) const;
     void toWideN(uint16_t* out, const char* text, int32_t n) const;
-    char wideCharToByte(uint16_t c) const;
-    uint16_t byteToWideChar(char c) const;
+    uint8_t wideCharToByte(uint16_t c) const;
+    uint16_t byteToWideChar(uint8_t c) const;
 };
 
 extern UnicodeConverter gUnicodeConverter;

@@ -123,6 +123,7 @@ struct FileChoiceRequest {
     const char* filterName = "";   // also the default extension
     const char* filterPattern = "";
     const char* initialFolder = "";
+    const char* initialName = "";  // the name a save dialog proposes
 };
 
 // Asks the player for a file; true with the chosen name, false for none.

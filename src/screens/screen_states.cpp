@@ -1,5 +1,9 @@
 #include "screens/screen_states.h"
 
+#include "app/display.h"
+#include "ui/help_viewer.h"
+#include "ui/layout_manager.h"
+
 void enterLogoState() {
     // TODO: the rating and logo pictures, the logo video and the timed advance.
 }
@@ -49,16 +53,13 @@ void updateState16() {
 }
 
 void enterHelpScreenState() {
-    // TODO: the full-screen help screen.
+    gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY);
+    gHelpViewer.restoreViewAfterClose();
 }
 
-void redrawHelpScreenState() {
-    // TODO: the full-screen help screen.
-}
+void redrawHelpScreenState() { gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY); }
 
-void updateHelpScreenState() {
-    // TODO: the full-screen help screen.
-}
+void updateHelpScreenState() { gHelpViewer.drawIfOpen(); }
 
 void enterCreditsState() {
     // TODO: the credits screen.

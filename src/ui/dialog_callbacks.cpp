@@ -13,6 +13,7 @@
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "ui/dialog_window.h"
+#include "ui/help_layouts.h"
 #include "ui/help_viewer.h"
 #include "ui/popup_dialogs.h"
 #include "ui/popup_menus.h"
@@ -65,6 +66,7 @@ void buildDialogLayouts() {
     gMinimapDialogLayout.build(gMinimapDialogControls.data());
     buildPopupDialogLayouts();
     buildMenuDialogLayouts();
+    buildHelpLayouts();
 }
 
 ScreenLayout* minimapDialogLayout() { return &gMinimapDialogLayout; }

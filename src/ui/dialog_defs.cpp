@@ -5,6 +5,7 @@
 
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
+#include "ui/help_layouts.h"
 #include "ui/popup_dialogs.h"
 #include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
@@ -50,12 +51,12 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {12, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
     {13, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
     {14, CENTRED, 80, 429, 128, 0x40, drawNothing, nullptr},
-    {15, CENTRED, CENTRED, 430, 379, 0x40, drawSmallHelpDialog, nullptr},
+    {15, CENTRED, CENTRED, 430, 379, 0x40, drawSmallHelpDialog, helpPanelLayout},
     {23, 0, 0, 204, 17, 0, drawSliderPopupDialog, sliderPopupLayout},
     {24, 0, 0, 240, 0, 0, drawListPopupDialog, listPopupLayout},
     {25, CENTRED, CENTRED, 400, 230, 0x20, drawHelpDialog, nullptr},
-    {26, 78, 80, 640, 418, 0x1000, drawHelpDialog, nullptr},
-    {28, CENTRED, CENTRED, 768, 432, 0x20, drawHelpDialog, nullptr},
+    {26, 78, 80, 640, 418, 0x1000, drawHelpDialog, helpFramedPageLayout},
+    {28, CENTRED, CENTRED, 768, 432, 0x20, drawHelpDialog, helpWidePanelLayout},
     {29, CENTRED, CENTRED, 500, 150, 0x40, drawNothing, nullptr},
     {30, 400, 0, 400, 600, 0x40, drawRightHalfHelpDialog, creditsLayout},
     {35, CENTRED, CENTRED, 500, 200, 0x40, drawNothing, nullptr},

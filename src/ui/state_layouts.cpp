@@ -5,6 +5,7 @@
 
 #include "ui/dialog_callbacks.h"
 #include "ui/developer_screen.h"
+#include "ui/help_layouts.h"
 #include "ui/hover_hint.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::array<LayoutControl, 2> gGameScreenControls;
 // front end, the in-game interface, the missions and the editor are built.
 constexpr StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
-    {16, nullptr},  {22, nullptr},  {10, nullptr},  {11, nullptr},
+    {16, nullptr},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, nullptr}, {109, nullptr}, {100, nullptr},
     {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
@@ -50,6 +51,7 @@ void fillGameScreenControls() {
 
 void buildScreenLayouts() {
     fillGameScreenControls();
+    fillHelpScreenControls();
     size_t n = 0;
     for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
         gEmptyArrays[n] = LayoutControl{};

@@ -14,6 +14,20 @@ TEST(CommandLine, OurOptionsAndTheGamesOwn) {
     EXPECT_FALSE(line.help);
 }
 
+TEST(CommandLine, AHelpPageToShowAtStart) {
+    const char* page[] = {"nembrel", "--help-page", "colony.hlp"};
+    CommandLine line = parseProgramArguments(3, page);
+    EXPECT_EQ(line.helpPage, "colony.hlp");
+    EXPECT_FALSE(line.helpEditor);
+    const char* editor[] = {"nembrel", "--help-editor", "help_main.hlp", "--data", "/d"};
+    line = parseProgramArguments(5, editor);
+    EXPECT_EQ(line.helpPage, "help_main.hlp");
+    EXPECT_TRUE(line.helpEditor);
+    EXPECT_EQ(line.dataRoot, "/d");
+    const char* missing[] = {"nembrel", "--help-page"};
+    EXPECT_FALSE(parseProgramArguments(2, missing).error.empty());
+}
+
 TEST(CommandLine, Errors) {
     const char* missing[] = {"nembrel", "--data"};
     EXPECT_FALSE(parseProgramArguments(2, missing).error.empty());
@@ -21,6 +35,16 @@ TEST(CommandLine, Errors) {
     EXPECT_FALSE(parseProgramArguments(2, unknown).error.empty());
     const char* help[] = {"nembrel", "--help"};
     EXPECT_TRUE(parseProgramArguments(2, help).help);
+}
+
+TEST(CommandLine, StartScreenOptions) {
+    const char* plain[] = {"nembrel"};
+    EXPECT_FALSE(parseProgramArguments(1, plain).closingSequence);
+    const char* closing[] = {"nembrel", "--closing-sequence"};
+    CommandLine line = parseProgramArguments(2, closing);
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_TRUE(line.closingSequence);
+    EXPECT_FALSE(line.developerScreen);
 }
 
 }  // namespace

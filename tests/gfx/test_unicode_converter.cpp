@@ -64,11 +64,10 @@ TEST(UnicodeConverter, CountedFormsWriteExactlyNAndATerminator) {
 }
 
 TEST(UnicodeConverter, SingleCharacters) {
-    EXPECT_EQ(gUnicodeConverter.wideCharToByte(0x2019), '\x92');
+    EXPECT_EQ(gUnicodeConverter.wideCharToByte(0x2019), 0x92);
     EXPECT_EQ(gUnicodeConverter.wideCharToByte(0x4E2D), '?');
-    EXPECT_EQ(gUnicodeConverter.byteToWideChar('\xE9'), 0x00E9);
-    // A negative plain char is still the byte it holds.
-    EXPECT_EQ(gUnicodeConverter.byteToWideChar(static_cast<char>(0x9C)), 0x0153);
+    EXPECT_EQ(gUnicodeConverter.byteToWideChar(0xE9), 0x00E9);
+    EXPECT_EQ(gUnicodeConverter.byteToWideChar(0x9C), 0x0153);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
+#include "platform/url_opener.h"
+#include "screens/front_end_flags.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
@@ -35,12 +37,15 @@
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
+#include "ui/help_graphics.h"
 #include "ui/help_viewer.h"
 #include "ui/hover_hint.h"
 #include "ui/layout_manager.h"
 #include "ui/overlays.h"
 #include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
+#include "ui/sequence.h"
+#include "ui/sequence_services.h"
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -85,7 +90,8 @@ void resetGame() {
     platform::clearDirectoryCache();
     gFullRedrawRequested = 0;
     gStateJustEntered = 0;
-    gHelpViewer.reset();
+    gHelpViewer.resetAll();
+    installHelpGraphics(gameHelpGraphics());
     gCampaignListChanged = 0;
     gMapView = MapView{};
     gMapGrid = MapGrid{};
@@ -96,6 +102,11 @@ void resetGame() {
     gMouseOverControl = 0;
     gDialogJustOpened = 0;
     gDeveloperScreen.reset();
+    gSequence.reset();
+    installSequenceServices(gameSequenceServices());
+    platform::installUrlOpener(platform::noUrlOpener());
+    gSequenceReturnFlag = 0;
+    gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();
     gPopupMenuA.reset();
