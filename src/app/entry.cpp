@@ -171,7 +171,7 @@ void runStartup(const CommandLine& commandLine) {
     traceStep("MultiplayerManager::parseCommandLine");
     gMultiplayerManager.parseCommandLine(commandLine.gameOptions.c_str());
     traceStep("SoundEffectManager::init");
-    gSoundEffectManager.init(0);
+    gSoundEffectManager.init();
     traceStep("MapGrid::resetWorld");
     gMapGrid.resetWorld();
     traceStep("PathFinder::buildSightStamps");

@@ -1,9 +1,22 @@
 #include "content/cast_names.h"
 
+namespace {
+
+// Our own cast. Each name is also a folder name: lower case, no blanks.
+const char* const kCastNames[CAST_COUNT] = {
+    "none",
+    "ardis", "bexley", "corwin", "dalia", "emrys",  // 1-5: the first three present the demo's hints
+    "fenna", "galen", "hollis", "isolde", "jaro",
+    "kestrel", "lorne", "marisol", "nico", "orla",
+    "pell", "quill", "rhea", "soren", "tamsin",
+    "tourist_father", "tourist_mother", "tourist_son", "tourist_daughter",
+    "android",
+    "visitor",
+};
+
+}  // namespace
+
 const char* castName(int32_t castIndex) {
     if (castIndex < 0 || castIndex >= CAST_COUNT) return nullptr;
-    if (castIndex == 0) return "none";
-    // TODO: the names of cast indexes 1-26 (with the speech table); until
-    // then their clips and voices are not found.
-    return nullptr;
+    return kCastNames[castIndex];
 }

@@ -1,7 +1,19 @@
 #pragma once
 // The pool of flying objects and effects.
+#include <cstdint>
+
+class FlyRecord {
+public:
+    int16_t type = 0;
+};
+
 class FlyPool {
 public:
+    // Hits of aliens on colonists in the current tick.
+    int32_t alienAttackCount = 0;
+
+    // The record in a slot, or null when the slot holds no fly.
+    FlyRecord* flyInSlot(int32_t slot);
     void reset();
 };
 

@@ -43,6 +43,10 @@ public:
     void drawSpriteThroughMask(int32_t set, int32_t image, int32_t x, int32_t y, int32_t maskSet, int32_t maskImage,
                                int32_t threshold);
     void loadAllSpriteSets();
+    // The loading bar at n of total steps. The sprite-set load runs it over
+    // its loadingSetCount sets; the sound-effect load continues from there.
+    void drawLoadingProgress(int32_t n, int32_t total);
+    int32_t loadingSetCount = 0;
     void loadLandscapeTheme(int32_t theme);
     void clearSetTables();
     void copyFrameLayout();

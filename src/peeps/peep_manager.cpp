@@ -11,6 +11,41 @@ PeepRecord* PeepManager::peepInSlot(int32_t) {
     return nullptr;
 }
 
+RobotRecord* PeepManager::robotInSlot(int32_t) {
+    // TODO: the robot records.
+    return nullptr;
+}
+
+int32_t PeepManager::findRosterPeepByCastId(int32_t, int32_t) {
+    // TODO: the players' rosters and the character templates.
+    return 0;
+}
+
+int32_t PeepManager::countLivingColonistsWithCondition(int32_t) {
+    // TODO: the players' rosters.
+    return 0;
+}
+
+int32_t PeepManager::countUnhealthyColonists(int32_t) {
+    // TODO: the players' rosters.
+    return 0;
+}
+
+int32_t PeepManager::countColonistsWithTraining(int32_t, int32_t) {
+    // TODO: the players' rosters and training levels.
+    return 0;
+}
+
+int32_t PeepRecord::getTemplateParam(int32_t, int32_t) {
+    // TODO: the character templates.
+    return 0;
+}
+
+bool PeepRecord::isAvailable(int32_t) {
+    // TODO: activities and conversations.
+    return false;
+}
+
 void PeepRecord::drawStatsPage1(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the peep's statistics pages.
 }

@@ -2,22 +2,66 @@
 // Colonists, creatures and robots.
 #include <cstdint>
 
+constexpr int32_t PEEP_PLAYER_SLOTS = 5;
+// The character-template word that holds a peep's cast index.
+constexpr int32_t TEMPLATE_PARAM_CAST_INDEX = 10;
+
 class PeepRecord {
 public:
+    int16_t kind = 0;
+    int16_t owner = 0;
+    // Where the last world draw put the peep; both 0 when it was not drawn.
+    int16_t screenX = 0;
+    int16_t screenY = 0;
+    // The voice channel of the peep's last voice line.
+    int32_t voiceChannel = 0;
+    // Non-zero while the peep is busy elsewhere and cannot present a hint.
+    int16_t engaged = 0;
+    // The structure the peep lodges in, by slot and serial.
+    int16_t lodgingStructure = 0;
+    uint32_t lodgingSerial = 0;
+
+    // Word n of the character template of the peep's kind.
+    static int32_t getTemplateParam(int32_t peep, int32_t n);
+    // Whether the peep is free for the player: no activity of 10000 or
+    // above and in no conversation.
+    static bool isAvailable(int32_t peep);
+
     // The three developer statistics pages of the peep in (x, y, w, h).
     void drawStatsPage1(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawStatsPage2(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawStatsPage3(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
+class RobotRecord {
+public:
+    int16_t kind = 0;
+};
+
 class PeepManager {
 public:
     // The colonist selected in the interface, 0 when none.
     int32_t selectedPeep = 0;
+    // Creature attacks on each player's structures in the current tick.
+    int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
 
     void clearColonistNames();
     // The record in a slot, or null when the slot holds no peep.
     PeepRecord* peepInSlot(int32_t slot);
+    // The record in a robot slot, or null when the slot holds no robot.
+    RobotRecord* robotInSlot(int32_t slot);
+
+    // The player's roster member whose character has the cast index (its
+    // serial still valid); 0 when none.
+    int32_t findRosterPeepByCastId(int32_t player, int32_t castId);
+    // Living roster members with the condition flag set.
+    int32_t countLivingColonistsWithCondition(int32_t player);
+    // Living roster members whose health is below 2500.
+    int32_t countUnhealthyColonists(int32_t player);
+    // Living roster members with a level above 0 in the training.
+    int32_t countColonistsWithTraining(int32_t player, int32_t trainingCode);
+
+    void reset() { *this = PeepManager{}; }
 };
 
 extern PeepManager gPeepManager;

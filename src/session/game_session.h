@@ -11,6 +11,12 @@ struct GameClock {
 // One player's record (players 0-4; 1-4 take part).
 struct PlayerRecord {
     int32_t credits = 0;
+    // The settlement's upkeep levels that the advisor announces in steps of
+    // ten percent of their maximum.
+    int16_t baseMaintenance = 0;
+    int16_t baseMaintenanceMax = 0;
+    int16_t baseDamage = 0;
+    int16_t baseDamageMax = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;

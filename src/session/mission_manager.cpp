@@ -34,6 +34,12 @@ void MissionManager::applyAvailabilitySettings() {
     // TODO: the availability flags from the mission's settings.
 }
 
+void MissionManager::queuePopup(int32_t presenter, int32_t popupId) {
+    if (gGameMode.tutorialRunning != 0 || pendingPopupId != 0 || popupId == 0) return;
+    pendingPopupId = popupId;
+    pendingPopupPresenter = presenter;
+}
+
 void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }

@@ -2,6 +2,8 @@
 // Missions and campaigns.
 #include <cstdint>
 
+#include "session/mission_event_words.h"
+
 // Build availability flags, one per BuildItemId.
 constexpr int32_t BUILD_AVAILABILITY_FLAGS = 560;
 
@@ -10,6 +12,17 @@ struct ScenarioDeadline {
     uint16_t day = 0;
     uint16_t hour = 0;
 };
+
+// Who presents an advisor pop-up.
+enum PopupPresenter : int32_t {
+    PRESENTER_NONE = -1,
+    PRESENTER_BOSS = 0,
+    PRESENTER_VENUS = 1,
+    PRESENTER_STIG = 2,
+    PRESENTER_TAMI = 3,
+};
+
+constexpr int32_t SCENARIO_NAME_BYTES = 100;
 
 class MissionManager {
 public:
@@ -23,6 +36,13 @@ public:
     ScenarioDeadline scenarioDeadline;
     // Chooses the deadline strip's caption: 0 or less, 1, 2 and more.
     int32_t deadlineCaptionMode = 0;
+    // The mission's number within its campaign, from 0.
+    int32_t missionNumber = 0;
+    char scenarioName[SCENARIO_NAME_BYTES] = {};
+    uint16_t eventWords[MISSION_EVENT_WORDS] = {};
+    // The advisor pop-up waiting to be shown: 0 when none.
+    int32_t pendingPopupId = 0;
+    int32_t pendingPopupPresenter = PRESENTER_NONE;
 
     MissionManager();
 
@@ -37,6 +57,16 @@ public:
     // Non-zero when the mission allows the build item; everything is allowed
     // in the map editor (state 12).
     int32_t isStructureAllowed(int32_t item) const;
+    // Queue an advisor pop-up presented by the corporate boss or by one of
+    // the three presenting characters; ignored while the tutorial runs or
+    // another pop-up is pending.
+    void queuePopupBoss(int32_t popupId) { queuePopup(PRESENTER_BOSS, popupId); }
+    void queuePopupVenus(int32_t popupId) { queuePopup(PRESENTER_VENUS, popupId); }
+    void queuePopupStig(int32_t popupId) { queuePopup(PRESENTER_STIG, popupId); }
+    void queuePopupTami(int32_t popupId) { queuePopup(PRESENTER_TAMI, popupId); }
+
+private:
+    void queuePopup(int32_t presenter, int32_t popupId);
 };
 
 extern MissionManager gMissionManager;
@@ -50,6 +80,10 @@ extern ObjectiveBar gObjectiveBar;
 
 class TutorialController {
 public:
+    // Set and cleared by some steps of the tutorial script; while the
+    // tutorial runs with this at 0 the colonists say only a few lines.
+    int32_t voiceLinesUnrestricted = 0;
+
     void drawPointerArrow();
 };
 

@@ -5,12 +5,15 @@
 
 #include "app/display.h"
 #include "app/game_mode.h"
+#include "audio/sound_effect_manager.h"
+#include "audio/speech_manager.h"
 #include "gfx/text_drawer.h"
 #include "ui/dialog_defs.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/layout_manager.h"
 #include "ui/screen_layout.h"
+#include "world/map_view.h"
 
 DeveloperScreenCounts gDeveloperScreen;
 
@@ -23,7 +26,21 @@ enum ControlId : int32_t {
     SCROLL = 4,
     QUIT = 5,
     CLOSE_DIALOG = 6,
+    SOUND = 7,
 };
+
+// The sound button's effect (an interface click) and the advisor phrases
+// it goes through.
+constexpr int32_t SOUND_EFFECT_TYPE = 149;
+constexpr int32_t SOUND_PHRASES[] = {528, 530, 531, 533, 231, 232, 233};
+
+// Each press places the effect at the next of five points from the left of
+// the view to its right, and says the next phrase.
+void playDeveloperSound(int32_t press) {
+    int32_t step = -20 + 10 * (press % 5);
+    gSoundEffectManager.playAt(gMapView.referenceX + step, gMapView.referenceY - step, SOUND_EFFECT_TYPE);
+    gSpeechManager.sayNow(SOUND_PHRASES[press % 7]);
+}
 
 // The screen paints plain rectangles straight into the display surface, so
 // that it shows whatever the state of the sprite and text drawing.
@@ -68,6 +85,10 @@ void drawButton(int32_t id) {
         marks = gDeveloperScreen.rightClicks % 20;
         markColour = pack(230, 130, 60);
         break;
+    case SOUND:
+        marks = gDeveloperScreen.soundPresses % 20;
+        markColour = pack(90, 170, 230);
+        break;
     default: break;
     }
     int32_t step = id == REPEAT ? 4 : 12;
@@ -82,6 +103,7 @@ void pressButton(int32_t id) {
         break;
     case REPEAT: ++gDeveloperScreen.repeatSteps; break;
     case RIGHT_CLICK: ++gDeveloperScreen.rightClicks; break;
+    case SOUND: playDeveloperSound(gDeveloperScreen.soundPresses++); break;
     case QUIT: gDisplay.quitRequest = 1; break;
     case CLOSE_DIALOG: gMainDialogWindow.close(); break;
     default: break;
@@ -162,7 +184,7 @@ LayoutControl control(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, i
     return record;
 }
 
-std::array<LayoutControl, 6> gScreenControls;
+std::array<LayoutControl, 7> gScreenControls;
 std::array<LayoutControl, 2> gDialogControls;
 ScreenLayout gScreenLayout;
 ScreenLayout gDialogLayout;
@@ -195,6 +217,7 @@ ScreenLayout* buildDeveloperScreenLayout() {
         control(KIND_RIGHT_CLICK, 60, 180, 200, 40, RIGHT_CLICK),
         scroll,
         control(KIND_BUTTON, 700, 20, 80, 30, QUIT),
+        control(KIND_BUTTON, 60, 420, 200, 40, SOUND),
         LayoutControl{},
     };
     gScreenLayout.build(gScreenControls.data());

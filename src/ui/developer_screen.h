@@ -1,8 +1,9 @@
 #pragma once
 // A developer screen for trying the framework in the running program: a
-// layout with a button, a repeat button, a right-click area and a scroll
-// bar, and a draggable dialog with a close button. Start the program with
-// --dev-screen to go to it.
+// layout with a button, a repeat button, a right-click area, a scroll bar
+// and a sound button (an effect swept across the stereo field and an
+// advisor phrase), and a draggable dialog with a close button. Start the
+// program with --dev-screen to go to it.
 #include <cstdint>
 
 class ScreenLayout;
@@ -16,6 +17,7 @@ struct DeveloperScreenCounts {
     int32_t repeatSteps = 0;
     int32_t rightClicks = 0;
     int32_t scrollValue = 0;
+    int32_t soundPresses = 0;
 
     void reset() { *this = DeveloperScreenCounts{}; }
 };

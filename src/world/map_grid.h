@@ -6,6 +6,8 @@ class MapGrid {
 public:
     int32_t playableSize = 500;
     int32_t tileCursorMode = 0;
+    // The view rotation: 0, 2, 4 or 6, in eighths of a turn.
+    int32_t rotation = 0;
 
     void resetWorld();
     void setPlayableSize(int32_t size);

@@ -13,6 +13,10 @@ public:
     // The tile under the mouse.
     int32_t tileX = 0;
     int32_t tileY = 0;
+    // A tile near the view centre, recomputed by every world draw;
+    // positional sounds and voice lines are measured from it.
+    int32_t referenceX = 0;
+    int32_t referenceY = 0;
 
     void clampScroll();
     void resetVisibleLightAndMarks();

@@ -13,9 +13,13 @@
 #include "app/presentation_random.h"
 #include "app/random_table.h"
 #include "app/save_data_file.h"
+#include "audio/sound_effect_manager.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
+#include "audio/speech_announcements.h"
+#include "audio/speech_manager.h"
 #include "audio/video_player.h"
+#include "flies/fly_pool.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
@@ -24,6 +28,7 @@
 #include "gfx/text_drawer.h"
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
@@ -49,6 +54,7 @@
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace support {
 
@@ -74,6 +80,9 @@ void resetGame() {
     gPlayTimeReminders.reset();
     gVideoPlayer.reset();
     gSoundSystem.reset();
+    gSoundEffectManager.reset();
+    gSpeechManager.reset();
+    resetProcessHintMarks();
     gPresentationRandom.reset();
     resetSoundFileLookup();
     gMultiplayerManager.reset();
@@ -96,6 +105,10 @@ void resetGame() {
     gMapView = MapView{};
     gMapGrid = MapGrid{};
     gMissionManager = MissionManager{};
+    gTutorialController = TutorialController{};
+    gPeepManager.reset();
+    gFlyPool.reset();
+    gVegetationManager.reset();
     platform::installInputBackend(platform::nullInputBackend());
     gLayoutManager.reset();
     gCurrentControl.reset();

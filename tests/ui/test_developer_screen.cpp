@@ -6,6 +6,8 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/window_proc.h"
+#include "audio/sound_effect_manager.h"
+#include "audio/speech_manager.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -115,6 +117,20 @@ TEST_F(DeveloperScreenTest, ItsRepeatButtonRightClickAreaAndScrollBarWork) {
     frame(MOVE, 800, 270);
     frame(LEFT_UP, 800, 270);
     EXPECT_EQ(gDeveloperScreen.scrollValue, 100);
+}
+
+TEST_F(DeveloperScreenTest, ItsSoundButtonPlacesAnEffectAndSaysAPhrase) {
+    // One slot for the button's effect type, as if its file had loaded.
+    gSoundEffectManager.typeLists[149] = EffectTypeList{1, 1, 0};
+    gSoundEffectManager.slots[1].fileName = "fx\\interface_select01.wav";
+    clickAt(100, 440);
+    EXPECT_EQ(gDeveloperScreen.soundPresses, 1);
+    EXPECT_EQ(gSoundEffectManager.peakRequestCount, 1);
+    EXPECT_NE(gSpeechManager.phraseLastStart[528], 0u);
+    clock.ms += 100;
+    clickAt(100, 440);
+    EXPECT_NE(gSpeechManager.phraseLastStart[530], 0u);
+    EXPECT_EQ(gSoundEffectManager.requestCount, 0);  // the frame's flush took them
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "world/vegetation_manager.h"
+
+VegetationManager gVegetationManager;

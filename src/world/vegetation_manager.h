@@ -1,0 +1,16 @@
+#pragma once
+// The planet's vegetation: plant records and ground items.
+#include <cstdint>
+
+constexpr int32_t VEG_KIND_TALLY_SIZE = 100;
+
+class VegetationManager {
+public:
+    // The alive records of each vegetation kind, recounted every tick by the
+    // vegetation pass.
+    uint32_t kindTally[VEG_KIND_TALLY_SIZE] = {};
+
+    void reset() { *this = VegetationManager{}; }
+};
+
+extern VegetationManager gVegetationManager;
