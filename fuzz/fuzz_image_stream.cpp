@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     GfxManager& g = gGfxManager;
     g.useSurfaces(t.display.view(), t.back.view());
-    g.installedPalette = t.palette;
+    support::installPalette(t.palette);
     g.target = flags % 3;
     g.altTarget = (flags >> 2) & 1;
     g.halfScale = (flags >> 3) & 1;

@@ -18,6 +18,7 @@
 #include "audio/sound_system.h"
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
+#include "content/sprite_set_names.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
@@ -89,6 +90,10 @@ void showLoadingScreen() {
     gDraw2D.shadeBox(ox + 96, oy + 542, ox + 704, oy + 558, 20);
     gDraw2D.drawRectOutline(ox + 96, oy + 542, ox + 704, oy + 558, COLOUR_PANEL_DARK);
     traceStep("Display::present");
+    // A full present at once: within 5 ms of the display's own first
+    // present the picture would be dropped, and only the loading bar's
+    // rectangle would ever reach the screen.
+    gDisplay.presentRequest = 1;
     gDisplay.present(0);
 }
 
@@ -154,7 +159,7 @@ void runStartup(const CommandLine& commandLine) {
     gSpeechManager.loadVoiceIndex();
     traceStep("GfxManager::loadAllSpriteSets");
     gGfxManager.cacheBudget = 25000000;
-    gGfxManager.loadAllSpriteSets();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
     traceStep("GfxManager::loadLandscapeTheme");
     gGfxManager.loadLandscapeTheme(1);
     traceStep("computeTypeHeights");

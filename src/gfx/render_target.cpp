@@ -142,26 +142,3 @@ BlitTarget GfxManager::clipTarget() {
     targetBuffer = t.pixels;
     return t;
 }
-
-const uint16_t* GfxManager::getPalette(int32_t, int32_t) {
-    // TODO: the head and shade palettes of the sprite-set store (paletteSet,
-    // n, variant); until it exists every set shares installedPalette.
-    static const uint16_t black[256] = {};
-    return installedPalette != nullptr ? installedPalette : black;
-}
-
-void GfxManager::reset() {
-    // Only the drawing state; the image store keeps its own reset.
-    target = TARGET_BACK_BUFFER;
-    altTarget = TARGET_DISPLAY;
-    targetBuffer = nullptr;
-    halfScale = 0;
-    backRowMin = 0;
-    backRowMax = BACK_BUFFER_ROWS;
-    screenRowMin = 0;
-    screenRowMax = 600;
-    setScreenClip(0, 0, 800, 600);
-    installedPalette = nullptr;
-    useDisplaySurfaces();
-    resetBlitTables();
-}

@@ -1,6 +1,7 @@
 #include "gfx/sprite_entry_points.h"
 
 #include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
 
 namespace {
 
@@ -13,18 +14,20 @@ void storeDrawSpriteThroughMask(void*, int32_t set, int32_t image, int32_t x, in
     gGfxManager.drawSpriteThroughMask(set, image, x, y, maskSet, maskImage, threshold);
 }
 
-int32_t storeFirstImageNumber(void*, int32_t) {
-    // TODO: the image store's first image number of a set (setFirstImage).
-    return 0;
+int32_t storeFirstImageNumber(void*, int32_t set) {
+    if (set < 1 || set >= SET_SLOT_COUNT || gGfxManager.setHead(set).imageCount < 1) return 0;
+    return gImageTables.setFirstImage[set];
 }
 
-int32_t storeImageWidth(void*, int32_t) {
-    // TODO: the image store's ImageHeader width of an image number.
-    return 0;
+int32_t storeImageWidth(void*, int32_t imageNumber) {
+    // Glyphs are images of the start-up sets, which keep their whole headers.
+    if (imageNumber < 1 || imageNumber >= HEADER_NUMBER_COUNT) return 0;
+    return gImageTables.headers[imageNumber].width;
 }
 
-void storeDrawGlyphImage(void*, int32_t, int32_t, int32_t, int32_t, int32_t, uint16_t, int32_t) {
-    // TODO: GfxManager::drawGlyphImage of the image store.
+void storeDrawGlyphImage(void*, int32_t x, int32_t y, int32_t imageNumber, int32_t drawMode, int32_t lineHeight,
+                         uint16_t colour, int32_t level) {
+    gGfxManager.drawGlyphImage(x, y, imageNumber, drawMode, lineHeight, colour, level);
 }
 
 SpriteEntryPoints gInstalled = storeSpriteEntryPoints();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "content/glyph_map.h"
+#include "content/sprite_set_names.h"
 #include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "gfx/text_table.h"
@@ -18,9 +19,9 @@ struct FontFamily {
 };
 
 constexpr FontFamily FAMILIES[] = {
-    {5, FONT_SET_GLOW, {35, 26, 21, 16, 13}, -5},
-    {10, FONT_SET_GRADIENT, {35, 26, 21, 16, 13}, -5},
-    {15, FONT_SET_PLAIN, {32, 22, 18, 13, 10}, 1},
+    {5, SET_FONT_GLOW, {35, 26, 21, 16, 13}, -5},
+    {10, SET_FONT_GRADIENT, {35, 26, 21, 16, 13}, -5},
+    {15, SET_FONT_PLAIN, {32, 22, 18, 13, 10}, 1},
 };
 constexpr int32_t LINE_HEIGHTS[FONT_SIZES] = {46, 32, 27, 20, 16};
 constexpr int32_t BLANK_WIDTHS[FONT_SIZES] = {5, 5, 4, 3, 3};

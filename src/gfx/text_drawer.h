@@ -16,10 +16,8 @@ constexpr uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) { return r | (g <
 constexpr int32_t FONT_RECORD_COUNT = 20;
 constexpr int32_t FIRST_FONT = 5;
 constexpr int32_t LAST_FONT = 19;
-// The font sprite sets.
-constexpr int32_t FONT_SET_PLAIN = 870;
-constexpr int32_t FONT_SET_GLOW = 315;
-constexpr int32_t FONT_SET_GRADIENT = 884;
+// Each font set holds five sizes (SET_FONT_GLOW, SET_FONT_GRADIENT and
+// SET_FONT_PLAIN in content/sprite_set_names.h).
 constexpr int32_t FONT_SIZES = 5;
 
 // A word of the word wrap holds at most this many characters; a longer one

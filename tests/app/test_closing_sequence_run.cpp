@@ -8,6 +8,7 @@
 #include "app/game_mode.h"
 #include "audio/sound_system.h"
 #include "audio/video_player.h"
+#include "content/sprite_set_names.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -55,7 +56,8 @@ TEST(ClosingSequenceRun, TheProgramStartsOnTheClosingSequenceAndPlaysItsFirstPag
     platform::FakeClock clock;
     clock.msStepPerRead = 1;
     platform::ScriptedEventSource events;
-    events.addClose(1500);
+    // After the start-up load's look for one event per sprite set.
+    events.addClose(STARTUP_SET_COUNT + 1500);
     platform::RecordingDisplayBackend display;
     Watch watch;
     app::setTraceObserver(Watch::observe, &watch);

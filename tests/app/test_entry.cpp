@@ -10,6 +10,7 @@
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "content/sprite_set_names.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
@@ -75,7 +76,9 @@ protected:
 };
 
 TEST_F(EntryTest, StartupAndShutdownRunInTheirOrder) {
-    events.addClose(3);
+    // The sprite-set load looks for one event per set; the close comes
+    // three polls after it.
+    events.addClose(STARTUP_SET_COUNT + 3);
     ASSERT_EQ(run(), 0);
 
     // Each pair: the first step completes before the second starts.

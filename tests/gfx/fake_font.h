@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/sprite_set_names.h"
 #include "gfx/pixel_format.h"
 #include "gfx/text_drawer.h"
 #include "support/game_reset.h"
@@ -16,7 +17,7 @@
 constexpr int32_t FAKE = 15;
 constexpr int32_t FAKE_BASELINE = 12;
 constexpr int32_t FAKE_LINE_HEIGHT = 16;
-constexpr int32_t FAKE_BASE = FONT_SET_PLAIN * 1000 - 1;
+constexpr int32_t FAKE_BASE = SET_FONT_PLAIN * 1000 - 1;
 
 class FakeFontTest : public ::testing::Test {
 protected:
@@ -27,7 +28,7 @@ protected:
         support::usePixelFormat(PIXEL_FORMAT_565);
         gTextDrawer.glyphsPerSize = 200;
         gTextDrawer.setUpFonts();
-        gTextDrawer.setFontRecord(&gTextDrawer.fonts[FAKE], FONT_SET_PLAIN, 0, 1, FAKE_BASELINE, FAKE_LINE_HEIGHT, 0,
+        gTextDrawer.setFontRecord(&gTextDrawer.fonts[FAKE], SET_FONT_PLAIN, 0, 1, FAKE_BASELINE, FAKE_LINE_HEIGHT, 0,
                                   5);
     }
 

@@ -129,7 +129,7 @@ TEST_F(BlitAtDisplaySize, HalfScaleColumnsOfTheTwoFamiliesAtAnOddX) {
     const Bytes s8 = {0x00, 0x04, 1, 2, 3, 4, 5, STREAM_END_IMAGE};
     uint16_t palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x100 + i);
-    gGfxManager.installedPalette = palette;
+    support::installPalette(palette);
     gGfxManager.halfScale = 1;
 
     gGfxManager.blit16(7, 0, 5, 1, s16.data());
@@ -154,7 +154,7 @@ protected:
         gGfxManager.setBackBufferClipRows(0, back.height);
         gGfxManager.setScreenClipRows(0, display.height);
         for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x4000 + i);
-        gGfxManager.installedPalette = palette;
+        support::installPalette(palette);
     }
     std::vector<uint16_t> row(int32_t y, int32_t from, int32_t to) {
         std::vector<uint16_t> out;

@@ -401,7 +401,7 @@ TEST_P(BlitterReference, DrawsWhatTheModelDraws) {
         gGfxManager.useSurfaces(e.display.view(), e.back.view());
         std::copy(e.scratch.begin(), e.scratch.end(), gControlGraphics.scratch);
         gControlGraphics.scratchPitch = e.scratchPitch;
-        gGfxManager.installedPalette = e.palette;
+        support::installPalette(e.palette);
         gGfxManager.target = e.target;
         gGfxManager.altTarget = e.altTarget;
         gGfxManager.halfScale = e.halfScale;

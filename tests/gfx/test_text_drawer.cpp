@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/display.h"
+#include "content/sprite_set_names.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/pixel_format.h"
 #include "gfx/text_drawer.h"
@@ -33,9 +34,9 @@ TEST_F(TextDrawerTest, EachFontDrawsFromItsSetAndSize) {
         int32_t advanceOfA;  // image width 10 + letter spacing
         int32_t blank;
     } cases[] = {
-        {5, FONT_SET_GLOW, 0, 35, 46, 5, 5},      {9, FONT_SET_GLOW, 4, 13, 16, 5, 3},
-        {12, FONT_SET_GRADIENT, 2, 21, 27, 5, 4}, {16, FONT_SET_PLAIN, 1, 22, 32, 11, 5},
-        {19, FONT_SET_PLAIN, 4, 10, 16, 11, 3},
+        {5, SET_FONT_GLOW, 0, 35, 46, 5, 5},      {9, SET_FONT_GLOW, 4, 13, 16, 5, 3},
+        {12, SET_FONT_GRADIENT, 2, 21, 27, 5, 4}, {16, SET_FONT_PLAIN, 1, 22, 32, 11, 5},
+        {19, SET_FONT_PLAIN, 4, 10, 16, 11, 3},
     };
     for (const auto& c : cases) {
         recording->clear();
@@ -202,7 +203,7 @@ TEST_F(TextDrawerTest, FontsWaitForTheirSets) {
     recording->setsLoaded = true;
     gTextDrawer.drawString("AB", 0, 0, 0, 0, 17, 0, 0);
     ASSERT_EQ(glyphs().size(), 2u);
-    EXPECT_EQ(glyphs()[0].image, FONT_SET_PLAIN * 1000 + 400 - 1 + 33);
+    EXPECT_EQ(glyphs()[0].image, SET_FONT_PLAIN * 1000 + 400 - 1 + 33);
 }
 
 TEST_F(TextDrawerTest, NumbersAreFormattedWithSignAndEveryDigit) {

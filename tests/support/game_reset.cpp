@@ -26,6 +26,7 @@
 #include "gfx/gfx_manager.h"
 #include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
+#include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -61,12 +62,15 @@ namespace support {
 void resetGame() {
     app::setTraceObserver(nullptr, nullptr);
     platform::clearPostedEvents();
+    // A source a finished test left installed may be gone with its test.
+    platform::installEventSource(platform::emptyEventSource());
     gGameMode.reset();
     gCompressor.reset();
     gSaveDataFile.reset();
     gFrameTimer.reset();
     gDisplay.reset();
     gGfxManager.reset();
+    gTileCache.reset();
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();

@@ -20,6 +20,11 @@ TargetSurface TestSurface::view() {
     return s;
 }
 
+void installPalette(const uint16_t* palette) {
+    uint16_t* to = gGfxManager.headPalette(0, 0);
+    for (int i = 0; i < 256; ++i) to[i] = palette[i];
+}
+
 void usePixelFormat(uint32_t format) {
     gDisplay.pixelFormat = format;
     gGfxManager.buildBlendTable(format);

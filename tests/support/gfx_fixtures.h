@@ -24,6 +24,11 @@ struct TestSurface {
     TargetSurface view();
 };
 
+// Makes a palette the one the palette blitters use while gDrawState names
+// set 0 (as after a reset) with palette index 0: palette 0 of slot 0's head,
+// a slot no set is ever loaded into.
+void installPalette(const uint16_t* palette);
+
 // Makes the pixel format active everywhere the engine reads it: the
 // display's word and the blend table.
 void usePixelFormat(uint32_t format);

@@ -1,0 +1,67 @@
+#include "content/sprite_set_names.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct NamedSet {
+    int32_t set;
+    const char* name;
+    int16_t shadeFlag;
+};
+
+// The rows whose names the game's code relies on, then a sample of our own.
+// Every other set is the placeholder.
+constexpr NamedSet NAMED_SETS[] = {
+    {SET_TILE_DATA, "landscape\\tile_data", 1},
+    {SET_FLOATS, "interface\\floats", 0},
+    {SET_DIALOG_BORDER, "interface\\dialog_border", 0},
+    {SET_FONT_GLOW, "interface\\font_nembrel_aa_glow", 0},
+    {SET_RESOURCE_PODS, "other\\resource_pods", 1},
+    {SET_FONT_PLAIN, "interface\\font_nembrel_aa", 0},
+    {SET_FONT_GRADIENT, "interface\\font_nembrel_aa_gradient_gm", 0},
+    {SET_HELP_PANEL, "interface\\help_panel", 0},
+    {SET_CLOSE_BOX, "interface\\close_box", 0},
+    {SET_SAMPLE_COLOUR, "samples\\colour_stream", 0},
+    {SET_SAMPLE_PALETTE, "samples\\palette_stream", 1},
+    {SET_SAMPLE_PACKED, "samples\\packed_stream", 1},
+    {SET_SAMPLE_PALETTE_IMAGES, "samples\\palette_images", 0},
+    {SET_SAMPLE_PIXELS, "samples\\raw_pixels", 0},
+    {SET_SAMPLE_KEYED_PIXELS, "samples\\keyed_pixels", 0},
+    {SET_SAMPLE_PALETTE_DATA, "samples\\palette_data", 1},
+};
+
+constexpr bool namesFit() {
+    for (const NamedSet& n : NAMED_SETS) {
+        if (n.set < 1 || n.set > STARTUP_SET_COUNT) return false;
+        if (std::string_view(n.name).size() >= SPRITE_SET_NAME_BYTES) return false;
+    }
+    return true;
+}
+static_assert(namesFit(), "every named set is a start-up set with a name that fits its field");
+
+struct Tables {
+    std::array<const char*, SPRITE_SET_NAME_COUNT> names{};
+    std::array<int16_t, STARTUP_SET_COUNT> flags{};
+};
+
+constexpr Tables buildTables() {
+    Tables t;
+    t.names[0] = "";
+    for (int32_t s = 1; s <= STARTUP_SET_COUNT; ++s) t.names[static_cast<size_t>(s)] = PLACEHOLDER_SET_NAME;
+    t.names[SPRITE_SET_NAME_COUNT - 1] = SET_TABLE_END_NAME;
+    for (const NamedSet& n : NAMED_SETS) {
+        t.names[static_cast<size_t>(n.set)] = n.name;
+        t.flags[static_cast<size_t>(n.set - 1)] = n.shadeFlag;
+    }
+    return t;
+}
+
+constexpr Tables TABLES = buildTables();
+
+}  // namespace
+
+const char* const* spriteSetNames() { return TABLES.names.data(); }
+
+const int16_t* spriteSetShadeFlags() { return TABLES.flags.data(); }

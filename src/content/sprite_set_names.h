@@ -1,0 +1,40 @@
+#pragma once
+// The sprite-set name table: entry s names the file of set s below "gm\",
+// without extension. Entry 0 is no set, entries 1-1020 are the start-up
+// sets and entry 1021 is "null", the end of the table. Beside it, one shade
+// flag per set 1-1020: non-zero when shade palettes are made for the set at
+// load.
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t SPRITE_SET_NAME_COUNT = 1022;
+constexpr int32_t STARTUP_SET_COUNT = 1020;
+// Names are stored in 80-byte fields, their end byte included.
+constexpr size_t SPRITE_SET_NAME_BYTES = 80;
+// The file of a set whose real name is not in the table: a set of no images.
+constexpr const char* PLACEHOLDER_SET_NAME = "tile_null";
+constexpr const char* SET_TABLE_END_NAME = "null";
+
+// Sets the game's code draws by number.
+constexpr int32_t SET_TILE_DATA = 21;
+constexpr int32_t SET_FLOATS = 304;
+constexpr int32_t SET_DIALOG_BORDER = 314;
+constexpr int32_t SET_FONT_GLOW = 315;
+constexpr int32_t SET_RESOURCE_PODS = 403;
+constexpr int32_t SET_FONT_PLAIN = 870;
+constexpr int32_t SET_FONT_GRADIENT = 884;
+constexpr int32_t SET_HELP_PANEL = 888;
+constexpr int32_t SET_CLOSE_BOX = 903;
+// Our own sample sets, one per kind of encoding the start-up load handles.
+constexpr int32_t SET_SAMPLE_COLOUR = 1014;
+constexpr int32_t SET_SAMPLE_PALETTE = 1015;
+constexpr int32_t SET_SAMPLE_PACKED = 1016;
+constexpr int32_t SET_SAMPLE_PALETTE_IMAGES = 1017;
+constexpr int32_t SET_SAMPLE_PIXELS = 1018;
+constexpr int32_t SET_SAMPLE_KEYED_PIXELS = 1019;
+constexpr int32_t SET_SAMPLE_PALETTE_DATA = 1020;
+
+// All 1022 entries.
+const char* const* spriteSetNames();
+// The flags of sets 1-1020: flag of set s at index s - 1.
+const int16_t* spriteSetShadeFlags();

@@ -1,0 +1,63 @@
+#pragma once
+// The terrain tile cache: a wrap-around grid of cells that follows the map
+// view, each holding a tile already converted through its shade palette.
+// A cell converts again only when its tile or palette changes; every other
+// frame a tile costs one copy of its diamond into the back buffer.
+#include <cstdint>
+#include <memory>
+
+#include "gfx/zeroed_array.h"
+
+// Full-scale tiles: 16 rows of 4r + 2 pixels (r = 0-7, then mirrored) in a
+// 32-pixel box; half-scale tiles: 8 rows in a 16-pixel box.
+constexpr int32_t TILE_PIXELS = 256;
+constexpr int32_t HALF_TILE_PIXELS = 64;
+constexpr int32_t TILE_BOX_WIDTH = 32;
+constexpr int32_t TILE_ROWS = 16;
+constexpr int32_t HALF_TILE_BOX_WIDTH = 16;
+constexpr int32_t HALF_TILE_ROWS = 8;
+constexpr int32_t TILE_CACHE_MAX_COLUMNS = 48;
+constexpr int32_t TILE_CACHE_MAX_ROWS = 178;
+constexpr int32_t HALF_TILE_CACHE_MAX_COLUMNS = 96;
+constexpr int32_t HALF_TILE_CACHE_MAX_ROWS = 356;
+// The unshaded tile's palette: shade 14 of the set's first shade group.
+constexpr int32_t UNSHADED_TILE_PALETTE = 24;
+
+// Start column and width of row r of the diamonds.
+constexpr int32_t tileRowStart(int32_t r) { return r < 8 ? 14 - 2 * r : 14 - 2 * (15 - r); }
+constexpr int32_t tileRowWidth(int32_t r) { return r < 8 ? 4 * r + 2 : 4 * (15 - r) + 2; }
+constexpr int32_t halfTileRowStart(int32_t r) { return r < 4 ? 6 - 2 * r : 6 - 2 * (7 - r); }
+constexpr int32_t halfTileRowWidth(int32_t r) { return r < 4 ? 4 * r + 2 : 4 * (7 - r) + 2; }
+
+class TileCache {
+public:
+    TileCache();
+
+    int32_t columns = 0;
+    int32_t rows = 0;
+    // Conversions made so far (a statistic: each is 256 or 64 look-ups).
+    int64_t conversions = 0;
+
+    // Caps the grid at 96 x 356 when the map view draws at half scale, else
+    // at 48 x 178, and clears every key.
+    void setSize(int32_t columns, int32_t rows);
+    uint32_t keyAt(int32_t c, int32_t r) const;
+    uint32_t variantAt(int32_t c, int32_t r) const;
+    // Draws the tile the DrawState describes for map cell (c, r).
+    void drawTile(int32_t c, int32_t r);
+    // The copy step of drawTile: a cell's pixels at the DrawState's pen.
+    void copyTileToBackBuffer(const uint16_t* cellPixels);
+    void clearKeys();
+
+    void reset();
+
+private:
+    int32_t cellIndex(int32_t c, int32_t r) const;
+    uint16_t* cellPixels(int32_t cell, bool half);
+
+    ZeroedArray<uint32_t> keys_;
+    ZeroedArray<uint32_t> variants_;
+    ZeroedArray<uint16_t> pixels_;
+};
+
+extern TileCache gTileCache;

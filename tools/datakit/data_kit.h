@@ -1,0 +1,45 @@
+#pragma once
+// The data kit: every file the game reads at start-up, as simple shapes and
+// colours of our own, written below a data folder. One function per kind of
+// file; each later part of the game adds its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// Where the kit's files go: game paths ("gm\\interface\\floats.gm2") below
+// a folder.
+class KitFolder {
+public:
+    explicit KitFolder(std::string root) : root_(std::move(root)) {}
+    bool write(const std::string& gamePath, const std::vector<uint8_t>& bytes);
+    bool ok() const { return ok_; }
+    int32_t filesWritten() const { return files_; }
+
+private:
+    std::string root_;
+    bool ok_ = true;
+    int32_t files_ = 0;
+};
+
+// The mouse cursors of cursor set 1.
+void writeCursors(KitFolder& kit);
+// The sets of the sprite-set name table that the start-up load reads.
+void writeStartUpSpriteSets(KitFolder& kit);
+// "gfx\nb_loading_screen.tgx".
+void writeLoadingScreen(KitFolder& kit);
+// The ten sets of a landscape theme.
+void writeLandscapeTheme(KitFolder& kit, int32_t theme);
+
+// Music, effects, the reminders and the advisor's and colonists' speech.
+bool writeSoundAndSpeech(const std::string& folder);
+// "nembrel_help.hlp" with a few linked pages and a picture.
+bool writeHelpPages(const std::string& folder);
+// The pictures, clips and sounds of the closing sequence.
+bool writeClosingSequence(const std::string& folder);
+
+// The whole kit; false when a file could not be written.
+bool writeDataKit(const std::string& folder);
+
+}  // namespace datakit

@@ -1,0 +1,50 @@
+#pragma once
+// Drawing the kit's images: a grid of cells (5-5-5 colours, palette indices
+// or support::CELL_CLEAR) with a few shapes.
+#include <cstdint>
+#include <vector>
+
+#include "support/image_stream_writer.h"
+#include "support/sprite_set_writer.h"
+
+namespace datakit {
+
+struct Cells {
+    int32_t w = 0;
+    int32_t h = 0;
+    std::vector<int32_t> v;
+
+    Cells(int32_t width, int32_t height, int32_t fill = support::CELL_CLEAR)
+        : w(width), h(height), v(static_cast<size_t>(width) * height, fill) {}
+    void set(int32_t x, int32_t y, int32_t value) {
+        if (x >= 0 && y >= 0 && x < w && y < h) v[static_cast<size_t>(y) * w + x] = value;
+    }
+    void rect(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t value) {
+        for (int32_t j = y; j < y + rh; ++j)
+            for (int32_t i = x; i < x + rw; ++i) set(i, j, value);
+    }
+    void frame(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t value) {
+        rect(x, y, rw, 1, value);
+        rect(x, y + rh - 1, rw, 1, value);
+        rect(x, y, 1, rh, value);
+        rect(x + rw - 1, y, 1, rh, value);
+    }
+    // A filled disc; value(dx, dy) gives each cell's value.
+    template <class F>
+    void disc(int32_t cx, int32_t cy, int32_t r, F value) {
+        for (int32_t y = cy - r; y <= cy + r; ++y)
+            for (int32_t x = cx - r; x <= cx + r; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) set(x, y, value(x - cx, y - cy));
+    }
+};
+
+using support::rgb555;
+
+inline support::Gm2Image streamImage(uint32_t kind, const Cells& c) {
+    return support::gm2StreamImage(kind, c.w, c.h, c.v);
+}
+
+// A ramp of 256 colours between two 5-5-5 colours.
+support::Palette rampPalette(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1);
+
+}  // namespace datakit

@@ -1,0 +1,34 @@
+#include <filesystem>
+#include <fstream>
+
+#include "data_kit.h"
+#include "support/game_folders.h"
+
+namespace datakit {
+
+bool KitFolder::write(const std::string& gamePath, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path path = std::filesystem::path(root_) / support::hostRelative(gamePath);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const bool written = static_cast<bool>(out);
+    ok_ = ok_ && written;
+    files_ += written ? 1 : 0;
+    return written;
+}
+
+bool writeDataKit(const std::string& folder) {
+    KitFolder kit(folder);
+    writeCursors(kit);
+    writeStartUpSpriteSets(kit);
+    writeLoadingScreen(kit);
+    writeLandscapeTheme(kit, 1);
+    bool ok = kit.ok();
+    ok = writeSoundAndSpeech(folder) && ok;
+    ok = writeHelpPages(folder) && ok;
+    ok = writeClosingSequence(folder) && ok;
+    return ok;
+}
+
+}  // namespace datakit

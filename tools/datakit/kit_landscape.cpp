@@ -1,0 +1,91 @@
+// The kit's landscape theme: ground, edges, canyons, lava, rocks and a few
+// sprites, in the ten sets of the theme table.
+#include <cstdio>
+#include <string>
+
+#include "data_kit.h"
+#include "gfx/landscape_theme.h"
+#include "gfx/sprite_set_file.h"
+#include "kit_draw.h"
+
+namespace datakit {
+
+namespace {
+
+using support::Gm2Set;
+
+// The ground: 100 patches of 81 tiles, each patch a tone of its own.
+constexpr int32_t GROUND_TILES = 8100;
+
+struct TileLook {
+    int32_t base;     // first palette index of the tile's tone
+    int32_t texture;  // variation of the grain
+};
+
+uint8_t grain(int32_t column, int32_t row, void* context) {
+    const TileLook& look = *static_cast<TileLook*>(context);
+    return static_cast<uint8_t>(look.base + (column * 3 + row * 7 + look.texture) % 9);
+}
+
+// `count` full-scale tiles and then, when asked, as many half-scale ones.
+Gm2Set tileSet(const support::Palette& palette, int32_t count, bool withHalf, int32_t (*tone)(int32_t tile)) {
+    Gm2Set set;
+    set.kind = KIND_PALETTE_STREAM;
+    set.palettes[0] = palette;
+    for (int32_t half = 0; half < (withHalf ? 2 : 1); ++half)
+        for (int32_t t = 0; t < count; ++t) {
+            TileLook look{tone(t), t % 5};
+            set.images.push_back(support::gm2TileImage(half == 1, grain, &look));
+        }
+    return set;
+}
+
+// A palette sprite: a shape of palette indices.
+Gm2Set spriteSet(const support::Palette& palette, int32_t count, int32_t w, int32_t h) {
+    Gm2Set set;
+    set.kind = KIND_PALETTE_STREAM;
+    set.palettes[0] = palette;
+    for (int32_t k = 0; k < count; ++k) {
+        Cells c(w, h);
+        for (int32_t y = 0; y < h; ++y) {
+            // A cone, wider towards its foot.
+            const int32_t half = (y + 1) * (w / 2) / h;
+            c.rect(w / 2 - half, y, 2 * half, 1, 20 + (y * 200 / h + k * 17) % 230);
+        }
+        set.images.push_back(streamImage(KIND_PALETTE_STREAM, c));
+    }
+    return set;
+}
+
+std::string themed(const char* format, int32_t theme) {
+    char name[96];
+    std::snprintf(name, sizeof name, format, theme);
+    return std::string("gm\\") + name + ".gm2";
+}
+
+}  // namespace
+
+void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
+    const support::Palette rust = rampPalette(5, 2, 1, 31, 22, 12);
+    const support::Palette stone = rampPalette(4, 4, 5, 26, 26, 28);
+    const support::Palette marsh = rampPalette(1, 5, 2, 12, 26, 10);
+    const support::Palette lava = rampPalette(8, 0, 0, 31, 28, 4);
+    for (const ThemeSet& t : THEME_SETS) {
+        Gm2Set set;
+        switch (t.slot) {
+        case 255: set = tileSet(rust, GROUND_TILES, false, [](int32_t f) { return 40 + (f / 81 * 37) % 170; }); break;
+        case 119: set = tileSet(rust, 16, true, [](int32_t f) { return 10 + f * 3; }); break;
+        case 129: set = tileSet(stone, 16, true, [](int32_t f) { return 200 + f; }); break;
+        case 39: set = tileSet(stone, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
+        case 40: set = tileSet(marsh, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
+        case 3: set = tileSet(lava, 8, true, [](int32_t f) { return 120 + f * 12; }); break;
+        case 7: set = tileSet(stone, 8, true, [](int32_t f) { return 100 + f * 8; }); break;
+        case 105: set = spriteSet(lava, 2, 96, 80); break;
+        case 130: set = spriteSet(stone, 1, 128, 64); break;
+        default: set = spriteSet(stone, 4, 24, 16); break;
+        }
+        kit.write(themed(t.nameFormat, theme), support::writeGm2(set));
+    }
+}
+
+}  // namespace datakit
