@@ -9,6 +9,7 @@
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/interface_colours.h"
+#include "content/glyph_map.h"
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
 #include "gfx/blend_table.h"
@@ -16,6 +17,8 @@
 #include "gfx/image_tables.h"
 #include "gfx/landscape_theme.h"
 #include "gfx/pixel_format.h"
+#include "gfx/text_drawer.h"
+#include "gfx/text_table.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -130,6 +133,10 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
                             [&](uint16_t p) { return p == pictureAt(400, 250); }));
     // The kit held what start-up loads.
     EXPECT_GT(gGfxManager.setHead(SET_FONT_PLAIN).imageCount, 0);
+    EXPECT_EQ(gTextDrawer.glyphsPerSize, GLYPH_MAP_HIGHEST);
+    EXPECT_EQ(gTextTable.loaded, 1);
+    EXPECT_EQ(gTextTable.language, LANGUAGE_ENGLISH);
+    EXPECT_GT(gTextDrawer.measureString(gTextTable.getString(74, 2), 18), 0);
     EXPECT_EQ(gGfxManager.currentTheme, 1);
 }
 

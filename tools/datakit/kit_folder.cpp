@@ -24,6 +24,7 @@ bool writeDataKit(const std::string& folder) {
     writeStartUpSpriteSets(kit);
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
+    writeTextTable(kit);
     bool ok = kit.ok();
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;
