@@ -1,14 +1,18 @@
 #include "app/definitions.h"
 
+#include "gfx/anim_object_def.h"
+#include "gfx/animation_defs.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
 #include "ui/overlays.h"
 #include "ui/state_layouts.h"
 
 void buildDefinitions() {
-    // TODO: fly types, animated objects and animation scripts, structure
-    // types, peep kinds and vegetation kinds join here, in the
-    // order of the comment in definitions.h, as they are written.
+    // TODO: fly types come first, when they are written.
+    buildAnimObjectDefinitions();
+    buildAnimationDefinitions();
+    // TODO: structure types, peep kinds and vegetation kinds join here, in
+    // the order of the comment in definitions.h, as they are written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();

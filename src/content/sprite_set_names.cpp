@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "content/animation_scripts.h"
+
 namespace {
 
 struct NamedSet {
@@ -30,6 +32,21 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_PIXELS, "samples\\raw_pixels", 0},
     {SET_SAMPLE_KEYED_PIXELS, "samples\\keyed_pixels", 0},
     {SET_SAMPLE_PALETTE_DATA, "samples\\palette_data", 1},
+    // The sets of the animation scripts.
+    {SET_EXPLOSION_01, "effects\\explosion_01", 0},
+    {SET_EXPLOSION_01_ALPHA, "effects\\explosion_01_alpha", 0},
+    {SET_ROBOT_LEGS_01, "machines\\robot_legs_01", 0},
+    {SET_BED_ARMY, "furniture\\bed_army", 0},
+    {SET_BEDS, "furniture\\beds", 0},
+    {SET_SAMPLE_DOOR, "samples\\anim_door", 0},
+    {SET_SAMPLE_LIGHTS, "samples\\anim_lights", 0},
+    {SET_SAMPLE_MACHINE, "samples\\anim_machine", 0},
+    {SET_SAMPLE_SUIT, "samples\\anim_suit", 0},
+    {SET_SAMPLE_WALL_SIGN, "samples\\anim_wall_sign", 0},
+    {SET_SAMPLE_BUTTON, "samples\\anim_button", 0},
+    {SET_SAMPLE_CREATURE, "samples\\anim_creature", 0},
+    {SET_SAMPLE_MISSILE, "samples\\anim_missile", 0},
+    {SET_SAMPLE_PLANT, "samples\\anim_plant", 0},
 };
 
 constexpr bool namesFit() {

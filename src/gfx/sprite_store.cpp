@@ -220,9 +220,13 @@ void GfxManager::loadAllSpriteSets(const char* const* names, const int16_t* flag
 }
 
 bool GfxManager::readSetFrameData(int32_t set, SetFrameData* out) {
-    if (out == nullptr || setNames_ == nullptr || set < 1 || set > setNameCount_) return false;
+    // The animation definitions are built before the start-up load; until
+    // it has installed its table the program's own names the files.
+    const char* const* names = setNames_ != nullptr ? setNames_ : spriteSetNames() + 1;
+    const int32_t count = setNames_ != nullptr ? setNameCount_ : STARTUP_SET_COUNT;
+    if (out == nullptr || set < 1 || set > count) return false;
     const CurrentPathKeeper keeper;
-    if (gFileService.buildPath(FOLDER_GM, setNames_[set - 1]) == 0 || !readSetFile()) return false;
+    if (gFileService.buildPath(FOLDER_GM, names[set - 1]) == 0 || !readSetFile()) return false;
     SpriteSet head;
     const uint8_t* list = nullptr;
     const bool found = locateFrameList(fileBytes_.data(), fileBytes_.size(), &head, &list) == SetFileCheck::Ok &&

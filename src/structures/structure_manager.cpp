@@ -1,5 +1,7 @@
 #include "structures/structure_manager.h"
 
+#include <memory>
+
 StructureManager gStructureManager;
 
 int32_t StructureManager::findFirstOfType(int32_t, int32_t) {
@@ -15,4 +17,14 @@ int32_t StructureManager::countWarehouseStock(int32_t, int32_t) {
 bool StructureManager::isReferenceValid(int32_t, uint32_t) {
     // TODO: the structure records.
     return false;
+}
+
+AnimObject* StructureManager::animObject(int32_t slot) {
+    return slot >= 1 && slot < ANIM_OBJECT_SLOTS ? &animObjects[slot] : nullptr;
+}
+
+void StructureManager::reset() {
+    // Rebuilt in place: the records are too large for a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
 }

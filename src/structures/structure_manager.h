@@ -1,9 +1,20 @@
 #pragma once
-// The structure records and the queries other subsystems ask of them.
+// The building manager: structure records, the queries other subsystems ask
+// of them, and the animated parts that structures place on the map.
 #include <cstdint>
+
+#include "gfx/anim_object.h"
+
+constexpr int32_t ANIM_OBJECT_SLOTS = 3000;  // slot 0 is never used
 
 class StructureManager {
 public:
+    // The animated-object pass's record bound, set to the slot count on every pass.
+    uint32_t animObjectBound = 0;
+    // The slot the animated-object pass is processing.
+    int32_t currentAnimObject = 0;
+    AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
+
     // The slot of the owner's first live structure of the type, 0 when none.
     int32_t findFirstOfType(int32_t owner, int32_t type);
     // Units of the goods kind held in the owner's active warehouses.
@@ -11,6 +22,27 @@ public:
     // Whether the record at the slot still has the serial (a structure
     // reference stays valid only that long).
     bool isReferenceValid(int32_t slot, uint32_t serial);
+
+    // Creates an object of definition `number` at a tile; returns its slot,
+    // or 0 when slots 1-2999 are all taken, the definition does not exist
+    // or the tile lies off the map.
+    int32_t createAnimObject(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure);
+    void clearAnimObjects();
+    void tickAnimObjects();
+    // After a saved game is read: binds every live record to its
+    // definition again, drops records of no definition or off the map,
+    // and cuts tile chains that loop, cross or lead to free records.
+    void rebindAnimObjectDefs();
+
+    // The record of a slot 1-2999, or null.
+    AnimObject* animObject(int32_t slot);
+
+    void reset();
+
+private:
+    int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
+                               int32_t depth);
+    void repairAnimObjectChains();
 };
 
 extern StructureManager gStructureManager;

@@ -2,6 +2,13 @@
 
 MapView gMapView;
 
+int32_t MapView::tileToSlot(int32_t x, int32_t y) {
+    if (y <= 249) return y * (y + 1) - (249 - y) + x;
+    // Rows 250 on narrow by two tiles each: rows 250 .. y - 1 hold n(501 - n).
+    const int32_t n = y - 250;
+    return 62750 + n * (501 - n) - n + x;
+}
+
 void MapView::clampScroll() {
     // TODO: keep the view on the map.
 }

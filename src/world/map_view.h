@@ -18,6 +18,10 @@ public:
     int32_t referenceX = 0;
     int32_t referenceY = 0;
 
+    // The slot of tile (x, y), which must lie on the diamond: row y's first
+    // slot minus its first x, plus x.
+    static int32_t tileToSlot(int32_t x, int32_t y);
+
     void clampScroll();
     void resetVisibleLightAndMarks();
     void drawWorld();

@@ -40,6 +40,7 @@
 #include "screens/profiles.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "structures/structure_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
@@ -107,7 +108,8 @@ void resetGame() {
     installHelpGraphics(gameHelpGraphics());
     gCampaignListChanged = 0;
     gMapView = MapView{};
-    gMapGrid = MapGrid{};
+    gMapGrid.reset();
+    gStructureManager.reset();
     gMissionManager = MissionManager{};
     gTutorialController = TutorialController{};
     gPeepManager.reset();

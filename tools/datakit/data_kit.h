@@ -34,6 +34,11 @@ void writeLandscapeTheme(KitFolder& kit, int32_t theme);
 // "nb.tex": every section filled with strings that name themselves.
 void writeTextTable(KitFolder& kit);
 
+// The sets of the animation scripts.
+void writeAnimationSets(KitFolder& kit);
+// One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
+// cache's stand-in "gm\other\spacesuit.gm2".
+void writeCharacterClips(KitFolder& kit, const char* character);
 // Music, effects, the reminders and the advisor's and colonists' speech.
 bool writeSoundAndSpeech(const std::string& folder);
 // "nembrel_help.hlp" with a few linked pages and a picture.

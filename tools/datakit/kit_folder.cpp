@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/cast_names.h"
 #include "data_kit.h"
 #include "support/game_folders.h"
 
@@ -22,6 +23,9 @@ bool writeDataKit(const std::string& folder) {
     KitFolder kit(folder);
     writeCursors(kit);
     writeStartUpSpriteSets(kit);
+    // After the start-up sets, whose placeholders they replace.
+    writeAnimationSets(kit);
+    writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);

@@ -1,0 +1,30 @@
+#pragma once
+// The tag lists of animated map objects: our sample of doors, lights,
+// machines and furniture that uses every tag. Values of tag 2 are
+// AnimationIds.
+#include <cstddef>
+#include <cstdint>
+
+struct AnimObjectTagList {
+    int32_t number;  // 1-380, not 78 or 198
+    const char* name;
+    const int32_t* words;
+    size_t count;
+};
+
+enum AnimObjectNumber : int32_t {
+    ANIM_OBJECT_DOOR = 1,
+    ANIM_OBJECT_LIGHTS = 2,
+    ANIM_OBJECT_MACHINE = 3,
+    ANIM_OBJECT_BED = 4,
+    ANIM_OBJECT_WALL_SIGN = 5,
+    ANIM_OBJECT_LANDING_LIGHT = 6,
+    ANIM_OBJECT_BEACON = 7,
+    ANIM_OBJECT_BEACON_LAMP = 8,
+    ANIM_OBJECT_PLANTER = 9,
+};
+
+// The default definition's list.
+const int32_t* defaultAnimObjectTagList(size_t* count);
+const AnimObjectTagList* animObjectTagLists();
+int32_t animObjectTagListCount();

@@ -1,0 +1,60 @@
+#pragma once
+// The animation scripts: the ones the game's own text shows and a sample of
+// ours that uses every opcode. Each is built into the animation definition
+// of its number at start-up, in the order of the table.
+#include <cstddef>
+#include <cstdint>
+
+enum AnimationId : int32_t {
+    ANIM_NONE = 0,
+    ANIM_FLY_EXPLOSION_01,
+    ANIM_ROBOT_LEGS_01,
+    ANIM_BED_ARMY,
+    ANIM_CHARACTER_TEMPLATE,
+    ANIM_CHARACTER_COPY_1,
+    ANIM_CHARACTER_COPY_2,
+    ANIM_CHARACTER_COPY_3,
+    ANIM_SAMPLE_DOOR,
+    ANIM_SAMPLE_LIGHTS,
+    ANIM_SAMPLE_MACHINE,
+    ANIM_SAMPLE_WALL_SIGN,
+    ANIM_SAMPLE_BUTTON,
+    ANIM_SAMPLE_CREATURE,
+    ANIM_SAMPLE_VISITOR,
+    ANIM_SAMPLE_MISSILE,
+    ANIM_SAMPLE_PLANT,
+    ANIMATION_COUNT
+};
+
+// The sprite sets the scripts name.
+enum AnimationSampleSet : int32_t {
+    SET_EXPLOSION_01 = 520,
+    SET_EXPLOSION_01_ALPHA = 521,
+    SET_ROBOT_LEGS_01 = 522,
+    SET_BED_ARMY = 523,
+    SET_BEDS = 524,
+    SET_SAMPLE_DOOR = 525,
+    SET_SAMPLE_LIGHTS = 526,
+    SET_SAMPLE_MACHINE = 527,
+    SET_SAMPLE_SUIT = 528,
+    SET_SAMPLE_WALL_SIGN = 529,
+    SET_SAMPLE_BUTTON = 530,
+    SET_SAMPLE_CREATURE = 531,
+    SET_SAMPLE_MISSILE = 532,
+    SET_SAMPLE_PLANT = 533,
+};
+
+struct AnimationScript {
+    int32_t id;
+    const char* name;
+    bool large;  // 100 action slots, else 10
+    const uint8_t* bytes;
+    size_t size;
+};
+
+// The scripts in build order; the character template comes before its copies.
+const AnimationScript* animationScripts();
+int32_t animationScriptCount();
+
+// The definition the template copies (opcode 17) become.
+constexpr int32_t CHARACTER_TEMPLATE_ANIMATION = ANIM_CHARACTER_TEMPLATE;

@@ -1,0 +1,24 @@
+#pragma once
+// An animated map object: a part that a structure places on the map
+// beside itself, kept in the structure manager's 3,000 slots.
+#include <cstdint>
+
+#include "peeps/world_object.h"
+
+struct AnimObjectDef;
+
+struct AnimObject : WorldObject {
+    int32_t owningStructure;
+    int16_t nextInTile;  // the next object of the same tile; 0 the end
+    int16_t fresh;
+    int16_t tickCounters[2];  // cleared by every pass, which keeps their values below
+    int16_t previousTickCounters[2];
+    int16_t childSlot;  // 0 none
+    uint32_t childSerial;
+
+    const AnimObjectDef* objectDef() const { return static_cast<const AnimObjectDef*>(definition); }
+
+    // Frees the child first while its serial still matches, takes the
+    // record out of its tile's chain and zeroes it.
+    void free();
+};

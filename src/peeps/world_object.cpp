@@ -1,0 +1,3 @@
+#include "peeps/world_object.h"
+
+void WorldObject::clearHeader(WorldObject* record) { *record = WorldObject{}; }
