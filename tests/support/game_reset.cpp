@@ -24,6 +24,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
@@ -71,10 +72,12 @@ void resetGame() {
     gDisplay.reset();
     gGfxManager.reset();
     gTileCache.reset();
-    gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
     gDraw2D.reset();
+    gTextDrawer.reset();
+    gTextTable.reset();
+    installSpriteEntryPoints(storeSpriteEntryPoints());
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
@@ -123,7 +126,6 @@ void resetGame() {
     platform::installUrlOpener(platform::noUrlOpener());
     gSequenceReturnFlag = 0;
     gClosingSequenceWord = 0;
-    gTextTable = TextTable{};
     gHoverHint.reset();
     buildScreenOverlays();
     gPopupMenuA.reset();
