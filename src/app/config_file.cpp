@@ -136,7 +136,7 @@ void ConfigFile::applyDefaults() {
     gSoundSystem.effectSampleMaster = 85;
     std::memset(gGameMode.userName, 0, sizeof gGameMode.userName);
     gSoundSystem.masterVolume[CHANNEL_MUSIC] = 100;
-    int32_t voice = gTextTable.languageIndex == 0 || gTextTable.languageIndex == 1 ? 60 : 75;
+    int32_t voice = gTextTable.language == LANGUAGE_ENGLISH || gTextTable.language == LANGUAGE_AMERICAN ? 60 : 75;
     for (int32_t channel = CHANNEL_VOICE; channel < CHANNEL_COUNT; ++channel) {
         gSoundSystem.masterVolume[channel] = voice;
     }

@@ -22,6 +22,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
+#include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/files.h"
@@ -349,6 +350,10 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     }
 
     buildDefinitions();
+    // Read before anything else, as the configuration's defaults depend on
+    // the table's language.
+    traceStep("TextTable::load");
+    gTextTable.load();
     if (gGfxManager.constructionError != 0) return -1;
 
     runStartup(commandLine);

@@ -9,6 +9,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "world/map_view.h"
 
 namespace {
@@ -87,8 +88,8 @@ void drawGlow(int32_t x, int32_t y) {
     gGfxManager.target = TARGET_BACK_BUFFER;
     gDrawState.paletteIndex = 0;
     gDrawState.paletteSet = SET_BEAM_GLOW;
-    gGfxManager.drawSpriteThroughMask(SET_BEAM_GLOW, image, x - GLOW_HALF_SIZE, y - GLOW_HALF_SIZE, SET_BEAM_GLOW_MASK,
-                                      image, 0);
+    drawSpriteThroughMaskEntry(SET_BEAM_GLOW, image, x - GLOW_HALF_SIZE, y - GLOW_HALF_SIZE, SET_BEAM_GLOW_MASK, image,
+                               0);
     gGfxManager.target = held;
 }
 

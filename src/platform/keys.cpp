@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/codepage.h"
+
 namespace platform {
 
 uint16_t virtualKeyFromSdl(int32_t keySymbol, int scanCode) {
@@ -65,27 +67,6 @@ uint16_t virtualKeyForSdlKeyName(const char* name) {
     return virtualKeyFromSdl(key, SDL_GetScancodeFromName(name));
 }
 
-namespace {
-
-// Windows-1252 bytes 0x80-0x9F and the characters they stand for (0 where
-// the code page leaves the byte unused).
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-uint8_t codePageByte(uint32_t code) {
-    if (code < 0x80) return static_cast<uint8_t>(code);
-    if (code >= 0xA0 && code <= 0xFF) return static_cast<uint8_t>(code);
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] != 0 && kHighControls[i] == code) return static_cast<uint8_t>(0x80 + i);
-    }
-    return '?';
-}
-
-}  // namespace
-
 void typedCharactersFromUtf8(const char* utf8, std::vector<uint8_t>* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     while (*p != 0) {
@@ -120,7 +101,7 @@ void typedCharactersFromUtf8(const char* utf8, std::vector<uint8_t>* out) {
             continue;
         }
         p += 1 + extra;
-        out->push_back(codePageByte(code));
+        out->push_back(codePageByteFromCodePoint(code));
     }
 }
 

@@ -52,7 +52,7 @@ uint16_t virtualKeyFromSdl(int32_t keySymbol, int scanCode);
 uint16_t virtualKeyForSdlKeyName(const char* name);
 
 // Typed text (UTF-8, as SDL delivers it) in the game's 8-bit code page,
-// Windows-1252; characters the code page lacks become '?'.
+// Windows-1252 (platform/codepage.h); characters it lacks become '?'.
 void typedCharactersFromUtf8(const char* utf8, std::vector<uint8_t>* out);
 
 }  // namespace platform

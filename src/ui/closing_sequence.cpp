@@ -220,7 +220,7 @@ void buildDemoClosingSequence() {
     gClosingSequenceWord = 1;
     services.setMusicTrack(services.context, CLOSING_MUSIC_TRACK);
 
-    int32_t languageIndex = gTextTable.languageIndex;
+    int32_t languageIndex = gTextTable.language;
     services.emptyPicturePool(services.context);
     for (int32_t i = 0; i < CLOSING_PICTURE_COUNT; ++i) {
         gPictures[i] = services.loadPicture(services.context, closingPictureFile(i, languageIndex));

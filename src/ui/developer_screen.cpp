@@ -7,6 +7,7 @@
 #include "app/game_mode.h"
 #include "audio/sound_effect_manager.h"
 #include "audio/speech_manager.h"
+#include "gfx/text_drawer.h"
 #include "ui/dialog_defs.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
@@ -153,7 +154,21 @@ void enterDeveloperScreen() {}
 
 void redrawDeveloperScreen() { gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY); }
 
-void updateDeveloperScreen() { paint(0, 0, gDisplay.modeWidth, gDisplay.modeHeight, pack(10, 25, 36)); }
+// A line in each font, glow, gradient and plain, large to small.
+void drawFontSamples() {
+    int32_t y = gDisplay.originY + 60;
+    const int32_t x = gDisplay.originX + 480;
+    for (int32_t font = FIRST_FONT; font <= LAST_FONT; ++font) {
+        gTextDrawer.drawNumber(font, x, y, 0, rgbWord(111, 230, 108), font, 0, 0);
+        gTextDrawer.drawString(" Nembrel", x, y, 0, rgbWord(251, 238, 184), font, 1, 0);
+        y += gTextDrawer.fonts[font].lineHeight * 3 / 4;
+    }
+}
+
+void updateDeveloperScreen() {
+    paint(0, 0, gDisplay.modeWidth, gDisplay.modeHeight, pack(10, 25, 36));
+    drawFontSamples();
+}
 
 LayoutControl control(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
     LayoutControl record;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const FontRecord* fontRecord(int32_t font) {
+FontRecord* fontRecord(int32_t font) {
     return &gTextDrawer.fonts[isHelpFont(font) ? font : 17];
 }
 

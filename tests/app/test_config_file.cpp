@@ -48,7 +48,7 @@ protected:
         support::resetGame();
         gSoundSystem.reset();
         gMapView.halfSize = 0;
-        gTextTable.languageIndex = 0;
+        gTextTable.language = LANGUAGE_ENGLISH;
         savedData = platform::dataRoot();
         savedUser = platform::userRoot();
         platform::setDataRoot(data.path());
@@ -58,7 +58,7 @@ protected:
         platform::setDataRoot(savedData);
         platform::setUserRoot(savedUser);
         platform::clearDirectoryCache();
-        gTextTable.languageIndex = 0;
+        gTextTable.language = LANGUAGE_ENGLISH;
     }
 
     // A complete file whose every item differs from the start values.
@@ -99,7 +99,7 @@ TEST_F(ConfigFileTest, MissingFileGivesTheDefaults) {
         int32_t voice;
     } cases[] = {{0, 60}, {1, 60}, {2, 75}, {5, 75}};
     for (const auto& c : cases) {
-        gTextTable.languageIndex = c.language;
+        gTextTable.language = c.language;
         for (int32_t& v : gSoundSystem.masterVolume) v = 1;
         gSoundSystem.effectSampleMaster = 1;
         gMouseInput.cursorSet = 2;

@@ -83,6 +83,7 @@ TEST_F(EntryTest, StartupAndShutdownRunInTheirOrder) {
 
     // Each pair: the first step completes before the second starts.
     const std::pair<const char*, const char*> before[] = {
+        {"TextTable::load", "timeBeginPeriod"},
         {"timeBeginPeriod", "ConfigFile::read"},
         {"ConfigFile::read", "Display::create"},
         {"Display::create", "Display::start"},

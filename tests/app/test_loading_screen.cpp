@@ -9,12 +9,16 @@
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/interface_colours.h"
+#include "content/glyph_map.h"
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
+#include "gfx/blend_table.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
 #include "gfx/landscape_theme.h"
 #include "gfx/pixel_format.h"
+#include "gfx/text_drawer.h"
+#include "gfx/text_table.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
@@ -97,9 +101,13 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     // Before the bar moves the loading picture is shown, centred on the
     // 800 x 600 display.
     ASSERT_EQ(watcher.beforeBarWidth, 800);
-    const uint16_t shownPixels[][2] = {{400, 250}, {5, 5}, {700, 100}, {200, 580}, {BAR_X, BAR_Y}};
-    for (const auto& p : shownPixels)
-        EXPECT_EQ(watcher.beforeBar[static_cast<size_t>(p[1]) * 800 + p[0]], pictureAt(p[0], p[1])) << p[0] << "," << p[1];
+    const uint16_t shownPixels[][2] = {{400, 250}, {5, 5}, {700, 100}, {200, 580}};
+    const auto shown = [&](int32_t x, int32_t y) { return watcher.beforeBar[static_cast<size_t>(y) * 800 + x]; };
+    for (const auto& p : shownPixels) EXPECT_EQ(shown(p[0], p[1]), pictureAt(p[0], p[1])) << p[0] << "," << p[1];
+    // The bar's frame darkens the picture to level 20 inside its outline.
+    EXPECT_EQ(shown(BAR_X, BAR_Y), gBlendTable.at(20, pictureAt(BAR_X, BAR_Y)));
+    EXPECT_EQ(shown(96, 550), COLOUR_PANEL_DARK);
+    EXPECT_EQ(shown(400, 558), COLOUR_PANEL_DARK);
 
     // Then the bar grows by n x 596 / (1020 + 80) for set n, shown at most
     // once per display frame, with the picture around it unchanged.
@@ -125,6 +133,10 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
                             [&](uint16_t p) { return p == pictureAt(400, 250); }));
     // The kit held what start-up loads.
     EXPECT_GT(gGfxManager.setHead(SET_FONT_PLAIN).imageCount, 0);
+    EXPECT_EQ(gTextDrawer.glyphsPerSize, GLYPH_MAP_HIGHEST);
+    EXPECT_EQ(gTextTable.loaded, 1);
+    EXPECT_EQ(gTextTable.language, LANGUAGE_ENGLISH);
+    EXPECT_GT(gTextDrawer.measureString(gTextTable.getString(74, 2), 18), 0);
     EXPECT_EQ(gGfxManager.currentTheme, 1);
 }
 

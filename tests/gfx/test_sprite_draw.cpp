@@ -309,6 +309,8 @@ TEST_F(DrawTest, DrawingThroughAMaskDrawsTheMaskIntoTheScratchImageFirst) {
 TEST_F(DrawTest, GlyphsDrawOnTheirBoxByMode) {
     GfxManager& g = gGfxManager;
     g.target = TARGET_DISPLAY;
+    // Glyphs start without their box; these first draws ask for it.
+    gTextDrawer.noGlyphBackground = 0;
     const int32_t glyph = gImageTables.setFirstImage[COLOUR_SET];
     gImageTables.headers[glyph].verticalOffset = 2;
     const uint16_t colour = 0x001F;

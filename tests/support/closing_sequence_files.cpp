@@ -56,10 +56,10 @@ ClosingSequenceFiles closingSequenceFiles() {
     recording.pictureHeight = [](void*, int32_t) { return 0; };
     recording.textString = [](void*, int32_t, int32_t) { return ""; };
     installSequenceServices(recording);
-    int32_t savedLanguage = gTextTable.languageIndex;
+    int32_t savedLanguage = gTextTable.language;
     int32_t savedWord = gClosingSequenceWord;
     for (int32_t language : {0, 1}) {
-        gTextTable.languageIndex = language;
+        gTextTable.language = language;
         resetSequence();
         buildDemoClosingSequence();
         for (int32_t i = 0; i < gSequence.commandCount; ++i) {
@@ -69,7 +69,7 @@ ClosingSequenceFiles closingSequenceFiles() {
         }
     }
     resetSequence();
-    gTextTable.languageIndex = savedLanguage;
+    gTextTable.language = savedLanguage;
     gClosingSequenceWord = savedWord;
     installSequenceServices(saved);
     return files;

@@ -25,6 +25,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/part_animation.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "gfx/tile_cache.h"
 #include "gfx/text_table.h"
@@ -72,11 +73,13 @@ void resetGame() {
     gDisplay.reset();
     gGfxManager.reset();
     gTileCache.reset();
-    gTextDrawer = TextDrawer{};
     gDrawState.reset();
     gControlGraphics.reset();
     installPartWorld(gamePartWorld());
     gDraw2D.reset();
+    gTextDrawer.reset();
+    gTextTable.reset();
+    installSpriteEntryPoints(storeSpriteEntryPoints());
     gMouseInput.reset();
     gKeyboardInput.reset();
     gEdgeScroll.reset();
@@ -125,7 +128,6 @@ void resetGame() {
     platform::installUrlOpener(platform::noUrlOpener());
     gSequenceReturnFlag = 0;
     gClosingSequenceWord = 0;
-    gTextTable = TextTable{};
     gHoverHint.reset();
     buildScreenOverlays();
     gPopupMenuA.reset();

@@ -352,7 +352,7 @@ TEST_F(ClosingSequenceTest, BoxEditionAndFirstPageTextsFollowTheLanguage) {
         support::resetGame();
         fake = seqtest::FakeSequenceServices{};
         installSequenceServices(fake.services());
-        gTextTable.languageIndex = c.language;
+        gTextTable.language = c.language;
         build();
         EXPECT_EQ(fake.pictureNumber(c.box), CLOSING_BOX);
         EXPECT_EQ(fake.pictureNumber(c.boxHigh), CLOSING_BOX_HIGH);

@@ -31,6 +31,8 @@ void writeStartUpSpriteSets(KitFolder& kit);
 void writeLoadingScreen(KitFolder& kit);
 // The ten sets of a landscape theme.
 void writeLandscapeTheme(KitFolder& kit, int32_t theme);
+// "nb.tex": every section filled with strings that name themselves.
+void writeTextTable(KitFolder& kit);
 
 // The sets of the animation scripts.
 void writeAnimationSets(KitFolder& kit);

@@ -44,6 +44,10 @@ inline support::Gm2Image streamImage(uint32_t kind, const Cells& c) {
     return support::gm2StreamImage(kind, c.w, c.h, c.v);
 }
 
+// Text in the kit's own glyphs (the faces of its font sets), centred on
+// centreX with its baseline at baselineY, in a size 0-4 (kit_text.cpp).
+void drawCaption(Cells& cells, const char* text, int32_t centreX, int32_t baselineY, int32_t size, bool glow);
+
 // A ramp of 256 colours between two 5-5-5 colours.
 support::Palette rampPalette(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1);
 

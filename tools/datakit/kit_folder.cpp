@@ -30,6 +30,7 @@ bool writeDataKit(const std::string& folder) {
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
+    writeTextTable(kit);
     bool ok = kit.ok();
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;

@@ -34,7 +34,9 @@ void writeLoadingScreen(KitFolder& kit) {
         const int32_t y = 250 + (x - 400) / 6;
         c.rect(x, y, 1, 3, rgb555(22, 20, 14));
     }
-    // The band behind the loading bar.
+    // The title over the planet and the band behind the loading bar.
+    drawCaption(c, "NEMBREL", 400, 60, 0, true);
+    drawCaption(c, "Loading the settlement", 400, 518, 2, false);
     c.rect(80, 530, 640, 40, rgb555(2, 3, 6));
     kit.write("gfx\\nb_loading_screen.tgx", support::writeTgx(W, H, c.v));
 }

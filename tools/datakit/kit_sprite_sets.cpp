@@ -9,6 +9,7 @@
 #include "gfx/sprite_set_file.h"
 #include "kit_controls.h"
 #include "kit_draw.h"
+#include "support/font_sets.h"
 
 namespace datakit {
 
@@ -17,71 +18,6 @@ namespace {
 using support::CELL_CLEAR;
 using support::Gm2Image;
 using support::Gm2Set;
-
-// ---- Fonts -------------------------------------------------------------------
-
-// 3 x 5 shapes of the printable codes; each row's bits from the left.
-struct Shape {
-    char code;
-    uint8_t rows[5];
-};
-
-constexpr Shape SHAPES[] = {
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}},
-    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
-    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
-    {'K', {5, 6, 4, 6, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
-    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
-    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
-    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
-    {'.', {0, 0, 0, 0, 2}}, {',', {0, 0, 0, 2, 4}}, {':', {0, 2, 0, 2, 0}}, {';', {0, 2, 0, 2, 4}},
-    {'-', {0, 0, 7, 0, 0}}, {'+', {0, 2, 7, 2, 0}}, {'=', {0, 7, 0, 7, 0}}, {'!', {2, 2, 2, 0, 2}},
-    {'?', {7, 1, 2, 0, 2}}, {'\'', {2, 2, 0, 0, 0}}, {'"', {5, 5, 0, 0, 0}}, {'(', {1, 2, 2, 2, 1}},
-    {')', {4, 2, 2, 2, 4}}, {'/', {1, 1, 2, 4, 4}}, {'%', {5, 1, 2, 4, 5}}, {'#', {5, 7, 5, 7, 5}},
-};
-
-const uint8_t* shapeOf(char code) {
-    static const uint8_t box[5] = {7, 5, 5, 5, 7};
-    static const uint8_t blank[5] = {0, 0, 0, 0, 0};
-    if (code == ' ') return blank;
-    if (code >= 'a' && code <= 'z') code = static_cast<char>(code - 'a' + 'A');
-    for (const Shape& s : SHAPES)
-        if (s.code == code) return s.rows;
-    return box;
-}
-
-// Glyph sizes 0 (largest) to 4, as pixels per shape cell.
-constexpr int32_t FONT_SIZE_SCALES[5] = {4, 3, 2, 2, 1};
-constexpr int32_t FONT_FIRST_CODE = 32;
-constexpr int32_t FONT_GLYPHS_PER_SIZE = 96;
-
-enum class FontLook { Plain, Glow, Gradient };
-
-// Five sizes of 96 glyphs for codes 32-127, with one clear column after each.
-Gm2Set fontSet(FontLook look) {
-    Gm2Set set;
-    set.kind = KIND_COLOUR_STREAM;
-    for (int32_t size = 0; size < 5; ++size) {
-        const int32_t s = FONT_SIZE_SCALES[size];
-        for (int32_t g = 0; g < FONT_GLYPHS_PER_SIZE; ++g) {
-            const uint8_t* rows = shapeOf(static_cast<char>(FONT_FIRST_CODE + g));
-            const int32_t pad = look == FontLook::Glow ? 1 : 0;
-            Cells c(4 * s + 2 * pad, 7 * s + 2 * pad);
-            for (int32_t r = 0; r < 5; ++r)
-                for (int32_t col = 0; col < 3; ++col) {
-                    if ((rows[r] & (4 >> col)) == 0) continue;
-                    const int32_t x = pad + col * s, y = pad + (r + 1) * s;
-                    if (look == FontLook::Glow) c.rect(x - 1, y - 1, s + 2, s + 2, rgb555(4, 12, 31));
-                    const int32_t colour = look == FontLook::Gradient ? rgb555(31, 31 - r * 4, 4 + r) : rgb555(31, 31, 31);
-                    c.rect(x, y, s, s, colour);
-                }
-            set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
-        }
-    }
-    return set;
-}
 
 // ---- Interface sets ------------------------------------------------------------
 
@@ -266,10 +202,10 @@ Gm2Set setNamed(int32_t slot) {
     case SET_TILE_DATA: return tileDataSet();
     case SET_FLOATS: return floatsSet();
     case SET_DIALOG_BORDER: return withButtonPieces(dialogBorderSet());
-    case SET_FONT_GLOW: return fontSet(FontLook::Glow);
+    case SET_FONT_GLOW: return support::fontSpriteSet(support::FontFace::Glow);
     case SET_RESOURCE_PODS: return resourcePodsSet();
-    case SET_FONT_PLAIN: return fontSet(FontLook::Plain);
-    case SET_FONT_GRADIENT: return fontSet(FontLook::Gradient);
+    case SET_FONT_PLAIN: return support::fontSpriteSet(support::FontFace::Plain);
+    case SET_FONT_GRADIENT: return support::fontSpriteSet(support::FontFace::Gradient);
     case SET_HELP_PANEL: return helpPanelSet();
     case SET_CLOSE_BOX: return closeBoxSet();
     case SET_SAMPLE_COLOUR: return sampleColourSet();

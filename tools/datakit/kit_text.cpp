@@ -1,0 +1,66 @@
+// The kit's text table and the caption of its loading picture.
+#include <string>
+
+#include "content/glyph_map.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "kit_draw.h"
+#include "support/font_glyphs.h"
+#include "support/text_table_writer.h"
+
+namespace datakit {
+
+namespace {
+
+// Strings per section; the section of building names has one per
+// structure type.
+constexpr int32_t STRINGS_PER_SECTION = 40;
+constexpr int32_t BUILDING_NAME_SECTION = 249;
+constexpr int32_t BUILDING_NAMES = 160;
+
+}  // namespace
+
+void writeTextTable(KitFolder& kit) {
+    support::TextSections sections;
+    for (int32_t s = 0; s < TEXT_SECTION_COUNT; ++s) {
+        std::vector<std::string>& strings = sections[s];
+        const int32_t count = s == BUILDING_NAME_SECTION ? BUILDING_NAMES : STRINGS_PER_SECTION;
+        // Each string names itself, so a screen shows where its texts come from.
+        for (int32_t n = 0; n < count; ++n) strings.push_back("Text " + std::to_string(s) + "." + std::to_string(n));
+    }
+    sections[LANGUAGE_SECTION][0] = "english";
+    kit.write("nb.tex", support::buildTextTable(sections));
+}
+
+void drawCaption(Cells& cells, const char* text, int32_t centreX, int32_t baselineY, int32_t size, bool glow) {
+    const support::FontFace face = glow ? support::FontFace::Glow : support::FontFace::Plain;
+    const int32_t spacing = glow ? -5 : 1;
+    const int32_t blank = 6 + 2 * (4 - size);
+    std::vector<support::GlyphCells> glyphs;
+    int32_t width = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const int32_t glyph = glyphForCharacter(0, static_cast<uint8_t>(*c));
+        glyphs.push_back(glyph < 1 ? support::GlyphCells{} : support::fontGlyph(face, size, glyph));
+        width += glyph < 1 ? blank : glyphs.back().width + spacing;
+    }
+    int32_t x = centreX - width / 2;
+    for (const support::GlyphCells& g : glyphs) {
+        if (g.cells.empty()) {
+            x += blank;
+            continue;
+        }
+        const int32_t top = baselineY - g.verticalOffset;
+        for (int32_t gy = 0; gy < g.height; ++gy) {
+            for (int32_t gx = 0; gx < g.width; ++gx) {
+                const int32_t cell = g.cells[static_cast<size_t>(gy * g.width + gx)];
+                // Coverage in green: the caption is pale gold over the picture.
+                const int32_t k = cell == support::CELL_CLEAR ? 0 : (cell >> 5) & 31;
+                if (k < 8) continue;
+                cells.set(x + gx, top + gy, rgb555(31 * k / 31, 29 * k / 31, 18 * k / 31));
+            }
+        }
+        x += g.width + spacing;
+    }
+}
+
+}  // namespace datakit
