@@ -312,12 +312,12 @@ TEST_F(PartAnimationTest, ABodyDirectionOutOfRangeIsTakenAsTheFacingItStandsFor)
 
 TEST_F(PartAnimationTest, ASingleStepLiftsSwingsAndSetsDownThenRests) {
     RobotRecord& r = robot(6);
-    // Part 1 rests at angle 0 and extension 2: position 0 is where it is.
+    // Leg 1 rests at angle 0 and extension 2: position 0 is where it is.
     PartAnimation& still = r.parts[1];
     still.handleEvent(1, PART_EVENT_SINGLE_STEP, 0);
     EXPECT_EQ(still.handleEvent(1, PART_EVENT_IS_IDLE, 0), 1);
 
-    // Part 0 rests at angle -4: stepping to position 0 lifts it to 4 above
+    // Leg 0 rests at angle -4: stepping to position 0 lifts it to 4 above
     // the extension that touches there (2 for a robot of 35 over ground 8),
     // swings it to 0, and sets it down at its rest extension.
     PartAnimation& leg = r.parts[0];

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The wave as the game's description has it: every frame of the 127 x 127
+// The wave worked out the plain way: every frame of the 127 x 127
 // grid kept, each cell from the eight around it a frame before, less
 // itself two frames before, less a sixteenth of the result.
 std::vector<uint8_t> simulatedFrames() {

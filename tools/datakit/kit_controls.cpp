@@ -204,7 +204,7 @@ struct PieceRun {
 constexpr PieceRun PIECE_RUNS[] = {{106, 24}, {115, 32}, {124, 20}};
 constexpr int32_t PIECE_WIDTH = 10;
 
-// Part 0 a left cap, 1 a middle, 2 a right cap, 3 a single piece; caps and
+// Piece 0 is a left cap, 1 a middle, 2 a right cap, 3 a single piece; caps and
 // single pieces round their outer corners.
 Cells buttonPiece(int32_t w, int32_t h, int32_t part) {
     Cells c(w, h);
