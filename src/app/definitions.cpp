@@ -2,6 +2,8 @@
 
 #include "gfx/anim_object_def.h"
 #include "gfx/animation_defs.h"
+#include "gfx/control_graphics.h"
+#include "gfx/draw2d.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
 #include "ui/overlays.h"
@@ -11,10 +13,14 @@ void buildDefinitions() {
     // TODO: fly types come first, when they are written.
     buildAnimObjectDefinitions();
     buildAnimationDefinitions();
+    gControlGraphics.bindItems();
     // TODO: structure types, peep kinds and vegetation kinds join here, in
     // the order of the comment in definitions.h, as they are written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();
     buildScreenOverlays();
+    // The ripple's frames never change; one build serves the process.
+    static const bool rippleBuilt = (Draw2D::buildRippleFrames(), true);
+    (void)rippleBuilt;
 }

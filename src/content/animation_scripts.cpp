@@ -1,5 +1,8 @@
 #include "content/animation_scripts.h"
 
+#include <array>
+
+#include "content/control_sprite_items.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -187,10 +190,21 @@ constexpr AnimationScript SCRIPTS[] = {
 
 #undef SCRIPT
 
-static_assert(sizeof SCRIPTS / sizeof SCRIPTS[0] == ANIMATION_COUNT - 1, "one script per definition");
+constexpr size_t OWN_SCRIPTS = sizeof SCRIPTS / sizeof SCRIPTS[0];
+constexpr size_t ALL_SCRIPTS = OWN_SCRIPTS + CONTROL_ITEM_DEFINITIONS;
+static_assert(ALL_SCRIPTS == ANIMATION_COUNT - 1, "one script per definition");
 
 }  // namespace
 
-const AnimationScript* animationScripts() { return SCRIPTS; }
+const AnimationScript* animationScripts() {
+    static const std::array<AnimationScript, ALL_SCRIPTS> all = [] {
+        std::array<AnimationScript, ALL_SCRIPTS> a{};
+        for (size_t i = 0; i < OWN_SCRIPTS; ++i) a[i] = SCRIPTS[i];
+        const AnimationScript* items = controlItemScripts();
+        for (size_t i = 0; i < CONTROL_ITEM_DEFINITIONS; ++i) a[OWN_SCRIPTS + i] = items[i];
+        return a;
+    }();
+    return all.data();
+}
 
-int32_t animationScriptCount() { return static_cast<int32_t>(sizeof SCRIPTS / sizeof SCRIPTS[0]); }
+int32_t animationScriptCount() { return static_cast<int32_t>(ALL_SCRIPTS); }

@@ -23,8 +23,14 @@ enum AnimationId : int32_t {
     ANIM_SAMPLE_VISITOR,
     ANIM_SAMPLE_MISSILE,
     ANIM_SAMPLE_PLANT,
+    // The definitions of the interface control sprite items
+    // (control_sprite_items.h).
+    ANIM_CONTROL_ITEMS_FIRST,
+    ANIM_CONTROL_ITEMS_LAST = ANIM_CONTROL_ITEMS_FIRST + 50,
     ANIMATION_COUNT
 };
+
+constexpr int32_t CONTROL_ITEM_DEFINITIONS = ANIM_CONTROL_ITEMS_LAST - ANIM_CONTROL_ITEMS_FIRST + 1;
 
 // The sprite sets the scripts name.
 enum AnimationSampleSet : int32_t {
@@ -52,7 +58,8 @@ struct AnimationScript {
     size_t size;
 };
 
-// The scripts in build order; the character template comes before its copies.
+// The scripts in build order; the character template comes before its
+// copies, the control items' come last.
 const AnimationScript* animationScripts();
 int32_t animationScriptCount();
 

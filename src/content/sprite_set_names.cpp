@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/animation_scripts.h"
+#include "content/control_sprite_items.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_FONT_GRADIENT, "interface\\font_nembrel_aa_gradient_gm", 0},
     {SET_HELP_PANEL, "interface\\help_panel", 0},
     {SET_CLOSE_BOX, "interface\\close_box", 0},
+    {SET_BEAM_GLOW, "effects\\beam_glow", 0},
+    {SET_BEAM_GLOW_MASK, "effects\\beam_glow_mask", 0},
     {SET_SAMPLE_COLOUR, "samples\\colour_stream", 0},
     {SET_SAMPLE_PALETTE, "samples\\palette_stream", 1},
     {SET_SAMPLE_PACKED, "samples\\packed_stream", 1},
@@ -47,6 +50,32 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_CREATURE, "samples\\anim_creature", 0},
     {SET_SAMPLE_MISSILE, "samples\\anim_missile", 0},
     {SET_SAMPLE_PLANT, "samples\\anim_plant", 0},
+    // The sets of the interface control sprite items.
+    {SET_INTERFACE_BUTTONS, "interface\\interface_buttons1", 0},
+    {SET_INTERFACE_BUTTONS_ALPHA, "interface\\interface_buttons1_alpha", 0},
+    {SET_HELP_ICON, "interface\\help_icon", 0},
+    {SET_HELP_ICON_ALPHA, "interface\\help_icon_alpha", 0},
+    {SET_HINT_ICON, "interface\\hint_icon", 0},
+    {SET_HINT_ICON_ALPHA, "interface\\hint_icon_alpha", 0},
+    {SET_BUTTON_BRIDGE, "interface\\button_bridge", 0},
+    {SET_BUTTON_ENGINEERING, "interface\\button_engineering", 0},
+    {SET_BUTTON_HR, "interface\\button_HR", 0},
+    {SET_BUTTON_INDUSTRY, "interface\\button_industry", 0},
+    {SET_BUTTON_FOOD, "interface\\button_food", 0},
+    {SET_BUTTON_MAP, "interface\\button_map", 0},
+    {SET_BUTTON_MILITARY, "interface\\button_military", 0},
+    {SET_BUTTON_OPTIONS, "interface\\button_options", 0},
+    {SET_BUTTON_RADAR, "interface\\button_radar", 0},
+    {SET_BUTTON_RECREATION, "interface\\button_recreation", 0},
+    {SET_BUTTON_TOURISM, "interface\\button_tourism", 0},
+    {SET_BUTTON_DELETE, "interface\\button_delete", 0},
+    {SET_SIDE_BAR_BUTTONS, "interface\\side_bar_buttons", 0},
+    {SET_BUTTON_FURNITURE, "interface\\button_furniture", 0},
+    {SET_ARROW_BUTTONS, "interface\\arrow_buttons", 0},
+    {SET_FRONT_END_BUTTONS, "interface\\front_end_buttons_demo", 0},
+    {SET_SIDE_BAR_MILITARY_BUTTONS, "interface\\side_bar_military_buttons", 0},
+    {SET_BUTTON_BRIEFING, "interface\\button_briefing", 0},
+    {SET_HELP_MINI_ICON, "interface\\help_mini_icon", 0},
 };
 
 constexpr bool namesFit() {

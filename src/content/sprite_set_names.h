@@ -25,6 +25,9 @@ constexpr int32_t SET_FONT_PLAIN = 870;
 constexpr int32_t SET_FONT_GRADIENT = 884;
 constexpr int32_t SET_HELP_PANEL = 888;
 constexpr int32_t SET_CLOSE_BOX = 903;
+// The glow at a beam's end and its mask.
+constexpr int32_t SET_BEAM_GLOW = 722;
+constexpr int32_t SET_BEAM_GLOW_MASK = 723;
 // Our own sample sets, one per kind of encoding the start-up load handles.
 constexpr int32_t SET_SAMPLE_COLOUR = 1014;
 constexpr int32_t SET_SAMPLE_PALETTE = 1015;

@@ -109,7 +109,7 @@ int32_t buildAnimationDefinitions() {
         char why[160];
         if (!checkAnimationScript(s.bytes, s.size, s.large, AnimationDef::characterTemplate != nullptr, why,
                                   sizeof why)) {
-            std::fprintf(stderr, "nembrel: animation script %s refused: %s\n", s.name, why);
+            std::fprintf(stderr, "nembrel: animation script %s (%d) refused: %s\n", s.name, s.id, why);
             ++refused;
             continue;
         }

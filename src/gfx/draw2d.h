@@ -18,6 +18,15 @@ constexpr int32_t FRAME_STYLE_LAST = 21;
 // The level bar's style argument that chooses the style by the fraction.
 constexpr int32_t LEVEL_BAR_BY_FRACTION = -1;
 
+// The ripple's precomputed frames: 88 quarters of 64 x 64 surface heights.
+constexpr int32_t RIPPLE_FRAMES = 88;
+constexpr int32_t RIPPLE_QUARTER = 64;
+constexpr int32_t RIPPLE_FRAME_BYTES = RIPPLE_QUARTER * RIPPLE_QUARTER;
+// The square a ripple distorts.
+constexpr int32_t RIPPLE_AREA = 125;
+// The level surface of a ripple frame.
+constexpr uint8_t RIPPLE_LEVEL = 26;
+
 class Draw2D {
 public:
     uint16_t* buffer = nullptr;  // pixels drawn into, chosen by selectTarget
@@ -100,6 +109,27 @@ public:
     void drawControlToggleImage(int32_t on, int32_t level);
     // Covers the display area of the target with the 4 x 4 background stamp.
     void stampScreenPattern();
+
+    // The water ripple (draw2d_ripple.cpp): frame n (taken modulo 88)
+    // distorts the 125 x 125 square of the back buffer at (x, y), cut at the
+    // buffer's edges. The frames are built once, at start-up; until then a
+    // ripple copies its square undisplaced.
+    static void buildRippleFrames();
+    void drawRipple(int32_t x, int32_t y, int32_t frame);
+    static uint8_t rippleFrames[RIPPLE_FRAMES][RIPPLE_FRAME_BYTES];
+
+    // Energy beams between two points of the map view in the back buffer
+    // (draw2d_beams.cpp): kinds 0 green, 1-4 red, 6 bright green for
+    // drawBeam, 5 the wide cyan beam; percent (0 the whole way) ends the
+    // beam part way along. Kinds without colours draw nothing.
+    void drawBeam(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind, int32_t percent);
+    void drawWideBeam(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind, int32_t percent);
+
+    // A player's statistic 1-4 over the history rings as bars (1, 2, 4) or
+    // a line (3) in width x height at (x, y); fixedMaximum 0 scales to the
+    // highest column (draw2d_graph.cpp).
+    void drawHistoryGraph(int32_t player, int32_t statistic, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t fixedMaximum, uint16_t colour);
 
     void reset();
 

@@ -197,6 +197,9 @@ public:
     void drawSpriteClipped(int32_t set, int32_t image, int32_t x, int32_t y);
     void drawSpriteThroughMask(int32_t set, int32_t image, int32_t x, int32_t y, int32_t maskSet, int32_t maskImage,
                                int32_t threshold);
+    // The width and height image n of set s is drawn at; false when the
+    // entry points would draw nothing for it.
+    bool spriteImageSize(int32_t set, int32_t image, int32_t* width, int32_t* height) const;
     // The text drawer's glyphs: image number n of a 16-bit set.
     void drawGlyphImage(int32_t x, int32_t y, int32_t imageNumber, int32_t drawMode, int32_t lineHeight,
                         uint16_t colour, int32_t level);
@@ -351,6 +354,7 @@ private:
         SpriteFamily family;
     };
     bool resolveSprite(int32_t set, int32_t image, SpriteImage* out);
+    bool lookUpSprite(int32_t set, int32_t image, SpriteImage* out) const;
     void drawPlainFamily(const SpriteImage& s, int32_t x, int32_t y, int32_t h);
 
     uint32_t imageBudget_ = 0;

@@ -18,9 +18,23 @@ bool isAlphaLevel(int32_t a) { return a != 0 && a != 32; }
 
 bool GfxManager::resolveSprite(int32_t set, int32_t image, SpriteImage* out) {
     if (set < 1 || set >= SET_SLOT_COUNT) return false;
+    if (image < 1 || image > sets_[static_cast<size_t>(set)].imageCount) return false;
+    if (set >= FIRST_INTERFACE_SET) gDrawState.paletteIndex = 0;
+    return lookUpSprite(set, image, out);
+}
+
+bool GfxManager::spriteImageSize(int32_t set, int32_t image, int32_t* width, int32_t* height) const {
+    SpriteImage s;
+    if (!lookUpSprite(set, image, &s)) return false;
+    *width = s.width;
+    *height = s.height;
+    return true;
+}
+
+bool GfxManager::lookUpSprite(int32_t set, int32_t image, SpriteImage* out) const {
+    if (set < 1 || set >= SET_SLOT_COUNT) return false;
     const SpriteSet& head = sets_[static_cast<size_t>(set)];
     if (image < 1 || image > head.imageCount) return false;
-    if (set >= FIRST_INTERFACE_SET) gDrawState.paletteIndex = 0;
     const SpriteFamily family = spriteFamily(head.kind);
     if (family == SpriteFamily::None) return false;
     const int32_t number = gImageTables.setFirstImage[set] + image - 1;

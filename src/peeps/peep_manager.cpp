@@ -1,6 +1,13 @@
 #include "peeps/peep_manager.h"
 
+#include <memory>
+
 PeepManager gPeepManager;
+
+void PeepManager::reset() {
+    std::destroy_at(this);
+    std::construct_at(this);
+}
 
 void PeepManager::clearColonistNames() {
     // TODO: colonist names.
@@ -11,9 +18,9 @@ PeepRecord* PeepManager::peepInSlot(int32_t) {
     return nullptr;
 }
 
-RobotRecord* PeepManager::robotInSlot(int32_t) {
-    // TODO: the robot records.
-    return nullptr;
+RobotRecord* PeepManager::robotInSlot(int32_t slot) {
+    RobotRecord* r = robotRecord(slot);
+    return r != nullptr && r->state != OBJECT_FREE ? r : nullptr;
 }
 
 int32_t PeepManager::findRosterPeepByCastId(int32_t, int32_t) {

@@ -2,7 +2,14 @@
 // Colonists, creatures and robots.
 #include <cstdint>
 
+#include "gfx/part_animation.h"
+#include "peeps/world_object.h"
+
 constexpr int32_t PEEP_PLAYER_SLOTS = 5;
+// Robot records 1-199; slot 0 is not used.
+constexpr int32_t ROBOT_SLOTS = 200;
+// The separately animated parts a robot can have.
+constexpr int32_t ROBOT_PARTS = 18;
 // The character-template word that holds a peep's cast index.
 constexpr int32_t TEMPLATE_PARAM_CAST_INDEX = 10;
 
@@ -33,9 +40,18 @@ public:
     void drawStatsPage3(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
-class RobotRecord {
+// A robot: its map header, what its legs read of it, and its parts.
+class RobotRecord : public WorldObject {
 public:
-    int16_t kind = 0;
+    // The parts the robot's commands move: 6 or 4 for legged robots.
+    int16_t partCount;
+    // The height its legs set down from.
+    int16_t height;
+    // The row of its kind's per-leg height offsets.
+    int16_t legGeometryRow;
+    // Step sounds it may still make; each lowers it by one.
+    uint16_t stepSoundBudget;
+    PartAnimation parts[ROBOT_PARTS];
 };
 
 class PeepManager {
@@ -44,12 +60,15 @@ public:
     int32_t selectedPeep = 0;
     // Creature attacks on each player's structures in the current tick.
     int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
+    RobotRecord robots[ROBOT_SLOTS] = {};
 
     void clearColonistNames();
     // The record in a slot, or null when the slot holds no peep.
     PeepRecord* peepInSlot(int32_t slot);
     // The record in a robot slot, or null when the slot holds no robot.
     RobotRecord* robotInSlot(int32_t slot);
+    // The record of a slot 1-199 whatever it holds; null for any other slot.
+    RobotRecord* robotRecord(int32_t slot) { return slot > 0 && slot < ROBOT_SLOTS ? &robots[slot] : nullptr; }
 
     // The player's roster member whose character has the cast index (its
     // serial still valid); 0 when none.
@@ -61,7 +80,8 @@ public:
     // Living roster members with a level above 0 in the training.
     int32_t countColonistsWithTraining(int32_t player, int32_t trainingCode);
 
-    void reset() { *this = PeepManager{}; }
+    // Back to the state after construction, without a large temporary.
+    void reset();
 };
 
 extern PeepManager gPeepManager;

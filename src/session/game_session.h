@@ -21,12 +21,33 @@ struct PlayerRecord {
 
 constexpr int32_t PLAYER_RECORDS = 5;
 
+// Samples per history ring; a ring counts at most one fewer.
+constexpr int32_t HISTORY_RING_SAMPLES = 721;
+constexpr int32_t HISTORY_MOST_SAMPLES = 720;
+
+// The statistics history of every player (the report pages' graphs):
+// statistics 1-3 (credits, mood, kills) share a sample count and a write
+// position, statistic 4 (produced loads) has its own. A write position is
+// the ring index the next sample goes to.
+struct HistoryRings {
+    int32_t credits[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
+    int16_t mood[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
+    int16_t kills[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
+    int16_t produced[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
+    int32_t sampleCount = 0;
+    int32_t writePosition = 0;
+    int32_t producedCount = 0;
+    int32_t producedWritePosition = 0;
+};
+
 class GameSession {
 public:
     PlayerRecord players[PLAYER_RECORDS];
     GameClock clock;
     // The step of the 200-tick cycle, 0-199.
     int32_t cycleStep = 0;
+    // Filled hour by hour by the statistics of the running game.
+    HistoryRings history;
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);

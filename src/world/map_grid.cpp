@@ -27,6 +27,12 @@ void MapGrid::requestRebuild() {
 
 void MapGrid::setTileCursorMode(int32_t mode) { tileCursorMode = mode; }
 
+int32_t MapGrid::getStandingHeight(int32_t) const {
+    // TODO: 23 on tiles whose structure has type 2, 33, 34, 103, 111 or 112,
+    // once tiles know their structures; every other tile stands units at 8.
+    return 8;
+}
+
 void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
     std::destroy_at(this);

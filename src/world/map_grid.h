@@ -28,6 +28,8 @@ public:
     void setPlayableSize(int32_t size);
     void requestRebuild();
     void setTileCursorMode(int32_t mode);
+    // The height at which a unit stands on the tile of a slot.
+    int32_t getStandingHeight(int32_t slot) const;
 
     // Back to the state after construction, without a large temporary.
     void reset();

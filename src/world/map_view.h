@@ -17,6 +17,12 @@ public:
     // positional sounds and voice lines are measured from it.
     int32_t referenceX = 0;
     int32_t referenceY = 0;
+    // The view's size in the back buffer, in 32-pixel columns and 8-pixel
+    // rows, set with the view area for the display size.
+    int32_t visibleColumns = 0;
+    int32_t visibleRows = 0;
+    // Raised once per world draw.
+    uint32_t frameCounter = 0;
 
     // The slot of tile (x, y), which must lie on the diamond: row y's first
     // slot minus its first x, plus x.

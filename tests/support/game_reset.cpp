@@ -24,6 +24,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/part_animation.h"
 #include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "gfx/tile_cache.h"
@@ -74,6 +75,7 @@ void resetGame() {
     gTileCache.reset();
     gDrawState.reset();
     gControlGraphics.reset();
+    installPartWorld(gamePartWorld());
     gDraw2D.reset();
     gTextDrawer.reset();
     gTextTable.reset();

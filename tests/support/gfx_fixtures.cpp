@@ -2,6 +2,7 @@
 
 #include "app/display.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
 
 namespace support {
 
@@ -28,6 +29,17 @@ void installPalette(const uint16_t* palette) {
 void usePixelFormat(uint32_t format) {
     gDisplay.pixelFormat = format;
     gGfxManager.buildBlendTable(format);
+}
+
+bool loadSets(const std::vector<std::pair<int32_t, Gm2Set>>& sets) {
+    int32_t next = 1;
+    for (const auto& [slot, set] : sets) {
+        gImageTables.setFirstImage[slot] = next;
+        const std::vector<uint8_t> file = writeGm2(set);
+        if (!gGfxManager.loadSpriteSetFromBytes(slot, file.data(), file.size(), 0)) return false;
+        next += gGfxManager.setHead(slot).imageCount;
+    }
+    return true;
 }
 
 }  // namespace support

@@ -2,9 +2,11 @@
 // Small render targets for graphics tests: memory with a margin around the
 // open rows, handed to GfxManager in place of the display's surfaces.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gfx/render_target.h"
+#include "support/sprite_set_writer.h"
 
 namespace support {
 
@@ -32,5 +34,10 @@ void installPalette(const uint16_t* palette);
 // Makes the pixel format active everywhere the engine reads it: the
 // display's word and the blend table.
 void usePixelFormat(uint32_t format);
+
+// Loads sets into their slots through their written files, numbering their
+// images one after another from 1 in the order given; false when the store
+// refuses one.
+bool loadSets(const std::vector<std::pair<int32_t, Gm2Set>>& sets);
 
 }  // namespace support

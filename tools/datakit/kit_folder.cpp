@@ -3,6 +3,7 @@
 
 #include "content/cast_names.h"
 #include "data_kit.h"
+#include "kit_controls.h"
 #include "support/game_folders.h"
 
 namespace datakit {
@@ -25,6 +26,7 @@ bool writeDataKit(const std::string& folder) {
     writeStartUpSpriteSets(kit);
     // After the start-up sets, whose placeholders they replace.
     writeAnimationSets(kit);
+    writeControlSets(kit);
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);

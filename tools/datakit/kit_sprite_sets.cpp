@@ -7,6 +7,7 @@
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
 #include "gfx/sprite_set_file.h"
+#include "kit_controls.h"
 #include "kit_draw.h"
 #include "support/font_sets.h"
 
@@ -200,7 +201,7 @@ Gm2Set setNamed(int32_t slot) {
     switch (slot) {
     case SET_TILE_DATA: return tileDataSet();
     case SET_FLOATS: return floatsSet();
-    case SET_DIALOG_BORDER: return dialogBorderSet();
+    case SET_DIALOG_BORDER: return withButtonPieces(dialogBorderSet());
     case SET_FONT_GLOW: return support::fontSpriteSet(support::FontFace::Glow);
     case SET_RESOURCE_PODS: return resourcePodsSet();
     case SET_FONT_PLAIN: return support::fontSpriteSet(support::FontFace::Plain);
