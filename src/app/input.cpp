@@ -66,14 +66,21 @@ platform::CursorHandle loadCursorFile(const char* name) {
 void MouseInput::setButtons(int32_t clientX, int32_t clientY, int32_t code) {
     rawX = static_cast<uint16_t>(clientX);
     rawY = static_cast<uint16_t>(clientY);
+    uint16_t bit = 0;
     switch (code) {
-    case 1: rawButtons |= RAW_LEFT; break;
-    case 2: rawButtons &= static_cast<uint16_t>(~RAW_LEFT); break;
-    case 3: rawButtons |= RAW_RIGHT; break;
-    case 4: rawButtons &= static_cast<uint16_t>(~RAW_RIGHT); break;
-    case 5: rawButtons |= RAW_MIDDLE; break;
-    case 6: rawButtons &= static_cast<uint16_t>(~RAW_MIDDLE); break;
-    default: break;
+    case 1: case 2: bit = RAW_LEFT; break;
+    case 3: case 4: bit = RAW_RIGHT; break;
+    case 5: case 6: bit = RAW_MIDDLE; break;
+    default: return;
+    }
+    if (code % 2 == 1) {
+        rawButtons |= bit;
+        unseenPresses |= bit;
+        heldReleases &= static_cast<uint16_t>(~bit);
+    } else if ((unseenPresses & bit) != 0) {
+        heldReleases |= bit;
+    } else {
+        rawButtons &= static_cast<uint16_t>(~bit);
     }
 }
 
@@ -139,6 +146,10 @@ void MouseInput::update() {
 
     wheel = rawWheel > 0 ? WHEEL_AWAY_FROM_USER : rawWheel < 0 ? WHEEL_TOWARD_USER : WHEEL_NOT_TURNED;
     rawWheel = 0;
+
+    rawButtons &= static_cast<uint16_t>(~heldReleases);
+    unseenPresses = 0;
+    heldReleases = 0;
 }
 
 bool MouseInput::isInRect(int32_t rx, int32_t ry, int32_t w, int32_t h) const {
@@ -151,6 +162,8 @@ void MouseInput::consumeClicks() {
     leftDown = middleDown = rightDown = 0;
     previousLeftDown = previousMiddleDown = previousRightDown = 0;
     rawButtons = 0;
+    unseenPresses = 0;
+    heldReleases = 0;
 }
 
 void MouseInput::resetHistory() {

@@ -95,6 +95,10 @@ public:
     uint16_t rawY = 0;
     int16_t rawWheel = 0;
     uint16_t rawButtons = 0;
+    // A press and its release between two frames (a touchpad tap sends both
+    // at once): the release waits a frame so the press is seen.
+    uint16_t unseenPresses = 0;
+    uint16_t heldReleases = 0;
 
     // From the window procedure: code 0 move only, 1/2 left down/up,
     // 3/4 right, 5/6 middle.

@@ -71,8 +71,9 @@ TEST_F(InputTest, ClickStateFollowsPressHoldAndRelease) {
           {MOVE, 10, 10, -2}}},
         {"released a row lower", {{PRESS, 10, 10, PRESS_TIME}, {RELEASE, 10, 11, -3}}},
         {"released a column over", {{PRESS, 10, 10, PRESS_TIME}, {RELEASE, 11, 10, -3}}},
-        {"a click between two frames is judged by the last press seen",
-         {{PRESS, 10, 10, PRESS_TIME}, {RELEASE, 10, 10, -2}, {PRESS_AND_RELEASE, 30, 30, -3}}},
+        {"a click between two frames is seen as a press, then a release",
+         {{PRESS, 10, 10, PRESS_TIME}, {RELEASE, 10, 10, -2}, {PRESS_AND_RELEASE, 30, 30, PRESS_TIME},
+          {MOVE, 30, 30, -2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,15 +95,17 @@ TEST_F(InputTest, ClickStateFollowsPressHoldAndRelease) {
             now += 16;
             bool wasDown = gMouseInput.leftDown != 0;
             frameAt(now);
-            if (s.act == PRESS && !wasDown) pressTime = now;
+            if ((s.act == PRESS || s.act == PRESS_AND_RELEASE) && !wasDown) pressTime = now;
             if (s.clickState == PRESS_TIME) {
                 EXPECT_EQ(gMouseInput.clickState, static_cast<int32_t>(pressTime));
             } else {
                 EXPECT_EQ(gMouseInput.clickState, s.clickState);
             }
             if (s.act == PRESS_AND_RELEASE) {
-                EXPECT_EQ(gMouseInput.leftPressed, 0u);
-                EXPECT_EQ(gMouseInput.leftReleased, 0u);
+                EXPECT_EQ(gMouseInput.leftPressed, 1u);
+                EXPECT_EQ(gMouseInput.leftDown, 1u);
+            } else if (i > 0 && c.steps[i - 1].act == PRESS_AND_RELEASE) {
+                EXPECT_EQ(gMouseInput.leftReleased, 1u);
                 EXPECT_EQ(gMouseInput.leftDown, 0u);
             }
         }
@@ -141,6 +144,18 @@ TEST_F(InputTest, PressAndReleaseEdgesLastOneFrame) {
         EXPECT_EQ(gMouseInput.*c.released, 1u);
         frameAt(140);
         EXPECT_EQ(gMouseInput.*c.released, 0u);
+
+        // A tap: both edges before one frame still give one press, then one release.
+        gMouseInput.setButtons(0, 0, c.downCode);
+        gMouseInput.setButtons(0, 0, c.upCode);
+        frameAt(150);
+        EXPECT_EQ(gMouseInput.*c.pressed, 1u);
+        EXPECT_EQ(gMouseInput.*c.down, 1u);
+        frameAt(160);
+        EXPECT_EQ(gMouseInput.*c.released, 1u);
+        EXPECT_EQ(gMouseInput.*c.down, 0u);
+        frameAt(170);
+        EXPECT_EQ(gMouseInput.*c.down, 0u);
     }
 }
 
