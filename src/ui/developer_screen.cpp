@@ -70,11 +70,32 @@ uint16_t stateColour(int32_t base) {
     }
 }
 
+// The screen is ours, not the game's: its labels are not in the text table.
+const char* buttonLabel(int32_t id) {
+    switch (id) {
+    case OPEN_DIALOG: return "Open a dialog";
+    case REPEAT: return "Hold to repeat";
+    case RIGHT_CLICK: return "Right-click here";
+    case SOUND: return "Play a sound";
+    case QUIT: return "Quit";
+    default: return "";
+    }
+}
+
+constexpr int32_t LABEL_FONT = 18;
+
+// Text on a control, its middle at the control's.
+void drawLabel(const char* text, int32_t x, int32_t y, int32_t height, uint32_t colour) {
+    int32_t lineHeight = gTextDrawer.fonts[LABEL_FONT].lineHeight;
+    gTextDrawer.drawString(text, x, y + (height - lineHeight) / 2, 0, colour, LABEL_FONT, 0, 0);
+}
+
 void drawButton(int32_t id) {
     const CurrentControl& c = gCurrentControl;
     int32_t base = id == QUIT ? 90 : 70;
     paint(c.x, c.y, c.width, c.height, stateColour(base));
     paint(c.x + 4, c.y + 4, 12, c.height - 8, id == QUIT ? pack(200, 40, 40) : pack(40, 160, 60));
+    drawLabel(buttonLabel(id), c.x + 24, c.y, c.height, rgbWord(251, 238, 184));
     // What the control has done so far, as marks to its right.
     int32_t marks = 0;
     uint16_t markColour = pack(111, 230, 108);
@@ -142,12 +163,16 @@ void drawCloseBox(int32_t) {
 }
 
 // The dialog's title strip and body, painted here as well as by the
-// window's frame while the 2-D drawing is not there yet.
+// window's frame so that they show whatever sprite sets the data has. The
+// bar follows the screen's scroll bar.
 void drawDeveloperDialog(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (gGameMode.isInGame()) return;
     paint(x, y - DIALOG_TITLE_HEIGHT, w, DIALOG_TITLE_HEIGHT, pack(123, 121, 123));
     paint(x, y, w, h - DIALOG_TITLE_HEIGHT, pack(25, 36, 46));
-    paint(x + 10, y + 20, (gDeveloperScreen.scrollValue * (w - 20)) / 100, 8, pack(68, 113, 182));
+    drawLabel("Developer dialog", x + 10, y + 8, 20, rgbWord(251, 238, 184));
+    paint(x + 10, y + 40, (gDeveloperScreen.scrollValue * (w - 20)) / 100, 8, pack(68, 113, 182));
+    drawLabel("Drag me by the title strip;", x + 10, y + 60, 20, rgbWord(111, 230, 108));
+    drawLabel("the red box closes me.", x + 10, y + 80, 20, rgbWord(111, 230, 108));
 }
 
 void enterDeveloperScreen() {}

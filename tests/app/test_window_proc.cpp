@@ -661,6 +661,8 @@ TEST_F(WindowProcTest, MouseMessagesSetTheRawWords) {
         e.x = ++x;
         e.y = x * 2;
         windowProcedure(e);
+        // A frame between the messages: a release before its press was seen waits for one.
+        gMouseInput.update();
         EXPECT_EQ(gMouseInput.rawButtons, c.buttonsAfter);
         EXPECT_EQ(gMouseInput.rawX, x);
         EXPECT_EQ(gMouseInput.rawY, x * 2);
