@@ -196,17 +196,7 @@ void updateDeveloperScreen() {
 }
 
 LayoutControl control(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
-    LayoutControl record;
-    record.op = op;
-    record.x = x;
-    record.y = y;
-    record.w = w;
-    record.h = h;
-    record.id = id;
-    record.handler = pressButton;
-    record.draw = drawButton;
-    record.style = STYLE_DRAW;
-    return record;
+    return drawnControl(op, x, y, w, h, id, pressButton, drawButton);
 }
 
 std::array<LayoutControl, 7> gScreenControls;

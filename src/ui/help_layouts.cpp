@@ -37,17 +37,7 @@ LayoutControl scrollBar(int32_t x, int32_t y, int32_t length, int32_t width) {
 
 LayoutControl button(uint32_t kind, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                      ControlDraw draw = drawHelpControl) {
-    LayoutControl c;
-    c.op = kind;
-    c.x = x;
-    c.y = y;
-    c.w = w;
-    c.h = h;
-    c.handler = handleHelpControl;
-    c.id = id;
-    c.draw = draw;
-    c.style = draw != nullptr ? STYLE_DRAW : STYLE_NONE;
-    return c;
+    return drawnControl(kind, x, y, w, h, id, handleHelpControl, draw);
 }
 
 LayoutControl sprite(uint32_t kind, int32_t id, int32_t x, int32_t y, int32_t item, ControlDraw draw) {

@@ -81,6 +81,21 @@ bool anyButtonDown() { return gMouseInput.leftDown != 0 || gMouseInput.rightDown
 
 }  // namespace
 
+LayoutControl drawnControl(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id,
+                           ControlHandler handler, ControlDraw draw) {
+    LayoutControl record;
+    record.op = op;
+    record.x = x;
+    record.y = y;
+    record.w = w;
+    record.h = h;
+    record.id = id;
+    record.handler = handler;
+    record.draw = draw;
+    record.style = draw != nullptr ? STYLE_DRAW : STYLE_NONE;
+    return record;
+}
+
 int32_t LayoutControl::relativeX() const {
     int32_t bare = x & ~X_RIGHT_ANCHORED;
     // A position still waiting for its element position counts as 0.

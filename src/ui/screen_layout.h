@@ -149,6 +149,10 @@ extern CurrentControl gCurrentControl;
 // Set by the input walk when the mouse is over a control.
 extern int32_t gMouseOverControl;
 
+// A record of the given kind at (x, y), w x h, that its own callback draws.
+LayoutControl drawnControl(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id,
+                           ControlHandler handler, ControlDraw draw);
+
 class ScreenLayout {
 public:
     LayoutControl* controls = nullptr;

@@ -48,11 +48,12 @@ bool fadeFinished(int32_t kind, int32_t id) {
     return true;
 }
 
-void addPicture(const SequenceCommand& command) {
+// A free element holding the command's box, or null when all are taken.
+SequenceElement* placeBox(const SequenceCommand& command, int32_t kind) {
     SequenceElement* element = freeElement();
-    if (element == nullptr) return;
+    if (element == nullptr) return nullptr;
     *element = SequenceElement{};
-    element->kind = ELEMENT_PICTURE;
+    element->kind = kind;
     element->id = command.arg;
     element->x = command.x;
     element->y = command.y;
@@ -60,6 +61,12 @@ void addPicture(const SequenceCommand& command) {
     element->height = command.height;
     element->layer = command.layer;
     element->hoverPicture = command.hoverPicture;
+    return element;
+}
+
+void addPicture(const SequenceCommand& command) {
+    SequenceElement* element = placeBox(command, ELEMENT_PICTURE);
+    if (element == nullptr) return;
     if (command.code == SEQ_FADE_IN_PICTURE) {
         element->fade = SEQ_FADE_IN;
         element->fadeLevel = SEQ_FADE_HIDDEN;
@@ -85,19 +92,7 @@ void addText(const SequenceCommand& command) {
     }
 }
 
-void addHotspot(const SequenceCommand& command) {
-    SequenceElement* element = freeElement();
-    if (element == nullptr) return;
-    *element = SequenceElement{};
-    element->kind = ELEMENT_HOTSPOT;
-    element->id = command.arg;
-    element->x = command.x;
-    element->y = command.y;
-    element->width = command.width;
-    element->height = command.height;
-    element->layer = command.layer;
-    element->hoverPicture = command.hoverPicture;
-}
+void addHotspot(const SequenceCommand& command) { placeBox(command, ELEMENT_HOTSPOT); }
 
 void closeVideoIfOpen(const SequenceServices& services, int32_t channel) {
     if (services.isVideoOpen(services.context, channel)) services.closeVideo(services.context, channel);

@@ -22,17 +22,7 @@ std::string joinedEvents() {
 }
 
 LayoutControl control(uint32_t op, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
-    LayoutControl record;
-    record.op = op;
-    record.x = x;
-    record.y = y;
-    record.w = w;
-    record.h = h;
-    record.id = id;
-    record.handler = recordInput;
-    record.draw = recordDraw;
-    record.style = STYLE_DRAW;
-    return record;
+    return drawnControl(op, x, y, w, h, id, recordInput, recordDraw);
 }
 
 LayoutControl perPass(int32_t id, uint32_t flags) { return control(KIND_PER_PASS | flags, 0, 0, 0, 0, id); }
