@@ -30,6 +30,17 @@ enum HelpPictureAlign : uint16_t {
     HELP_ALIGN_HERE = 3,
 };
 
+// The word that closes a picture's mark-up. A picture always gets one: an
+// unknown alignment reads back as left.
+inline const char* helpAlignmentWord(uint16_t align) {
+    switch (align) {
+    case HELP_ALIGN_CENTRE: return "CENTRE>";
+    case HELP_ALIGN_RIGHT: return "RIGHT>";
+    case HELP_ALIGN_HERE: return "HERE>";
+    default: return "LEFT>";
+    }
+}
+
 // Units of the code stream. One is kept back so that a full stream still
 // ends with a 0 unit.
 constexpr int32_t HELP_STREAM_UNITS = 20000;

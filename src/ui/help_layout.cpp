@@ -43,14 +43,6 @@ struct Label {
     }
 };
 
-const char* alignmentWord(uint16_t align) {
-    switch (align) {
-    case HELP_ALIGN_CENTRE: return "CENTRE>";
-    case HELP_ALIGN_RIGHT: return "RIGHT>";
-    case HELP_ALIGN_HERE: return "HERE>";
-    default: return "LEFT>";
-    }
-}
 
 const char* colourName(uint16_t colour) { return isHelpColour(colour) ? HELP_COLOUR_TABLE[colour].name : ""; }
 
@@ -305,7 +297,7 @@ private:
             text.append(" (\"");
             text.append(v_.pictures.at(e[1]));
             text.append("\"),");
-            text.append(alignmentWord(e[2]));
+            text.append(helpAlignmentWord(e[2]));
             break;
         case HELP_FONT:
             std::snprintf(number, sizeof number, "%d", e[1]);

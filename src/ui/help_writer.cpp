@@ -39,15 +39,6 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-const char* alignmentWord(uint16_t align) {
-    switch (align) {
-    case HELP_ALIGN_CENTRE: return "CENTRE>";
-    case HELP_ALIGN_RIGHT: return "RIGHT>";
-    case HELP_ALIGN_HERE: return "HERE>";
-    // A picture always gets its closing word: an unknown alignment reads back as left.
-    default: return "LEFT>";
-    }
-}
 
 }  // namespace
 
@@ -70,7 +61,7 @@ std::vector<uint8_t> HelpViewer::writePageMarkup() const {
         switch (unit) {
         case HELP_PICTURE:
             out.number("<PIC %d,", e[1]);
-            out.text(alignmentWord(e[2]));
+            out.text(helpAlignmentWord(e[2]));
             break;
         case HELP_FONT: out.number("<FONT %d>", e[1]); break;
         case HELP_COLOUR: out.number("<COLOUR=%d>", e[1]); break;

@@ -6,6 +6,7 @@
 
 #include "gfx/text_table.h"
 #include "screens/front_end_flags.h"
+#include "support/game_folders.h"
 #include "support/image_stream_writer.h"
 #include "support/sound_writers.h"
 #include "support/video_writer.h"
@@ -22,14 +23,7 @@ void addOnce(std::vector<std::string>* list, const std::string& name) {
 }
 
 bool writeFile(const std::string& root, const std::string& gamePath, const std::vector<uint8_t>& bytes) {
-    std::string relative = gamePath;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    std::filesystem::path path = std::filesystem::path(root) / relative;
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return writeTreeFile(root, gamePath, bytes);
 }
 
 void putU32(std::vector<uint8_t>* out, uint32_t value) {

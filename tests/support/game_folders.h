@@ -32,4 +32,9 @@ private:
 // A game path ("a\\b.c") as a path below a root ("a/b.c").
 std::string hostRelative(const std::string& gamePath);
 
+// Writes a file, making the folders it stands in; false when it cannot.
+bool writeHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);
+// The same for a game path below a root folder.
+bool writeTreeFile(const std::string& root, const std::string& gamePath, const std::vector<uint8_t>& bytes);
+
 }  // namespace support

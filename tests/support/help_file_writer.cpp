@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/game_folders.h"
+
 namespace support {
 
 namespace {
@@ -17,11 +19,7 @@ void putUnits(std::vector<uint8_t>& out, const std::string& utf8) {
 }
 
 bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return writeHostFile(path.string(), bytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/bytes.h"
 #include "platform/ima_adpcm.h"
 #include "platform/raw_music.h"
+#include "support/game_folders.h"
 
 namespace support {
 
@@ -166,12 +167,7 @@ std::vector<uint8_t> rawMusicTone(double seconds, double hz, int amplitude) {
 namespace {
 
 bool writeFile(const std::string& root, const std::string& relative, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path path = std::filesystem::path(root) / relative;
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return writeTreeFile(root, relative, bytes);
 }
 
 }  // namespace

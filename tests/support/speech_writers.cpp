@@ -11,6 +11,7 @@
 
 #include "audio/sound_effect_table.h"
 #include "platform/wav_reader.h"
+#include "support/game_folders.h"
 #include "support/sound_writers.h"
 
 extern char** environ;
@@ -31,14 +32,7 @@ std::string hostPathBelow(const std::string& root, std::string gamePath) {
     return (std::filesystem::path(root) / gamePath).string();
 }
 
-bool writeBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path path(hostPath);
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
+bool writeBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes) { return writeHostFile(hostPath, bytes); }
 
 bool writeText(const std::string& hostPath, const std::string& text) {
     return writeBytes(hostPath, std::vector<uint8_t>(text.begin(), text.end()));
