@@ -168,25 +168,6 @@ inline void move(uint8_t* d, const uint8_t* s) {
     std::memcpy(d, s, N);
 }
 
-// Copies `bytes` bytes, 2 to 64 and even.
-inline void copyRun(uint8_t* d, const uint8_t* s, size_t bytes) {
-    if (bytes >= 32) {
-        move<32>(d, s);
-        move<32>(d + bytes - 32, s + bytes - 32);
-    } else if (bytes >= 16) {
-        move<16>(d, s);
-        move<16>(d + bytes - 16, s + bytes - 16);
-    } else if (bytes >= 8) {
-        move<8>(d, s);
-        move<8>(d + bytes - 8, s + bytes - 8);
-    } else if (bytes >= 4) {
-        move<4>(d, s);
-        move<4>(d + bytes - 4, s + bytes - 4);
-    } else {
-        move<2>(d, s);
-    }
-}
-
 // Fills n pixels, 1 to 32, from the leftmost one.
 inline void fillRun(uint16_t* d, uint16_t v, size_t n) {
     typedef uint16_t Pixels8 __attribute__((vector_size(16)));
@@ -276,14 +257,12 @@ inline void unpackRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_
     }
 }
 
-// One literal run of n pixels at d (leftmost pixel at d, or at d - n + 1
-// when mirrored).
+// One literal run of n palette pixels at d (leftmost pixel at d, or at
+// d - n + 1 when mirrored).
 template <class Enc, bool MIRRORED>
 inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
-    if constexpr (Enc::kind == StreamEncoding::Colour16) {
-        static_assert(!MIRRORED, "16-bit images are not drawn mirrored");
-        copyRun(reinterpret_cast<uint8_t*>(d), s, 2 * static_cast<size_t>(n));
-    } else if constexpr (Enc::kind == StreamEncoding::Palette8) {
+    static_assert(Enc::kind != StreamEncoding::Colour16, "16-bit images have a walk of their own");
+    if constexpr (Enc::kind == StreamEncoding::Palette8) {
         lookUpRun<MIRRORED ? -1 : 1>(d, s, pal, n);
     } else {
         static_assert(!MIRRORED, "packed images are not drawn mirrored");
@@ -291,7 +270,7 @@ inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int3
     }
 }
 
-// The plain blit of placed lines.
+// The plain blit of placed lines of a palette stream.
 template <class Enc, bool MIRRORED>
 void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
     constexpr int DIR = MIRRORED ? -1 : 1;
@@ -306,27 +285,17 @@ void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
         if (c < RUN_FILL) {
             const size_t n = (c & 0x1F) + 1;
             drawLiteral<Enc, MIRRORED>(d, s, pal, static_cast<int32_t>(n));
-            if constexpr (Enc::kind == StreamEncoding::Colour16)
-                s += 2 * (c & 0x1F) + 2;
-            else if constexpr (Enc::kind == StreamEncoding::Palette8)
+            if constexpr (Enc::kind == StreamEncoding::Palette8)
                 s += n;
             else
                 s += n - n / 4;
             d += DIR * static_cast<ptrdiff_t>(n);
             if ((c & RUN_ENDS_LINE) == 0) continue;
         } else if (c < 0x80) {
-            size_t n;
-            uint16_t v;
-            if constexpr (Enc::kind == StreamEncoding::Colour16) {
-                n = (c & 0x1F) + 1;
-                v = load16(s);
-                s += 2;
-            } else {
-                n = (c & 0x0F) + 1;
-                const bool zero = (c & PALETTE_FILL_ZERO) != 0;
-                v = zero ? 0 : pal[s[0]];
-                s += zero ? 0 : 1;
-            }
+            const size_t n = (c & 0x0F) + 1;
+            const bool zero = (c & PALETTE_FILL_ZERO) != 0;
+            const uint16_t v = zero ? 0 : pal[s[0]];
+            s += zero ? 0 : 1;
             fillRun(MIRRORED ? d - (n - 1) : d, v, n);
             d += DIR * static_cast<ptrdiff_t>(n);
             if ((c & RUN_ENDS_LINE) == 0) continue;
@@ -339,6 +308,120 @@ void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
         if (--lines == 0) return;
         row += pitch;
         d = row;
+    }
+}
+
+// ---- The plain 16-bit blit ------------------------------------------------
+//
+// The walk is bound by one chain: a literal's control byte gives the place
+// of the next one, s + 2c + 3, and nothing can start on the next run before
+// that load returns. The walk keeps that chain to the load and one address
+// computation: it counts columns from the line start instead of moving a
+// pixel pointer, so the compiler finds no doubled count to share between the
+// two pointers (sharing it puts two more steps on the chain), and the copies
+// take their ends from the next control byte's place and the next column.
+// Fills and skips move the stream by a constant, off the chain.
+//
+// A run is copied with two moves of one size, the second overlapping the
+// first; its size class is tested on the count, larger runs first, since
+// n >= 8 and n < 8 are about as common. Every branch on a size is a guess the
+// processor can get wrong, so there are no more of them than the five sizes
+// need.
+
+// Copies the literal pixels [from, to) of row from src .. srcEnd; m is the
+// run's count less one.
+inline void copyLiteral16(uint16_t* row, size_t from, size_t to, const uint8_t* src, const uint8_t* srcEnd,
+                          size_t m) {
+    auto* d = reinterpret_cast<uint8_t*>(row + from);
+    auto* e = reinterpret_cast<uint8_t*>(row + to);
+    if (m >= 7) {
+        if (m >= 15) {
+            move<32>(d, src);
+            move<32>(e - 32, srcEnd - 32);
+        } else {
+            move<16>(d, src);
+            move<16>(e - 16, srcEnd - 16);
+        }
+    } else if (m >= 3) {
+        move<8>(d, src);
+        move<8>(e - 8, srcEnd - 8);
+    } else if (m >= 1) {
+        move<4>(d, src);
+        move<4>(e - 4, srcEnd - 4);
+    } else {
+        move<2>(d, src);
+    }
+}
+
+// Fills the pixels [from, to) of row with v; m is the run's count less one.
+inline void fillPixels16(uint16_t* row, size_t from, size_t to, uint16_t v, size_t m) {
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Pixels8 pattern = {v, v, v, v, v, v, v, v};
+    const auto* q = reinterpret_cast<const uint8_t*>(&pattern);
+    auto* d = reinterpret_cast<uint8_t*>(row + from);
+    auto* e = reinterpret_cast<uint8_t*>(row + to);
+    if (m >= 7) {
+        if (m >= 15) {
+            move<16>(d, q);
+            move<16>(d + 16, q);
+            move<16>(e - 32, q);
+            move<16>(e - 16, q);
+        } else {
+            move<16>(d, q);
+            move<16>(e - 16, q);
+        }
+    } else if (m >= 3) {
+        move<8>(d, q);
+        move<8>(e - 8, q);
+    } else if (m >= 1) {
+        move<4>(d, q);
+        move<4>(e - 4, q);
+    } else {
+        row[from] = v;
+    }
+}
+
+// The plain blit of placed lines of a 16-bit stream.
+inline void drawPlainLines16(const Placed& at, ptrdiff_t pitch) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    int32_t lines = at.lines;
+    size_t x = 0;
+    for (;;) {
+        const size_t c = s[0];
+        if (c < RUN_ENDS_LINE) {
+            const uint8_t* next = s + 2 * c + 3;
+            const size_t to = x + c + 1;
+            copyLiteral16(row, x, to, s + 1, next, c);
+            s = next;
+            x = to;
+            continue;
+        }
+        if (c < RUN_FILL) {
+            const uint8_t* next = s + 2 * c - 61;  // c - 0x20 pixels less one
+            copyLiteral16(row, x, x + c - 31, s + 1, next, c - 32);
+            s = next;
+        } else if (c < RUN_FILL + RUN_ENDS_LINE) {
+            const size_t to = x + c - 63;
+            fillPixels16(row, x, to, load16(s + 1), c - 64);
+            s += 3;
+            x = to;
+            continue;
+        } else if (c < 0x80) {
+            fillPixels16(row, x, x + c - 95, load16(s + 1), c - 96);
+            s += 3;
+        } else if (c < STREAM_END_IMAGE) {
+            s += 1;
+            x += c - 127;  // skipLength(c)
+            continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
+        } else {
+            s += 1;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        x = 0;
     }
 }
 
@@ -601,7 +684,10 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
     }
     Placed at;
     if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
-    drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
+    if constexpr (Enc::kind == StreamEncoding::Colour16)
+        drawPlainLines16(at, t.pitch);
+    else
+        drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
 }
 
 // The masked variants read their mask from the scratch image, which must
