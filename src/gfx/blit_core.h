@@ -1,7 +1,7 @@
 #pragma once
 // Inside the sprite blitters: placing an image on its target, the per-run
 // routines of the plain blitters, and the line walkers of the effect
-// variants. Only the blitter sources include this.
+// variants. Only the blitter sources and their tests include this.
 //
 // Streams are trusted here (validateImageStream passed when they were
 // loaded); placement checks the image rectangle against the target's
