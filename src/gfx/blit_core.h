@@ -326,7 +326,7 @@ void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
 // writers take their ends from the next control byte's place and the next
 // column. Fills and skips move the stream by a constant, off the chain.
 //
-// A run writer covers a run with two blocks of one size, the second
+// The run writers cover a run with two blocks of one size, the second
 // overlapping the first; the size class is tested on the count, larger runs
 // first, since n >= 8 and n < 8 are about as common. Every branch on a size
 // is a guess the processor can get wrong, so there are no more of them than
@@ -622,54 +622,46 @@ inline Pixels8 scaled8(Pixels8 c, const Level8& f) {
 #endif
 }
 
-// W pixels (1, 2, 4 or 8) from unaligned memory into the low lanes, and
-// back. The narrow ones go through one integer of their size: filling part
-// of a vector in memory and reading it whole would stall on the store.
+// W pixels (4 or 8) from unaligned memory into the low lanes, and back.
+// Four go through one 64-bit integer: filling half a vector in memory and
+// reading it whole would stall on the store.
 typedef uint64_t Words2 __attribute__((vector_size(16)));
-typedef uint32_t Words4 __attribute__((vector_size(16)));
 
 template <size_t W>
 inline Pixels8 loadPixels(const uint8_t* p) {
+    static_assert(W == 4 || W == 8);
     if constexpr (W == 8) {
         Pixels8 v;
         std::memcpy(&v, p, 16);
         return v;
-    } else if constexpr (W == 4) {
+    } else {
         uint64_t t;
         std::memcpy(&t, p, 8);
         return std::bit_cast<Pixels8>(Words2{t, 0});
-    } else if constexpr (W == 2) {
-        uint32_t t;
-        std::memcpy(&t, p, 4);
-        return std::bit_cast<Pixels8>(Words4{t, 0, 0, 0});
-    } else {
-        static_assert(W == 1);
-        return Pixels8{load16(p), 0, 0, 0, 0, 0, 0, 0};
     }
 }
 
 template <size_t W>
 inline void storePixels(uint8_t* p, Pixels8 v) {
+    static_assert(W == 4 || W == 8);
     if constexpr (W == 8) {
         std::memcpy(p, &v, 16);
-    } else if constexpr (W == 4) {
+    } else {
         const uint64_t t = std::bit_cast<Words2>(v)[0];
         std::memcpy(p, &t, 8);
-    } else if constexpr (W == 2) {
-        const uint32_t t = std::bit_cast<Words4>(v)[0];
-        std::memcpy(p, &t, 4);
-    } else {
-        static_assert(W == 1);
-        const uint16_t t = v[0];
-        std::memcpy(p, &t, 2);
     }
 }
 
+// The translucent blit's runs. Runs of one to three pixels take the table
+// (eight lanes of arithmetic cost more than three look-ups); the rest go in
+// blocks of 4 or 8 pixels. The per-run entry points are forced inline:
+// left to itself the compiler calls them, and a call per run costs about
+// what the blend of a short run does.
 template <uint32_t FORMAT>
 struct TranslucentRuns16 {
     Level8 under;  // of the target
     Level8 over;   // of the image
-    const uint16_t* underTable;
+    const uint16_t* underTable;  // the same levels in the blend table
     const uint16_t* overTable;
 
     Pixels8 blend(Pixels8 d, Pixels8 p) const { return scaled8<FORMAT>(d, under) + scaled8<FORMAT>(p, over); }
@@ -726,8 +718,8 @@ struct TranslucentRuns16 {
         }
     }
 
-    // One to three pixels: the table beats eight lanes of arithmetic. The
-    // first, second and last pixels, the same one up to three times.
+    // One to three pixels: the first, second and last, the same pixel up
+    // to three times.
     template <bool FILL>
     void short3(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd, uint16_t scaledColour) const {
         uint16_t* d = r.row + r.from;

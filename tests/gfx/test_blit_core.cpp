@@ -51,8 +51,8 @@ TEST(BlendLanes, EqualTheBlendTableEverywhere) {
         gBlendTable.reset();
 }
 
-// The narrow loads and stores move exactly their pixels, whatever the
-// alignment, and leave the lanes above them clear.
+// The block loads and stores move exactly their pixels, whatever the
+// alignment; four pixels leave the lanes above them clear.
 TEST(BlendLanes, NarrowLoadsAndStoresMoveOnlyTheirPixels) {
     uint8_t source[40];
     for (int i = 0; i < 40; ++i) source[i] = static_cast<uint8_t>(0x10 + i);
@@ -73,8 +73,6 @@ TEST(BlendLanes, NarrowLoadsAndStoresMoveOnlyTheirPixels) {
             }
         }
     };
-    check(std::integral_constant<size_t, 1>{});
-    check(std::integral_constant<size_t, 2>{});
     check(std::integral_constant<size_t, 4>{});
     check(std::integral_constant<size_t, 8>{});
 }
