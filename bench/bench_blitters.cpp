@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/display.h"
+#include "bench_arguments.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
@@ -359,17 +360,7 @@ bool outputsAgree() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Unless told otherwise: several repetitions, interleaved, so that a
-    // burst of load elsewhere does not decide a ratio.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-    }
+    std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (!outputsAgree()) {

@@ -47,6 +47,7 @@ public:
     // The step of the 200-tick cycle, 0-199.
     int32_t cycleStep = 0;
     // Filled hour by hour by the statistics of the running game.
+    // TODO: the hourly sampling, with the world tick.
     HistoryRings history;
 
     void worldTick();

@@ -7,6 +7,7 @@
 #include "app/frame_timer.h"
 #include "app/input.h"
 #include "app/interface_colours.h"
+#include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "ui/layout_manager.h"
 #include "ui/sequence_player.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+// Colours as the text drawer takes them.
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return rgbWord(r, g, b); }
 
 constexpr int32_t SCROLL_FONT = 17;
 constexpr uint32_t SCROLL_COLOUR = rgb(177, 230, 108);

@@ -19,6 +19,8 @@ public:
     int32_t referenceY = 0;
     // The view's size in the back buffer, in 32-pixel columns and 8-pixel
     // rows, set with the view area for the display size.
+    // TODO: set by the view area and raised by the world draw, when the map
+    // view is written; until then beams have no view to be drawn in.
     int32_t visibleColumns = 0;
     int32_t visibleRows = 0;
     // Raised once per world draw.

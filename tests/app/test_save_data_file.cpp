@@ -610,12 +610,14 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     const struct {
         int16_t id;
         uint32_t size;
-    } expected[] = {{3048, 4}, {3049, 4}, {3059, 40016}, {3061, 4}, {3066, 4}, {3115, 52}, {4019, 2}, {4029, 2}};
+        int32_t packed;
+    } expected[] = {{3048, 4, 0},  {3049, 4, 0},  {3059, 40016, 0}, {3061, 4, 0}, {3066, 4, 0},
+                    {3115, 52, 0}, {4019, 2, 0},  {4027, 2002, 1},  {4029, 2, 0}};
     for (const auto& e : expected) {
         const SaveBlockEntry* entry = list.find(e.id);
         ASSERT_NE(entry, nullptr) << e.id;
         EXPECT_EQ(entry->size, e.size) << e.id;
-        EXPECT_EQ(entry->packFlag, 0) << e.id;
+        EXPECT_EQ(entry->packFlag, e.packed) << e.id;
     }
 
     gGameMode.gameTick = 98765;
@@ -624,6 +626,8 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     gGameMode.storedFlagWords[12] = 5;
     gMapGrid.playableSize = 160;
     gMissionManager.landscapeTheme = 3;
+    gMissionManager.eventWords[0] = 7;
+    gMissionManager.eventWords[MISSION_EVENT_WORDS - 1] = 0xBEEF;
     gRandomTable.fill(77);
     for (int i = 0; i < 5; ++i) gRandomTable.next();
     RandomTable continuation = gRandomTable;
@@ -643,10 +647,14 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     EXPECT_EQ(gGameMode.storedFlagWords[0], 0);
     EXPECT_EQ(gMapGrid.playableSize, 160);
     EXPECT_EQ(gMissionManager.landscapeTheme, 0);  // a mission block: not from a map
+    EXPECT_EQ(gMissionManager.eventWords[0], 0);
     for (int i = 0; i < 30; ++i) ASSERT_EQ(gRandomTable.next(), continuation.next());
 
     ASSERT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
     EXPECT_EQ(gMissionManager.landscapeTheme, 3);
+    // The announcements' and advisor hints' marks come back with a saved game.
+    EXPECT_EQ(gMissionManager.eventWords[0], 7);
+    EXPECT_EQ(gMissionManager.eventWords[MISSION_EVENT_WORDS - 1], 0xBEEF);
 
     // The table's own check runs once its block is in: a cursor out of the
     // table is brought back inside it.

@@ -7,6 +7,7 @@
 #include "app/frame_timer.h"
 #include "app/input.h"
 #include "app/interface_colours.h"
+#include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "sequence_fakes.h"
@@ -447,15 +448,15 @@ TEST_F(SequencePlayerTest, TextsWithASecondColourAreDrawnTwiceUnlessTheirShadowF
         std::vector<std::pair<uint32_t, int32_t>> draws;  // colour and font, in order
     };
     const Case cases[] = {
-        {0, 7, 1, {{0xFFC8C8, 12}, {0xFF00FF, 7}}},
-        {1, 7, 1, {{0x000000, 7}}},
-        {2, 7, 0, {{0xFF00FF, 7}}},
-        {3, 10, 0, {{0x00B400, 15}, {0x00FF00, 10}}},
-        {4, 14, 1, {{0x00A0DC, 19}, {0x00FFFF, 14}}},
-        {9, 7, 1, {{0xFF00FF, 7}}},
+        {0, 7, 1, {{rgbWord(255, 200, 200), 12}, {rgbWord(255, 0, 255), 7}}},
+        {1, 7, 1, {{rgbWord(0, 0, 0), 7}}},
+        {2, 7, 0, {{rgbWord(255, 0, 255), 7}}},
+        {3, 10, 0, {{rgbWord(0, 180, 0), 15}, {rgbWord(0, 255, 0), 10}}},
+        {4, 14, 1, {{rgbWord(0, 160, 220), 19}, {rgbWord(0, 255, 255), 14}}},
+        {9, 7, 1, {{rgbWord(255, 0, 255), 7}}},
         // Fonts 15-19 have no font five numbers up: no shadow.
-        {0, 15, 1, {{0xFF00FF, 15}}},
-        {3, 19, 0, {{0x00FF00, 19}}},
+        {0, 15, 1, {{rgbWord(255, 0, 255), 15}}},
+        {3, 19, 0, {{rgbWord(0, 255, 0), 19}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("colour " + std::to_string(c.colour) + ", font " + std::to_string(c.font));
@@ -560,7 +561,8 @@ TEST_F(SequenceScrollTest, ScrollTextsBAndCKeepTheirOwnScratchAreas) {
     ASSERT_EQ(fake.texts.size(), 2u);
     EXPECT_EQ(fake.texts[0].target, SEQ_TARGET_BACK_BUFFER);
     EXPECT_EQ(fake.texts[0].font, 17);
-    EXPECT_EQ(fake.texts[0].rgb, 0xB1E66Cu);
+    // The text drawer's colour words are red in the low byte.
+    EXPECT_EQ(fake.texts[0].rgb, rgbWord(177, 230, 108));
 
     // B rises 1 row each 44 ms from row 520: 10 rows after 440 ms. C is
     // short and stays at row 432 of the lower band, at x 224.
