@@ -1,7 +1,7 @@
 #pragma once
 // Inside the sprite blitters: placing an image on its target, the per-run
 // routines of the plain blitters, and the line walkers of the effect
-// variants. Only the blitter sources include this.
+// variants. Only the blitter sources and their tests include this.
 //
 // Streams are trusted here (validateImageStream passed when they were
 // loaded); placement checks the image rectangle against the target's
@@ -17,6 +17,10 @@
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
 #include "gfx/render_target.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(std::endian::native == std::endian::little, "streams hold little-endian pixels");
 
@@ -168,25 +172,6 @@ inline void move(uint8_t* d, const uint8_t* s) {
     std::memcpy(d, s, N);
 }
 
-// Copies `bytes` bytes, 2 to 64 and even.
-inline void copyRun(uint8_t* d, const uint8_t* s, size_t bytes) {
-    if (bytes >= 32) {
-        move<32>(d, s);
-        move<32>(d + bytes - 32, s + bytes - 32);
-    } else if (bytes >= 16) {
-        move<16>(d, s);
-        move<16>(d + bytes - 16, s + bytes - 16);
-    } else if (bytes >= 8) {
-        move<8>(d, s);
-        move<8>(d + bytes - 8, s + bytes - 8);
-    } else if (bytes >= 4) {
-        move<4>(d, s);
-        move<4>(d + bytes - 4, s + bytes - 4);
-    } else {
-        move<2>(d, s);
-    }
-}
-
 // Fills n pixels, 1 to 32, from the leftmost one.
 inline void fillRun(uint16_t* d, uint16_t v, size_t n) {
     typedef uint16_t Pixels8 __attribute__((vector_size(16)));
@@ -276,14 +261,12 @@ inline void unpackRun(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_
     }
 }
 
-// One literal run of n pixels at d (leftmost pixel at d, or at d - n + 1
-// when mirrored).
+// One literal run of n palette pixels at d (leftmost pixel at d, or at
+// d - n + 1 when mirrored).
 template <class Enc, bool MIRRORED>
 inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int32_t n) {
-    if constexpr (Enc::kind == StreamEncoding::Colour16) {
-        static_assert(!MIRRORED, "16-bit images are not drawn mirrored");
-        copyRun(reinterpret_cast<uint8_t*>(d), s, 2 * static_cast<size_t>(n));
-    } else if constexpr (Enc::kind == StreamEncoding::Palette8) {
+    static_assert(Enc::kind != StreamEncoding::Colour16, "16-bit images have a walk of their own");
+    if constexpr (Enc::kind == StreamEncoding::Palette8) {
         lookUpRun<MIRRORED ? -1 : 1>(d, s, pal, n);
     } else {
         static_assert(!MIRRORED, "packed images are not drawn mirrored");
@@ -291,7 +274,7 @@ inline void drawLiteral(uint16_t* d, const uint8_t* s, const uint16_t* pal, int3
     }
 }
 
-// The plain blit of placed lines.
+// The plain blit of placed lines of a palette stream.
 template <class Enc, bool MIRRORED>
 void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
     constexpr int DIR = MIRRORED ? -1 : 1;
@@ -306,27 +289,17 @@ void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
         if (c < RUN_FILL) {
             const size_t n = (c & 0x1F) + 1;
             drawLiteral<Enc, MIRRORED>(d, s, pal, static_cast<int32_t>(n));
-            if constexpr (Enc::kind == StreamEncoding::Colour16)
-                s += 2 * (c & 0x1F) + 2;
-            else if constexpr (Enc::kind == StreamEncoding::Palette8)
+            if constexpr (Enc::kind == StreamEncoding::Palette8)
                 s += n;
             else
                 s += n - n / 4;
             d += DIR * static_cast<ptrdiff_t>(n);
             if ((c & RUN_ENDS_LINE) == 0) continue;
         } else if (c < 0x80) {
-            size_t n;
-            uint16_t v;
-            if constexpr (Enc::kind == StreamEncoding::Colour16) {
-                n = (c & 0x1F) + 1;
-                v = load16(s);
-                s += 2;
-            } else {
-                n = (c & 0x0F) + 1;
-                const bool zero = (c & PALETTE_FILL_ZERO) != 0;
-                v = zero ? 0 : pal[s[0]];
-                s += zero ? 0 : 1;
-            }
+            const size_t n = (c & 0x0F) + 1;
+            const bool zero = (c & PALETTE_FILL_ZERO) != 0;
+            const uint16_t v = zero ? 0 : pal[s[0]];
+            s += zero ? 0 : 1;
             fillRun(MIRRORED ? d - (n - 1) : d, v, n);
             d += DIR * static_cast<ptrdiff_t>(n);
             if ((c & RUN_ENDS_LINE) == 0) continue;
@@ -342,6 +315,131 @@ void drawPlainLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal) {
     }
 }
 
+// ---- The walk of 16-bit streams --------------------------------------------
+//
+// The walk is bound by one chain: a literal's control byte gives the place
+// of the next one, s + 2c + 3, and nothing can start on the next run before
+// that load returns. The walk keeps that chain to the load and one address
+// computation: it counts columns from the line start instead of moving a
+// pixel pointer, so the compiler finds no doubled count to share between the
+// two pointers (sharing it puts two more steps on the chain), and the run
+// writers take their ends from the next control byte's place and the next
+// column. Fills and skips move the stream by a constant, off the chain.
+//
+// The run writers cover a run with two blocks of one size, the second
+// overlapping the first; the size class is tested on the count, larger runs
+// first, since n >= 8 and n < 8 are about as common. Every branch on a size
+// is a guess the processor can get wrong, so there are no more of them than
+// the five sizes need.
+
+// The pixels [from, to) of a row, and the run's count less one (0-31).
+struct RunSpan {
+    uint16_t* row;
+    size_t from, to, m;
+    uint8_t* begin() const { return reinterpret_cast<uint8_t*>(row + from); }
+    uint8_t* end() const { return reinterpret_cast<uint8_t*>(row + to); }
+};
+
+// Walks placed lines of a 16-bit stream; RUNS writes each run:
+// literal(span, first payload byte, end of payload) and fill(span, colour).
+template <class RUNS>
+void drawLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
+    const uint8_t* s = at.s;
+    uint16_t* row = at.row;
+    int32_t lines = at.lines;
+    size_t x = 0;
+    for (;;) {
+        const size_t c = s[0];
+        if (c < RUN_ENDS_LINE) {
+            const uint8_t* next = s + 2 * c + 3;
+            const size_t to = x + c + 1;
+            runs.literal(RunSpan{row, x, to, c}, s + 1, next);
+            s = next;
+            x = to;
+            continue;
+        }
+        if (c < RUN_FILL) {
+            const uint8_t* next = s + 2 * c - 61;  // c - 0x20 pixels less one
+            runs.literal(RunSpan{row, x, x + c - 31, c - 32}, s + 1, next);
+            s = next;
+        } else if (c < RUN_FILL + RUN_ENDS_LINE) {
+            const size_t to = x + c - 63;
+            runs.fill(RunSpan{row, x, to, c - 64}, load16(s + 1));
+            s += 3;
+            x = to;
+            continue;
+        } else if (c < 0x80) {
+            runs.fill(RunSpan{row, x, x + c - 95, c - 96}, load16(s + 1));
+            s += 3;
+        } else if (c < STREAM_END_IMAGE) {
+            s += 1;
+            x += c - 127;  // skipLength(c)
+            continue;
+        } else if (c == STREAM_END_IMAGE) {
+            return;
+        } else {
+            s += 1;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        x = 0;
+    }
+}
+
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+
+inline Pixels8 broadcast8(uint16_t v) { return Pixels8{v, v, v, v, v, v, v, v}; }
+
+// The plain blit's runs: the stream's pixels moved as they are.
+struct PlainRuns16 {
+    void literal(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd) const {
+        uint8_t* d = r.begin();
+        uint8_t* e = r.end();
+        if (r.m >= 7) {
+            if (r.m >= 15) {
+                move<32>(d, src);
+                move<32>(e - 32, srcEnd - 32);
+            } else {
+                move<16>(d, src);
+                move<16>(e - 16, srcEnd - 16);
+            }
+        } else if (r.m >= 3) {
+            move<8>(d, src);
+            move<8>(e - 8, srcEnd - 8);
+        } else if (r.m >= 1) {
+            move<4>(d, src);
+            move<4>(e - 4, srcEnd - 4);
+        } else {
+            move<2>(d, src);
+        }
+    }
+    void fill(const RunSpan& r, uint16_t v) const {
+        const Pixels8 pattern = broadcast8(v);
+        const auto* q = reinterpret_cast<const uint8_t*>(&pattern);
+        uint8_t* d = r.begin();
+        uint8_t* e = r.end();
+        if (r.m >= 7) {
+            if (r.m >= 15) {
+                move<16>(d, q);
+                move<16>(d + 16, q);
+                move<16>(e - 32, q);
+                move<16>(e - 16, q);
+            } else {
+                move<16>(d, q);
+                move<16>(e - 16, q);
+            }
+        } else if (r.m >= 3) {
+            move<8>(d, q);
+            move<8>(e - 8, q);
+        } else if (r.m >= 1) {
+            move<4>(d, q);
+            move<4>(e - 4, q);
+        } else {
+            r.row[r.from] = v;
+        }
+    }
+};
+
 // ---- Effects of the variants ----------------------------------------------
 //
 // An effect writes one image pixel p over the target pixel *d; col is the
@@ -354,13 +452,17 @@ struct Opaque {
 
 // d' = T[a][d] + T[((32 - a) * (32 - b)) / 32][p]
 struct Translucent {
+    int32_t underLevel;
+    int32_t overLevel;
     const uint16_t* under;
     const uint16_t* over;
     Translucent(int32_t a, int32_t b) {
         a = clampBlendLevel(a);
         b = clampBlendLevel(b);
-        under = gBlendTable.level(a);
-        over = gBlendTable.level(((BLEND_OPAQUE - a) * (BLEND_OPAQUE - b)) / BLEND_OPAQUE);
+        underLevel = a;
+        overLevel = ((BLEND_OPAQUE - a) * (BLEND_OPAQUE - b)) / BLEND_OPAQUE;
+        under = gBlendTable.level(underLevel);
+        over = gBlendTable.level(overLevel);
     }
     void line(int32_t) {}
     void operator()(uint16_t* d, uint16_t p, int32_t) const { *d = static_cast<uint16_t>(under[*d] + over[p]); }
@@ -454,6 +556,206 @@ void drawTranslucentLines(const Placed& at, ptrdiff_t pitch, const uint16_t* pal
         if (--lines == 0) return;
         row += pitch;
         d = row;
+    }
+}
+
+// ---- The translucent 16-bit blit ---------------------------------------------
+//
+// A blend-table entry is each channel of the pixel scaled by L / 32,
+// truncated, so eight pixels are scaled at once with three multiplies in
+// place of sixteen look-ups in two 128 KB levels, which do not stay in the
+// first-level cache. The sums equal the table's to the bit (the gfx tests
+// hold every colour at every level to it). The blocks of a run read every
+// target pixel they cover before the first is written, so where two blocks
+// overlap both write the same value.
+
+// The factors of one level, in every lane.
+struct Level8 {
+    Pixels8 L;
+    Pixels8 twiceL;  // for the 6-bit green of 5-6-5
+    explicit Level8(int32_t level)
+        : L(broadcast8(static_cast<uint16_t>(level))), twiceL(broadcast8(static_cast<uint16_t>(2 * level))) {}
+};
+
+// T[L][c] for eight pixels of FORMAT with plain lane arithmetic: each channel
+// down to bit 0, times L, over 32, back in place.
+template <uint32_t FORMAT>
+inline Pixels8 scaled8Portable(Pixels8 c, const Level8& f) {
+    constexpr int redShift = FORMAT == PIXEL_FORMAT_565 ? 11 : 10;
+    constexpr uint16_t greenMax = FORMAT == PIXEL_FORMAT_565 ? 63 : 31;
+    const Pixels8 r = ((((c >> redShift) & 31) * f.L) >> 5) << redShift;
+    const Pixels8 g = ((((c >> 5) & greenMax) * f.L) >> 5) << 5;
+    const Pixels8 b = ((c & 31) * f.L) >> 5;
+    return r | g | b;
+}
+
+#if defined(__SSE2__)
+// The same with the high half of a multiply: a channel moved to the top of
+// the lane, times L, keeps the top 16 bits of the product, which is the
+// channel times L over 32 with no shift, one step fewer per channel.
+template <uint32_t FORMAT>
+inline Pixels8 scaled8Sse2(Pixels8 pixels, const Level8& f) {
+    const __m128i c = std::bit_cast<__m128i>(pixels);
+    const __m128i L = std::bit_cast<__m128i>(f.L);
+    const __m128i top5 = _mm_set1_epi16(static_cast<short>(0xF800));
+    __m128i r, g;
+    if constexpr (FORMAT == PIXEL_FORMAT_565) {
+        r = _mm_slli_epi16(_mm_mulhi_epu16(_mm_and_si128(c, top5), L), 11);
+        const __m128i top6 = _mm_set1_epi16(static_cast<short>(0xFC00));
+        g = _mm_slli_epi16(
+            _mm_mulhi_epu16(_mm_and_si128(_mm_slli_epi16(c, 5), top6), std::bit_cast<__m128i>(f.twiceL)), 5);
+    } else {
+        r = _mm_slli_epi16(_mm_mulhi_epu16(_mm_and_si128(_mm_slli_epi16(c, 1), top5), L), 10);
+        g = _mm_slli_epi16(_mm_mulhi_epu16(_mm_and_si128(_mm_slli_epi16(c, 6), top5), L), 5);
+    }
+    const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(c, 11), L);
+    return std::bit_cast<Pixels8>(_mm_or_si128(_mm_or_si128(r, g), b));
+}
+#endif
+
+template <uint32_t FORMAT>
+inline Pixels8 scaled8(Pixels8 c, const Level8& f) {
+#if defined(__SSE2__)
+    return scaled8Sse2<FORMAT>(c, f);
+#else
+    return scaled8Portable<FORMAT>(c, f);
+#endif
+}
+
+// W pixels (4 or 8) from unaligned memory into the low lanes, and back.
+// Four go through one 64-bit integer: filling half a vector in memory and
+// reading it whole would stall on the store.
+typedef uint64_t Words2 __attribute__((vector_size(16)));
+
+template <size_t W>
+inline Pixels8 loadPixels(const uint8_t* p) {
+    static_assert(W == 4 || W == 8);
+    if constexpr (W == 8) {
+        Pixels8 v;
+        std::memcpy(&v, p, 16);
+        return v;
+    } else {
+        uint64_t t;
+        std::memcpy(&t, p, 8);
+        return std::bit_cast<Pixels8>(Words2{t, 0});
+    }
+}
+
+template <size_t W>
+inline void storePixels(uint8_t* p, Pixels8 v) {
+    static_assert(W == 4 || W == 8);
+    if constexpr (W == 8) {
+        std::memcpy(p, &v, 16);
+    } else {
+        const uint64_t t = std::bit_cast<Words2>(v)[0];
+        std::memcpy(p, &t, 8);
+    }
+}
+
+// The translucent blit's runs. Runs of one to three pixels take the table
+// (eight lanes of arithmetic cost more than three look-ups); the rest go in
+// blocks of 4 or 8 pixels. The per-run entry points are forced inline:
+// left to itself the compiler calls them, and a call per run costs about
+// what the blend of a short run does.
+template <uint32_t FORMAT>
+struct TranslucentRuns16 {
+    Level8 under;  // of the target
+    Level8 over;   // of the image
+    const uint16_t* underTable;  // the same levels in the blend table
+    const uint16_t* overTable;
+
+    Pixels8 blend(Pixels8 d, Pixels8 p) const { return scaled8<FORMAT>(d, under) + scaled8<FORMAT>(p, over); }
+    Pixels8 blendFill(Pixels8 d, Pixels8 scaledColour) const { return scaled8<FORMAT>(d, under) + scaledColour; }
+
+    // Blocks of W pixels at the run's two ends; the image's pixels from
+    // the stream, or one colour already scaled.
+    template <size_t W, bool FILL>
+    void ends(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd, Pixels8 colour) const {
+        uint8_t* d = r.begin();
+        uint8_t* e = r.end() - 2 * W;
+        const Pixels8 d0 = loadPixels<W>(d);
+        const Pixels8 d1 = loadPixels<W>(e);
+        if constexpr (FILL) {
+            storePixels<W>(d, blendFill(d0, colour));
+            storePixels<W>(e, blendFill(d1, colour));
+        } else {
+            storePixels<W>(d, blend(d0, loadPixels<W>(src)));
+            storePixels<W>(e, blend(d1, loadPixels<W>(srcEnd - 2 * W)));
+        }
+    }
+
+    // 16 to 32 pixels: two blocks of 8 at each end.
+    template <bool FILL>
+    void long32(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd, Pixels8 colour) const {
+        uint8_t* d = r.begin();
+        uint8_t* e = r.end();
+        const Pixels8 d0 = loadPixels<8>(d), d1 = loadPixels<8>(d + 16);
+        const Pixels8 d2 = loadPixels<8>(e - 32), d3 = loadPixels<8>(e - 16);
+        if constexpr (FILL) {
+            storePixels<8>(d, blendFill(d0, colour));
+            storePixels<8>(d + 16, blendFill(d1, colour));
+            storePixels<8>(e - 32, blendFill(d2, colour));
+            storePixels<8>(e - 16, blendFill(d3, colour));
+        } else {
+            storePixels<8>(d, blend(d0, loadPixels<8>(src)));
+            storePixels<8>(d + 16, blend(d1, loadPixels<8>(src + 16)));
+            storePixels<8>(e - 32, blend(d2, loadPixels<8>(srcEnd - 32)));
+            storePixels<8>(e - 16, blend(d3, loadPixels<8>(srcEnd - 16)));
+        }
+    }
+
+    template <bool FILL>
+    [[gnu::always_inline]] void run(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd, Pixels8 colour) const {
+        if (r.m >= 7) {
+            if (r.m >= 15)
+                long32<FILL>(r, src, srcEnd, colour);
+            else
+                ends<8, FILL>(r, src, srcEnd, colour);
+        } else if (r.m >= 3) {
+            ends<4, FILL>(r, src, srcEnd, colour);
+        } else {
+            short3<FILL>(r, src, srcEnd, colour[0]);
+        }
+    }
+
+    // One to three pixels: the first, second and last, the same pixel up
+    // to three times.
+    template <bool FILL>
+    void short3(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd, uint16_t scaledColour) const {
+        uint16_t* d = r.row + r.from;
+        const size_t second = r.m >= 1 ? 1 : 0;
+        const uint16_t d0 = d[0], d1 = d[second], d2 = d[r.m];
+        if constexpr (FILL) {
+            d[0] = static_cast<uint16_t>(underTable[d0] + scaledColour);
+            d[second] = static_cast<uint16_t>(underTable[d1] + scaledColour);
+            d[r.m] = static_cast<uint16_t>(underTable[d2] + scaledColour);
+        } else {
+            d[0] = static_cast<uint16_t>(underTable[d0] + overTable[load16(src)]);
+            d[second] = static_cast<uint16_t>(underTable[d1] + overTable[load16(src + 2 * second)]);
+            d[r.m] = static_cast<uint16_t>(underTable[d2] + overTable[load16(srcEnd - 2)]);
+        }
+    }
+
+    [[gnu::always_inline]] void literal(const RunSpan& r, const uint8_t* src, const uint8_t* srcEnd) const {
+        run<false>(r, src, srcEnd, Pixels8{});
+    }
+    [[gnu::always_inline]] void fill(const RunSpan& r, uint16_t v) const {
+        run<true>(r, nullptr, nullptr, scaled8<FORMAT>(broadcast8(v), over));
+    }
+};
+
+// The translucent walk of a 16-bit stream with the arithmetic of the format
+// the blend table was built for; a table not built is left to the look-ups.
+inline bool drawTranslucentLines16(const Placed& at, ptrdiff_t pitch, const Translucent& fx) {
+    const Level8 under(fx.underLevel), over(fx.overLevel);
+    switch (gBlendTable.format()) {
+    case PIXEL_FORMAT_565:
+        drawLines16(at, pitch, TranslucentRuns16<PIXEL_FORMAT_565>{under, over, fx.under, fx.over});
+        return true;
+    case PIXEL_FORMAT_555:
+        drawLines16(at, pitch, TranslucentRuns16<PIXEL_FORMAT_555>{under, over, fx.under, fx.over});
+        return true;
+    default: return false;
     }
 }
 
@@ -585,7 +887,9 @@ void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w
         return;
     }
     if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
-    if constexpr (std::is_same_v<Effect, Translucent> && L != Layout::Mirrored)
+    if constexpr (std::is_same_v<Effect, Translucent> && Enc::kind == StreamEncoding::Colour16) {
+        if (!drawTranslucentLines16(at, t.pitch, fx)) drawTranslucentLines<Enc>(at, t.pitch, pal, fx);
+    } else if constexpr (std::is_same_v<Effect, Translucent> && L != Layout::Mirrored)
         drawTranslucentLines<Enc>(at, t.pitch, pal, fx);
     else
         drawEffectLines<Enc, L == Layout::Mirrored ? -1 : 1>(at, t.pitch, pal, fx);
@@ -601,7 +905,10 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
     }
     Placed at;
     if (!placeFull(t, Enc::kind, x, y, w, h, data, L == Layout::Mirrored, at)) return;
-    drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
+    if constexpr (Enc::kind == StreamEncoding::Colour16)
+        drawLines16(at, t.pitch, PlainRuns16{});
+    else
+        drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
 }
 
 // The masked variants read their mask from the scratch image, which must

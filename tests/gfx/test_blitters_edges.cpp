@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "app/display.h"
@@ -264,6 +265,128 @@ TEST_F(BlitRuns, TranslucentAndMaskedEndPoints) {
         EXPECT_EQ(back.at(3, 3), c.expect) << c.what;
         EXPECT_EQ(back.at(6, 4), c.expect) << c.what;
         EXPECT_EQ(back.at(7, 4), ground) << c.what;
+    }
+}
+
+// ---- 16-bit runs of every length ----------------------------------------------
+
+// The 16-bit runs, one at a time: every kind and length, ending its line or
+// not, drawn plain and translucent into random pixels.
+struct RunCase {
+    bool fill;
+    int32_t n;
+    bool endsLine;
+};
+
+std::vector<RunCase> everyRun() {
+    std::vector<RunCase> out;
+    for (const bool fill : {false, true})
+        for (int32_t n = 1; n <= 32; ++n)
+            for (const bool ends : {false, true}) out.push_back({fill, n, ends});
+    return out;
+}
+
+// The run byte and payload of a case; pixel i of the run is colour(i).
+void putRun(Bytes& s, const RunCase& c, uint16_t (*colour)(int32_t)) {
+    s.push_back(static_cast<uint8_t>((c.fill ? RUN_FILL : 0) | (c.endsLine ? RUN_ENDS_LINE : 0) | (c.n - 1)));
+    for (int32_t i = 0; i < (c.fill ? 1 : c.n); ++i) put16(s, colour(i));
+}
+
+uint16_t runColour(int32_t i) { return static_cast<uint16_t>(0x9E37 * (i + 1) + 0x1F); }
+
+struct RunEffect {
+    const char* name;
+    bool translucent;
+    int32_t a, b;
+};
+
+// d' for an image pixel p over d: the blend table's sum for translucent blits.
+uint16_t expected(const RunEffect& fx, uint16_t d, uint16_t p) {
+    if (!fx.translucent) return p;
+    const int32_t a = std::clamp(fx.a, 0, 32), b = std::clamp(fx.b, 0, 32);
+    return static_cast<uint16_t>(gBlendTable.at(a, d) + gBlendTable.at((32 - a) * (32 - b) / 32, p));
+}
+
+void drawWith(const RunEffect& fx, int32_t x, int32_t y, int32_t w, int32_t h, const Bytes& s) {
+    if (fx.translucent)
+        gGfxManager.blit16Translucent(x, y, w, h, s.data(), fx.a, fx.b);
+    else
+        gGfxManager.blit16(x, y, w, h, s.data());
+}
+
+const RunEffect kRunEffects[] = {
+    {"plain", false, 0, 0},
+    {"translucent 16, 0", true, 16, 0},
+    {"translucent 7, 20", true, 7, 20},
+    {"translucent 32, 0 (the target stays)", true, 32, 0},
+};
+
+TEST_F(BlitRuns, SixteenBitRunsOfEveryLengthWriteExactlyTheirPixels) {
+    // Line 1: a skip of 3, the run, and unless the run ends the line a skip
+    // of 1 and a one-pixel marker; line 2: a skip of 2 and a marker. The
+    // markers land only if the walk found the control byte after the run.
+    std::mt19937 rng(77);
+    for (const uint32_t format : {PIXEL_FORMAT_565, PIXEL_FORMAT_555}) {
+        support::usePixelFormat(format);
+        for (const RunEffect& fx : kRunEffects) {
+            for (const RunCase& c : everyRun()) {
+                Bytes s = {0x00, 0x82};
+                putRun(s, c, runColour);
+                if (!c.endsLine) {
+                    s.push_back(0x80);
+                    s.push_back(RUN_ENDS_LINE);
+                    put16(s, 0x0A0A);
+                }
+                s.push_back(0x81);
+                s.push_back(0x00);
+                put16(s, 0x0B0B);
+                s.push_back(STREAM_END_IMAGE);
+                s.shrink_to_fit();  // a read past the stream leaves the allocation
+
+                for (auto& px : back.memory) px = static_cast<uint16_t>(rng());
+                std::vector<uint16_t> want = back.memory;
+                auto put = [&](int32_t x, int32_t y, uint16_t p) {
+                    uint16_t& d = want[static_cast<size_t>(y + back.rowsAbove) * back.pitch + x];
+                    d = expected(fx, d, p);
+                };
+                const int32_t x = 5, y = 2;
+                for (int32_t i = 0; i < c.n; ++i) put(x + 3 + i, y, runColour(c.fill ? 0 : i));
+                if (!c.endsLine) put(x + 3 + c.n + 1, y, 0x0A0A);
+                put(x + 2, y + 1, 0x0B0B);
+
+                drawWith(fx, x, y, 3 + c.n + 2, 2, s);
+                ASSERT_EQ(back.memory, want) << fx.name << ", " << (c.fill ? "fill" : "literal") << " of " << c.n
+                                             << (c.endsLine ? " ending the line" : "") << ", format "
+                                             << std::hex << format;
+            }
+        }
+    }
+}
+
+TEST_F(BlitRuns, SixteenBitRunsAtTheEndsOfTheSurfaceMemory) {
+    // The display surface has no rows of spill: a run ending on its last
+    // pixel, or starting on its first, has no memory beyond it to spoil.
+    std::mt19937 rng(78);
+    gGfxManager.target = TARGET_DISPLAY;
+    for (const RunEffect& fx : kRunEffects) {
+        for (const RunCase& c : everyRun()) {
+            Bytes s = {0x00};
+            putRun(s, c, runColour);
+            s.push_back(STREAM_END_IMAGE);
+            s.shrink_to_fit();
+            for (const bool last : {false, true}) {
+                for (auto& px : display.memory) px = static_cast<uint16_t>(rng());
+                std::vector<uint16_t> want = display.memory;
+                const int32_t x = last ? display.width - c.n : 0, y = last ? display.height - 1 : 0;
+                for (int32_t i = 0; i < c.n; ++i) {
+                    uint16_t& d = want[static_cast<size_t>(y) * display.pitch + x + i];
+                    d = expected(fx, d, runColour(c.fill ? 0 : i));
+                }
+                drawWith(fx, x, y, c.n, 1, s);
+                ASSERT_EQ(display.memory, want) << fx.name << ", " << (c.fill ? "fill" : "literal") << " of "
+                                                << c.n << (last ? " on the last pixel" : " on the first pixel");
+            }
+        }
     }
 }
 
