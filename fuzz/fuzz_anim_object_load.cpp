@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.remaining() >= 16) {
         const int32_t slot = 1 + in.u8() % 12;
         AnimObject& o = m.animObjects[slot];
-        o.state = static_cast<int16_t>(in.u8() % 4);
+        o.state = static_cast<uint16_t>(in.u8() % 4);
         o.kind = in.i16();
         o.tileX = static_cast<int16_t>(in.u8() % 2 == 0 ? 250 + in.u8() % TILES : in.i8() * 4);
         o.tileY = 250;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t steps = 0;
         for (int32_t s = gMapGrid.animObjectHead[tileCell(k)]; s != 0; s = m.animObjects[s].nextInTile) {
             check(s > 0 && s < ANIM_OBJECT_SLOTS);
-            check(m.animObjects[s].state != OBJECT_FREE && m.animObjects[s].mapCell == tileCell(k));
+            check(m.animObjects[s].state != OBJECT_FREE && m.animObjects[s].cell == tileCell(k));
             check(++steps < ANIM_OBJECT_SLOTS);
         }
     }

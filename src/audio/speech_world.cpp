@@ -20,7 +20,7 @@ bool peepOnScreen(void*, int32_t peep) {
 
 void notePeepVoiceChannel(void*, int32_t peep, int32_t channel) {
     PeepRecord* record = gPeepManager.peepInSlot(peep);
-    if (record != nullptr) record->voiceChannel = channel;
+    if (record != nullptr) record->voiceHandle = channel;
 }
 
 int32_t peepKind(void*, int32_t peep) {
@@ -49,8 +49,8 @@ bool canPresent(void*, int32_t peep) {
 
 bool hasValidLodging(void*, int32_t peep) {
     const PeepRecord* record = gPeepManager.peepInSlot(peep);
-    return record != nullptr && record->lodgingStructure > 0 &&
-           gStructureManager.isReferenceValid(record->lodgingStructure, record->lodgingSerial);
+    return record != nullptr && record->assignedStructure > 0 &&
+           gStructureManager.isReferenceValid(record->assignedStructure, record->assignedStructureSerial);
 }
 
 int32_t countColonistsWithCondition(void*, int32_t player) {

@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct AnimationDef;
+#include "peeps/world_object.h"
 
-// The first word of every definition: what kind of thing it defines.
-constexpr uint32_t OBJECT_CLASS_ANIM_OBJECT = 3;
+struct AnimationDef;
 
 // Tags of the lists; any other tag is one word of nothing.
 enum AnimObjectTag : int32_t {
@@ -33,7 +32,7 @@ constexpr int16_t CHILD_NOT_CHAINED = -1;
 constexpr int32_t ANIM_OBJECT_REGISTRY_SIZE = 381;
 
 struct AnimObjectDef {
-    uint32_t objectClass = OBJECT_CLASS_ANIM_OBJECT;
+    ObjectClass objectClass = OBJECT_CLASS_ANIM_OBJECT;
     AnimationDef* animation = nullptr;  // the tag's value is an AnimationId
     int16_t drawOffsetX = 0;
     int16_t drawOffsetY = 0;

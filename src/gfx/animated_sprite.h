@@ -3,10 +3,16 @@
 // plays one action of its definition, advances a frame each simulation tick,
 // turns step by step toward a target facing and keeps the image to draw.
 // Everything outside drives and reads it through numbered properties.
+#include <cstddef>
 #include <cstdint>
 
 struct AnimationAction;
 struct AnimationDef;
+
+namespace platform {
+class ByteReader;
+class ByteWriter;
+}  // namespace platform
 
 enum AnimProperty : int32_t {
     PROP_ACTION = 1,              // set: start unless current; get: action
@@ -50,6 +56,9 @@ enum AnimProperty : int32_t {
     PROP_EVENT_FRAME = 41,        // get only
 };
 
+// A sprite's saved image, at the head of every saved map object and part.
+constexpr size_t ANIMATED_SPRITE_SAVED_BYTES = 48;
+
 struct AnimatedSprite {
     // Not const: starting an action may bind a character's set into it.
     AnimationDef* definition;
@@ -87,6 +96,12 @@ struct AnimatedSprite {
 
     // The current action, or null when unbound or none.
     const AnimationAction* currentAction() const;
+
+    // The 48 bytes of the saved image: the fields in order in the 32-bit
+    // layout, the definition written as 0 and read back as null (its owner
+    // binds it again by kind), the last ten bytes 0.
+    void writeTo(platform::ByteWriter& out) const;
+    void readFrom(platform::ByteReader& in);
 
 private:
     void startAction(int32_t n);

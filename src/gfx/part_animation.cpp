@@ -98,7 +98,7 @@ const PartWorld& installedPartWorld() { return currentWorld(); }
 RobotRecord* PartAnimation::robot() const { return gPeepManager.robotRecord(robotSlot); }
 
 bool PartAnimation::onSecondHalf(const RobotRecord* r) const {
-    const int32_t count = r != nullptr ? r->partCount : 0;
+    const int32_t count = r != nullptr ? r->commandedPartCount : 0;
     return partIndex >= count / 2;
 }
 
@@ -112,19 +112,19 @@ int32_t PartAnimation::groundHeight(int32_t cell) const {
 int32_t PartAnimation::footCellFor(int32_t legAngle, const RobotRecord* r) const {
     if (r == nullptr) return NO_FOOT_CELL;
     LegOffset hip{static_cast<int16_t>(legAngle), static_cast<int16_t>(legAngle)};
-    if (hasLegGeometry(r->partCount, partIndex)) {
+    if (hasLegGeometry(r->commandedPartCount, partIndex)) {
         // The body direction as it was given may be any number: reduced to
         // a 32-code facing, every four directions share a row.
         const int32_t row = wrapIndex(bodyAngle - FACING32_FIRST, 32) / 4;
-        hip = r->partCount == SIX_LEGS ? sixLegHipOffset(row, partIndex) : fourLegHipOffset(row, partIndex);
+        hip = r->commandedPartCount == SIX_LEGS ? sixLegHipOffset(row, partIndex) : fourLegHipOffset(row, partIndex);
     }
     const int64_t facing = convertFacing(sprite.facing, 32) - FACING32_FIRST;
     const int32_t d = direction32(onSecondHalf(r) ? facing - legAngle : facing + legAngle);
     const LegOffset v = footDirection(d);
     const int64_t p = (static_cast<int64_t>(v.dx) + hip.dx) * 1000;
     const int64_t q = (static_cast<int64_t>(v.dy) + hip.dy) * 1000;
-    const int64_t tileX = ((p + q) * 707 / 3000000 + r->x) / 8;
-    const int64_t tileY = ((q - p) * 707 / 3000000 + r->y) / 8;
+    const int64_t tileX = ((p + q) * 707 / 3000000 + r->pixelX) / 8;
+    const int64_t tileY = ((q - p) * 707 / 3000000 + r->pixelY) / 8;
     if (!isDiamondTile(static_cast<int32_t>(tileX), static_cast<int32_t>(tileY))) return NO_FOOT_CELL;
     return MapView::tileToSlot(static_cast<int32_t>(tileX), static_cast<int32_t>(tileY));
 }
@@ -140,7 +140,7 @@ void PartAnimation::attach(int32_t part, int32_t slot) {
     robotSlot = static_cast<int16_t>(slot);
     partIndex = static_cast<int16_t>(part);
     const RobotRecord* r = robot();
-    const int32_t count = r != nullptr ? r->partCount : 0;
+    const int32_t count = r != nullptr ? r->commandedPartCount : 0;
     if (hasLegGeometry(count, part)) {
         angle = count == SIX_LEGS ? SIX_LEG_REST_ANGLES[part] : FOUR_LEG_REST_ANGLES[part];
         targetAngle = angle;
@@ -209,7 +209,7 @@ void PartAnimation::tick() {
     if (tickCount < ticksPerStep) return;
     tickCount = 0;
     const RobotRecord* r = robot();
-    const int32_t robotHeight = r != nullptr ? r->height : 0;
+    const int32_t robotHeight = r != nullptr ? r->partBaseHeight : 0;
 
     if (mode == PART_MODE_WALKING) {
         const int32_t s = cycleStepIndex(cycleStep + 1);
@@ -284,7 +284,7 @@ int32_t PartAnimation::handleEvent(int32_t part, int32_t event, int32_t value) {
     case PART_EVENT_TOUCH_EXTENSION: {
         if (grounded == 2) return groundHeight(footCell);
         const RobotRecord* r = robot();
-        const int32_t k = touchExtension(footCellFor(value, r), r != nullptr ? r->height : 0, r);
+        const int32_t k = touchExtension(footCellFor(value, r), r != nullptr ? r->partBaseHeight : 0, r);
         return k == NO_EXTENSION ? LEG_EXTENSIONS - 1 : k;
     }
     case PART_EVENT_ATTACH: attach(part, value); break;

@@ -47,6 +47,9 @@ constexpr int32_t WALK_STEP_SOUND_STEP = 23;
 // footCell of a foot that stands off the map: there is no ground there.
 constexpr int32_t NO_FOOT_CELL = -1;
 
+// A part's saved image, 18 of them in every saved robot.
+constexpr size_t PART_ANIMATION_SAVED_BYTES = 88;
+
 struct PartAnimation {
     AnimatedSprite sprite;
     int16_t restExtension;
@@ -76,6 +79,11 @@ struct PartAnimation {
     // The part whose sprite this is, or null when the sprite belongs to no
     // robot's part (any owner may bind a kind-3 definition).
     static PartAnimation* ofSprite(AnimatedSprite* sprite);
+
+    // The 88 bytes of the saved image: the sprite's 48, the step's words
+    // in order, two bytes 0 and footCell, as the 32-bit layout aligns it.
+    void writeTo(platform::ByteWriter& out) const;
+    void readFrom(platform::ByteReader& in);
 
 private:
     RobotRecord* robot() const;

@@ -20,13 +20,13 @@ public:
     // Where the last world draw put the peep; both 0 when it was not drawn.
     int16_t screenX = 0;
     int16_t screenY = 0;
-    // The voice channel of the peep's last voice line.
-    int32_t voiceChannel = 0;
+    // The voice handle of the peep's last voice line.
+    int32_t voiceHandle = 0;
     // Non-zero while the peep is busy elsewhere and cannot present a hint.
     int16_t engaged = 0;
-    // The structure the peep lodges in, by slot and serial.
-    int16_t lodgingStructure = 0;
-    uint32_t lodgingSerial = 0;
+    // The structure the peep works at or lives in, by slot and serial.
+    int16_t assignedStructure = 0;
+    uint32_t assignedStructureSerial = 0;
 
     // Word n of the character template of the peep's kind.
     static int32_t getTemplateParam(int32_t peep, int32_t n);
@@ -44,9 +44,10 @@ public:
 class RobotRecord : public WorldObject {
 public:
     // The parts the robot's commands move: 6 or 4 for legged robots.
-    int16_t partCount;
-    // The height its legs set down from.
-    int16_t height;
+    uint16_t commandedPartCount;
+    // The height its legs set down from, kept by its body apart from the
+    // header's height.
+    int16_t partBaseHeight;
     // The row of its kind's per-leg height offsets.
     int16_t legGeometryRow;
     // Step sounds it may still make; each lowers it by one.

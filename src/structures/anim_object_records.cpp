@@ -36,17 +36,17 @@ int32_t StructureManager::createAnimObjectAt(int32_t owner, int32_t tileX, int32
     AnimObject& o = animObjects[slot];
     o = AnimObject{};
     o.serial = gGameMode.nextSerial++;
-    o.creationTick = static_cast<uint32_t>(gGameMode.gameTick);
+    o.createdTick = static_cast<uint32_t>(gGameMode.gameTick);
     o.slot = static_cast<int16_t>(slot);
     o.owner = static_cast<int16_t>(owner);
     o.ownerCopy = o.owner;
     o.tileX = static_cast<int16_t>(tileX);
     o.tileY = static_cast<int16_t>(tileY);
     const int32_t cell = MapView::tileToSlot(tileX, tileY);
-    o.mapCell = cell;
-    o.x = static_cast<int16_t>(tileX * 8);
-    o.y = static_cast<int16_t>(tileY * 8);
-    o.z = 8;
+    o.cell = cell;
+    o.pixelX = static_cast<int16_t>(tileX * 8);
+    o.pixelY = static_cast<int16_t>(tileY * 8);
+    o.height = 8;
     o.state = OBJECT_NEW;
 
     o.sprite.bind(def->animation);
@@ -119,9 +119,9 @@ void StructureManager::tickAnimObjects() {
             o.tickCounters[k] = 0;
         }
         const AnimObjectDef* def = o.objectDef();
-        if (def != nullptr && def->relinkEachTick != 0 && o.mapCell >= 0 && o.mapCell < MAP_TILE_COUNT &&
-            gMapGrid.animObjectHead[o.mapCell] == 0) {
-            gMapGrid.animObjectHead[o.mapCell] = static_cast<uint16_t>(slot);
+        if (def != nullptr && def->relinkEachTick != 0 && o.cell >= 0 && o.cell < MAP_TILE_COUNT &&
+            gMapGrid.animObjectHead[o.cell] == 0) {
+            gMapGrid.animObjectHead[o.cell] = static_cast<uint16_t>(slot);
             o.nextInTile = 0;
         }
     }
@@ -141,7 +141,7 @@ void StructureManager::rebindAnimObjectDefs() {
         o.sprite.rebind(def->animation);
         o.definition = def;
         o.slot = static_cast<int16_t>(slot);
-        o.mapCell = MapView::tileToSlot(o.tileX, o.tileY);
+        o.cell = MapView::tileToSlot(o.tileX, o.tileY);
         if (o.childSlot < 0 || o.childSlot >= ANIM_OBJECT_SLOTS || o.childSlot == slot) o.childSlot = 0;
     }
     repairAnimObjectChains();
@@ -157,7 +157,7 @@ void StructureManager::repairAnimObjectChains() {
         if (head == 0) continue;
         auto belongs = [&](int32_t s) {
             return s > 0 && s < ANIM_OBJECT_SLOTS && !seen[static_cast<size_t>(s)] &&
-                   animObjects[s].state != OBJECT_FREE && animObjects[s].mapCell == cell;
+                   animObjects[s].state != OBJECT_FREE && animObjects[s].cell == cell;
         };
         if (!belongs(head)) {
             head = 0;

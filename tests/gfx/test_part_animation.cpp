@@ -66,11 +66,11 @@ protected:
     RobotRecord& robot(int32_t legs, int32_t x = 2004, int32_t y = 2004, int32_t body = 90, int16_t height = 35) {
         RobotRecord& r = gPeepManager.robots[ROBOT];
         r.state = OBJECT_LIVE;
-        r.partCount = static_cast<int16_t>(legs);
-        r.height = height;
+        r.commandedPartCount = static_cast<uint16_t>(legs);
+        r.partBaseHeight = height;
         r.legGeometryRow = 0;
-        r.x = static_cast<int16_t>(x);
-        r.y = static_cast<int16_t>(y);
+        r.pixelX = static_cast<int16_t>(x);
+        r.pixelY = static_cast<int16_t>(y);
         r.tileX = static_cast<int16_t>(x / 8);
         r.tileY = static_cast<int16_t>(y / 8);
         r.stepSoundBudget = 14;
@@ -85,7 +85,7 @@ protected:
     // One simulation tick of every leg, through the sprites' own ticks.
     void tickAll(RobotRecord& r) {
         ++fake_.tick;
-        for (int32_t p = 0; p < r.partCount; ++p) r.parts[p].sprite.tick();
+        for (int32_t p = 0; p < r.commandedPartCount; ++p) r.parts[p].sprite.tick();
     }
 
     FakeWorld fake_;
@@ -116,7 +116,7 @@ TEST_F(PartAnimationTest, AttachingGivesEachLegItsRestPlace) {
     }
     // Any other count has no rest positions: the leg keeps what it had.
     RobotRecord& odd = gPeepManager.robots[ROBOT];
-    odd.partCount = 5;
+    odd.commandedPartCount = 5;
     PartAnimation& part = odd.parts[1];
     part.angle = 3;
     part.extension = 5;

@@ -197,7 +197,7 @@ TEST_F(AnimObjectTest, CreationFillsTheRecordAndDrawsTheStartActionFromTheMainCu
         EXPECT_EQ(o.sprite.action, drawn % 3);
         actions.push_back(o.sprite.action);
         EXPECT_EQ(o.serial, static_cast<uint32_t>(500 + i));
-        EXPECT_EQ(o.creationTick, 77u);
+        EXPECT_EQ(o.createdTick, 77u);
         EXPECT_EQ(o.slot, slot);
         EXPECT_EQ(o.state, OBJECT_NEW);
         EXPECT_EQ(o.kind, TEST_DEF);
@@ -208,10 +208,10 @@ TEST_F(AnimObjectTest, CreationFillsTheRecordAndDrawsTheStartActionFromTheMainCu
         EXPECT_EQ(o.objectDef(), animObjectDef(TEST_DEF));
         EXPECT_EQ(o.sprite.definition, &animation_);
         EXPECT_EQ(o.tileX, 240 + i);
-        EXPECT_EQ(o.x, (240 + i) * 8);
-        EXPECT_EQ(o.y, 250 * 8);
-        EXPECT_EQ(o.z, 8);
-        EXPECT_EQ(o.mapCell, MapView::tileToSlot(240 + i, 250));
+        EXPECT_EQ(o.pixelX, (240 + i) * 8);
+        EXPECT_EQ(o.pixelY, 250 * 8);
+        EXPECT_EQ(o.height, 8);
+        EXPECT_EQ(o.cell, MapView::tileToSlot(240 + i, 250));
         EXPECT_EQ(o.fresh, 1);
         EXPECT_EQ(o.childSlot, 0);
     }

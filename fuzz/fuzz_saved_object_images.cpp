@@ -1,0 +1,85 @@
+// The saved images at the head of every map-object record: the 156-byte
+// header, the 48-byte sprite and the 88-byte robot part, read from any
+// bytes. A read never goes past its image, a short one says so, the
+// pointers come back null, and written again a whole image gives the bytes
+// read, except the pointer words, the draw's words and the spare bytes,
+// which come back as 0.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "fuzz_target.h"
+#include "gfx/animated_sprite.h"
+#include "gfx/part_animation.h"
+#include "peeps/world_object.h"
+#include "platform/bytes.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// A byte range that is written as 0 whatever was read.
+struct Zeroed {
+    size_t from, to;
+};
+
+template <typename T, typename Read, typename Write>
+void roundTrip(const uint8_t* data, size_t size, size_t imageBytes, std::initializer_list<Zeroed> zeroed,
+               Read read, Write write) {
+    T record;
+    std::memset(static_cast<void*>(&record), 0x5A, sizeof record);
+    platform::ByteReader in(data, size);
+    read(record, in);
+    check(in.ok() == (size >= imageBytes));
+    check(in.position() == std::min(size, imageBytes) || !in.ok());
+    if (!in.ok()) return;
+
+    platform::ByteWriter out;
+    write(record, out);
+    check(out.size() == imageBytes);
+    for (size_t k = 0; k < imageBytes; ++k) {
+        const bool isZeroed = std::any_of(zeroed.begin(), zeroed.end(),
+                                          [k](const Zeroed& z) { return k >= z.from && k < z.to; });
+        check(out.buffer()[k] == (isZeroed ? 0 : data[k]));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    roundTrip<AnimatedSprite>(
+        data, size, ANIMATED_SPRITE_SAVED_BYTES, {{0, 4}, {38, 48}},
+        [](AnimatedSprite& s, platform::ByteReader& in) {
+            s.readFrom(in);
+            check(s.definition == nullptr);
+        },
+        [](const AnimatedSprite& s, platform::ByteWriter& out) { s.writeTo(out); });
+    roundTrip<PartAnimation>(
+        data, size, PART_ANIMATION_SAVED_BYTES, {{0, 4}, {38, 48}, {82, 84}},
+        [](PartAnimation& p, platform::ByteReader& in) {
+            p.readFrom(in);
+            check(p.sprite.definition == nullptr);
+        },
+        [](const PartAnimation& p, platform::ByteWriter& out) { p.writeTo(out); });
+    roundTrip<WorldObject>(
+        data, size, WORLD_OBJECT_SAVED_BYTES, {{0, 4}, {38, 48}, {48, 52}, {126, 130}},
+        [](WorldObject& o, platform::ByteReader& in) {
+            o.readHeaderFrom(in);
+            check(o.definition == nullptr && o.sprite.definition == nullptr);
+            check(o.drawFade == 0 && o.drawFlags == 0);
+        },
+        [](const WorldObject& o, platform::ByteWriter& out) { o.writeHeaderTo(out); });
+    return 0;
+}
+
+void fuzzSeeds(std::vector<FuzzInput>& seeds) {
+    // A whole header of counting bytes, and one cut inside a part image.
+    FuzzInput counting(WORLD_OBJECT_SAVED_BYTES);
+    for (size_t k = 0; k < counting.size(); ++k) counting[k] = static_cast<uint8_t>(k * 7 + 1);
+    seeds.push_back(counting);
+    seeds.push_back(FuzzInput(counting.begin(), counting.begin() + 85));
+    seeds.push_back(FuzzInput(WORLD_OBJECT_SAVED_BYTES, 0xFF));
+}
