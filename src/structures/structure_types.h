@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The first word of every definition: what kind of thing it defines.
-constexpr uint32_t OBJECT_CLASS_STRUCTURE_TYPE = 2;
+#include "peeps/world_object.h"  // ObjectClass, the first word of every definition
 
 // Type numbers 1-155; the registry has 158 entries, 157 being the end mark.
 constexpr int32_t STRUCTURE_TYPE_LAST = 155;
