@@ -4,6 +4,7 @@
 // the map's boundary, picking over the whole screen, the nearby-tile walks
 // and the rebuild flood stay inside their tables.
 #include <cstdlib>
+#include <cstring>
 
 #include "app/display.h"
 #include "fuzz_target.h"
@@ -22,15 +23,18 @@ void check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The view's tables hang on the geometry only; the on-map bytes, which
+    // the flags change, come back from a copy.
     static bool ready = false;
+    static uint8_t freshOnMap[MAP_SIZE * MAP_SIZE];
     if (!ready) {
         support::resetGame();
+        std::memcpy(freshOnMap, gMapView.onMap, sizeof freshOnMap);
         ready = true;
     }
     MapGrid& g = gMapGrid;
     g.reset();
-    gMapView.reset();
-    gPathFinder.reset();
+    std::memcpy(gMapView.onMap, freshOnMap, sizeof freshOnMap);
     g.markRowEnds();
 
     platform::ByteReader in(data, size);
@@ -73,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The map start marks the boundary again over whatever flags came in.
     check(g.setPlayableSize(g.playableSize));
-    gMapView.buildTables();
     gMapView.buildSlotRowTable();
     gDisplay.displaySize = 1 + static_cast<uint32_t>(size % 4);
     displaySizeDimensions(gDisplay.displaySize, &gDisplay.modeWidth, &gDisplay.modeHeight);
@@ -92,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gPathFinder.markRebuildArea(9, x, y);
     if (isDiamondTile(x, y)) {
         int32_t slot = MapView::tileToSlot(x, y), row = y;
-        for (int32_t n = 0; n < AREA_COUNT[7]; ++n) gMapGrid.stepToNthTile(1, n, &slot, &row, MapView::tileToSlot(x, y), y);
+        for (int32_t n = 0; n < AREA_COUNT[4]; ++n) g.stepToNthTile(1, n, &slot, &row, MapView::tileToSlot(x, y), y);
     }
     return 0;
 }

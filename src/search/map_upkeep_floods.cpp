@@ -7,13 +7,12 @@ namespace {
 
 // The neighbour of a taken tile in direction d when the flood may enter it:
 // not reached in this generation and without a 0x30 bit. Only a start tile
-// can itself carry 0x30 bits; its neighbours are checked against the diamond
-// first, so no slot off the map is ever formed.
-bool admitNeighbour(int32_t slot, int32_t row, int32_t column, int32_t d, int32_t generation, int32_t* neighbour) {
+// can itself carry 0x30 bits (`takenOffMap`); its neighbours are checked
+// against the diamond first, so no slot off the map is ever formed.
+inline bool admitNeighbour(int32_t slot, int32_t row, int32_t column, bool takenOffMap, int32_t d,
+                           int32_t generation, int32_t* neighbour) {
     const MapGrid& g = gMapGrid;
-    if ((g.tileFlags[slot] & TILE_OFF_MAP) != 0 &&
-        !isDiamondTile(column + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d]))
-        return false;
+    if (takenOffMap && !isDiamondTile(column + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d])) return false;
     const int32_t n = slot + g.neighbourDelta[row][d];
     if (g.generationStamps[n] == generation || (g.tileFlags[n] & TILE_OFF_MAP) != 0) return false;
     *neighbour = n;
@@ -31,6 +30,7 @@ void PathFinder::markRebuildArea(int32_t limit, int32_t x, int32_t y) {
         const int32_t row = queueRow[queueHead];
         const int32_t column = queueColumn[queueHead];
         currentLevel = g.distanceField[slot];
+        const bool takenOffMap = (g.tileFlags[slot] & TILE_OFF_MAP) != 0;
         // The tile that ends the flood still widens the rows.
         if (row < rebuildRowFirst) rebuildRowFirst = row;
         if (row > rebuildRowLast) rebuildRowLast = row;
@@ -38,7 +38,7 @@ void PathFinder::markRebuildArea(int32_t limit, int32_t x, int32_t y) {
         g.rebuildMark[slot] = 2;
         for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
             int32_t n = 0;
-            if (!admitNeighbour(slot, row, column, d, generation, &n)) continue;
+            if (!admitNeighbour(slot, row, column, takenOffMap, d, generation, &n)) continue;
             g.distanceField[n] = static_cast<int16_t>(currentLevel + 1);
             g.generationStamps[n] = static_cast<int16_t>(generation);
             queueSlot[queueTail] = static_cast<uint32_t>(n);
@@ -74,9 +74,10 @@ void PathFinder::floodFlagFromTop() {
         const int32_t row = queueRow[queueHead];
         const int32_t column = queueColumn[queueHead];
         currentLevel = g.distanceField[slot];
+        const bool takenOffMap = (g.tileFlags[slot] & TILE_OFF_MAP) != 0;
         for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
             int32_t n = 0;
-            if (!admitNeighbour(slot, row, column, d, generation, &n)) continue;
+            if (!admitNeighbour(slot, row, column, takenOffMap, d, generation, &n)) continue;
             g.tileFlags[n] |= TILE_EDGE_OUTER;
             g.distanceField[n] = static_cast<int16_t>(currentLevel + 1);
             g.generationStamps[n] = static_cast<int16_t>(generation);
