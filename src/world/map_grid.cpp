@@ -155,3 +155,7 @@ void MapGrid::reset() {
     std::destroy_at(this);
     std::construct_at(this);
 }
+
+void MapGrid::stampLight(int32_t, int32_t) {
+    // TODO: the light diamond around the cell, with the world view's lights.
+}
