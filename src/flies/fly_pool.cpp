@@ -238,7 +238,7 @@ int32_t FlyPool::countLiveOfTypeWithParent(int32_t parent, int32_t type) const {
     for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
         const FlyRecord& f = records[s];
         if (f.state == FLY_LIVE && f.typeCopy() == type &&
-            static_cast<int16_t>(f.typeWords[FLY_WORD_PARENT_SLOT]) == parent)
+            f.typeI16(FLY_WORD_PARENT_SLOT) == parent)
             ++n;
     }
     return n;

@@ -202,6 +202,7 @@ struct FlyRecord : WorldObject {
     const FlyTypeDef* def() const { return static_cast<const FlyTypeDef*>(definition); }
 
     int16_t& typeI16(int32_t word) { return reinterpret_cast<int16_t&>(typeWords[word]); }
+    int16_t typeI16(int32_t word) const { return static_cast<int16_t>(typeWords[word]); }
     uint32_t typeU32(int32_t word) const {
         return static_cast<uint32_t>(typeWords[word]) | (static_cast<uint32_t>(typeWords[word + 1]) << 16);
     }
