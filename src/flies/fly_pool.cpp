@@ -193,6 +193,10 @@ int32_t FlyPool::makeTrailCopy(int32_t sourceSlot, int32_t fade) {
     f.trailLevel = static_cast<int16_t>(level);
     f.trailCopyLevel = static_cast<int16_t>(level * fade / 32);
     f.setFrozenAppearance(9, src.sprite.spriteSet, static_cast<int32_t>(src.sprite.image));
+    // A copy shows its frozen image; its sprites are bound to nothing, as a
+    // load binds them again.
+    f.sprite.bind(nullptr);
+    f.secondSprite.bind(nullptr);
 
     f.enterTile();
     if (f.floatX == 0.0f && f.floatY == 0.0f && f.floatZ == 0.0f) {
