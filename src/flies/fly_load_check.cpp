@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "flies/fly_pool.h"
@@ -39,6 +40,11 @@ int32_t cellOfTile(int32_t tileX, int32_t tileY) {
     const int32_t cell = MapView::tileToSlot(tileX, tileY);
     if (cell <= 0 || cell >= MAP_TILE_COUNT) return 0;
     return (gMapGrid.tileFlags[cell] & TILE_OFF_MAP) != 0 ? 0 : cell;
+}
+
+bool isAllZero(const uint8_t* image) {
+    static const uint8_t ZEROS[FLY_RECORD_SAVED_BYTES] = {};
+    return std::memcmp(image, ZEROS, FLY_RECORD_SAVED_BYTES) == 0;
 }
 
 // Whether a record belongs in its cell's fly list.
@@ -90,9 +96,7 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
     if (!in.ok()) return "the image is short";
     if (!isFlyState(out.state)) return "no such state";
     if (out.state == FLY_FREE) {
-        for (size_t i = 0; i < FLY_RECORD_SAVED_BYTES; ++i)
-            if (image[i] != 0) return "a free slot holds words";
-        return nullptr;
+        return isAllZero(image) ? nullptr : "a free slot holds words";
     }
     const FlyTypeDef* d = flyTypeDef(out.typeCopy());
     if (d == nullptr) return "a type without a definition";
@@ -179,27 +183,29 @@ bool repairFlyCellLists() {
 }
 
 int32_t loadFlyRecordsImage(const uint8_t* image, size_t size) {
+    if (size < static_cast<size_t>(FLY_SLOTS) * FLY_RECORD_SAVED_BYTES) {
+        for (FlyRecord& r : gFlyPool.records) r.clear();
+        std::fprintf(stderr, "nembrel: fly records freed: the block is short\n");
+        return FLY_SLOTS - 1;
+    }
     int32_t freed = 0;
     FlyRecord checked;
     for (int32_t s = 0; s < FLY_SLOTS; ++s) {
         const uint8_t* at = image + static_cast<size_t>(s) * FLY_RECORD_SAVED_BYTES;
         FlyRecord& r = gFlyPool.records[s];
         const char* fault = nullptr;
-        if (size < static_cast<size_t>(FLY_SLOTS) * FLY_RECORD_SAVED_BYTES) {
-            fault = "the block is short";
+        if (isAllZero(at)) {
+            // Most slots are free: nothing to read.
+            r.clear();
+            continue;
         } else if (s == 0) {
             // Slot 0 is never used.
-            for (size_t i = 0; i < FLY_RECORD_SAVED_BYTES && fault == nullptr; ++i)
-                if (at[i] != 0) fault = "slot 0 holds words";
+            fault = "slot 0 holds words";
         } else {
             fault = readCheckedFlyImage(at, s, checked);
         }
         if (fault == nullptr) {
-            if (s == 0) {
-                r.clear();
-            } else {
-                r = checked;
-            }
+            r = checked;
             continue;
         }
         r.clear();
