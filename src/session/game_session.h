@@ -18,7 +18,8 @@ struct PlayerRecord {
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
     // Set to 200 and 0 by every fly pass; each piece of litter lowers the
-    // first and counts itself in the second.
+    // first and counts itself in the second (the settled-litter count, at
+    // 61,930 of the stored record once it is laid out).
     int16_t cleanliness = 0;
     uint16_t litterCount = 0;
 };
