@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t version = 199 + in.u8() % 5;
     for (int32_t slot : SLOTS) {
         const size_t n = in.remaining() < RECORD ? in.remaining() : RECORD;
+        if (n == 0) break;
         std::memcpy(image.data() + static_cast<size_t>(slot) * RECORD, in.current(), n);
         in.skip(n);
     }
