@@ -180,6 +180,8 @@ public:
     int32_t pictureHeight(int32_t picture) const;
     // The stream of a loaded picture (after its 8-byte size), or nullptr.
     const uint8_t* pictureStream(int32_t picture) const;
+    // The same with the end of the picture's bytes in the pool.
+    StreamBytes pictureBytes(int32_t picture) const;
     void drawPicture(int32_t picture, int32_t x, int32_t y);
     void drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y);
     void drawPictureTranslucentToAltTarget(int32_t picture, int32_t x, int32_t y, int32_t level);
@@ -259,38 +261,39 @@ public:
 
     // The sprite blitters. (x, y) is the image's top-left corner before its
     // blank lines, w and h its size (h counts the blank lines), data its
-    // stream, validated for a width of w or less. Levels run 0-32; values
+    // stream, validated for a width of w or less (with the end of its bytes
+    // where the caller knows it). Levels run 0-32; values
     // outside are clamped. An image that would reach outside the target's
     // memory is not drawn.
-    void blit16(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a, int32_t b);
-    void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
-    void blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
-    void blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+    void blit16(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a, int32_t b);
+    void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
+    void blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold);
+    void blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold,
                               int32_t fade);
-    void blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, uint16_t colour,
+    void blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, uint16_t colour,
                         int32_t level);
-    void blit16ClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blit16ClipX(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
 
-    void blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                 int32_t b);
-    void blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
-    void blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
-    void blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+    void blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
+    void blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold);
+    void blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold,
                                 int32_t fade);
-    void blitPaletteClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blitPaletteClipX(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
 
-    void blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                         int32_t b);
-    void blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+    void blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                      int32_t level);
 
-    void blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                 int32_t b);
-    void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+    void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
 
     // Back to the state after construction with the standard sizes: drawing
     // fields, blend table, every set, the cache, the pictures and the theme.
@@ -348,7 +351,7 @@ private:
     // The image of set s, image n (from 1) as the entry points draw it; false
     // when it is out of range or not a drawable stream.
     struct SpriteImage {
-        const uint8_t* data;
+        StreamBytes data;
         int32_t width;
         int32_t height;
         SpriteFamily family;
