@@ -113,8 +113,10 @@ public:
     // image number setFirstImage[slot]. A file that is missing or refused
     // leaves the slot empty.
     void loadSpriteSet(int32_t slot, const char* name, uint16_t generatePalettes);
-    // The same from bytes in memory; false when they are refused.
-    bool loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes);
+    // The same from bytes in memory; false when they are refused, and then
+    // *why (when given) says why.
+    bool loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes,
+                                const char** why = nullptr);
 
     // The cache slot (1024-1535) of a character's (1-40) action (0-99),
     // loaded from fileName (a whole path without extension) when it is not
@@ -335,11 +337,12 @@ private:
     void clearSlot(int32_t slot);
     // Reads a file at the current path with the extension "gm2" into fileBytes_.
     bool readSetFile();
-    // Copies a parsed set into a slot; false when it does not fit.
+    // Copies a parsed set into a slot; false, with *why said, when it does
+    // not fit.
     bool installSet(int32_t slot, const SpriteSetFile& file, LoadKind kind, uint16_t generatePalettes,
-                    uint8_t* buffer, uint64_t capacity);
+                    uint8_t* buffer, uint64_t capacity, const char** why);
     void convertPalettesTo565(int32_t slot);
-    bool loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info);
+    bool loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info, const char** why);
     bool evictOneCachedSet();
     void releaseCacheSlot(int32_t slot);
     void fillCachedSetInfo(int32_t slot, CachedSetInfo* info) const;
