@@ -24,8 +24,9 @@ int32_t GfxManager::storePicture(uint32_t offset, uint32_t bytes) {
     gFileService.closeFile();
     if (gFileService.bytesRead != bytes) return 0;
     PictureSize size;
-    if (!checkPictureFile(pool_.get() + offset, bytes, &size)) {
-        std::fprintf(stderr, "nembrel: picture %s refused: not a whole picture\n", gFileService.currentPath());
+    const char* why = nullptr;
+    if (!checkPictureFile(pool_.get() + offset, bytes, &size, &why)) {
+        std::fprintf(stderr, "nembrel: picture %s refused: %s\n", gFileService.currentPath(), why);
         return 0;
     }
     if (gDisplay.pixelFormat == PIXEL_FORMAT_565)

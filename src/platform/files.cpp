@@ -233,6 +233,9 @@ bool makeDirectories(const std::string& path) {
 bool isSafeName(std::string_view name) {
     if (name.empty()) return false;
     if (name.find("..") != std::string_view::npos) return false;
+    // "." names the folder the name would go into (users\.\saves is
+    // users\saves): a name of dots only is no name.
+    if (name.find_first_not_of('.') == std::string_view::npos) return false;
     for (char c : name) {
         if (isSeparator(c) || isControl(c)) return false;
     }
