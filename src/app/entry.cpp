@@ -137,6 +137,7 @@ void runStartup(const CommandLine& commandLine) {
     gDisplay.create("Nembrel Demo", 101);
     traceStep("Display::start");
     gDisplay.start(1, gDisplay.displaySize);
+    gFrameCap.setRate(gDisplay.refreshRate());
     traceStep("updateMouseCursor");
     updateMouseCursor();
     traceStep("SoundSystem::startup");
@@ -214,6 +215,8 @@ void runFrame() {
     traceStep("frame");
     checkPlayTimeReminders();
     gFrameTimer.start();
+    gFrameCap.beginFrame();
+    const uint32_t imagesShownBefore = gDisplay.imagesShown;
     gKeyboardInput.poll();
     gSpeechManager.update();
     gGameMode.update();
@@ -292,6 +295,9 @@ void runFrame() {
         traceStep("Display::present");
         gDisplay.present(0);
     }
+    // A frame done early sleeps out its time; one whose present waited for
+    // the screen's vertical blank has been paced by that.
+    gFrameCap.endFrame(gDisplay.presentWaitsForVsync() && gDisplay.imagesShown != imagesShownBefore);
     gFrameTimer.stop();
 }
 

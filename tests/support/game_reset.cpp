@@ -70,6 +70,7 @@ void resetGame() {
     gCompressor.reset();
     gSaveDataFile.reset();
     gFrameTimer.reset();
+    gFrameCap.reset();
     gDisplay.reset();
     gGfxManager.reset();
     gTileCache.reset();
