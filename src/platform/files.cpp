@@ -419,12 +419,14 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     size_t starAt = std::string_view::npos;
     size_t starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A star first: a name may hold a '*' of its own, which the star
+        // must not be taken to match as a letter.
+        if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             starName = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+            ++p;
+            ++n;
         } else if (starAt != std::string_view::npos) {
             p = starAt + 1;
             n = ++starName;
