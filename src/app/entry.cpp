@@ -33,6 +33,7 @@
 #include "structures/structure_types.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
+#include "ui/file_choice_dialog.h"
 #include "ui/game_states.h"
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
@@ -138,6 +139,9 @@ void runStartup(const CommandLine& commandLine) {
     traceStep("Display::start");
     gDisplay.start(1, gDisplay.displaySize);
     gFrameCap.setRate(gDisplay.refreshRate());
+    // The file dialogs of the editor and developer tools choose in a window
+    // of the game's own.
+    platform::installFileChooser(inGameFileChooser());
     traceStep("updateMouseCursor");
     updateMouseCursor();
     traceStep("SoundSystem::startup");
@@ -337,6 +341,7 @@ void runShutdown() {
     gSoundSystem.shutdown();
     traceStep("Display::shutdown");
     gDisplay.shutdown();
+    platform::installFileChooser(platform::headlessFileChooser());
 }
 
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
