@@ -1,5 +1,9 @@
 // Floods of the map upkeep: the rebuild marks around a change with the rows
-// they touch, and the outside of a playable boundary.
+// they touch, the outside of a playable boundary, the mission area's marks
+// and border posts, golf greens, the structure networks, damage on walls and
+// the distance from the bridge.
+#include <algorithm>
+
 #include "search/path_finder.h"
 #include "world/map_view.h"
 
@@ -66,6 +70,9 @@ int32_t PathFinder::hasRebuildRows() const { return rebuildRowFirst < rebuildRow
 
 void PathFinder::floodFlagFromTop() {
     MapGrid& g = gMapGrid;
+    pickX = 0;
+    pickY = 0;
+    pickSlot = 0;
     constexpr int32_t START_X = 248;
     constexpr int32_t START_Y = 2;
     startSearch(MapView::tileToSlot(START_X, START_Y), START_Y, START_X);
@@ -87,5 +94,42 @@ void PathFinder::floodFlagFromTop() {
             if (++queueTail == MAP_TILE_COUNT) queueTail = 0;
         }
         if (++queueHead == MAP_TILE_COUNT) queueHead = 0;
+    }
+}
+
+void PathFinder::clearAreaMark(int32_t value) {
+    if (value < 0 || value > 255) return;
+    const auto mark = static_cast<uint8_t>(value);
+    for (uint8_t& m : gMapGrid.areaMark) {
+        if (m == mark) m = 0;
+    }
+}
+
+void PathFinder::refillDistanceRegion(int32_t x, int32_t y, int32_t value, int32_t maximum) {
+    if (!isDiamondTile(x, y)) return;
+    // Its own small queue; the levels themselves tell what was done.
+    struct Entry {
+        int32_t slot, x, y;
+    };
+    constexpr int32_t QUEUE = 1000;
+    const int32_t limit = std::min(maximum, QUEUE - 1);
+    Entry queue[QUEUE];
+    int32_t tail = 0;
+    queue[tail++] = {MapView::tileToSlot(x, y), x, y};
+    MapGrid& g = gMapGrid;
+    const auto level = static_cast<int16_t>(value);
+    for (int32_t head = 0; head < tail; ++head) {
+        const Entry e = queue[head];
+        g.distanceField[e.slot] = level;
+        for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
+            const int32_t nx = e.x + TILE_DIRECTION_DX[d];
+            const int32_t ny = e.y + TILE_DIRECTION_DY[d];
+            if (!isDiamondTile(nx, ny)) continue;
+            const int32_t n = e.slot + g.neighbourDelta[e.y][d];
+            if (g.distanceField[n] <= 0 || g.distanceField[n] == level) continue;
+            g.distanceField[n] = level;
+            queue[tail++] = {n, nx, ny};
+            if (tail >= limit) return;
+        }
     }
 }

@@ -1,6 +1,69 @@
-// Tiles chosen around a point: the n-th tile of a small four-way walk.
+// Tiles chosen around a point: the n-th tile of a small four-way walk, a
+// random tile in a band of levels for a seed, and the tiles of discs and
+// rings written into the queue arrays.
+#include <algorithm>
+
 #include "search/path_finder.h"
 #include "world/map_view.h"
+
+namespace {
+
+// Writes the tiles of a shape into the queue arrays, keeping those on the
+// map, in the order they are offered; never beyond the arrays.
+class ShapeWriter {
+public:
+    explicit ShapeWriter(PathFinder& finder) : f_(finder) {}
+    void add(int64_t x, int64_t y) {
+        if (count_ >= MAP_TILE_COUNT || x < 0 || x >= MAP_SIZE || y < 0 || y >= MAP_SIZE) return;
+        const auto tx = static_cast<int32_t>(x);
+        const auto ty = static_cast<int32_t>(y);
+        if (MapView::isOnMap(tx, ty) == 0) return;
+        f_.queueColumn[count_] = static_cast<uint16_t>(tx);
+        f_.queueRow[count_] = static_cast<uint16_t>(ty);
+        f_.queueSlot[count_] = static_cast<uint32_t>(MapView::tileToSlot(tx, ty));
+        ++count_;
+    }
+    // Row y from x0 to x1, left to right; only the part inside the square
+    // can hold tiles.
+    void addSpan(int64_t x0, int64_t x1, int64_t y) {
+        if (y < 0 || y >= MAP_SIZE) return;
+        for (int64_t x = std::max<int64_t>(x0, 0); x <= std::min<int64_t>(x1, MAP_SIZE - 1); ++x) add(x, y);
+    }
+    // The start and its four edge neighbours: left, right, up, down.
+    void addPlus(int32_t x, int32_t y) {
+        add(x, y);
+        add(int64_t{x} - 1, y);
+        add(int64_t{x} + 1, y);
+        add(x, int64_t{y} - 1);
+        add(x, int64_t{y} + 1);
+    }
+    int32_t count() const { return count_; }
+
+private:
+    PathFinder& f_;
+    int32_t count_ = 0;
+};
+
+// Steps the midpoint rule around the circle of radius b0, calling
+// visit(a, b) for every octant point from the top (a = 0) to the diagonal.
+template <class Visit>
+void walkCircle(int64_t b0, Visit visit) {
+    int64_t a = 0;
+    int64_t b = b0;
+    int64_t decision = 1 - b0;  // 2 - r, with r = b0 + 1
+    while (a <= b) {
+        visit(a, b);
+        ++a;
+        if (decision >= 0) {
+            --b;
+            decision += 2 * (a - b) + 1;
+        } else {
+            decision += 2 * a + 1;
+        }
+    }
+}
+
+}  // namespace
 
 void PathFinder::findNthNearbyTile(int32_t n, int32_t x, int32_t y) {
     pickX = 0;
@@ -47,4 +110,86 @@ void PathFinder::findNthNearbyTile(int32_t n, int32_t x, int32_t y) {
             if ((g.tileFlags[slot] & TILE_OFF_MAP) == 0) queue[tail++] = {slot, nx, ny};
         }
     }
+}
+
+int32_t PathFinder::buildDiscOffsets(int32_t x, int32_t y, int32_t radius) {
+    ShapeWriter out(*this);
+    if (radius == 1) {
+        out.add(x, y);
+    } else if (radius == 2) {
+        out.addPlus(x, y);
+    } else if (radius >= 3) {
+        const int64_t r = radius;
+        // Only offsets that land inside the square can be kept; the order of
+        // those is the order of the whole disc.
+        const int64_t dxFirst = std::max(-r, -int64_t{x});
+        const int64_t dxLast = std::min(r, int64_t{MAP_SIZE - 1} - x);
+        const int64_t dyFirst = std::max(-r, -int64_t{y});
+        const int64_t dyLast = std::min(r, int64_t{MAP_SIZE - 1} - y);
+        for (int64_t dx = dxFirst; dx <= dxLast; ++dx) {
+            for (int64_t dy = dyFirst; dy <= dyLast; ++dy) {
+                if (dx * dx + dy * dy <= r * r) out.add(x + dx, y + dy);
+            }
+        }
+    }
+    return out.count();
+}
+
+int32_t PathFinder::buildRingOffsets(int32_t x, int32_t y, int32_t radius) {
+    ShapeWriter out(*this);
+    if (radius == 1) {
+        out.add(x, y);
+    } else if (radius == 2) {
+        out.add(int64_t{x} - 1, y);
+        out.add(int64_t{x} + 1, y);
+        out.add(x, int64_t{y} - 1);
+        out.add(x, int64_t{y} + 1);
+    } else if (radius > 2) {
+        const int64_t cx = x;
+        const int64_t cy = y;
+        walkCircle(int64_t{radius} - 1, [&](int64_t a, int64_t b) {
+            if (a == 0) {
+                out.add(cx + b, cy);
+                out.add(cx - b, cy);
+                out.add(cx, cy + b);
+                out.add(cx, cy - b);
+            } else if (a == b) {
+                out.add(cx + a, cy + a);
+                out.add(cx - a, cy + a);
+                out.add(cx + a, cy - a);
+                out.add(cx - a, cy - a);
+            } else {
+                out.add(cx + b, cy + a);
+                out.add(cx - b, cy + a);
+                out.add(cx + b, cy - a);
+                out.add(cx - b, cy - a);
+                out.add(cx + a, cy + b);
+                out.add(cx - a, cy + b);
+                out.add(cx + a, cy - b);
+                out.add(cx - a, cy - b);
+            }
+        });
+    }
+    return out.count();
+}
+
+int32_t PathFinder::buildFilledDiscOffsets(int32_t x, int32_t y, int32_t radius) {
+    ShapeWriter out(*this);
+    if (radius == 1) {
+        out.add(x, y);
+    } else if (radius == 2) {
+        out.addPlus(x, y);
+    } else if (radius > 2) {
+        const int64_t cx = x;
+        const int64_t cy = y;
+        // Spans between the circle's points, row by row; the middle row and
+        // the rows of several points are written more than once.
+        walkCircle(int64_t{radius} - 1, [&](int64_t a, int64_t b) {
+            out.addSpan(cx - b, cx + b, cy + a);
+            out.addSpan(cx - b, cx + b, cy - a);
+            out.addSpan(cx - a, cx + a, cy + b);
+            out.addSpan(cx - a, cx + a, cy - b);
+        });
+    }
+    return out.count();
 }

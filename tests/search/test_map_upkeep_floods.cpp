@@ -3,7 +3,9 @@
 // flood of a playable boundary, and the n-th nearby tile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "search/path_finder.h"
 #include "support/game_reset.h"
@@ -38,6 +40,24 @@ TEST_F(MapUpkeepFloodTest, NthNearbyTileCountsTheEdgeNeighboursFirst) {
     world.flagSquare(300, 299, 1, TILE_EDGE_INNER);
     gPathFinder.findNthNearbyTile(1, 300, 300);
     EXPECT_EQ(gPathFinder.pickSlot, slot(300, 299));
+}
+
+// The brushes' and the area walk's radii: the first 1, 5, 13, 25 and 41
+// tiles counted are the diamonds of one to five rings.
+TEST_F(MapUpkeepFloodTest, NthNearbyTilesFillDiamondsRingByRing) {
+    support::SmallWorld world;
+    for (int32_t radius = 0; radius <= 4; ++radius) {
+        const int32_t count = AREA_COUNT[radius + 1];
+        std::set<int32_t> inside;
+        for (int32_t n = 0; n < count; ++n) {
+            gPathFinder.findNthNearbyTile(n, 300, 200);
+            if (std::abs(gPathFinder.pickX - 300) + std::abs(gPathFinder.pickY - 200) <= radius)
+                inside.insert(gPathFinder.pickSlot);
+        }
+        EXPECT_EQ(static_cast<int32_t>(inside.size()), count) << radius;
+        gPathFinder.findNthNearbyTile(count, 300, 200);
+        EXPECT_EQ(std::abs(gPathFinder.pickX - 300) + std::abs(gPathFinder.pickY - 200), radius + 1) << radius;
+    }
 }
 
 TEST_F(MapUpkeepFloodTest, NthNearbyTileRunsDryToSlotZero) {
