@@ -1,5 +1,7 @@
 #include "session/game_session.h"
 
+#include <memory>
+
 #include "app/game_mode.h"
 
 GameSession gGameSession;
@@ -21,6 +23,12 @@ void GameSession::restoreWordGroupStartValues() {
 
 void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the developer values of the local player.
+}
+
+void GameSession::reset() {
+    // Rebuilt in place: the records are too large for a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
 }
 
 SkirmishPlayers gSkirmishPlayers;
