@@ -4,6 +4,7 @@
 #include "gfx/animation_defs.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
+#include "peeps/peep_kinds.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
 #include "ui/overlays.h"
@@ -14,8 +15,11 @@ void buildDefinitions() {
     buildAnimObjectDefinitions();
     buildAnimationDefinitions();
     gControlGraphics.bindItems();
-    // TODO: structure types, peep kinds and vegetation kinds join here, in
-    // the order of the comment in definitions.h, as they are written.
+    // TODO: structure types join here, before the peep kinds, when they
+    // are written.
+    buildPeepKindDefinitions();
+    // TODO: vegetation kinds join here, after the peep kinds, when they are
+    // written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();
