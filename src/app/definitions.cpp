@@ -5,6 +5,7 @@
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "peeps/peep_kinds.h"
+#include "structures/structure_types.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
 #include "ui/overlays.h"
@@ -15,8 +16,8 @@ void buildDefinitions() {
     buildAnimObjectDefinitions();
     buildAnimationDefinitions();
     gControlGraphics.bindItems();
-    // TODO: structure types join here, before the peep kinds, when they
-    // are written.
+    // After the animations and animated objects their lists name.
+    buildStructureTypeDefinitions();
     buildPeepKindDefinitions();
     // TODO: vegetation kinds join here, after the peep kinds, when they are
     // written.
