@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game_mode.h"
+#include "peeps/peep_manager.h"
 
 GameSession gGameSession;
 
@@ -31,7 +32,55 @@ void GameSession::reset() {
     std::construct_at(this);
 }
 
+void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
+    PlayerRecord* p = player(playerSlot);
+    const PeepRecord* record = gPeepManager.peepInSlot(peep);
+    if (p == nullptr || record == nullptr) return;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        if (p->roster[i] != 0) continue;
+        p->roster[i] = static_cast<int16_t>(peep);
+        p->rosterSerials[i] = record->serial;
+        return;
+    }
+}
+
+int32_t GameSession::findRosterSlot(int32_t peep) {
+    const PeepRecord* record = gPeepManager.peepInSlot(peep);
+    if (record == nullptr) return -1;
+    const PlayerRecord* p = player(record->owner);
+    if (p == nullptr) return -1;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
+        if (p->roster[i] == peep && p->rosterSerials[i] == record->serial) return i;
+    return -1;
+}
+
+void GameSession::refreshRosters() {
+    for (int32_t n = 1; n < PLAYER_RECORDS; ++n) {
+        PlayerRecord& p = players[n];
+        int16_t count = 0;
+        for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+            if (p.roster[i] == 0) continue;
+            const PeepRecord* record = gPeepManager.peepInSlot(p.roster[i]);
+            if (record == nullptr || record->serial != p.rosterSerials[i] || record->owner != n) {
+                p.roster[i] = 0;
+                p.rosterSerials[i] = 0;
+                continue;
+            }
+            ++count;
+        }
+        p.rosterCount = count;
+    }
+}
+
+void GameSession::addRepairRequest(int32_t, int32_t, uint32_t, int32_t) {
+    // TODO: the repair requests and their list.
+}
+
 SkirmishPlayers gSkirmishPlayers;
+
+void SkirmishPlayers::noteAttack(int32_t, int32_t) {
+    // TODO: the computer players' attack counts.
+}
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the computer players' developer table.

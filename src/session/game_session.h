@@ -203,7 +203,14 @@ struct PlayerRecord {
     uint16_t hoursSincePayday;  // 0-3
     uint16_t structureFlag61910;
     int32_t reserveB;
-    int16_t missionStatistics[7];
+    // Mission statistics read by event conditions and the objective bar.
+    int16_t structureStatistic61916;
+    int16_t missionCharactersFlag;
+    int16_t litterStatistic;  // lowered by litter collection
+    int16_t vegetationScore;  // 0-200
+    int16_t damageEvents;
+    int16_t statistic61926;
+    int16_t colonistDeaths;
     int16_t settledLitterCount;
     int32_t reserveBDraw;
     uint16_t counter61936;
@@ -243,6 +250,7 @@ static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
 static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
 static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
 static_assert(offsetof(PlayerRecord, reserveB) == 61912);
+static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
 static_assert(offsetof(PlayerRecord, settledLitterCount) == 61930);
 static_assert(offsetof(PlayerRecord, baseMaintenance) == 61952);
 
@@ -363,6 +371,18 @@ public:
     // The record of a player 0-4, null for any other number.
     PlayerRecord* player(int32_t slot) { return slot >= 0 && slot < PLAYER_RECORDS ? &players[slot] : nullptr; }
 
+    // Puts the peep (slot and its serial) into the first empty of the
+    // player's 40 roster slots; nothing when the roster is full or the slot
+    // holds no peep.
+    void addToRoster(int32_t player, int32_t peep);
+    // The index 0-39 of the peep in its owner's roster, -1 when absent.
+    int32_t findRosterSlot(int32_t peep);
+    // For players 1-4: empties every roster slot whose peep has changed its
+    // serial or its owner, and stores the number left in rosterCount.
+    void refreshRosters();
+    // A repair request for the structure (robotFlag 0) or robot (1).
+    void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
+
     void reset();
 };
 
@@ -377,6 +397,9 @@ extern GameSession gGameSession;
 // The computer players.
 class SkirmishPlayers {
 public:
+    // Counts an attack on the victim player by an attacker (a player, or a
+    // cause below 0).
+    void noteAttack(int32_t victim, int32_t attacker);
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
 };
