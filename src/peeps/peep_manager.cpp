@@ -69,6 +69,8 @@ int32_t PeepManager::createPeep(int32_t owner, int32_t x, int32_t y, int32_t z, 
     PeepRecord& r = peeps[slot];
     r.clear();
     startRecord(r, slot, owner);
+    // The shared operations know a peep by its definition's class.
+    r.definition = def;
     r.setPosition(x, y, z);
     r.setKind(kind);
     r.sprite.setProperty(PROP_FACING, 0);
@@ -81,13 +83,15 @@ int32_t PeepManager::createPeep(int32_t owner, int32_t x, int32_t y, int32_t z, 
 }
 
 int32_t PeepManager::createRobot(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t kind) {
-    if (robotKindDef(kind) == nullptr) return 0;
+    const RobotKindDef* def = robotKindDef(kind);
+    if (def == nullptr) return 0;
     const int32_t slot = firstFreeSlot(robots);
     if (slot == 0) return 0;
     if (static_cast<uint32_t>(slot) >= robotSlotBound) robotSlotBound = static_cast<uint32_t>(slot) + 1;
     RobotRecord& r = robots[slot];
     r.clear();
     startRecord(r, slot, owner);
+    r.definition = def;
     r.setPosition(x, y, z);
     r.setKind(kind);
     r.sprite.setProperty(PROP_FACING, 0);

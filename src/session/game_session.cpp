@@ -72,8 +72,24 @@ void GameSession::refreshRosters() {
     }
 }
 
-void GameSession::addRepairRequest(int32_t, int32_t, uint32_t, int32_t) {
-    // TODO: the repair requests and their list.
+void GameSession::addRepairRequest(int32_t playerSlot, int32_t target, uint32_t serial, int32_t robotFlag) {
+    PlayerRecord* p = player(playerSlot);
+    if (p == nullptr) return;
+    // Slot 0 is never handed out.
+    for (int32_t i = 1; i < REPAIR_REQUEST_SLOTS; ++i) {
+        RepairRequest& r = p->repairRequests[i];
+        if (r.state != 0) continue;
+        r = RepairRequest{};
+        r.state = 2;
+        r.target = static_cast<int16_t>(target);
+        r.targetSerial = serial;
+        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
+        r.targetKind = static_cast<uint16_t>(robotFlag != 0 ? 1 : 0);
+        // TODO: the request's serial from the counter it shares with the
+        // droid requests, and the repair list the repair craft serve, with
+        // the work requests.
+        return;
+    }
 }
 
 SkirmishPlayers gSkirmishPlayers;

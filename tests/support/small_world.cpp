@@ -1,5 +1,6 @@
 #include "support/small_world.h"
 
+#include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -52,6 +53,25 @@ SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t
         for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, true);
     }
     return *this;
+}
+
+SmallWorld& SmallWorld::walkableSquare(int32_t x, int32_t y, int32_t size, uint16_t zone) {
+    for (int32_t dy = 0; dy < size; ++dy) {
+        for (int32_t dx = 0; dx < size; ++dx) {
+            if (!isDiamondTile(x + dx, y + dy)) continue;
+            gMapGrid.passability[slot(x + dx, y + dy)] = 0xFF;
+            gMapGrid.zoneMap[slot(x + dx, y + dy)] = zone;
+        }
+    }
+    return *this;
+}
+
+int32_t SmallWorld::placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner) {
+    return gPeepManager.createPeep(owner, x * 8, y * 8, 8, kind);
+}
+
+int32_t SmallWorld::placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner) {
+    return gPeepManager.createRobot(owner, x * 8, y * 8, 8, kind);
 }
 
 }  // namespace support
