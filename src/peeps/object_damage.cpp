@@ -10,6 +10,7 @@
 #include "peeps/world_object.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -206,5 +207,17 @@ void WorldObject::applyCellHazards() {
         takeDamage(damage, CAUSE_GROUND);
     } else if (c == OBJECT_CLASS_FLY_TYPE && height < FORCE_FIELD_FLY_HEIGHT) {
         takeDamage(kindCopy == FLY_TYPE_FORCE_FIELD_TENFOLD ? damage * 10 : damage, CAUSE_GROUND);
+    }
+}
+
+int32_t WorldObject::getTargetWeight() const {
+    switch (objectClass()) {
+    case OBJECT_CLASS_PEEP_KIND:
+    case OBJECT_CLASS_ROBOT_KIND: return static_cast<const PeepKindDef*>(definition)->targetWeight;
+    case OBJECT_CLASS_STRUCTURE_TYPE: return static_cast<const StructureTypeDef*>(definition)->targetPriority;
+    case OBJECT_CLASS_FLY_TYPE:
+        // TODO: the fly types' weight (tag 58), with the fly types.
+        return 0;
+    default: return 0;
     }
 }

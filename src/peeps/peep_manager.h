@@ -31,35 +31,35 @@ static_assert(sizeof(SpawnPoint) == 8);
 
 class PeepManager {
 public:
-    uint32_t livePeepCount;
-    uint32_t liveRobotCount;
-    uint32_t peepSlotBound;   // highest used peep slot + 1
-    uint32_t robotSlotBound;  // the same for robots
-    PeepRecord peeps[PEEP_SLOTS];
-    RobotRecord robots[ROBOT_SLOTS];
-    uint16_t colonistNameCount;
+    uint32_t livePeepCount = 0;
+    uint32_t liveRobotCount = 0;
+    uint32_t peepSlotBound = 0;   // highest used peep slot + 1
+    uint32_t robotSlotBound = 0;  // the same for robots
+    PeepRecord peeps[PEEP_SLOTS] = {};
+    RobotRecord robots[ROBOT_SLOTS] = {};
+    uint16_t colonistNameCount = 0;
     // Zero-terminated; slot k belongs to PeepKind k + 1.
-    char colonistNames[COLONIST_NAME_SLOTS][COLONIST_NAME_BYTES];
-    CharacterTemplate characterTemplates[COLONIST_NAME_SLOTS];  // kinds 1-40
+    char colonistNames[COLONIST_NAME_SLOTS][COLONIST_NAME_BYTES] = {};
+    CharacterTemplate characterTemplates[COLONIST_NAME_SLOTS] = {};  // kinds 1-40
     // The selection words the in-game interface writes.
-    int32_t selectedPeep;  // 0 none
-    uint32_t selectedPeepSerial;
-    int32_t peepSelectionActive;
-    int32_t alternateIconFlag;
-    int32_t socialTargetPeep;  // where the player sent a colonist for a social choice
-    uint32_t socialTargetSerial;
-    int32_t socialSenderPeep;  // that colonist
-    uint32_t socialSenderSerial;
-    int32_t outingsMenuOpen;
-    int32_t selectionWord9;
-    int32_t selectionPanelOpen;
-    SpawnPoint spawnPoints[SPAWN_POINT_SLOTS];
-    uint32_t spawnPointCount;
+    int32_t selectedPeep = 0;  // 0 none
+    uint32_t selectedPeepSerial = 0;
+    int32_t peepSelectionActive = 0;
+    int32_t alternateIconFlag = 0;
+    int32_t socialTargetPeep = 0;  // where the player sent a colonist for a social choice
+    uint32_t socialTargetSerial = 0;
+    int32_t socialSenderPeep = 0;  // that colonist
+    uint32_t socialSenderSerial = 0;
+    int32_t outingsMenuOpen = 0;
+    int32_t selectionWord9 = 0;
+    int32_t selectionPanelOpen = 0;
+    SpawnPoint spawnPoints[SPAWN_POINT_SLOTS] = {};
+    uint32_t spawnPointCount = 0;
     // Live troopers of every owner, refilled by each peep pass.
-    uint32_t trooperList[TROOPER_LIST_SLOTS];
-    uint32_t selectedTrooperCount;
+    uint32_t trooperList[TROOPER_LIST_SLOTS] = {};
+    uint32_t selectedTrooperCount = 0;
     // Creature attacks on each player's structures in the current tick.
-    int32_t creatureAttackCount[PEEP_PLAYER_SLOTS];
+    int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
 
     PeepManager();
 

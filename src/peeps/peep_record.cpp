@@ -195,3 +195,25 @@ int32_t PeepRecord::hitByFly(int32_t fly, int32_t amount) {
     takeDamage(amount, f->owner);
     return 0;
 }
+
+int32_t PeepRecord::structureStock(int32_t structure, int32_t goodsKind) {
+    return gStructureManager.stockOf(structure, goodsKind);
+}
+
+int32_t PeepRecord::ringTileNearPeep(int32_t structure, int32_t* x, int32_t* y) const {
+    return gStructureManager.findRingTileNearPeep(structure, slot, 0, x, y);
+}
+
+int32_t PeepRecord::ringTileNearBridge(int32_t structure, int32_t* x, int32_t* y) {
+    return gStructureManager.findRingTileNearBridge(structure, 0, x, y);
+}
+
+int32_t PeepRecord::canOperateStationAsked(int32_t structure, int32_t mode) {
+    return gStructureManager.canOperate(structure, mode, 1);
+}
+
+int32_t PeepRecord::canOperateStation(int32_t structure, int32_t mode) {
+    return gStructureManager.canOperate(structure, mode, 0);
+}
+
+int32_t PeepRecord::canOperateAtAll(int32_t structure) { return gStructureManager.canOperate(structure, 0, 0); }

@@ -435,6 +435,19 @@ public:
     // The like parameter of the structure on the peep's cell.
     void takeStructureLikeParam();
 
+    // ---- Thin wrappers the colonist behaviour uses ------------------------------------
+    // A structure's stock of one goods kind.
+    static int32_t structureStock(int32_t structure, int32_t goodsKind);
+    // A ring tile of the structure near this peep, or near the owner's
+    // bridge, at ring offset 0; 0 when none.
+    int32_t ringTileNearPeep(int32_t structure, int32_t* x, int32_t* y) const;
+    static int32_t ringTileNearBridge(int32_t structure, int32_t* x, int32_t* y);
+    // Whether the structure can be worked: station mode n asked with source
+    // 1 or 0, and mode 0 asked by the simulation.
+    static int32_t canOperateStationAsked(int32_t structure, int32_t mode);
+    static int32_t canOperateStation(int32_t structure, int32_t mode);
+    static int32_t canOperateAtAll(int32_t structure);
+
     // ---- Fades ----------------------------------------------------------------------
     void stepFade();
 

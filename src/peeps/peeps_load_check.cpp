@@ -105,8 +105,6 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
         repaired = true;
     }
     repaired |= repairTo<int32_t>(r.stepCell, cellOfTile(r.stepTileX, r.stepTileY));
-    repaired |= repairTo<int32_t>(r.destCell, cellOfTile(r.destX, r.destY));
-    repaired |= repairTo<int32_t>(r.pathStartCell, cellOfTile(r.pathStartX, r.pathStartY));
     const bool badPath = r.pathLength < -1 || r.pathLength > PATH_MAX_CODES || r.pathIndex < 0 ||
                          r.pathIndex > std::max<int16_t>(r.pathLength, 0) ||
                          (r.pathState != PATH_NONE && r.pathState != PATH_WALKING && r.pathState != PATH_FINISHED);

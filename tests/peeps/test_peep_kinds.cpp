@@ -8,6 +8,7 @@
 #include "content/peep_animations.h"
 #include "gfx/animation_defs.h"
 #include "peeps/peep_kinds.h"
+#include "structures/structure_types.h"
 
 namespace {
 
@@ -208,6 +209,26 @@ TEST_F(PeepKindsTest, TheBuildRefusesListsThatWouldWritePastTheParts) {
     }
     // The game's own lists all pass.
     EXPECT_EQ(buildPeepKindDefinitions(), 0);
+}
+
+TEST_F(PeepKindsTest, TheTargetWeightComesFromTheDefinitionsClass) {
+    WorldObject o{};
+    EXPECT_EQ(o.getTargetWeight(), 0) << "no definition";
+    o.definition = peepKindDef(1);
+    EXPECT_EQ(o.getTargetWeight(), 10);
+    o.definition = peepKindDef(61);
+    EXPECT_EQ(o.getTargetWeight(), 1);
+    o.definition = robotKindDef(46);
+    EXPECT_EQ(o.getTargetWeight(), 5);
+    bool found = false;
+    for (int32_t type = 1; type <= 155 && !found; ++type) {
+        const StructureTypeDef* def = structureTypeDef(type);
+        if (def == nullptr || def->targetPriority == 0) continue;
+        o.definition = def;
+        EXPECT_EQ(o.getTargetWeight(), def->targetPriority) << type;
+        found = true;
+    }
+    EXPECT_TRUE(found) << "a structure type with a weight";
 }
 
 }  // namespace
