@@ -1,10 +1,12 @@
 // Placing peeps and walking them along their paths, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "content/anim_object_tag_lists.h"
 #include "content/animation_scripts.h"
 #include "gfx/animation_defs.h"
 #include "people_fixture.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_direction.h"
@@ -290,6 +292,53 @@ TEST_F(WalkingTest, ACompanionLiesHigherOnItsColonistsBed) {
     peep(colonist).assignedStructure = 41;  // another bed
     for (int32_t k = 0; k < 12; ++k) c.settleStandingHeight();
     EXPECT_EQ(c.height, 8);
+}
+
+TEST_F(WalkingTest, PlacingInsideAndOutsideMovesTheCellAndTheMode) {
+    PeepRecord& p = creature();
+    const int32_t first = p.cell;
+    p.placeInsideAtTile((X + 2) * 8, (Y + 1) * 8, 20, X + 3, Y + 3);
+    EXPECT_EQ(p.placementMode, PLACED_INSIDE_AT_TILE);
+    EXPECT_EQ(p.placementTileX, X + 3);
+    EXPECT_EQ(p.placementTileY, Y + 3);
+    EXPECT_EQ(p.height, 20);
+    EXPECT_EQ(gMapGrid.peepCellHead[first], 0);
+    EXPECT_EQ(gMapGrid.peepCellHead[cellOf(X + 2, Y + 1)], p.slot);
+    p.placeInside(X * 8, Y * 8, 8);
+    EXPECT_EQ(p.placementMode, PLACED_INSIDE);
+    p.placeOutside((X - 1) * 8, Y * 8, 8);
+    EXPECT_EQ(p.placementMode, PLACED_OUTSIDE);
+    EXPECT_EQ(gMapGrid.peepCellHead[cellOf(X - 1, Y)], p.slot);
+    EXPECT_EQ(gMapGrid.peepCellHead[first], 0);
+}
+
+TEST_F(WalkingTest, APeepOperatesAPartOnlyWhileItsSerialMatches) {
+    PeepRecord& p = creature();
+    const int32_t part = gStructureManager.createAnimObject(1, X, Y, ANIM_OBJECT_DOOR, 0);
+    ASSERT_NE(part, 0);
+    AnimObject& o = *gStructureManager.animObject(part);
+    p.partObject = static_cast<int16_t>(part);
+    p.partObjectSerial = o.serial + 1;  // a stale reference
+    p.attachToPartObject();
+    EXPECT_EQ(o.userSlot, 0);
+    EXPECT_EQ(p.partObjectAttached, 0);
+    EXPECT_FALSE(o.hasUser());
+    p.partObjectSerial = o.serial;
+    p.attachToPartObject();
+    EXPECT_EQ(o.userSlot, p.slot);
+    EXPECT_EQ(p.partObjectAttached, 1);
+    EXPECT_TRUE(o.hasUser());
+    EXPECT_TRUE(o.hasAnyUser());
+    o.userSlot = 0;
+    o.furtherUserSlots[1] = 3;
+    EXPECT_FALSE(o.hasUser());
+    EXPECT_TRUE(o.hasAnyUser());
+    // Facing the part, and facing away from it.
+    o.sprite.setProperty(PROP_FACING, 2);
+    p.faceAsPartObject();
+    EXPECT_EQ(p.facing8(), o.sprite.getProperty(PROP_FACING_8));
+    p.faceAwayFromPartObject();
+    EXPECT_EQ(p.facing8(), (o.sprite.getProperty(PROP_FACING_8) + 4) % 8);
 }
 
 }  // namespace
