@@ -109,7 +109,7 @@ public:
     int16_t subStep;  // pixels into the current step, 0-7; 8 on a tile boundary
     int16_t pathIndex;  // next code to read
     int16_t pathLength;  // codes in the path; -1 after clearPath
-    uint8_t pathCodes[400];  // 800 four-bit TileDirections, even index in the low nibble
+    uint8_t pathCodes[PATH_CODE_BYTES];  // 800 four-bit TileDirections, even index in the low nibble
     uint16_t walkCountdown;
     int16_t pendingShorten;  // steps to drop from the path's end
     uint32_t lastMoveCounter;
@@ -127,7 +127,7 @@ public:
     uint8_t playerMask;  // its complement
     int16_t assignedStructure;  // the structure the peep works at or lives in
     uint32_t assignedStructureSerial;
-    int32_t relationships[40];  // by roster slot, -100,000..100,000
+    int32_t relationships[PEEP_ROSTER_SLOTS];  // by roster slot, -100,000..100,000
     uint16_t shownNeeds[8];  // happiness, cash, tiredness, dirtiness, fun, stress, health, hunger
 
     // Needs and mood, 0-10,000.
@@ -140,8 +140,8 @@ public:
     int32_t health;
 
     // Training by TrainingCode 138-157; 157 is never read.
-    int32_t training[20];  // levels
-    int32_t trainingProgress[20];  // progress towards the next level
+    int32_t training[TRAINING_ENTRIES];  // levels
+    int32_t trainingProgress[TRAINING_ENTRIES];  // progress towards the next level
     uint32_t lastHurtPhraseTime;  // game tick of the last "hurt" phrase about the peep
     int16_t conversationPartner;  // negative on the answering side; 0 none
     float heightF;  // floating height and vertical speed
@@ -200,8 +200,8 @@ public:
     int16_t runStepPixels;
 
     // Relationships, meetings and conversations.
-    uint8_t meetFlags[40];  // by roster slot: the outings offered towards that peep
-    uint8_t meetCooldowns[40];  // by roster slot: no meeting while not 0
+    uint8_t meetFlags[PEEP_ROSTER_SLOTS];  // by roster slot: the outings offered towards that peep
+    uint8_t meetCooldowns[PEEP_ROSTER_SLOTS];  // by roster slot: no meeting while not 0
     uint16_t conversationStart;
     uint32_t conversationPartnerSerial;
     int16_t futureMeetingPeep;  // negative on the passive side
@@ -506,10 +506,10 @@ class RobotRecord : public PeepRecord {
 public:
     PartAnimation parts[ROBOT_PARTS];
     int16_t bodyHeight;  // the body's raised draw position
-    uint16_t partFlags[18];  // a part is drawn while its flag is set
-    int16_t partScreenX[18];  // written by the robot draw
-    int16_t partScreenY[18];
-    int16_t partLayer[18];
+    uint16_t partFlags[ROBOT_PARTS];  // a part is drawn while its flag is set
+    int16_t partScreenX[ROBOT_PARTS];  // written by the robot draw
+    int16_t partScreenY[ROBOT_PARTS];
+    int16_t partLayer[ROBOT_PARTS];
     uint16_t speedPercent;  // the robot's own pacing
     uint16_t speedAccumulator;
     uint16_t updatesThisTick;

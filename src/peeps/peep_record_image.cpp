@@ -30,13 +30,15 @@ template <class Record>
 struct Field {
     RecordImageField image;
     void* (*at)(Record&);
+    const void* (*in)(const Record&);
 };
 
 #define RECORD_FIELD(Record, name, offset, presentation)                                                  \
     Field<Record> {                                                                                        \
         {#name, offset, FieldShape<decltype(Record::name)>::width, FieldShape<decltype(Record::name)>::count, \
          presentation},                                                                                    \
-            [](Record& r) -> void* { return &r.name; }                                                     \
+            [](Record& r) -> void* { return &r.name; },                                                    \
+            [](const Record& r) -> const void* { return &r.name; }                                         \
     }
 #define PEEP_FIELD(name, offset) RECORD_FIELD(PeepRecord, name, offset, false)
 #define PEEP_FIELD_PRESENTATION(name, offset) RECORD_FIELD(PeepRecord, name, offset, true)
@@ -390,10 +392,9 @@ void getElement(uint8_t* to, const uint8_t* from, uint8_t width) {
 
 template <class Record, size_t N>
 void writeFields(const Field<Record> (&fields)[N], const Record& record, uint8_t* image) {
-    Record& r = const_cast<Record&>(record);  // the accessors only name the fields
     for (const Field<Record>& f : fields) {
         if (f.image.presentation) continue;
-        const auto* from = static_cast<const uint8_t*>(f.at(r));
+        const auto* from = static_cast<const uint8_t*>(f.in(record));
         for (uint16_t e = 0; e < f.image.count; ++e)
             putElement(image + f.image.offset + e * f.image.width, from + e * f.image.width, f.image.width);
     }
