@@ -226,7 +226,8 @@ bool checkLoaded(LoadedPeople& l, PeopleLoadReport& report) {
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) checkRecord(l.robots[s], s, true, report);
 
     if (l.spawnPointCount > SPAWN_POINT_SLOTS) {
-        report.spawnPointsDropped += static_cast<int32_t>(l.spawnPointCount) - SPAWN_POINT_SLOTS;
+        // Counted, but not past what the report can hold.
+        report.spawnPointsDropped += static_cast<int32_t>(std::min<uint32_t>(l.spawnPointCount - SPAWN_POINT_SLOTS, 1000000));
         l.spawnPointCount = SPAWN_POINT_SLOTS;
     }
     uint32_t kept = 0;
