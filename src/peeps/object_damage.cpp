@@ -138,7 +138,7 @@ int32_t WorldObject::takeDamage(int32_t amount, int32_t attacker) {
         const int32_t before = hitPoints;
         hitPoints -= amount;
         hitPercent = static_cast<uint16_t>(percentOf(hitPoints, maxHitPoints));
-        if (c == OBJECT_CLASS_FLY_TYPE) gFlyPool.setHitFlash(this, 200);
+        if (c == OBJECT_CLASS_FLY_TYPE) static_cast<FlyRecord*>(this)->typeI16(FLY_WORD_HIT_FLASH) = 200;
         if (isLocalPlayers(*this)) {
             const int32_t half = maxHitPoints / 2;
             const int32_t quarter = maxHitPoints / 4;

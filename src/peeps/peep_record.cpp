@@ -176,7 +176,7 @@ void PeepRecord::stepFade() {
 }
 
 int32_t PeepRecord::hitByFly(int32_t fly, int32_t amount) {
-    const WorldObject* f = gFlyPool.flyObject(fly);
+    const FlyRecord* f = gFlyPool.flyInSlot(fly);
     if (f == nullptr) return 0;
     if (concealed != 0) {
         switch (f->kindCopy) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game_mode.h"
+#include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 
 GameSession gGameSession;
@@ -10,6 +11,8 @@ GameSession gGameSession;
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick.
     ++gGameMode.gameTick;
+    // The in-game upkeep: the flies come after the people.
+    if (gGameMode.isInGame()) gFlyPool.updateAll();
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}

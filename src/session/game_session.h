@@ -206,12 +206,14 @@ struct PlayerRecord {
     // Mission statistics read by event conditions and the objective bar.
     int16_t structureStatistic61916;
     int16_t missionCharactersFlag;
-    int16_t litterStatistic;  // lowered by litter collection
+    // Set to 200 by every fly pass; each piece of litter lowers it.
+    int16_t cleanliness;
     int16_t vegetationScore;  // 0-200
     int16_t damageEvents;
     int16_t statistic61926;
     int16_t colonistDeaths;
-    int16_t settledLitterCount;
+    // Set to 0 by every fly pass; each settled piece of litter counts itself.
+    uint16_t litterCount;
     int32_t reserveBDraw;
     uint16_t counter61936;
     uint16_t structureFlag61938;
@@ -251,7 +253,8 @@ static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
 static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
 static_assert(offsetof(PlayerRecord, reserveB) == 61912);
 static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
-static_assert(offsetof(PlayerRecord, settledLitterCount) == 61930);
+static_assert(offsetof(PlayerRecord, cleanliness) == 61920);
+static_assert(offsetof(PlayerRecord, litterCount) == 61930);
 static_assert(offsetof(PlayerRecord, baseMaintenance) == 61952);
 
 // The session tail after the five records, 87,420 bytes.
@@ -358,6 +361,11 @@ public:
     // whether a collection found no warehouse with room.
     int32_t zeroPriorityCount[PLAYER_RECORDS];
     int32_t noRoomFlag[PLAYER_RECORDS];
+
+    // Live xeroxian wasps, counted afresh by every fly pass.
+    int32_t liveWaspCount;
+    // Raised when fog bytes change; the fly pass clears it.
+    uint32_t fogChanged;
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/save_data_file.h"
+#include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
@@ -137,6 +138,7 @@ void MapGrid::resetWorld() {
     // TODO: the world reset (clearing the layers with the random variants,
     // the session, the view tables, the row ends and every other manager's
     // reset).
+    gFlyPool.reset();
     gPeepManager.clearAllPeeps();
     gPeepManager.clearAllRobots();
     gPeepManager.spawnPointCount = 0;
@@ -167,4 +169,8 @@ void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
     std::destroy_at(this);
     std::construct_at(this);
+}
+
+void MapGrid::stampLight(int32_t, int32_t) {
+    // TODO: the light diamond around the cell, with the world view's lights.
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/game_mode.h"
+#include "app/random_table.h"
 #include "audio/speech_manager.h"
+#include "flies/fly_pool.h"
 #include "net/multiplayer_manager.h"
 #include "people_fixture.h"
 #include "session/game_session.h"
@@ -218,6 +220,60 @@ TEST_F(DamageTest, TheGroundAndForceFieldsHurtWhoStandsOnThem) {
     wild.hitEffectCountdown = 0;
     wild.applyCellHazards();
     EXPECT_EQ(wild.hitPoints, 8000 - 75);
+}
+
+TEST_F(DamageTest, SlimeInTheCellSoilsAColonistAndAnnoysItNowAndThen) {
+    PeepRecord& c = colonist(9000);
+    c.dirtiness = 100;
+    c.slimeAnnoyCountdown = 2;
+    for (int32_t k = 0; k < 2; ++k) ASSERT_NE(gFlyPool.createFlyAt(0, c.pixelX, c.pixelY, 8, 58, 0), 0);
+    ASSERT_EQ(gFlyPool.countFliesOfTypeInCell(c.cell, 58), 2);
+    const uint32_t cursor = gRandomTable.mainCursor;
+    c.applyCellHazards();
+    EXPECT_EQ(c.dirtiness, 120) << "10 for each slime fly";
+    EXPECT_EQ(c.slimeAnnoyCountdown, 400) << "run out on the second and restarted";
+    EXPECT_EQ(gRandomTable.mainCursor, cursor + 1) << "one draw for the voice line";
+    c.activity = 10000;  // not available: no draw at all
+    c.slimeAnnoyCountdown = 1;
+    c.applyCellHazards();
+    EXPECT_EQ(gRandomTable.mainCursor, cursor + 1);
+    EXPECT_EQ(c.dirtiness, 140);
+    PeepRecord& wild = peep(SmallWorld::placePeep(47, X, Y, 0));
+    wild.applyCellHazards();
+    EXPECT_EQ(wild.dirtiness, 0) << "only owned people mind the slime";
+}
+
+TEST_F(DamageTest, FliesThatCannotSeeAConcealedCreatureMissIt) {
+    PeepRecord& worm = peep(SmallWorld::placePeep(PEEP_KIND_PROTEAN_WORM, X, Y, 0));
+    worm.concealed = 1;
+    const int32_t spit = gFlyPool.createFlyAt(2, worm.pixelX, worm.pixelY, 30, 31, 0);
+    const int32_t other = gFlyPool.createFlyAt(2, worm.pixelX, worm.pixelY, 30, 44, 0);
+    ASSERT_NE(spit, 0);
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(worm.hitByFly(spit, 500), 0);
+    EXPECT_EQ(worm.hitPoints, 40000);
+    worm.hitByFly(other, 500);
+    EXPECT_EQ(worm.hitPoints, 39500);
+    worm.concealed = 0;
+    worm.hitEffectCountdown = 0;
+    worm.hitByFly(spit, 500);
+    EXPECT_EQ(worm.hitPoints, 39000);
+    worm.hitByFly(0, 500);  // no fly there: nothing
+    EXPECT_EQ(worm.hitPoints, 39000);
+}
+
+TEST_F(DamageTest, AFlyHitAndLeftAliveFlashes) {
+    const int32_t s = gFlyPool.createFlyAt(0, X * 8 + 4, Y * 8 + 4, 8, 44, 0);
+    ASSERT_NE(s, 0);
+    FlyRecord& f = gFlyPool.records[s];
+    f.maxHitPoints = f.hitPoints = 1000;
+    EXPECT_EQ(f.takeDamage(100, 1), 0);
+    EXPECT_EQ(f.typeI16(FLY_WORD_HIT_FLASH), 200);
+    // Low over a force field, an unowned fly is struck.
+    gMapGrid.forceField[f.cell] = -4;
+    f.height = 100;
+    f.applyCellHazards();
+    EXPECT_EQ(f.hitPoints, 850);
 }
 
 TEST_F(DamageTest, ARecordParkedOffTheMapReadsNoCell) {

@@ -1,14 +1,16 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
 // grid with its row ends and playable size, the view's tables over it, tile
-// flags laid over squares or diamonds of tiles, open ground, and peeps and
-// robots placed by kind. Later work adds fog, plants, ground items,
-// structures and the real world reset.
+// flags laid over squares or diamonds of tiles, open ground, peeps and
+// robots placed by kind, and lines of flies. Later work adds fog, plants,
+// ground items, structures and the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
 //   const int32_t colonist = world.placePeep(1, 245, 245);
+//   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
+#include <vector>
 
 namespace support {
 
@@ -38,6 +40,13 @@ public:
     static int32_t placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
     static int32_t placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
 
+    // A line of `count` flies of a type, created standing through the fly
+    // pool from tile (x, y) eastward, one on each tile's centre at height z
+    // (the fly types are built first when they are not). lastFlies() holds
+    // their slots, 0 for one the pool refused.
+    SmallWorld& flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z = 8, int32_t owner = 1);
+    const std::vector<int32_t>& lastFlies() const { return lastFlies_; }
+
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
     static uint32_t& flags(int32_t x, int32_t y);
@@ -45,6 +54,8 @@ public:
 private:
     SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);
     void refreshOnMap(uint32_t flags);
+
+    std::vector<int32_t> lastFlies_;
 };
 
 }  // namespace support
