@@ -5,6 +5,18 @@
 class FlyRecord {
 public:
     int16_t type = 0;
+    // Read by the world draw: a fly is picked only while it has hit points,
+    // sorted into the draw's passes by its height, and reached through the
+    // list of the tile it is over.
+    int32_t hitPoints = 0;
+    int16_t height = 0;
+    uint16_t nextInCell = 0;
+
+    // The world draw's calls (fly_draw.cpp): registers the fly in the draw
+    // list for the tile at the pen and returns the next fly of the tile's
+    // list; draws the fly of a draw-list entry.
+    int32_t queueDraw(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness);
+    void draw();
 };
 
 class FlyPool {

@@ -15,6 +15,15 @@ struct AnimObject : WorldObject {
     int16_t previousTickCounters[2];
     int16_t childSlot;  // 0 none
     uint32_t childSerial;
+    // The peeps working the part (0 none); a timed icon kept by the part
+    // lives while either is set.
+    uint16_t userSlot;
+    uint16_t secondUserSlot;
+    // The level the world draw draws the part at (0 opaque, 32 not at all)
+    // and its offset from the tile's pen, both set by the owning behaviour.
+    int16_t shadeLevel;
+    int16_t drawOffsetX;
+    int16_t drawOffsetY;
 
     const AnimObjectDef* objectDef() const { return static_cast<const AnimObjectDef*>(definition); }
 

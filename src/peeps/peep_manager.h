@@ -38,6 +38,15 @@ public:
     void drawStatsPage1(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawStatsPage2(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawStatsPage3(int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // The world draw's calls (peep_draw.cpp). Registers the peep in the draw
+    // list for the tile at the pen (forced 1: a peep working a structure
+    // part) and returns the next peep of the tile's list, 0 at its end.
+    int32_t addToDrawList(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness, int32_t forced);
+    // Draws the peep of a draw-list entry.
+    void draw();
+    // The relationship icons over the peep chosen for a social choice.
+    void drawSocialIcons();
 };
 
 // A robot: its map header, what its legs read of it, and its parts.
@@ -53,12 +62,20 @@ public:
     // Step sounds it may still make; each lowers it by one.
     uint16_t stepSoundBudget;
     PartAnimation parts[ROBOT_PARTS];
+
+    // The world draw's calls (peep_draw.cpp): registers the robot for the
+    // tile at the pen and returns the next robot of the tile's list; draws
+    // the robot of a draw-list entry.
+    int32_t addToDrawList(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness);
+    void draw();
 };
 
 class PeepManager {
 public:
     // The colonist selected in the interface, 0 when none.
     int32_t selectedPeep = 0;
+    // Chooses image 1 (set) or 2 of the backdrop of the social icons.
+    int32_t alternateIconFlag = 0;
     // Creature attacks on each player's structures in the current tick.
     int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
     RobotRecord robots[ROBOT_SLOTS] = {};

@@ -17,6 +17,12 @@ struct PlayerRecord {
     int16_t baseMaintenanceMax = 0;
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
+    // While set, structures with an alarm animation show it and the world
+    // draw leaves their parts out.
+    int16_t alertMode = 0;
+    // The air the player's network carries; at 0 the world draw shows the
+    // operating corridors in their warning palette.
+    int32_t airReserve = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -46,6 +52,9 @@ public:
     GameClock clock;
     // The step of the 200-tick cycle, 0-199.
     int32_t cycleStep = 0;
+    // 1-299 while the ground shakes, else 0; the world draw shakes the view
+    // by it.
+    int32_t quakeCounter = 0;
     // Filled hour by hour by the statistics of the running game.
     // TODO: the hourly sampling, with the world tick.
     HistoryRings history;

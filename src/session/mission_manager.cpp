@@ -44,6 +44,11 @@ void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }
 
+bool ObjectiveBar::isMouseOverIcon() {
+    // TODO: the objective icons and their boxes; no icon is shown yet.
+    return false;
+}
+
 void TutorialController::drawPointerArrow() {
     // TODO: the tutorial's pointer.
 }
