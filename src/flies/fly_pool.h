@@ -2,8 +2,12 @@
 // The pool of flying objects and effects.
 #include <cstdint>
 
+// Fly records 1-5999; slot 0 is not used.
+constexpr int32_t FLY_SLOTS = 6000;
+
 class FlyRecord {
 public:
+    uint16_t state = 0;  // 0 a free record
     int16_t type = 0;
     // Read by the world draw: a fly is picked only while it has hit points,
     // sorted into the draw's passes by its height, and reached through the
@@ -23,6 +27,7 @@ class FlyPool {
 public:
     // Hits of aliens on colonists in the current tick.
     int32_t alienAttackCount = 0;
+    FlyRecord flies[FLY_SLOTS] = {};
 
     // The record in a slot, or null when the slot holds no fly.
     FlyRecord* flyInSlot(int32_t slot);

@@ -13,9 +13,11 @@ void PeepManager::clearColonistNames() {
     // TODO: colonist names.
 }
 
-PeepRecord* PeepManager::peepInSlot(int32_t) {
-    // TODO: the peep records.
-    return nullptr;
+PeepRecord* PeepManager::peepInSlot(int32_t slot) {
+    // TODO: the peep records with their header; a record is in use while
+    // its state is not 0.
+    if (slot < 1 || slot >= PEEP_SLOTS) return nullptr;
+    return peeps[slot].state != 0 ? &peeps[slot] : nullptr;
 }
 
 RobotRecord* PeepManager::robotInSlot(int32_t slot) {

@@ -6,6 +6,8 @@
 #include "peeps/world_object.h"
 
 constexpr int32_t PEEP_PLAYER_SLOTS = 5;
+// Peep records 1-499; slot 0 is not used.
+constexpr int32_t PEEP_SLOTS = 500;
 // Robot records 1-199; slot 0 is not used.
 constexpr int32_t ROBOT_SLOTS = 200;
 // The separately animated parts a robot can have.
@@ -15,6 +17,7 @@ constexpr int32_t TEMPLATE_PARAM_CAST_INDEX = 10;
 
 class PeepRecord {
 public:
+    uint16_t state = 0;  // 0 a free record
     int16_t kind = 0;
     int16_t owner = 0;
     // Where the last world draw put the peep; both 0 when it was not drawn.
@@ -78,6 +81,7 @@ public:
     int32_t alternateIconFlag = 0;
     // Creature attacks on each player's structures in the current tick.
     int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
+    PeepRecord peeps[PEEP_SLOTS] = {};
     RobotRecord robots[ROBOT_SLOTS] = {};
 
     void clearColonistNames();

@@ -45,8 +45,9 @@ void ObjectiveBar::draw(int32_t, int32_t) {
 }
 
 bool ObjectiveBar::isMouseOverIcon() {
-    // TODO: the objective icons and their boxes; no icon is shown yet.
-    return false;
+    // TODO: the objective icons and their boxes, which the bar's draw
+    // measures against the mouse.
+    return mouseOverIcon != 0;
 }
 
 void TutorialController::drawPointerArrow() {

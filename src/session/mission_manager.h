@@ -73,6 +73,9 @@ extern MissionManager gMissionManager;
 
 class ObjectiveBar {
 public:
+    // Set by the bar's draw while the mouse is over one of its icons.
+    int32_t mouseOverIcon = 0;
+
     void draw(int32_t x, int32_t y);
     // Whether the mouse is over one of the shown objective icons; the world
     // draw then lets nothing on the map be picked.

@@ -152,11 +152,14 @@ bool partPickable(uint32_t slot) {
     return first != nullptr && first->objectDef() != nullptr && first->objectDef()->pickable != 0;
 }
 
-void drawUnit(int32_t kind, uint32_t index) {
+void drawUnit(const DrawListEntry& e) {
     WorldSpriteCall c;
     c.op = WorldSpriteOp::Unit;
-    c.unitKind = kind;
-    c.unitIndex = static_cast<int32_t>(index);
+    c.unitKind = e.kind;
+    c.unitIndex = static_cast<int32_t>(e.param);
+    c.x = e.x;
+    c.y = e.y;
+    c.b = e.darkness;
     drawWorldSprite(c);
 }
 
@@ -338,7 +341,7 @@ uint16_t MapView::drawListEntry(const DrawListEntry& e) {
     case DRAW_ROBOT:
     case DRAW_FLY: {
         Pick pick;
-        drawUnit(e.kind, e.param);
+        drawUnit(e);
         if (!pick.covered()) break;
         const int32_t unit = static_cast<int32_t>(e.param);
         if (e.kind == DRAW_PEEP) {

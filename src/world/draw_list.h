@@ -62,6 +62,7 @@ enum class WorldSpriteOp : uint8_t {
     TerrainTop,   // the stream after a tile's diamond, a: translucency
                   // level (0 plain), b: 1 the half-size tile's stream
     Unit,         // unitKind 3, 4 or 5: the record unitIndex draws itself
+                  // (x, y and b: the entry's position and darkness)
 };
 
 struct WorldSpriteCall {
