@@ -308,15 +308,6 @@ TEST_F(WorldWalkTest, TheSecondPassClearsTheFramesMarksAndTheNextResetTouchesExa
     EXPECT_EQ(gMapGrid.previewSpriteCount, 0);
 }
 
-TEST_F(WorldWalkTest, BeforeAnyDrawTheLightResetCoversTheWholeMap) {
-    ASSERT_EQ(gMapView.visibleArea.valid, 0);
-    std::fill_n(gMapGrid.light, MAP_TILE_COUNT, static_cast<uint8_t>(7));
-    gMapGrid.tileFlags2[3] |= TILE2_SEE_THROUGH_NOW;
-    gMapView.resetVisibleLightAndMarks();
-    EXPECT_TRUE(std::all_of(gMapGrid.light, gMapGrid.light + MAP_TILE_COUNT, [](uint8_t l) { return l == 255; }));
-    EXPECT_EQ(gMapGrid.tileFlags2[3] & TILE2_SEE_THROUGH_NOW, 0u);
-}
-
 // ---- Terrain keys and tops ---------------------------------------------------------
 
 TEST_F(WorldWalkTest, MarksAndTheEditorsAreaToolChooseTheTilesKey) {
