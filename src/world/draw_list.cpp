@@ -381,10 +381,13 @@ uint16_t MapView::drawListEntry(const DrawListEntry& e) {
         drawWorldSprite(maskCall(0, GLOW_SET, e.paletteIndex, e.x - GLOW_CENTRE, e.y - GLOW_CENTRE, GLOW_MASK_SET,
                                  e.paletteIndex, 0));
         break;
-    case DRAW_LABEL:
+    case DRAW_LABEL: {
+        const int32_t held = gTextDrawer.textTarget;
         gTextDrawer.textTarget = TARGET_BACK_BUFFER;
         gTextDrawer.drawTableStringShadowed(e.set, e.frame, e.x, e.y, 0, LABEL_COLOUR, LABEL_SHADOW, LABEL_FONT, 0);
+        gTextDrawer.textTarget = held;
         break;
+    }
     default:
         break;
     }

@@ -81,17 +81,16 @@ void drawTutorialHint(int32_t string, int32_t x, int32_t y) {
     gTextDrawer.drawTableStringShadowed(TUTORIAL_SECTION, string, x + 13, y, 0, WHITE, SHADOW, FONT, 0);
 }
 
-}  // namespace
 
-void MapView::drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int32_t) {
+void drawOverlay(int32_t structure, int32_t x, int32_t y) {
+    const MapView& view = gMapView;
     if (structure < 1 || structure >= STRUCTURE_SLOTS) return;
     const StructureRecord& s = gStructureManager.record(structure);
     const StructureTypeDef* def = structureTypeDef(s.type);
     if (def == nullptr) return;
     const int32_t h = def->footprint * 8;
     const bool local = s.owner == gMultiplayerManager.localPlayer;
-    const int32_t phase = ICON_PHASE_TABLE[iconPhase % 14];
-    gTextDrawer.textTarget = TARGET_BACK_BUFFER;
+    const int32_t phase = ICON_PHASE_TABLE[view.iconPhase % 14];
 
     if (gGameMode.state == STATE_EDITOR && s.buildSequence != 0 && s.owner > 1)
         gTextDrawer.drawNumberShadowed(s.buildSequence, x, y - 40, 0, BUILD_NUMBER_COLOUR, SHADOW, FONT, 0, 0);
@@ -109,4 +108,13 @@ void MapView::drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int3
     if (gGameMode.state == STATE_PLAY && gGameMode.subState == SUBSTATE_HIT_POINTS && s.type != CORRIDOR_TYPE &&
         s.maxHitPoints > 0)
         drawSprite(HIT_POINT_SET, s.hitPercent / 10 + HIT_POINT_FIRST_IMAGE, x, y - h - 30);
+}
+
+}  // namespace
+
+void MapView::drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int32_t) {
+    const int32_t held = gTextDrawer.textTarget;
+    gTextDrawer.textTarget = TARGET_BACK_BUFFER;
+    drawOverlay(structure, x, y);
+    gTextDrawer.textTarget = held;
 }

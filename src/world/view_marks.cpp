@@ -114,6 +114,7 @@ void MapView::postTimedIcon(int32_t slot, int32_t offsetX, int32_t offsetY, int3
 }
 
 void MapView::drawTimedIcons() {
+    const int32_t heldTarget = gTextDrawer.textTarget;
     gTextDrawer.textTarget = TARGET_BACK_BUFFER;
     const uint32_t now = platform::nowMs();
     for (TimedIcon& icon : timedIcons) {
@@ -156,6 +157,7 @@ void MapView::drawTimedIcons() {
             if (!keeperWorked(icon.keeper)) icon = TimedIcon{};
         }
     }
+    gTextDrawer.textTarget = heldTarget;
 }
 
 void MapView::clearTimedIcons() { std::fill(std::begin(timedIcons), std::end(timedIcons), TimedIcon{}); }

@@ -221,6 +221,47 @@ TEST_F(DrawListTest, TallTopsShowThroughWhereTheTileOrTheSwitchSaysSo) {
     }
 }
 
+TEST_F(DrawListTest, ATallTopIsDrawnOnlyWhenItsStreamWasFoundWholeOnLoading) {
+    // Tiles with the tall flag whose tops are whole, cut short, or too wide.
+    support::Gm2Set set = worlddraw::tileSet();
+    set.images.resize(2);
+    support::Gm2Image cut = set.images[1];
+    cut.data.resize(cut.data.size() - 3);
+    support::Gm2Image wide = support::gm2TileImage(false, worlddraw::groundIndex, nullptr,
+                                                   worlddraw::paletteBlock(40, 4, 90));
+    set.images.push_back(cut);
+    set.images.push_back(wide);
+    constexpr int32_t SLOT = 45;
+    load(SLOT, set, 0);
+    const auto entryOf = [](int32_t image) -> const ImageEntry& {
+        return gImageTables.images[gImageTables.setFirstImage[SLOT] + image - 1];
+    };
+    EXPECT_EQ(entryOf(1).tallTop, 0);
+    EXPECT_NE(entryOf(2).tallTop & TALL_TOP_FULL, 0);
+    EXPECT_EQ(entryOf(3).tallTop & TALL_TOP_FULL, 0);
+    EXPECT_EQ(entryOf(4).tallTop & TALL_TOP_FULL, 0);
+
+    const std::vector<uint16_t> before = back.memory;
+    for (int32_t image : {1, 3, 4, 5, 0}) {
+        DrawListEntry e;
+        e.kind = DRAW_TERRAIN_TOP;
+        e.set = SLOT;
+        e.frame = static_cast<int16_t>(image);
+        e.x = 300;
+        e.y = 300;
+        gMapView.drawListEntry(e);
+    }
+    EXPECT_EQ(back.memory, before);
+    DrawListEntry whole;
+    whole.kind = DRAW_TERRAIN_TOP;
+    whole.set = SLOT;
+    whole.frame = 2;
+    whole.x = 300;
+    whole.y = 300;
+    gMapView.drawListEntry(whole);
+    EXPECT_NE(back.memory, before);
+}
+
 // ---- Picking -------------------------------------------------------------------
 
 class DrawListPickTest : public DrawListTest {

@@ -173,6 +173,8 @@ TEST_F(OverlayTest, NoticesHitPointsAndTheEditorsBuildNumber) {
     EXPECT_NE(text().find("57"), std::string::npos);
     ASSERT_FALSE(glyphs->calls.empty());
     EXPECT_EQ(glyphs->calls[0].x, X);
+    // The text goes to the back buffer for the overlay only.
+    EXPECT_EQ(gTextDrawer.textTarget, 0);
 }
 
 TEST_F(OverlayTest, EntranceTilesQueueTheIconsOfTheirNetworkOrPlainStructure) {
