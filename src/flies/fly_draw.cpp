@@ -7,10 +7,10 @@
 int32_t FlyRecord::queueDraw(int32_t penX, int32_t penY, int32_t, int32_t, int32_t darkness) {
     // TODO: the fly's screen position, image, shadow and trail; until then
     // only its draw call goes into the list, in the current row.
-    const int32_t slot = static_cast<int32_t>(this - gFlyPool.flies);
+    const int32_t slot = static_cast<int32_t>(this - gFlyPool.records);
     gMapView.queueSprite(gDrawState.drawRow, 1, DRAW_FLY, 0, 0, 0, static_cast<uint32_t>(slot), penX, penY, 0,
                          darkness, 0);
-    return nextInCell;
+    return nextInTile;
 }
 
 void FlyRecord::draw() {

@@ -1,5 +1,5 @@
-// Stand-ins for the fog maps and the light stamp, which the fog work
-// builds; the world draw reads the one and the beams call the other.
+// A stand-in for the fog maps, which the fog work builds; the world draw
+// reads the local player's.
 #include <algorithm>
 #include <array>
 
@@ -25,9 +25,4 @@ uint8_t* MapGrid::fogOf(int32_t player) {
     // TODO: the fog issue's per-player maps; a player outside 1-4 reads player 1's.
     const int32_t index = player >= 1 && player <= 4 ? player - 1 : 0;
     return fogMaps()[static_cast<size_t>(index)].data();
-}
-
-void MapGrid::stampLight(int32_t, int32_t) {
-    // TODO: the 5 x 5 light stamp in a frame's last tick (the tile effects
-    // of the fog issue).
 }

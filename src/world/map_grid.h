@@ -244,11 +244,9 @@ public:
     void clearViewMarks();
 
     // ---- Services of later work -------------------------------------------------
-    // The fog map of player 1-4 (255 unseen, lower seen), and the light a
-    // beam or a lit unit stamps around a tile in a frame's last tick
-    // (fog_services.cpp until the fog maps come).
+    // The fog map of player 1-4 (255 unseen, lower seen; fog_services.cpp
+    // until the fog maps come).
     uint8_t* fogOf(int32_t player);
-    void stampLight(int32_t slot, int32_t n);
     void resetWorld();
     void requestRebuild();
     // The height at which a unit stands on the tile of a slot.

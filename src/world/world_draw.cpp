@@ -69,7 +69,6 @@ constexpr int32_t FLY_TYPE_CRAFT = 5;
 constexpr int32_t FLY_TYPE_GROUND = 66;
 constexpr int32_t PEEP_KIND_NOT_PICKED = 297;
 constexpr int32_t PEEP_RECORDS = 500;
-constexpr int32_t FLY_RECORDS = 6000;
 // Part darkness steps.
 constexpr int32_t PART_UNLINKED = 21;
 constexpr int32_t PART_UNPOWERED = 20;
@@ -513,20 +512,21 @@ void WorldWalker::queuePart(const AnimObject& part, int32_t slot, int32_t r, int
 }
 
 void WorldWalker::queueFlies(int32_t slot, int32_t s) {
-    walkList(g_.flyCellHead[slot], FLY_RECORDS, [&](int32_t n) {
+    walkList(g_.flyCellHead[slot], FLY_SLOTS, [&](int32_t n) {
         FlyRecord* fly = gFlyPool.flyInSlot(n);
         if (fly == nullptr) return 0;
         int32_t darkness = s;
         bool shown;
-        if (fly->type == FLY_TYPE_LOW_SHADOW) {
+        const int32_t type = fly->typeCopy();
+        if (type == FLY_TYPE_LOW_SHADOW) {
             shown = pass_ == 0;
             darkness = -1 - s;
-        } else if (fly->type == FLY_TYPE_CRAFT || fly->type == FLY_TYPE_GROUND) {
+        } else if (type == FLY_TYPE_CRAFT || type == FLY_TYPE_GROUND) {
             shown = pass_ == 0;
         } else {
             shown = fly->height >= heightLow_ && fly->height < heightHigh_;
         }
-        if (!shown) return static_cast<int32_t>(fly->nextInCell);
+        if (!shown) return static_cast<int32_t>(fly->nextInTile);
         return fly->queueDraw(penX_, penY_, slot, TILE_LIFT, darkness);
     });
 }

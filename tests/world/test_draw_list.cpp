@@ -277,8 +277,8 @@ protected:
         back.at(400, 300) = 0x1234;
         log.unitSquare = 6;
         gPeepManager.peeps[9].state = 2;
-        gFlyPool.flies[5] = FlyRecord{};
-        gFlyPool.flies[5].state = 2;
+        gFlyPool.records[5].clear();
+        gFlyPool.records[5].state = FLY_LIVE;
     }
     void TearDown() override { gMapView.pickPixel = nullptr; }
     static int32_t firstPickableDef() {
@@ -333,7 +333,7 @@ TEST_F(DrawListPickTest, FliesArePickedWhileTheyHaveHitPointsAndPartsOnlyWhereTh
     unitAt(10, DRAW_FLY, 5, 398, 298);
     gMapView.flushDrawList();
     EXPECT_EQ(gMapView.pickedFly, 0);
-    gFlyPool.flies[5].hitPoints = 10;
+    gFlyPool.records[5].hitPoints = 10;
     gMapView.flushDrawList();
     EXPECT_EQ(gMapView.pickedFly, 5);
 

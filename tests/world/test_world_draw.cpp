@@ -43,12 +43,13 @@ protected:
     static uint32_t key(int32_t set, int32_t frame) { return static_cast<uint32_t>(set << 16 | (frame - 1)); }
 
     FlyRecord& flyOver(int32_t n, int32_t slot, int32_t type, int32_t height) {
-        FlyRecord& f = gFlyPool.flies[n];
-        f = FlyRecord{};
-        f.state = 2;
-        f.type = static_cast<int16_t>(type);
+        FlyRecord& f = gFlyPool.records[n];
+        f.clear();
+        f.state = FLY_LIVE;
+        f.type() = static_cast<int16_t>(type);
+        f.typeCopy() = static_cast<int16_t>(type);
         f.height = static_cast<int16_t>(height);
-        f.nextInCell = gMapGrid.flyCellHead[slot];
+        f.nextInTile = static_cast<int16_t>(gMapGrid.flyCellHead[slot]);
         gMapGrid.flyCellHead[slot] = static_cast<uint16_t>(n);
         return f;
     }

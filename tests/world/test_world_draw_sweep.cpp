@@ -34,12 +34,12 @@ protected:
                                          MapView::tileToSlot(250, 250));
         s.operating = 0;
         for (int32_t n = 1; n < 200; ++n) {
-            FlyRecord& f = gFlyPool.flies[n];
-            f.state = 2;
-            f.type = static_cast<int16_t>(n % 80);
+            FlyRecord& f = gFlyPool.records[n];
+            f.state = FLY_LIVE;
+            f.typeCopy() = static_cast<int16_t>(n % 80);
             f.height = static_cast<int16_t>(n * 3);
             const int32_t slot = 1 + n * 617 % (MAP_TILE_COUNT - 1);
-            f.nextInCell = gMapGrid.flyCellHead[slot];
+            f.nextInTile = static_cast<int16_t>(gMapGrid.flyCellHead[slot]);
             gMapGrid.flyCellHead[slot] = static_cast<uint16_t>(n);
         }
         gGameSession.quakeCounter = 29;
