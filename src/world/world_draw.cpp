@@ -48,9 +48,6 @@ constexpr int32_t AREA_MARK_TOOL_LAST = 524;
 constexpr int32_t STATE_EDITOR = 12;
 constexpr int32_t PLAIN_MARK_LAST = 0xffff;
 constexpr uint32_t TILE_MARKED_GROUND = 0x80000000;
-constexpr uint32_t TILE2_TUTORIAL = TILE2_TUTORIAL_MARK;
-constexpr uint32_t TILE2_ENTRANCE_B = 0x8;
-constexpr uint32_t TILE2_ENTRANCE_A = 0x4;
 constexpr int32_t TERRAIN_SET_STONES = 39;
 constexpr int32_t TERRAIN_SET_GROUND = 255;
 constexpr int32_t FOG_SET = 304;
@@ -68,7 +65,6 @@ constexpr int32_t FLY_TYPE_LOW_SHADOW = 75;
 constexpr int32_t FLY_TYPE_CRAFT = 5;
 constexpr int32_t FLY_TYPE_GROUND = 66;
 constexpr int32_t PEEP_KIND_NOT_PICKED = 297;
-constexpr int32_t PEEP_RECORDS = 500;
 // Part darkness steps.
 constexpr int32_t PART_UNLINKED = 21;
 constexpr int32_t PART_UNPOWERED = 20;
@@ -185,7 +181,7 @@ void WorldWalker::setUp() {
     v_.hoverPeep = 0;
     gfx.target = TARGET_BACK_BUFFER;
 
-    for (int32_t p = 1; p < PEEP_RECORDS; ++p) {
+    for (int32_t p = 1; p < PEEP_SLOTS; ++p) {
         if (PeepRecord* peep = gPeepManager.peepInSlot(p)) {
             peep->screenX = 0;
             peep->screenY = 0;
@@ -397,7 +393,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
     }
 
     if (gGameMode.peepDrawFlag != 0) {
-        walkList(g_.peepCellHead[slot], PEEP_RECORDS, [&](int32_t p) {
+        walkList(g_.peepCellHead[slot], PEEP_SLOTS, [&](int32_t p) {
             PeepRecord* peep = gPeepManager.peepInSlot(p);
             return peep != nullptr ? peep->addToDrawList(penX_, penY_, slot, TILE_LIFT, s, 0) : 0;
         });
@@ -409,7 +405,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
 
     // TODO: plants and ground items (the vegetation manager's records).
 
-    if ((flags2 & TILE2_TUTORIAL) != 0) {
+    if ((flags2 & TILE2_TUTORIAL_MARK) != 0) {
         const TutorialController& t = gTutorialController;
         const int32_t i = slot == t.highlightSlots[0] ? 1 : slot == t.highlightSlots[1] ? 2 : 0;
         int32_t n = i > 0 ? t.highlightColours[i - 1] : 0;
@@ -420,9 +416,9 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
             v_.queueSprite(r, 1, DRAW_LABEL, 0, TUTORIAL_SECTION, t.highlightLabels[i - 1], static_cast<uint32_t>(slot),
                            penX_, penY_ - 8 - 126, 0, 0, 0);
     }
-    if ((flags2 & TILE2_ENTRANCE_B) != 0)
+    if ((flags2 & TILE2_ENTRANCE_ALT) != 0)
         v_.queueSprite(r, 1, DRAW_ENTRANCE_ICONS_B, 0, 0, 0, static_cast<uint32_t>(slot), penX_, penY_ - 8, 0, s, 0);
-    if ((flags2 & TILE2_ENTRANCE_A) != 0)
+    if ((flags2 & TILE2_ENTRANCE) != 0)
         v_.queueSprite(r, 1, DRAW_ENTRANCE_ICONS_A, 0, 0, 0, static_cast<uint32_t>(slot), penX_, penY_ - 8, 0, s, 0);
 
     if (!half) queueParts(slot, r, s, structure);
