@@ -248,6 +248,8 @@ public:
     // until the fog maps come).
     uint8_t* fogOf(int32_t player);
     void resetWorld();
+    // A map whose blocks have been read comes into play.
+    void startMapPlay();
     void requestRebuild();
     // The height at which a unit stands on the tile of a slot.
     int32_t getStandingHeight(int32_t slot) const;

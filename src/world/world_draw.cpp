@@ -182,9 +182,12 @@ void WorldWalker::setUp() {
     gfx.target = TARGET_BACK_BUFFER;
 
     for (int32_t p = 1; p < PEEP_SLOTS; ++p) {
+        // The screen box: where the sprite went and its width and height.
         if (PeepRecord* peep = gPeepManager.peepInSlot(p)) {
             peep->screenX = 0;
             peep->screenY = 0;
+            peep->drawListWords[0] = 0;
+            peep->drawListWords[1] = 0;
         }
     }
     for (StructureRecord& s : gStructureManager.records) {
@@ -335,7 +338,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
                 paletteIndex = -1;
             } else if (operating(*rec) && ((def->isFloor != 0 && rec->supplyReached == 0) || rec->type == TYPE_CORRIDOR)) {
                 const PlayerRecord* owner = gGameSession.player(rec->owner);
-                if (owner != nullptr && owner->airReserve == 0) paletteIndex = 7;
+                if (owner != nullptr && owner->reserveA == 0) paletteIndex = 7;
             }
             if (k3 <= 0 && rec->linkSlots[0] == 0) shade = 9;
         }
@@ -438,7 +441,7 @@ void WorldWalker::queueParts(int32_t slot, int32_t r, int32_t s, int32_t structu
     const StructureRecord& rec = gStructureManager.record(structure);
     const StructureTypeDef* def = structureTypeDef(rec.type);
     const PlayerRecord* owner = gGameSession.player(rec.owner);
-    if (owner != nullptr && owner->alertMode != 0 && def != nullptr && def->alarmAction != 0) return;
+    if (owner != nullptr && owner->structureDisplayToggle != 0 && def != nullptr && def->alarmAction != 0) return;
     int32_t darkness = 0;
     if (rec.linkSlots[0] == 0) darkness = PART_UNLINKED;
     else if (!operating(rec) && def != nullptr && def->powerUse != 0) darkness = PART_UNPOWERED;

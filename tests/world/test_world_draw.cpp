@@ -258,7 +258,7 @@ TEST_F(WorldWalkTest, TheTileShadeAndPaletteAndThePartDarknessFollowTheRules) {
             s.supplyReached = static_cast<int16_t>(k.supplyReached);
             s.cell = 0;
         }
-        gGameSession.players[1].airReserve = k.reserve;
+        gGameSession.players[1].reserveA = k.reserve;
         gGfxManager.currentTheme = k.theme;
         gMapGrid.fogOf(1)[tile] = static_cast<uint8_t>(k.fog);
         gMapGrid.light[tile] = static_cast<uint8_t>(k.light);
@@ -520,7 +520,7 @@ TEST_F(WorldPartsTest, PartsShowThroughSeeThroughTilesMirrorAndHideUnderTheOwner
         EXPECT_TRUE(log.withSet(POINT_SET).empty());
     }
     p.sprite.image = 2;
-    gGameSession.players[1].alertMode = 1;
+    gGameSession.players[1].structureDisplayToggle = 1;
     {
         SpriteLog log;
         log.perform = false;
@@ -530,7 +530,7 @@ TEST_F(WorldPartsTest, PartsShowThroughSeeThroughTilesMirrorAndHideUnderTheOwner
         EXPECT_TRUE(log.withSet(SET_PART_GLOW).empty());
     }
     // The half-size view draws no parts.
-    gGameSession.players[1].alertMode = 0;
+    gGameSession.players[1].structureDisplayToggle = 0;
     gMapView.setHalfSize(1);
     {
         SpriteLog log;
