@@ -6,6 +6,7 @@
 #include <set>
 
 #include "flies/fly_pool.h"
+#include "peeps/peep_manager.h"
 #include "gfx/animation_defs.h"
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
@@ -118,6 +119,35 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
     EXPECT_EQ(gMapView.pickedRobot, 3);
     EXPECT_EQ(gMapView.stickyPeep, 5);
     EXPECT_EQ(gMapView.hoverPeep, 0);
+}
+
+TEST_F(WorldWalkTest, EachFrameTheDrawRewritesTheScreenPositionsItLeavesInRecords) {
+    // A structure on screen gets its cell's place; one off screen keeps none.
+    StructureRecord& near = structureAt(21, 1, support::SmallWorld::slot(250, 250));
+    near.cell = support::SmallWorld::slot(250, 250);
+    StructureRecord& far = structureAt(22, 1, support::SmallWorld::slot(100, 250));
+    far.cell = support::SmallWorld::slot(100, 250);
+    far.screenX = 77;
+    far.screenY = 88;
+    // A live peep's screen box is cleared; a free record is left alone.
+    PeepRecord& live = gPeepManager.peeps[9];
+    live.state = 2;
+    live.screenX = 5;
+    live.screenY = 6;
+    live.drawListWords[0] = 7;
+    live.drawListWords[1] = 8;
+    PeepRecord& free = gPeepManager.peeps[10];
+    free.screenX = 5;
+    gMapView.drawWorld();
+    EXPECT_EQ(near.screenX, penX(250, 250));
+    EXPECT_EQ(near.screenY, penY(250, 250) - 8);
+    EXPECT_EQ(far.screenX, 0);
+    EXPECT_EQ(far.screenY, 0);
+    EXPECT_EQ(live.screenX, 0);
+    EXPECT_EQ(live.screenY, 0);
+    EXPECT_EQ(live.drawListWords[0], 0);
+    EXPECT_EQ(live.drawListWords[1], 0);
+    EXPECT_EQ(free.screenX, 5);
 }
 
 // ---- Passes ----------------------------------------------------------------------
