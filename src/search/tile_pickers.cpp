@@ -193,3 +193,16 @@ int32_t PathFinder::buildFilledDiscOffsets(int32_t x, int32_t y, int32_t radius)
     }
     return out.count();
 }
+
+void PathFinder::markDiscTiles(int32_t x, int32_t y, int32_t radius) {
+    constexpr int32_t MARKER_SET = 304;
+    constexpr int32_t MARKER_FRAME = 57;
+    constexpr int32_t MARKER_X = 16;
+    constexpr int32_t MARKER_Y = 15;
+    constexpr int32_t MARKER_EXTRA = 0x100002;
+    const int32_t count = buildDiscOffsets(x, y, radius);
+    for (int32_t i = 0; i < count; ++i) {
+        gMapView.addMarker(MARKER_SET, MARKER_FRAME, MARKER_X, MARKER_Y, static_cast<int32_t>(queueSlot[i]),
+                           MARKER_EXTRA);
+    }
+}

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/gfx_manager.h"
 #include "search/path_finder.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
@@ -130,6 +131,29 @@ TEST_F(TilePickerTest, FilledDiscsWriteSomeRowsTwiceAndStayInTheQueue) {
     // A disc the size of the map writes more than 125,500 tiles with its
     // repeated rows; the queue arrays take no more than they hold.
     EXPECT_EQ(gPathFinder.buildFilledDiscOffsets(250, 250, 250), MAP_TILE_COUNT);
+}
+
+TEST_F(TilePickerTest, MarkingADiscPutsOneMarkerOnEachOfItsTiles) {
+    support::SmallWorld world;
+    gMapView.clearMarkers();
+    gPathFinder.markDiscTiles(200, 200, 3);
+    ASSERT_EQ(gMapView.markerCount, 1 + 29);
+    std::set<int32_t> slots;
+    for (int32_t m = 1; m < gMapView.markerCount; ++m) {
+        const MapMarker& marker = gMapView.markers[m];
+        EXPECT_EQ(marker.set, 304);
+        EXPECT_EQ(marker.frame, 57);
+        EXPECT_EQ(marker.extra, 0x100002);
+        EXPECT_EQ(marker.offsetX, 16 - gGfxManager.getSetOriginX(304));
+        EXPECT_EQ(marker.offsetY, 15 - gGfxManager.getSetOriginY(304));
+        EXPECT_EQ(gMapGrid.markerHead[marker.slot], m);
+        slots.insert(marker.slot);
+    }
+    EXPECT_EQ(slots.size(), 29u);
+    EXPECT_EQ(slots.count(MapView::tileToSlot(197, 200)), 1u);
+    // The same disc again adds nothing: a tile takes a set and frame once.
+    gPathFinder.markDiscTiles(200, 200, 3);
+    EXPECT_EQ(gMapView.markerCount, 1 + 29);
 }
 
 TEST_F(TilePickerTest, RefillGivesTheValueToTheConnectedLevelsUpToItsCount) {
