@@ -74,6 +74,10 @@ struct WorldObject {
     // Zero-fills the header of a record.
     static void clearHeader(WorldObject* record);
 
+    // Damage from the attacking player (-1 none); 1 when the object dies of
+    // it, else 0.
+    int32_t takeDamage(int32_t amount, int32_t attacker);
+
     // The 156 bytes of the header. The definition is written as 0 and read
     // back as null: a loaded record is bound again by its kind. drawFade
     // and drawFlags are what the last draw left and are written as 0, so

@@ -51,6 +51,9 @@ public:
     HistoryRings history;
 
     void worldTick();
+    // Raised by every refog of the fog maps, so that what depends on fog is
+    // looked at again; the fly pass clears it once a tick.
+    int32_t fogChanged = 0;
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
@@ -72,6 +75,8 @@ class SkirmishPlayers {
 public:
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+    // 1 when players a and b are hostile, or whenever force is not 0.
+    int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
 };
 
 extern SkirmishPlayers gSkirmishPlayers;
