@@ -38,6 +38,10 @@ struct SightStampTables {
     bool built = false;
     SightStamp stamps[SIGHT_STAMP_COUNT] = {};
     uint8_t rows[SIGHT_STAMP_COUNT][SIGHT_STAMP_SIDE][SIGHT_STAMP_SIDE] = {};
+    // Per row the columns from the first to the last value below 255; the
+    // rest of the row changes nothing (an empty row has first = end).
+    uint8_t spanFirst[SIGHT_STAMP_COUNT][SIGHT_STAMP_SIDE] = {};
+    uint8_t spanEnd[SIGHT_STAMP_COUNT][SIGHT_STAMP_SIDE] = {};
 };
 
 SightStampTables gStampTables;
@@ -104,13 +108,43 @@ void castRay(uint8_t* scratch, int32_t px, int32_t py, float start) {
     }
 }
 
-// fog = min(fog, stamp) over n tiles of one row, leaving the tiles that are
-// not on the map.
-inline void lowerRow(uint8_t* fog, const uint8_t* stamp, const uint8_t* onMap, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t v = onMap[i] != 0 ? stamp[i] : FOG_UNSEEN;
-        fog[i] = fog[i] < v ? fog[i] : v;
+constexpr int32_t LANES = 16;
+
+// Sixteen tiles of a row at once on each of the maps, through copies the
+// compiler keeps in vector registers.
+template <int32_t MAPS>
+inline void lowerLanes(uint8_t* const* maps, int32_t at, const uint8_t* stamp, const uint8_t* onMap) {
+    uint8_t v[LANES];
+    uint8_t on[LANES];
+    std::memcpy(v, stamp, LANES);
+    std::memcpy(on, onMap, LANES);
+    // All ones off the map: the stamp's value becomes 255 there.
+    for (int32_t k = 0; k < LANES; ++k) v[k] = static_cast<uint8_t>(v[k] | static_cast<uint8_t>(0 - (on[k] == 0 ? 1 : 0)));
+    for (int32_t m = 0; m < MAPS; ++m) {
+        uint8_t f[LANES];
+        std::memcpy(f, maps[m] + at, LANES);
+        for (int32_t k = 0; k < LANES; ++k) f[k] = f[k] < v[k] ? f[k] : v[k];
+        std::memcpy(maps[m] + at, f, LANES);
     }
+}
+
+// fog = min(fog, stamp) over n tiles of one row from slot `at`, leaving the
+// tiles that are not on the map. The last sixteen may overlap the ones
+// before: taking the minimum twice changes nothing.
+template <int32_t MAPS>
+inline void lowerRow(uint8_t* const* maps, int32_t at, const uint8_t* stamp, const uint8_t* onMap, int32_t n) {
+    if (n < LANES) {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t v = onMap[i] != 0 ? stamp[i] : FOG_UNSEEN;
+            for (int32_t m = 0; m < MAPS; ++m) {
+                uint8_t& f = maps[m][at + i];
+                f = f < v ? f : v;
+            }
+        }
+        return;
+    }
+    for (int32_t i = 0; i + LANES < n; i += LANES) lowerLanes<MAPS>(maps, at + i, stamp + i, onMap + i);
+    lowerLanes<MAPS>(maps, at + n - LANES, stamp + n - LANES, onMap + n - LANES);
 }
 
 }  // namespace
@@ -175,6 +209,15 @@ void PathFinder::buildSightStamps() {
         for (int32_t c = 0; c < SIGHT_STAMP_SIDE; ++c) {
             for (int32_t r = 0; r < SIGHT_STAMP_SIDE; ++r) gStampTables.rows[k][r][c] = scratch[c * SIGHT_STAMP_SIDE + r];
         }
+        for (int32_t r = 0; r < SIGHT_STAMP_SIDE; ++r) {
+            const uint8_t* row = gStampTables.rows[k][r];
+            int32_t first = 0;
+            int32_t end = SIGHT_STAMP_SIDE;
+            while (first < end && row[first] == FOG_UNSEEN) ++first;
+            while (end > first && row[end - 1] == FOG_UNSEEN) --end;
+            gStampTables.spanFirst[k][r] = static_cast<uint8_t>(first);
+            gStampTables.spanEnd[k][r] = static_cast<uint8_t>(end);
+        }
     }
     gStampTables.built = true;
 }
@@ -205,16 +248,24 @@ void PathFinder::applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player
     const int32_t firstRow = top < 0 ? 0 : top;
     const int32_t lastRow = top + SIGHT_STAMP_SIDE - 1 > MAP_SIZE - 1 ? MAP_SIZE - 1 : top + SIGHT_STAMP_SIDE - 1;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
-        // Only the row's own tiles: its slots are contiguous.
+        // What the stamp row sees, within the row's own tiles (whose slots
+        // are contiguous).
+        const int32_t r = row - top;
         const int32_t rowFirst = MapView::firstXOfRow(row);
         const int32_t rowLast = rowFirst + gMapGrid.rowWidth[row] - 1;
-        const int32_t from = left > rowFirst ? left : rowFirst;
-        const int32_t to = left + SIGHT_STAMP_SIDE - 1 < rowLast ? left + SIGHT_STAMP_SIDE - 1 : rowLast;
+        const int32_t seenFirst = left + gStampTables.spanFirst[k][r];
+        const int32_t seenLast = left + gStampTables.spanEnd[k][r] - 1;
+        const int32_t from = seenFirst > rowFirst ? seenFirst : rowFirst;
+        const int32_t to = seenLast < rowLast ? seenLast : rowLast;
         if (from > to) continue;
-        const uint8_t* stamp = gStampTables.rows[k][row - top] + (from - left);
+        const uint8_t* stamp = gStampTables.rows[k][r] + (from - left);
         const uint8_t* onMap = gMapView.onMap + MAP_SIZE * row + from;
         const int32_t slot = MapView::tileToSlot(from, row);
-        for (int32_t m = 0; m < mapCount; ++m) lowerRow(maps[m] + slot, stamp, onMap, to - from + 1);
+        if (mapCount == 1) {
+            lowerRow<1>(maps, slot, stamp, onMap, to - from + 1);
+        } else {
+            lowerRow<FOG_PLAYERS>(maps, slot, stamp, onMap, to - from + 1);
+        }
     }
 }
 
