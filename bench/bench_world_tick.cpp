@@ -38,7 +38,9 @@ std::vector<StampCall> stampCalls(bool playerZero) {
     std::uniform_int_distribution<int32_t> stamp(0, SIGHT_STAMP_COUNT - 1);
     std::uniform_int_distribution<int32_t> player(1, FOG_PLAYERS);
     std::vector<StampCall> calls(POSITIONS);
-    for (StampCall& c : calls) c = {coordinate(random), coordinate(random), stamp(random), playerZero ? 0 : player(random)};
+    for (StampCall& c : calls) {
+        c = {coordinate(random), coordinate(random), stamp(random), playerZero ? 0 : player(random)};
+    }
     return calls;
 }
 

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(g.emitterCount >= 0 && g.emitterCount <= EMITTER_SLOTS);
     for (int32_t i = 0; i < g.emitterCount; ++i) {
         const int32_t s = g.emitterSlots[i];
-        check(s >= 0 && s < MAP_TILE_COUNT && (g.tileFlags[s] & TILE_EMITTER) != 0 && (g.tileFlags[s] & TILE_OFF_MAP) == 0);
+        check(s >= 0 && s < MAP_TILE_COUNT && (g.tileFlags[s] & TILE_EMITTER) != 0 &&
+              (g.tileFlags[s] & TILE_OFF_MAP) == 0);
     }
     for (int32_t t = 0; t < 40; ++t) {
         g.tickAmbientEvents();
@@ -93,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 void fuzzSeeds(std::vector<FuzzInput>& seeds) {
     // A counter at its largest, countdowns and a cursor out of range, then
     // an emitter on slot 70,000 seen by player 2.
-    seeds.push_back({0xFF, 0xFF, 0xFF, 0x7F, 0xB4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 123, 0, 0, 0,
-                     0x70, 0x11, 1, 0, 1, 35, 0, 0});
+    seeds.push_back(
+        {0xFF, 0xFF, 0xFF, 0x7F, 0xB4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 123, 0, 0, 0, 0x70, 0x11, 1, 0, 1, 35, 0, 0});
     // Stamps past the map's corners and numbers out of range.
-    seeds.push_back({0xD9, 0xFF, 0xFF, 0xFF, 0x1A, 0x02, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0,
-                     0xF3, 0x01, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0});
+    seeds.push_back({0xD9, 0xFF, 0xFF, 0xFF, 0x1A, 0x02, 0,    0,    20,   0,    0,    0,    0, 0, 0, 0,
+                     0xF3, 0x01, 0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0});
 }

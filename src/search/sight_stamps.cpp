@@ -119,7 +119,9 @@ inline void lowerLanes(uint8_t* const* maps, int32_t at, const uint8_t* stamp, c
     std::memcpy(v, stamp, LANES);
     std::memcpy(on, onMap, LANES);
     // All ones off the map: the stamp's value becomes 255 there.
-    for (int32_t k = 0; k < LANES; ++k) v[k] = static_cast<uint8_t>(v[k] | static_cast<uint8_t>(0 - (on[k] == 0 ? 1 : 0)));
+    for (int32_t k = 0; k < LANES; ++k) {
+        v[k] = static_cast<uint8_t>(v[k] | static_cast<uint8_t>(0 - (on[k] == 0 ? 1 : 0)));
+    }
     for (int32_t m = 0; m < MAPS; ++m) {
         uint8_t f[LANES];
         std::memcpy(f, maps[m] + at, LANES);
@@ -207,7 +209,9 @@ void PathFinder::buildSightStamps() {
         for (int32_t p = 0; p < points; ++p) castRay(scratch, circleX[p], circleY[p], start);
         std::memcpy(gStampTables.stamps[k].bytes, scratch, sizeof scratch);
         for (int32_t c = 0; c < SIGHT_STAMP_SIDE; ++c) {
-            for (int32_t r = 0; r < SIGHT_STAMP_SIDE; ++r) gStampTables.rows[k][r][c] = scratch[c * SIGHT_STAMP_SIDE + r];
+            for (int32_t r = 0; r < SIGHT_STAMP_SIDE; ++r) {
+                gStampTables.rows[k][r][c] = scratch[c * SIGHT_STAMP_SIDE + r];
+            }
         }
         for (int32_t r = 0; r < SIGHT_STAMP_SIDE; ++r) {
             const uint8_t* row = gStampTables.rows[k][r];

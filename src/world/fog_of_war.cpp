@@ -16,9 +16,7 @@ bool isSlot(int32_t slot) { return slot >= 0 && slot < MAP_TILE_COUNT; }
 
 }  // namespace
 
-uint8_t* MapGrid::fogOf(int32_t player) {
-    return player >= 1 && player <= FOG_PLAYERS ? fog[player - 1] : nullptr;
-}
+uint8_t* MapGrid::fogOf(int32_t player) { return player >= 1 && player <= FOG_PLAYERS ? fog[player - 1] : nullptr; }
 
 const uint8_t* MapGrid::fogOf(int32_t player) const {
     return player >= 1 && player <= FOG_PLAYERS ? fog[player - 1] : nullptr;

@@ -167,8 +167,7 @@ void MapGrid::damageAllAtTile(int32_t slot, int32_t amount) {
     if (r.dead == 0) damageStructureAtTile(r.cell, r.tileX, r.tileY, amount, 0, -1, 0, 1);
 }
 
-void MapGrid::damageStructures3x3(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t attacker,
-                                  int32_t force) {
+void MapGrid::damageStructures3x3(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t attacker, int32_t force) {
     if (!isSlot(slot)) return;
     // From a tile inside the map's edges all nine lie on the map; no
     // structure stands on an edge tile.
@@ -256,8 +255,12 @@ void MapGrid::tickAmbientEvents() {
     // Counted without a sign, so that no count a file brings can overflow.
     const uint32_t c = static_cast<uint32_t>(emitterTickCounter) + 1u;
     emitterTickCounter = static_cast<int32_t>(c);
-    if (r % COUNTDOWN_A_PERIOD == c % COUNTDOWN_A_PERIOD) emitterCountdownA = static_cast<int32_t>(r % COUNTDOWN_A_LIMIT);
-    if (r % COUNTDOWN_B_PERIOD == c % COUNTDOWN_B_PERIOD) emitterCountdownB = static_cast<int32_t>(r % COUNTDOWN_B_LIMIT);
+    if (r % COUNTDOWN_A_PERIOD == c % COUNTDOWN_A_PERIOD) {
+        emitterCountdownA = static_cast<int32_t>(r % COUNTDOWN_A_LIMIT);
+    }
+    if (r % COUNTDOWN_B_PERIOD == c % COUNTDOWN_B_PERIOD) {
+        emitterCountdownB = static_cast<int32_t>(r % COUNTDOWN_B_LIMIT);
+    }
     if (emitterCountdownA > 0) --emitterCountdownA;
     if (emitterCountdownB > 0) --emitterCountdownB;
 

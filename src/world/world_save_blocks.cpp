@@ -84,7 +84,9 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     list.add(3101, gLightSavedImage, sizeof gLightSavedImage, true, clearLightImage);
     // The fog: player 1's map as the format has it, and ours of players 2-4.
     list.add(3031, g.fog[0], MAP_TILE_COUNT, true, fillMissingFogAfterLoad);
-    list.add(FOG_OTHER_PLAYERS_BLOCK, reinterpret_cast<uint8_t*>(g.fog) + MAP_TILE_COUNT, (FOG_PLAYERS - 1) * MAP_TILE_COUNT, true, fillMissingFogAfterLoad);
+    uint8_t* otherPlayersFog = reinterpret_cast<uint8_t*>(g.fog) + MAP_TILE_COUNT;
+    list.add(FOG_OTHER_PLAYERS_BLOCK, otherPlayersFog, (FOG_PLAYERS - 1) * MAP_TILE_COUNT, true,
+             fillMissingFogAfterLoad);
     // The ambient events' tick counter and countdowns, and (ours) the decay
     // sweep's cursor, without which a loaded game would decay out of step.
     list.addValue(3062, g.emitterTickCounter, false, repairTileEffectsAfterLoad);

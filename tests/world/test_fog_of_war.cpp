@@ -74,8 +74,10 @@ TEST_F(FogOfWarTest, WritersChangeTheMapOfTheirPlayerAndPlayerZeroChangesAll) {
         int32_t player;
         bool changes[FOG_PLAYERS];
     };
-    const Case cases[] = {{1, {true, false, false, false}},  {3, {false, false, true, false}},
-                          {0, {true, true, true, true}},     {5, {false, false, false, false}},
+    const Case cases[] = {{1, {true, false, false, false}},
+                          {3, {false, false, true, false}},
+                          {0, {true, true, true, true}},
+                          {5, {false, false, false, false}},
                           {-2, {false, false, false, false}}};
     for (const Case& c : cases) {
         gMapGrid.fillFog(100);
@@ -85,7 +87,9 @@ TEST_F(FogOfWarTest, WritersChangeTheMapOfTheirPlayerAndPlayerZeroChangesAll) {
         for (int32_t p = 0; p < FOG_PLAYERS; ++p) EXPECT_EQ(gMapGrid.fog[p][slot], c.changes[p] ? 40 : 100) << c.player;
         // Setting replaces it.
         gMapGrid.setFog(c.player, slot, 150);
-        for (int32_t p = 0; p < FOG_PLAYERS; ++p) EXPECT_EQ(gMapGrid.fog[p][slot], c.changes[p] ? 150 : 100) << c.player;
+        for (int32_t p = 0; p < FOG_PLAYERS; ++p) {
+            EXPECT_EQ(gMapGrid.fog[p][slot], c.changes[p] ? 150 : 100) << c.player;
+        }
     }
     const std::vector<uint8_t> before = allFog();
     for (int32_t bad : {-1, MAP_TILE_COUNT}) {

@@ -89,8 +89,8 @@ TEST_F(TileDamageTest, TheLocalPlayersStructureIsAnnouncedAsItFalls) {
         {10000, 1, 9999, 0, {name, 194}},     // from exactly half
         {2000, 1, 1999, 0, {name, 195}},
         {12000, 10000, 2000, 0, {name, 194}},  // both at once: the half
-        {20000, 0, 20000, 0, {}},             // no damage, no mark
-        {800, 900, 0, 1, {name, 196}},        // destroyed
+        {20000, 0, 20000, 0, {}},              // no damage, no mark
+        {800, 900, 0, 1, {name, 196}},         // destroyed
     };
     for (const Case& c : cases) {
         plant().hitPoints = c.before;
@@ -228,7 +228,7 @@ TEST_F(TileEffectsTest, LightIsStampedInAFramesLastTickOnTheMapsRows6To493) {
     };
     // Rows 5 and 494 stay dark; rows 6 and 493 light; the ends of rows
     // (149 is the first tile of row 100, 350 the last) light only their own.
-    const Case cases[] = {{250, 250, true}, {247, 5, false},  {247, 6, true},  {250, 493, true},
+    const Case cases[] = {{250, 250, true},  {247, 5, false},  {247, 6, true},   {250, 493, true},
                           {250, 494, false}, {149, 100, true}, {350, 100, true}, {0, 249, true}};
     for (const Case& c : cases) {
         std::memset(gMapGrid.light, 255, sizeof gMapGrid.light);
@@ -238,7 +238,8 @@ TEST_F(TileEffectsTest, LightIsStampedInAFramesLastTickOnTheMapsRows6To493) {
             for (int32_t dy = -2; dy <= 2; ++dy) {
                 for (int32_t dx = -2; dx <= 2; ++dx) {
                     if (!isDiamondTile(c.x + dx, c.y + dy)) continue;
-                    expected[slotOf(c.x + dx, c.y + dy)] = static_cast<uint8_t>(168 + 12 * (std::abs(dx) + std::abs(dy)));
+                    expected[slotOf(c.x + dx, c.y + dy)] =
+                        static_cast<uint8_t>(168 + 12 * (std::abs(dx) + std::abs(dy)));
                 }
             }
         }
@@ -382,8 +383,10 @@ TEST_F(TileEffectsTest, AnEmitterFiresWhileAnyoneSeesItAndNoStructureStandsOnIt)
         bool fires;
     };
     const Case cases[] = {
-        {"unseen", 0, 0, false, false},           {"seen by player 2 only", 2, 0, false, true},
-        {"seen by player 4 at 179", 4, 179, false, true}, {"seen at 180", 3, 180, false, false},
+        {"unseen", 0, 0, false, false},
+        {"seen by player 2 only", 2, 0, false, true},
+        {"seen by player 4 at 179", 4, 179, false, true},
+        {"seen at 180", 3, 180, false, false},
         {"seen, under a structure", 1, 0, true, false},
     };
     for (const Case& c : cases) {
@@ -413,13 +416,13 @@ TEST_F(TileEffectsTest, TheCountdownsTakeTheDrawWhenItMatchesTheTick) {
     struct Case {
         int32_t counter;  // before the tick
         int16_t draw;
-        int32_t a, b;     // after the tick
+        int32_t a, b;  // after the tick
     };
     const Case cases[] = {
-        {0, 1001, 100, 0},      // 1001 mod 500 = 1 = c mod 500: A = 101, less 1
-        {78, 1279, 0, 78},      // c = 79 = 1279 mod 1200: B = 79, less 1; 1279 mod 500 = 279
-        {200, 201, 20, 40},     // c = 201: A = 21, B = 41, each less 1
-        {5, 1001, 0, 0},        // no match
+        {0, 1001, 100, 0},   // 1001 mod 500 = 1 = c mod 500: A = 101, less 1
+        {78, 1279, 0, 78},   // c = 79 = 1279 mod 1200: B = 79, less 1; 1279 mod 500 = 279
+        {200, 201, 20, 40},  // c = 201: A = 21, B = 41, each less 1
+        {5, 1001, 0, 0},     // no match
     };
     for (const Case& c : cases) {
         gMapGrid.emitterTickCounter = c.counter;
@@ -456,12 +459,9 @@ TEST_F(TileEffectsTest, TheWorldTickRunsTheUpkeepWhereTheGameRuns) {
         bool decays, ambient;
     };
     const Case cases[] = {
-        {"in game", 14, 0, 0, 0, true, true},
-        {"the editor", 12, 0, 0, 0, true, true},
-        {"paused", 14, 1, 0, 0, false, false},
-        {"outside a game", 3, 0, 0, 0, false, false},
-        {"ambient only", 14, 0, 1, 1, false, true},
-        {"kind 1 without the flag", 16, 0, 1, 0, true, true},
+        {"in game", 14, 0, 0, 0, true, true},       {"the editor", 12, 0, 0, 0, true, true},
+        {"paused", 14, 1, 0, 0, false, false},      {"outside a game", 3, 0, 0, 0, false, false},
+        {"ambient only", 14, 0, 1, 1, false, true}, {"kind 1 without the flag", 16, 0, 1, 0, true, true},
     };
     for (const Case& c : cases) {
         SmallWorld world;
