@@ -1,6 +1,7 @@
 #include "session/game_session.h"
 
 #include "app/game_mode.h"
+#include "flies/fly_pool.h"
 #include "world/map_grid.h"
 
 GameSession gGameSession;
@@ -14,10 +15,13 @@ void GameSession::worldTick() {
         gMapGrid.tickAmbientEvents();
         return;
     }
-    // The simulation's upkeep: only in a game that is neither paused nor held.
-    if (!gGameMode.isInGame() || gGameMode.paused > 0 || gGameMode.isSimulationHeld()) return;
-    gMapGrid.tickTileDecay();
-    gMapGrid.tickAmbientEvents();
+    if (!gGameMode.isInGame()) return;
+    // The map's upkeep runs only in a game that is neither paused nor held.
+    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    if (running) gMapGrid.tickTileDecay();
+    // The in-game upkeep: the flies come after the people.
+    gFlyPool.updateAll();
+    if (running) gMapGrid.tickAmbientEvents();
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}

@@ -17,6 +17,11 @@ struct PlayerRecord {
     int16_t baseMaintenanceMax = 0;
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
+    // Set to 200 and 0 by every fly pass; each piece of litter lowers the
+    // first and counts itself in the second (the settled-litter count, at
+    // 61,930 of the stored record once it is laid out).
+    int16_t cleanliness = 0;
+    uint16_t litterCount = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -50,10 +55,13 @@ public:
     // TODO: the hourly sampling, with the world tick.
     HistoryRings history;
 
+    // Live xeroxian wasps, counted afresh by every fly pass.
+    int32_t liveWaspCount = 0;
+    // Raised by every refog of the fog maps (fog put back to unseen), so that
+    // what depends on fog looks again; the fly pass clears it.
+    uint32_t fogChanged = 0;
+
     void worldTick();
-    // Raised by every refog of the fog maps, so that what depends on fog is
-    // looked at again; the fly pass clears it once a tick.
-    int32_t fogChanged = 0;
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();

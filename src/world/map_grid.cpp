@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "flies/fly_pool.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "world/map_view.h"
@@ -136,6 +137,7 @@ void MapGrid::hoverTileHook(int32_t) {}
 void MapGrid::resetWorld() {
     // TODO: the world reset (clearing the layers with the random variants,
     // the session, the view tables, the row ends and every manager's reset).
+    gFlyPool.reset();
 }
 
 void MapGrid::requestRebuild() {

@@ -241,7 +241,7 @@ TEST_F(StructureSightTest, ReCoveringPutsTheOwnersFogBackAndRaisesTheFlag) {
     gMapGrid.fillFog(0);
     gGameSession.fogChanged = 0;
     refogAroundStructure(5);
-    EXPECT_EQ(gGameSession.fogChanged, 1);
+    EXPECT_EQ(gGameSession.fogChanged, 1u);
     // A corridor's margin is one tile.
     for (int32_t y = 248; y <= 252; ++y) {
         for (int32_t x = 248; x <= 252; ++x) {
@@ -267,7 +267,7 @@ TEST_F(StructureSightTest, ReCoveringPutsTheOwnersFogBackAndRaisesTheFlag) {
     refogAroundStructure(0);
     refogAroundStructure(3000);
     gPathFinder.revealStructureSight(0, -1);
-    EXPECT_EQ(gGameSession.fogChanged, 0);
+    EXPECT_EQ(gGameSession.fogChanged, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "app/definitions.h"
 #include "app/game_mode.h"
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -14,6 +16,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapGrid.reset();
     gMapView.reset();
     gPathFinder.reset();
+    gFlyPool.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -106,6 +109,16 @@ SmallWorld& SmallWorld::putStructure(int32_t slot, int32_t type, int32_t owner, 
             gMapGrid.structureIndex[s] = static_cast<uint16_t>(slot);
             gMapGrid.tileFlags[s] |= TILE_STRUCTURE_SOLID;
         }
+    }
+    return *this;
+}
+
+SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {
+    if (flyTypeDef(1) == nullptr) buildFlyTypeDefinitions();
+    lastFlies_.clear();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t px = (x + k) * 8 + 4;
+        lastFlies_.push_back(gFlyPool.createFlyAt(owner, px, y * 8 + 4, z, type, 0));
     }
     return *this;
 }

@@ -1,14 +1,17 @@
-// The shared determinism test: one scripted scenario of a few hundred world
-// ticks, run twice from the same start, once more with a save and a load in
-// the middle (into a game as a fresh process has it), and once with another
-// local player. At the end every block of the game-state list must hold the
-// same bytes in every run. Each simulation subsystem adds its records and
-// behaviour to the scenario.
+// The shared determinism scenario: a scripted few hundred ticks of the
+// world run twice from the same start, once more with a save and a load in
+// the middle (into a game as a fresh process has it), and once as the second
+// player; every block of the game-state list must come out byte for byte the
+// same in all of them. Each simulation subsystem adds its records and
+// behaviour to the script.
 //
-// So far: field-A emitters of several phases, some seen by one player only
-// and some by nobody, firing fragments that draw from the shared table;
-// sight stamped for players 1, 2 and 0 at moving places; force-field marks
-// laid now and then and the decay sweep running.
+// So far:
+// - the map: field-A emitters of several phases, some seen by one player
+//   only and some by nobody, firing fragments that draw from the shared
+//   table; sight stamped for players 1, 2 and 0 at moving places and fog put
+//   back; force-field marks laid now and then and the decay sweep running;
+// - the flies: flies of both slot ranges created, killed, frozen into trail
+//   copies, faded and killed by damage, routes and a meteor shower.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,6 +23,8 @@
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
@@ -32,8 +37,13 @@
 
 namespace {
 
-constexpr int32_t SCENARIO_TICKS = 400;
-constexpr int32_t SAVE_AT_TICK = 170;
+constexpr int32_t TICKS = 300;
+// The fly pool's header is not saved: a load starts the free-slot hint at 1.
+// The save comes after a tick whose pass sent it back to 1 (cycle step 150)
+// and in which nothing took an ordinary slot after that, as in a running
+// game at such a tick.
+constexpr int32_t SAVE_AT = 150;
+constexpr uint32_t SEED = 4242;
 
 using Blocks = std::map<int16_t, std::vector<uint8_t>>;
 
@@ -41,12 +51,13 @@ using Blocks = std::map<int16_t, std::vector<uint8_t>>;
 void enterGame() {
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
+    buildFlyTypeDefinitions();
 }
 
 void startScenario(int32_t localPlayer) {
     support::resetGame();
     gMultiplayerManager.localPlayer = localPlayer;
-    gRandomTable.fill(20240611);
+    gRandomTable.reset(SEED);
     support::SmallWorld world(400);
     // Emitters of four phases; the last group lies where nobody looks.
     world.paintFieldA(180, 180, 30)
@@ -55,14 +66,13 @@ void startScenario(int32_t localPlayer) {
         .paintEmitters(205, 200, 4, 100)
         .paintEmitters(320, 320, 3, 0);
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
-    for (int32_t s = 60000; s < 64000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
+    for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     enterGame();
 }
 
-// The scenario's own doings on each tick, by the game tick (which the
-// saved game carries).
-void scriptTick() {
-    const int32_t t = gGameMode.gameTick;
+// ---- The map's part of the script ------------------------------------------------
+
+void mapTick(int32_t t) {
     // A unit of player 2 walking east, a creature (player 0) walking south,
     // and a lamp post of player 1 now and then.
     if (t % 4 == 0) gPathFinder.applySightStamp(150 + t / 8, 250, 12, 2);
@@ -76,11 +86,61 @@ void scriptTick() {
     if (t % 100 == 50) gMapGrid.refogSquare(1, 180, 180, 190, 190);
 }
 
-void runTicks(int32_t until) {
-    while (gGameMode.gameTick < until) {
-        scriptTick();
-        gGameSession.worldTick();
+// ---- The flies' part of the script -----------------------------------------------
+
+// The first fly at or above a slot drawn from the main cursor, in the
+// range of the draw; 0 when there is none.
+int32_t pickFly(int32_t from, int32_t to) {
+    const int32_t start = from + gRandomTable.next() % (to - from);
+    for (int32_t k = 0; k < to - from; ++k) {
+        const int32_t s = from + (start - from + k) % (to - from);
+        if (gFlyPool.records[s].state == FLY_LIVE) return s;
     }
+    return 0;
+}
+
+// Flies of both ranges are created, killed, frozen into trail copies, faded
+// and killed by damage; the world tick's pass moves them.
+void fliesTick(int32_t t) {
+    static const int32_t ORDINARY[] = {21, 52, 25, 42, 44, 5, 75, 68, 56, 11};
+    static const int32_t EFFECTS[] = {13, 1, 2, 29, 66, 18, 70};
+    const int32_t x = 240 * 8 + gRandomTable.next() % 160;
+    const int32_t y = 240 * 8 + gRandomTable.next() % 160;
+    if (t % 3 == 0) {
+        const int32_t slot = gFlyPool.createFly(1 + t % 4, x, y, 30, x + 80, y - 40, 8, ORDINARY[t % 10], t % 3);
+        // The archangels as if in flight leave frozen copies behind them.
+        if (slot != 0 && gFlyPool.records[slot].typeCopy() == 52) gFlyPool.records[slot].flightTime = 1.0f;
+    }
+    if (t % 2 == 0) gFlyPool.createFlyAt(0, x, y, 12, EFFECTS[t % 7], t % 5);
+    if (t % 7 == 0) gFlyPool.killFly(pickFly(1, 2000));
+    if (t % 13 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        if (s != 0) gFlyPool.records[s].state = FLY_FADING_MOVING;
+    }
+    if (t % 17 == 0) gFlyPool.damageFly(pickFly(1, 2000), 400);
+    if (t % 19 == 0) gFlyPool.makeTrailCopy(pickFly(2000, 6000), t % 32);
+    if (t % 23 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        gFlyPool.routeOwners[1 + t % 99] = {s, s != 0 ? gFlyPool.records[s].serial : 0};
+        gFlyPool.routes[1 + t % 99].waypoints[t % 200] = {static_cast<uint16_t>(x / 8), static_cast<uint16_t>(y / 8)};
+    }
+    if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
+}
+
+// One tick, by the game tick (which the saved game carries).
+void tick() {
+    const int32_t t = gGameMode.gameTick;
+    // The world tick's own step until it is built: the cycle step (the fly
+    // pass reads it) and the main cursor.
+    gGameSession.cycleStep = (t + 1) % 200;
+    gRandomTable.skip();
+    mapTick(t);
+    fliesTick(t);
+    gGameSession.worldTick();
+}
+
+void runTicks(int32_t until) {
+    while (gGameMode.gameTick < until) tick();
 }
 
 // Every block as a save writes it (its before-save hooks run).
@@ -103,7 +163,7 @@ struct ScenarioRun {
     int32_t fragments = 0;  // emitter firings of a run without a load
 };
 
-ScenarioRun runScenario(int32_t localPlayer, bool saveAndLoad) {
+ScenarioRun play(int32_t localPlayer, bool saveAndLoad) {
     platform::FakeClock clock;
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
@@ -111,22 +171,26 @@ ScenarioRun runScenario(int32_t localPlayer, bool saveAndLoad) {
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;
     if (saveAndLoad) {
-        runTicks(SAVE_AT_TICK);
+        runTicks(SAVE_AT);
         SaveBlockList list;
         buildGameStateBlockList(list);
         std::vector<uint8_t> file;
+        const Blocks saved = snapshotBlocks();
         EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
         // A fresh process loads it: nothing of the first half is left.
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
         buildGameStateBlockList(list);
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
+        testing::internal::GetCapturedStderr();
         // The after-load fix-ups of a map start: the view's on-map tiles
         // follow the flags that came in.
         gMapView.buildSlotRowTable();
         enterGame();
+        EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }
-    runTicks(SCENARIO_TICKS);
+    runTicks(TICKS);
     ScenarioRun run;
     run.blocks = snapshotBlocks();
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
@@ -142,22 +206,33 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what) {
     }
 }
 
-TEST(DeterminismTest, EveryBlockIsTheSameInEveryRun) {
-    const ScenarioRun first = runScenario(1, false);
-    // The scenario does what it is there for.
-    EXPECT_GT(first.fragments, 50);
-    EXPECT_EQ(first.blocks.at(3049), (std::vector<uint8_t>{144, 1, 0, 0}));  // 400 ticks
+TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
+    const ScenarioRun first = play(1, false);
+    // The scenario does what it is there for: flies of both ranges and
+    // frozen copies are about, emitters fired, and the players' fog differs.
+    int32_t ordinary = 0;
+    int32_t effects = 0;
+    int32_t copies = 0;
+    for (const FlyRecord& f : gFlyPool.records) {
+        if (f.state == FLY_FREE) continue;
+        (f.slot < FLY_FIRST_EFFECT_SLOT ? ordinary : effects) += 1;
+        copies += f.typeCopy() == 9 ? 1 : 0;
+    }
+    EXPECT_GT(ordinary, 10);
+    EXPECT_GT(effects, 10);
+    EXPECT_GT(copies, 0);
+    EXPECT_GT(first.fragments, 30);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
+    for (int16_t id : {3038, 3084, 3113, 3114, 3031, 3200, 3033, 3059}) EXPECT_EQ(first.blocks.count(id), 1u) << id;
 
-    expectSameBlocks(first.blocks, runScenario(1, false).blocks, "a second run");
-    const ScenarioRun loaded = runScenario(1, true);
-    expectSameBlocks(first.blocks, loaded.blocks, "a run with a save and a load");
-    const ScenarioRun other = runScenario(2, false);
-    expectSameBlocks(first.blocks, other.blocks, "local player 2");
+    expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
+    expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
+    const ScenarioRun other = play(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.fragments, first.fragments);
 }
 
