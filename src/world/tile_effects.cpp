@@ -156,9 +156,11 @@ int32_t MapGrid::damageStructureAtTile(int32_t slot, int32_t, int32_t, int32_t a
 
 void MapGrid::damageAllAtTile(int32_t slot, int32_t amount) {
     if (!isSlot(slot)) return;
-    // TODO: the first fly over the tile, the first peep and the plant on it
-    // (vegIndex 1-2,999) take the damage too, with attacker -1, once their
-    // records carry the map-object header.
+    const FlyRecord* fly = gFlyPool.flyInSlot(flyCellHead[slot]);
+    if (fly != nullptr && fly->state != FLY_REMOVED && fly->dead == 0) gFlyPool.damageFly(flyCellHead[slot], amount);
+    // TODO: the first peep and the plant on the tile (vegIndex 1-2,999) take
+    // the damage too, with attacker -1, once their records carry the
+    // map-object header.
     RobotRecord* robot = gPeepManager.robotInSlot(robotCellHead[slot]);
     if (robot != nullptr && robot->dead == 0) robot->takeDamage(amount, -1);
     const int32_t s = structureIndex[slot];

@@ -13,6 +13,7 @@
 #include "app/game_mode.h"
 #include "app/random_table.h"
 #include "audio/speech_manager.h"
+#include "flies/fly_pool.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
@@ -201,15 +202,24 @@ TEST_F(TileDamageTest, EverythingOnATileTakesAFiresDamage) {
     gPeepManager.robots[5].state = OBJECT_LIVE;
     gPeepManager.robots[5].hitPoints = 100;
     gMapGrid.robotCellHead[hit_] = 5;
+    world_.flyLine(21, 1, 203, 204);
+    const int32_t fly = world_.lastFlies()[0];
+    ASSERT_NE(fly, 0);
+    ASSERT_EQ(gMapGrid.flyCellHead[hit_], fly);
+    FlyRecord& f = gFlyPool.records[fly];
+    f.hitPoints = 100;
     // Player 1's own fire (attacker -1, forced) still burns the plant.
     gMapGrid.damageAllAtTile(hit_, 60);
     EXPECT_EQ(gPeepManager.robots[5].hitPoints, 40);
+    EXPECT_EQ(f.hitPoints, 40);
     EXPECT_EQ(plant().hitPoints, 19940);
     // What is being removed already is left alone.
     gPeepManager.robots[5].dead = 1;
+    f.state = FLY_REMOVED;
     plant().dead = 1;
     gMapGrid.damageAllAtTile(hit_, 60);
     EXPECT_EQ(gPeepManager.robots[5].hitPoints, 40);
+    EXPECT_EQ(f.hitPoints, 40);
     EXPECT_EQ(plant().hitPoints, 19940);
 }
 
