@@ -1,6 +1,7 @@
 // The world's per-tick program on a 500 x 500 map: what a tick of the world
-// costs in microseconds and as a share of the 25 ms tick at rate 40 (later
-// work adds its passes to the world tick measured here), and the sight
+// and the map's own upkeep (decay, 1,000 emitters, the interface phase) cost
+// in microseconds and as a share of the 25 ms tick at rate 40 (later work
+// adds its passes to the world tick measured here), and the sight
 // stamps every seeing thing lays, beside a plain byte minimum over 6,400
 // contiguous bytes measured in the same run.
 #include <benchmark/benchmark.h>
@@ -128,6 +129,19 @@ void BM_WorldTick(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// The map's own upkeep of a tick, as the world tick runs it.
+void BM_MapUpkeep(benchmark::State& state) {
+    prepareWorld();
+    if (gMapGrid.emitterCount != EMITTER_SLOTS) state.SkipWithError("the emitters were not painted");
+    for (auto _ : state) {
+        gMapGrid.tickAnimationPhases();
+        gMapGrid.tickTileDecay();
+        gMapGrid.tickAmbientEvents();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // The table, then the stamps against the byte minimum and the tick as a
 // share of the 25 ms tick.
 class TickReporter : public benchmark::ConsoleReporter {
@@ -154,9 +168,11 @@ public:
             }
             std::printf("\n");
         }
-        const double tick = figure("WorldTick");
-        std::printf("world tick (map upkeep)       %8.2f us   %.3f %% of the 25 ms tick\n", tick / 1000.0,
-                    tick / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
+        for (const char* name : {"MapUpkeep", "WorldTick"}) {
+            const double tick = figure(name);
+            std::printf("%-29s %8.2f us   %.3f %% of the 25 ms tick\n", name, tick / 1000.0,
+                        tick / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
+        }
     }
 
 private:
@@ -181,6 +197,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ByteMinimum", BM_ByteMinimum);
     benchmark::RegisterBenchmark("SightStamp/one-player", BM_SightStamp, false);
     benchmark::RegisterBenchmark("SightStamp/player-0", BM_SightStamp, true);
+    benchmark::RegisterBenchmark("MapUpkeep", BM_MapUpkeep);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());
