@@ -317,6 +317,8 @@ public:
 
     // ---- Services of later work -------------------------------------------------
     void resetWorld();
+    // A map whose blocks have been read comes into play.
+    void startMapPlay();
     void requestRebuild();
 
     // Back to the state after construction, without a large temporary.

@@ -1,14 +1,16 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
-// grid with its row ends and playable size, the view's tables over it, and
-// tile flags laid over squares or diamonds of tiles, field A and its
-// emitters, sight stamped into a player's fog, and structure records laid
-// straight into the grid. Later work adds plants, ground items, placed
-// structures and the real world reset.
+// grid with its row ends and playable size, the view's tables over it, tile
+// flags laid over squares or diamonds of tiles, field A and its emitters,
+// sight stamped into a player's fog, open ground, peeps and robots placed by
+// kind, lines of flies, and structure records laid straight into the grid.
+// Later work adds plants, ground items, placed structures and the real world
+// reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
 //   world.paintEmitters(200, 200, 2, 35).stampSight(2, 201, 201, 0);
+//   const int32_t colonist = world.placePeep(1, 245, 245);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
 #include <vector>
@@ -42,6 +44,17 @@ public:
     // the grid's structure index with 0x400; the main structure of its own
     // group.
     SmallWorld& putStructure(int32_t slot, int32_t type, int32_t owner, int32_t x, int32_t y);
+
+    // Open ground over the square: every tile may be stepped from in all
+    // eight directions and lies in the movement zone (what the path finder
+    // gives open ground).
+    SmallWorld& walkableSquare(int32_t x, int32_t y, int32_t size, uint16_t zone = 1);
+
+    // A peep or robot of a kind standing on tile (x, y) for the owner (0
+    // unowned), made by the peep manager; its slot, 0 when refused.
+    static int32_t placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
+    static int32_t placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
+
     // A line of `count` flies of a type, created standing through the fly
     // pool from tile (x, y) eastward, one on each tile's centre at height z
     // (the fly types are built first when they are not). lastFlies() holds

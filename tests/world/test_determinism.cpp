@@ -10,14 +10,20 @@
 //   only and some by nobody, firing fragments that draw from the shared
 //   table; sight stamped for players 1, 2 and 0 at moving places and fog put
 //   back; force-field marks laid now and then and the decay sweep running;
+// - the people: colonists, creatures and robots of two players placed on
+//   open ground walk (stepped by stepAlongPath until the passes exist),
+//   settle, take damage and the hazards of their cells, and are created and
+//   deleted during the run;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
 //   copies, faded and killed by damage, routes and a meteor shower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
 #include "app/random_table.h"
@@ -26,6 +32,7 @@
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -34,6 +41,7 @@
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -51,11 +59,80 @@ using Blocks = std::map<int16_t, std::vector<uint8_t>>;
 void enterGame() {
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
-    buildFlyTypeDefinitions();
+}
+
+constexpr int32_t CX = 250;
+constexpr int32_t CY = 250;
+
+// The people's start: open ground with harmful ground and a force field on
+// it, colonists of two players, creatures and robots.
+void peopleStart(support::SmallWorld& world) {
+    world.walkableSquare(CX - 60, CY - 60, 121);
+    world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
+    gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
+    struct Placement {
+        int32_t kind, x, y, owner;
+    };
+    const Placement peeps[] = {
+        {1, CX, CY, 1},          {2, CX + 2, CY, 1},      {3, CX - 3, CY + 1, 2}, {39, CX + 1, CY - 4, 1},
+        {35, CX - 2, CY - 2, 2}, {47, CX + 6, CY + 6, 0}, {62, CX - 5, CY + 3, 0}, {48, CX, CY + 8, 0},
+        {55, CX + 5, CY - 1, 1},
+    };
+    for (const Placement& p : peeps) {
+        const int32_t s = support::SmallWorld::placePeep(p.kind, p.x, p.y, p.owner);
+        PeepRecord& r = gPeepManager.peeps[s];
+        r.state = PEEP_LIVE;
+        r.health = 7000;
+        r.cash = r.fun = 6000;
+        r.stress = r.hunger = r.tiredness = 3000;
+        if (r.isNamedColonist()) gGameSession.addToRoster(p.owner, s);
+    }
+    for (const Placement& p : {Placement{41, CX + 3, CY + 3, 1}, Placement{46, CX - 4, CY - 4, 2},
+                               Placement{49, CX + 8, CY - 6, 1}}) {
+        const int32_t s = support::SmallWorld::placeRobot(p.kind, p.x, p.y, p.owner);
+        gPeepManager.robots[s].state = PEEP_LIVE;
+    }
+}
+
+// One tick of the people's part: walks, heights, hazards and needs, some
+// damage, and peeps and robots created and deleted.
+void peopleTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        PeepRecord& p = m.peeps[s];
+        if (p.state == PEEP_FREE || p.dead != 0) continue;
+        if (p.pathState != PATH_WALKING) {
+            const int32_t r = gRandomTable.next();
+            if (r % 3 == 0) {
+                p.wanderNear(p.cell, 4);
+            } else {
+                p.walkStraight(1 + r % 4, (r >> 4) % 8);
+            }
+        }
+        p.stepAlongPath(t % 2);
+        p.settleStandingHeight();
+        p.applyCellHazards();
+        if (p.isNamedColonist()) p.clampNeeds();
+    }
+    for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
+        RobotRecord& r = m.robots[s];
+        if (r.state == PEEP_FREE) continue;
+        if (r.pathState != PATH_WALKING) r.walkStraight(2, gRandomTable.next() % 8);
+        r.stepAlongPath(0);
+        r.applyCellHazards();
+    }
+    if (t % 37 == 5) m.peeps[1].takeDamage(150, 2);
+    if (t == 60) m.createPeep(0, (CX - 8) * 8, (CY + 5) * 8, 8, 59);
+    if (t == 120) m.deletePeep(6);
+    if (t == 200) m.createPeep(2, (CX + 1) * 8, (CY + 1) * 8, 8, 4);
+    if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
+    if (t == 270) m.deleteRobot(1);
+    gGameSession.refreshRosters();
 }
 
 void startScenario(int32_t localPlayer) {
     support::resetGame();
+    buildDefinitions();
     gMultiplayerManager.localPlayer = localPlayer;
     gRandomTable.reset(SEED);
     support::SmallWorld world(400);
@@ -67,6 +144,7 @@ void startScenario(int32_t localPlayer) {
         .paintEmitters(320, 320, 3, 0);
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
+    peopleStart(world);
     enterGame();
 }
 
@@ -135,6 +213,8 @@ void tick() {
     gGameSession.cycleStep = (t + 1) % 200;
     gRandomTable.skip();
     mapTick(t);
+    // The people come before the flies.
+    peopleTick(t);
     fliesTick(t);
     gGameSession.worldTick();
 }
@@ -177,16 +257,28 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad) {
         std::vector<uint8_t> file;
         const Blocks saved = snapshotBlocks();
         EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
-        // A fresh process loads it: nothing of the first half is left.
+        // A fresh process loads it: nothing of the first half is left but
+        // what has no block yet (the session's records, and the walking and
+        // zone maps that the map start will rebuild), carried over by hand.
+        static GameSession session;
+        session = gGameSession;
+        const std::vector<uint8_t> passability(gMapGrid.passability, gMapGrid.passability + MAP_TILE_COUNT);
+        const std::vector<uint16_t> zones(gMapGrid.zoneMap, gMapGrid.zoneMap + MAP_TILE_COUNT);
+        const std::vector<uint8_t> trails(gMapGrid.trailMap, gMapGrid.trailMap + MAP_TILE_COUNT);
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
         buildGameStateBlockList(list);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
         testing::internal::GetCapturedStderr();
-        // The after-load fix-ups of a map start: the view's on-map tiles
-        // follow the flags that came in.
+        gGameSession = session;
+        std::copy(passability.begin(), passability.end(), gMapGrid.passability);
+        std::copy(zones.begin(), zones.end(), gMapGrid.zoneMap);
+        std::copy(trails.begin(), trails.end(), gMapGrid.trailMap);
+        // The map start: the view's on-map tiles follow the flags that came
+        // in, and the managers' after-load steps run.
         gMapView.buildSlotRowTable();
+        gMapGrid.startMapPlay();
         enterGame();
         EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }
@@ -221,13 +313,24 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(ordinary, 10);
     EXPECT_GT(effects, 10);
     EXPECT_GT(copies, 0);
+    int32_t people = 0;
+    int32_t moved = 0;
+    for (const PeepRecord& p : gPeepManager.peeps) {
+        if (p.state == PEEP_FREE) continue;
+        ++people;
+        moved += p.tileX != CX || p.tileY != CY ? 1 : 0;
+    }
+    EXPECT_GE(people, 9);
+    EXPECT_GT(moved, 5);
     EXPECT_GT(first.fragments, 30);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
-    for (int16_t id : {3038, 3084, 3113, 3114, 3031, 3200, 3033, 3059}) EXPECT_EQ(first.blocks.count(id), 1u) << id;
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059}) {
+        EXPECT_EQ(first.blocks.count(id), 1u) << id;
+    }
 
     expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
     expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
