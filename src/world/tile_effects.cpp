@@ -158,11 +158,12 @@ void MapGrid::damageAllAtTile(int32_t slot, int32_t amount) {
     if (!isSlot(slot)) return;
     const FlyRecord* fly = gFlyPool.flyInSlot(flyCellHead[slot]);
     if (fly != nullptr && fly->state != FLY_REMOVED && fly->dead == 0) gFlyPool.damageFly(flyCellHead[slot], amount);
-    // TODO: the first peep and the plant on the tile (vegIndex 1-2,999) take
-    // the damage too, with attacker -1, once their records carry the
-    // map-object header.
+    PeepRecord* peep = gPeepManager.peepInSlot(peepCellHead[slot]);
+    if (peep != nullptr && peep->dead == 0 && peep->state != PEEP_TO_DELETE) peep->takeDamage(amount, -1);
     RobotRecord* robot = gPeepManager.robotInSlot(robotCellHead[slot]);
-    if (robot != nullptr && robot->dead == 0) robot->takeDamage(amount, -1);
+    if (robot != nullptr && robot->dead == 0 && robot->state != PEEP_TO_DELETE) robot->takeDamage(amount, -1);
+    // TODO: the plant on the tile (vegIndex 1-2,999) takes the damage too,
+    // with attacker -1, once the plant records exist.
     const int32_t s = structureIndex[slot];
     if (!isStructureSlot(s)) return;
     const StructureRecord& r = gStructureManager.records[s];

@@ -210,18 +210,28 @@ TEST_F(TileDamageTest, EverythingOnATileTakesAFiresDamage) {
     ASSERT_EQ(gMapGrid.flyCellHead[hit_], fly);
     FlyRecord& f = gFlyPool.records[fly];
     f.hitPoints = 100;
+    // A creature (unowned, kind 47) standing there.
+    const int32_t creature = SmallWorld::placePeep(47, 203, 204, 0);
+    ASSERT_NE(creature, 0);
+    ASSERT_EQ(gMapGrid.peepCellHead[hit_], creature);
+    PeepRecord& p = gPeepManager.peeps[creature];
+    p.state = PEEP_LIVE;
+    p.hitPoints = p.maxHitPoints = 100;
     // Player 1's own fire (attacker -1, forced) still burns the plant.
     gMapGrid.damageAllAtTile(hit_, 60);
     EXPECT_EQ(gPeepManager.robots[5].hitPoints, 40);
     EXPECT_EQ(f.hitPoints, 40);
+    EXPECT_EQ(p.hitPoints, 40);
     EXPECT_EQ(plant().hitPoints, 19940);
     // What is being removed already is left alone.
     gPeepManager.robots[5].dead = 1;
     f.state = FLY_REMOVED;
+    p.state = PEEP_TO_DELETE;
     plant().dead = 1;
     gMapGrid.damageAllAtTile(hit_, 60);
     EXPECT_EQ(gPeepManager.robots[5].hitPoints, 40);
     EXPECT_EQ(f.hitPoints, 40);
+    EXPECT_EQ(p.hitPoints, 40);
     EXPECT_EQ(plant().hitPoints, 19940);
 }
 
