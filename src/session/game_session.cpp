@@ -9,6 +9,12 @@
 
 GameSession gGameSession;
 
+namespace {
+
+constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
+
+}  // namespace
+
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
@@ -119,7 +125,13 @@ void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
 
 int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
     if (force != 0) return 1;
-    // TODO: two computer players of the alien hive (PlayerKind 2) are not
-    // hostile to each other, once the player records carry their kind.
-    return a != b ? 1 : 0;
+    if (a == b) return 0;
+    // The players of the alien hive spare one another.
+    const PlayerRecord* pa = gGameSession.player(a);
+    const PlayerRecord* pb = gGameSession.player(b);
+    if (pa != nullptr && pb != nullptr && pa->playerKind == PLAYER_KIND_ALIEN_HIVE &&
+        pb->playerKind == PLAYER_KIND_ALIEN_HIVE) {
+        return 0;
+    }
+    return 1;
 }

@@ -125,6 +125,17 @@ TEST_F(TileDamageTest, WhatTakesNoDamage) {
     EXPECT_EQ(plant().hitPoints, 20000);
     EXPECT_EQ(damage(1000, 1, 1), 0);
     EXPECT_EQ(plant().hitPoints, 19000);
+    // The alien hive's players spare one another, but no one else.
+    gGameSession.players[1].playerKind = 2;
+    gGameSession.players[3].playerKind = 2;
+    EXPECT_EQ(damage(1000, 3), 0);
+    EXPECT_EQ(plant().hitPoints, 19000);
+    EXPECT_EQ(damage(1000, 2), 0);
+    EXPECT_EQ(plant().hitPoints, 18000);
+    gGameSession.players[1].playerKind = 0;
+    EXPECT_EQ(damage(1000, 3), 0);
+    EXPECT_EQ(plant().hitPoints, 17000);
+    plant().hitPoints = 19000;
     // A free or dying structure counts as destroyed and is left alone.
     for (uint16_t state : {OBJECT_FREE, OBJECT_DYING}) {
         plant().state = state;
