@@ -367,6 +367,9 @@ public:
     // Raised by every refog of the fog maps (fog put back to unseen), so that
     // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
+    // 1-299 while the ground shakes, else 0; the world draw shakes the view
+    // by it (its saved home comes with the quakes).
+    int32_t quakeCounter;
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);

@@ -15,7 +15,11 @@
 //   settle, take damage and the hazards of their cells, and are created and
 //   deleted during the run;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
-//   copies, faded and killed by damage, routes and a meteor shower.
+//   copies, faded and killed by damage, routes and a meteor shower;
+// - the view: one more run draws the world into memory and picks under a
+//   moving mouse every frame, as player 2, with one tick a frame as the frame
+//   loop runs them; only what the view writes (the light map, the scroll) may
+//   differ there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,13 +28,16 @@
 #include <vector>
 
 #include "app/definitions.h"
+#include "app/display.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
+#include "app/input.h"
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
@@ -38,6 +45,7 @@
 #include "session/game_session.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
+#include "support/gfx_fixtures.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -219,8 +227,40 @@ void tick() {
     gGameSession.worldTick();
 }
 
-void runTicks(int32_t until) {
-    while (gGameMode.gameTick < until) tick();
+// The view's part: the world drawn into memory and picked under a moving
+// mouse every frame.
+void startDrawing() {
+    static support::TestSurface display{800, 600, 800, 0, 0};
+    static support::TestSurface back{BACK_BUFFER_WIDTH, BACK_BUFFER_ROWS, BACK_BUFFER_WIDTH, 1, 1};
+    gGfxManager.useSurfaces(display.view(), back.view());
+    gDisplay.modeWidth = 800;
+    gDisplay.modeHeight = 600;
+    gMapView.setViewArea(0, 0, 800, 600);
+    gMapView.centreOnTile(262, 232);
+}
+
+void drawFrame(int32_t t) {
+    gMapView.drawWorld();
+    gMouseInput.x = 37 * t % 800;
+    gMouseInput.y = 23 * t % 600;
+    gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
+}
+
+// What only the view writes: the light map, stamped in a frame's last tick
+// and reset by the view, and the view's own scroll.
+bool viewBlock(int16_t id) { return id == 3101 || id == 3044 || id == 3045; }
+
+// Ticks until the game tick; with the view, one a frame, the frame's light
+// reset before it and the world drawn after it.
+void runTicks(int32_t until, bool draw) {
+    while (gGameMode.gameTick < until) {
+        const int32_t t = gGameMode.gameTick;
+        if (draw) gMapView.resetVisibleLightAndMarks();
+        gMapView.lastTickOfFrame = draw ? 1 : 0;
+        tick();
+        gMapView.lastTickOfFrame = 0;
+        if (draw) drawFrame(t);
+    }
 }
 
 // Every block as a save writes it (its before-save hooks run).
@@ -243,15 +283,16 @@ struct ScenarioRun {
     int32_t fragments = 0;  // emitter firings of a run without a load
 };
 
-ScenarioRun play(int32_t localPlayer, bool saveAndLoad) {
+ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     platform::FakeClock clock;
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
     startScenario(localPlayer);
+    if (draw) startDrawing();
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;
     if (saveAndLoad) {
-        runTicks(SAVE_AT);
+        runTicks(SAVE_AT, false);
         SaveBlockList list;
         buildGameStateBlockList(list);
         std::vector<uint8_t> file;
@@ -282,18 +323,19 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad) {
         enterGame();
         EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }
-    runTicks(TICKS);
+    runTicks(TICKS, draw);
     ScenarioRun run;
     run.blocks = snapshotBlocks();
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
     return run;
 }
 
-void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what) {
+void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool exceptTheViews = false) {
     ASSERT_EQ(a.size(), b.size()) << what;
     for (const auto& [id, bytes] : a) {
         const auto other = b.find(id);
         ASSERT_NE(other, b.end()) << what << ": block " << id;
+        if (exceptTheViews && viewBlock(id)) continue;
         EXPECT_TRUE(bytes == other->second) << what << ": block " << id;
     }
 }
@@ -337,6 +379,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.fragments, first.fragments);
+    const ScenarioRun drawn = play(2, false, true);
+    expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn", true);
+    EXPECT_EQ(drawn.fragments, first.fragments);
 }
 
 }  // namespace
