@@ -151,9 +151,6 @@ public:
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);
 
-    // ---- Damage marks (damage_marks.cpp) ----------------------------------------
-    void spreadDamageMarks(int32_t structure, int32_t hitSlot);
-
     void rebuildAllPassability();
     void relabelZones(int32_t force);
 
