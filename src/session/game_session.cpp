@@ -1,5 +1,8 @@
 #include "session/game_session.h"
 
+#include <cstring>
+#include <memory>
+
 #include "app/game_mode.h"
 
 GameSession gGameSession;
@@ -11,9 +14,12 @@ void GameSession::worldTick() {
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
-void GameSession::clearSavedTail() {
-    // TODO: the session tail of block 3042.
+void GameSession::reset() {
+    std::destroy_at(this);
+    std::construct_at(this);
 }
+
+void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
     // TODO: the word group of block 3072 and its start copy.

@@ -2,6 +2,8 @@
 // The running game: the world tick and the players.
 #include <cstdint>
 
+#include "session/session_tail.h"
+
 // The day and hour of the running game.
 struct GameClock {
     int32_t day = 0;
@@ -49,6 +51,8 @@ public:
     // Filled hour by hour by the statistics of the running game.
     // TODO: the hourly sampling, with the world tick.
     HistoryRings history;
+    // The stored session tail of block 3042.
+    SessionTail tail = {};
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
@@ -62,7 +66,8 @@ public:
     // The record of a player 0-4, null for any other number.
     PlayerRecord* player(int32_t slot) { return slot >= 0 && slot < PLAYER_RECORDS ? &players[slot] : nullptr; }
 
-    void reset() { *this = GameSession{}; }
+    // In place: the session is too large for a temporary.
+    void reset();
 };
 
 extern GameSession gGameSession;
