@@ -4,6 +4,7 @@
 #include "gfx/animation_defs.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
+#include "structures/structure_types.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
 #include "ui/overlays.h"
@@ -14,8 +15,10 @@ void buildDefinitions() {
     buildAnimObjectDefinitions();
     buildAnimationDefinitions();
     gControlGraphics.bindItems();
-    // TODO: structure types, peep kinds and vegetation kinds join here, in
-    // the order of the comment in definitions.h, as they are written.
+    // After the animations and animated objects their lists name.
+    buildStructureTypeDefinitions();
+    // TODO: peep kinds and vegetation kinds join here, in the order of the
+    // comment in definitions.h, as they are written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();

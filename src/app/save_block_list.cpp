@@ -9,6 +9,14 @@ bool SaveBlockList::add(int16_t blockId, void* data, uint32_t size, bool packed,
     e.packFlag = packed ? 1 : 0;
     e.blockId = blockId;
     e.afterLoad = afterLoad;
+    e.beforeSave = nullptr;
+    return true;
+}
+
+bool SaveBlockList::setBeforeSave(int16_t blockId, SaveBlockFixup beforeSave) {
+    SaveBlockEntry* e = find(blockId);
+    if (e == nullptr) return false;
+    e->beforeSave = beforeSave;
     return true;
 }
 

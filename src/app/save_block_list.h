@@ -8,7 +8,9 @@
 constexpr int SAVE_MAX_BLOCKS = 150;
 
 // Run once a load has put the block's bytes in place, for owners whose
-// stored bytes need checking or binding again.
+// stored bytes need checking or binding again; a fix-up shared by several
+// blocks runs once per load. A before-save hook runs before the block is
+// written, for owners that clear what a save must not carry.
 using SaveBlockFixup = void (*)();
 
 struct SaveBlockEntry {
@@ -18,6 +20,7 @@ struct SaveBlockEntry {
     int16_t packFlag = 0;
     int16_t blockId = 0;
     SaveBlockFixup afterLoad = nullptr;
+    SaveBlockFixup beforeSave = nullptr;
 };
 
 class SaveBlockList {
@@ -30,6 +33,9 @@ public:
     bool addValue(int16_t blockId, T& value, bool packed, SaveBlockFixup afterLoad = nullptr) {
         return add(blockId, &value, static_cast<uint32_t>(sizeof(T)), packed, afterLoad);
     }
+
+    // Gives the entry with the id a before-save hook; false without one.
+    bool setBeforeSave(int16_t blockId, SaveBlockFixup beforeSave);
 
     SaveBlockEntry* find(int16_t blockId);
     int count() const { return count_; }

@@ -136,9 +136,13 @@ void SaveDataFile::applyBlocks(const Load& load) {
         // A shorter block fills the start of its entry; the rest keeps what it held.
         if (b.rawSize != b.entry->size) reportSizeMismatch(b.packed, b.entry->blockId);
     }
-    // Fix-ups run once every block is in place.
-    for (const Load::Block& b : load.blocks) {
-        if (b.entry->afterLoad != nullptr) b.entry->afterLoad();
+    // Fix-ups run once every block is in place, each one once.
+    for (size_t i = 0; i < load.blocks.size(); ++i) {
+        const SaveBlockFixup fixup = load.blocks[i].entry->afterLoad;
+        if (fixup == nullptr) continue;
+        bool ranBefore = false;
+        for (size_t k = 0; k < i && !ranBefore; ++k) ranBefore = load.blocks[k].entry->afterLoad == fixup;
+        if (!ranBefore) fixup();
     }
 }
 
@@ -155,6 +159,9 @@ bool SaveDataFile::writeToBytes(const SaveBlockEntry* entries, std::vector<uint8
     lastErrorText = "";
 
     const int count = saveBlockCount(entries);
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].skip == 0 && entries[i].beforeSave != nullptr) entries[i].beforeSave();
+    }
     uint64_t allRaw = 0;
     for (int i = 0; i < count; ++i) allRaw += entries[i].size;
 

@@ -5,13 +5,13 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
-void turnByViewRotation(int32_t rotation, int32_t* dx, int32_t* dy) {
+void turnByViewRotation(MapRotation rotation, int32_t* dx, int32_t* dy) {
     int32_t x = *dx;
     int32_t y = *dy;
     switch (rotation) {
-    case 2: *dx = y; *dy = -x; break;
-    case 4: *dx = -x; *dy = -y; break;
-    case 6: *dx = -y; *dy = x; break;
+    case MAP_ROTATION_2: *dx = y; *dy = -x; break;
+    case MAP_ROTATION_4: *dx = -x; *dy = -y; break;
+    case MAP_ROTATION_6: *dx = -y; *dy = x; break;
     default: break;
     }
 }

@@ -5,6 +5,8 @@
 // tiles; the pan follows dx - dy.
 #include <cstdint>
 
+#include "world/map_rotation.h"
+
 constexpr int32_t PAN_CENTRE = 64;
 constexpr int32_t AUDIBLE_HALF_WIDTH = 45;
 constexpr int32_t AUDIBLE_HALF_DEPTH = 36;
@@ -16,8 +18,8 @@ struct ViewPlacement {
 };
 
 // The offset (dx, dy) of a tile from the view centre as the view shows it
-// under rotation 0, 2, 4 or 6 (any other value is taken as 0).
-void turnByViewRotation(int32_t rotation, int32_t* dx, int32_t* dy);
+// under its rotation (any other value is taken as 0).
+void turnByViewRotation(MapRotation rotation, int32_t* dx, int32_t* dy);
 
 // The placement of an offset already turned by the rotation; pan and
 // distance are worked out also when the offset is not audible.

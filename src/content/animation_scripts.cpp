@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/control_sprite_items.h"
+#include "content/structure_looks.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -164,6 +165,166 @@ constexpr uint8_t SAMPLE_PLANT[] = {
     OP_END, 0,
 };
 
+// ---- The animated parts of structures --------------------------------------
+
+// A lamp: off, on, and blinking.
+constexpr uint8_t PART_LAMP[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_LAMP), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1),
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(2),
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_LOOP, OP_DELAY, 8, OP_FRAME_LIST, 0, 1, 2, 1, LIST_END,
+    OP_END, 0,
+};
+
+// A door of six frames: shut, opening (held open), closing (held shut).
+constexpr uint8_t PART_DOOR[] = {
+    OP_KIND_TAG, 101, OP_SPRITE_SET, W(SET_PART_DOOR), OP_FIRST_IMAGE, W(1), OP_DELAY, 3,
+    OP_BEGIN_ACTION, 0, OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, LIST_END,
+    OP_BEGIN_ACTION, 2, OP_FRAME_LIST, 5, 4, 3, 2, 1, 0, LIST_END,
+    OP_END, 0,
+};
+
+// A place where a user sits, lies or an item stands: empty, and a short
+// arrival that holds its last frame.
+constexpr uint8_t PART_SEAT[] = {
+    OP_KIND_TAG, 101, OP_SPRITE_SET, W(SET_PART_SEAT), OP_FIRST_IMAGE, W(1), OP_DELAY, 4,
+    OP_BEGIN_ACTION, 0, OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 0, 1, 1, 1, LIST_END,
+    OP_END, 0,
+};
+
+// A gauge showing one of 21 levels, one action each.
+constexpr uint8_t PART_GAUGE[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_GAUGE), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1),
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(2),
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(3),
+    OP_BEGIN_ACTION, 3, OP_FIRST_IMAGE, W(4),
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, W(5),
+    OP_BEGIN_ACTION, 5, OP_FIRST_IMAGE, W(6),
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, W(7),
+    OP_BEGIN_ACTION, 7, OP_FIRST_IMAGE, W(8),
+    OP_BEGIN_ACTION, 8, OP_FIRST_IMAGE, W(9),
+    OP_BEGIN_ACTION, 9, OP_FIRST_IMAGE, W(10),
+    OP_BEGIN_ACTION, 10, OP_FIRST_IMAGE, W(11),
+    OP_BEGIN_ACTION, 11, OP_FIRST_IMAGE, W(12),
+    OP_BEGIN_ACTION, 12, OP_FIRST_IMAGE, W(13),
+    OP_BEGIN_ACTION, 13, OP_FIRST_IMAGE, W(14),
+    OP_BEGIN_ACTION, 14, OP_FIRST_IMAGE, W(15),
+    OP_BEGIN_ACTION, 15, OP_FIRST_IMAGE, W(16),
+    OP_BEGIN_ACTION, 16, OP_FIRST_IMAGE, W(17),
+    OP_BEGIN_ACTION, 17, OP_FIRST_IMAGE, W(18),
+    OP_BEGIN_ACTION, 18, OP_FIRST_IMAGE, W(19),
+    OP_BEGIN_ACTION, 19, OP_FIRST_IMAGE, W(20),
+    OP_BEGIN_ACTION, 20, OP_FIRST_IMAGE, W(21),
+    OP_END, 0,
+};
+
+// The same gauge set by frame: 20 frames that its structure chooses.
+constexpr uint8_t PART_DIAL[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_GAUGE), OP_PLAY_MODE, PLAY_FROZEN,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, LIST_END,
+    OP_END, 0,
+};
+
+// A digit of a read-out: frames 0-9, then a blank.
+constexpr uint8_t PART_DIGIT[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_DIGITS), OP_PLAY_MODE, PLAY_FROZEN,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, LIST_END,
+    OP_END, 0,
+};
+
+// A beacon: dark, then blinking (each blink a pass of its loop).
+constexpr uint8_t PART_BEACON[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_BEACON), OP_FIRST_IMAGE, W(1), OP_DELAY, 4,
+    OP_BEGIN_ACTION, 0, OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_PLAY_MODE, PLAY_LOOP, OP_FRAME_LIST, 1, 1, 0, 0, LIST_END,
+    OP_END, 0,
+};
+
+// A machine: 21 actions that each run the wheel's 80 frames round.
+constexpr uint8_t PART_MACHINE[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_MACHINE), OP_FIRST_IMAGE, W(1), OP_DELAY, 2,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, LIST_END,
+    OP_BEGIN_ACTION, 0,
+    OP_BEGIN_ACTION, 1,
+    OP_BEGIN_ACTION, 2,
+    OP_BEGIN_ACTION, 3,
+    OP_BEGIN_ACTION, 4,
+    OP_BEGIN_ACTION, 5,
+    OP_BEGIN_ACTION, 6,
+    OP_BEGIN_ACTION, 7,
+    OP_BEGIN_ACTION, 8,
+    OP_BEGIN_ACTION, 9,
+    OP_BEGIN_ACTION, 10,
+    OP_BEGIN_ACTION, 11,
+    OP_BEGIN_ACTION, 12,
+    OP_BEGIN_ACTION, 13,
+    OP_BEGIN_ACTION, 14,
+    OP_BEGIN_ACTION, 15,
+    OP_BEGIN_ACTION, 16,
+    OP_BEGIN_ACTION, 17,
+    OP_BEGIN_ACTION, 18,
+    OP_BEGIN_ACTION, 19,
+    OP_BEGIN_ACTION, 20,
+    OP_END, 0,
+};
+
+// A control panel: still pictures in actions 0-3 and 6, and two runs of
+// 14 frames that hold their last in actions 4 and 5.
+constexpr uint8_t PART_PANEL[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_MACHINE), OP_DELAY, 3, OP_PLAY_MODE, PLAY_FROZEN,
+    OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1),
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(11),
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(21),
+    OP_BEGIN_ACTION, 3, OP_FIRST_IMAGE, W(31),
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, W(41), OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, LIST_END,
+    OP_BEGIN_ACTION, 5, OP_FIRST_IMAGE, W(55),
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, W(71), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_END, 0,
+};
+
+// A clock of 40 frames.
+constexpr uint8_t PART_CLOCK[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_MACHINE), OP_DELAY, 5,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, LIST_END,
+    OP_END, 0,
+};
+
+// A wall panel of a dome.
+constexpr uint8_t PART_WALL[] = {
+    OP_KIND_TAG, 101, OP_SPRITE_SET, W(SET_PART_WALL), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1),
+    OP_END, 0,
+};
+
+// A gun at eight elevations; each picture carries the point its beam
+// leaves from.
+constexpr uint8_t PART_GUN[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_GUN), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1),
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(2),
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(3),
+    OP_BEGIN_ACTION, 3, OP_FIRST_IMAGE, W(4),
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, W(5),
+    OP_BEGIN_ACTION, 5, OP_FIRST_IMAGE, W(6),
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, W(7),
+    OP_BEGIN_ACTION, 7, OP_FIRST_IMAGE, W(8),
+    OP_END, 0,
+};
+
+// A landing pad's moving deck: still, coming down (its touch-down frame
+// carries the marker "A", animation_frame_markers.h) and going up again.
+constexpr uint8_t PART_LANDING[] = {
+    OP_KIND_TAG, 101, OP_SPRITE_SET, W(SET_PART_LANDING), OP_FIRST_IMAGE, W(1), OP_DELAY, 2,
+    OP_BEGIN_ACTION, 0, OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, LIST_END,
+    OP_BEGIN_ACTION, 2, OP_FRAME_LIST, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, LIST_END,
+    OP_END, 0,
+};
+
 #undef W
 #undef LIST_END
 
@@ -186,12 +347,25 @@ constexpr AnimationScript SCRIPTS[] = {
     SCRIPT(ANIM_SAMPLE_VISITOR, false, SAMPLE_VISITOR),
     SCRIPT(ANIM_SAMPLE_MISSILE, false, SAMPLE_MISSILE),
     SCRIPT(ANIM_SAMPLE_PLANT, true, SAMPLE_PLANT),
+    SCRIPT(ANIM_PART_LAMP, false, PART_LAMP),
+    SCRIPT(ANIM_PART_DOOR, false, PART_DOOR),
+    SCRIPT(ANIM_PART_SEAT, false, PART_SEAT),
+    SCRIPT(ANIM_PART_GAUGE, true, PART_GAUGE),
+    SCRIPT(ANIM_PART_DIAL, false, PART_DIAL),
+    SCRIPT(ANIM_PART_DIGIT, false, PART_DIGIT),
+    SCRIPT(ANIM_PART_BEACON, false, PART_BEACON),
+    SCRIPT(ANIM_PART_MACHINE, true, PART_MACHINE),
+    SCRIPT(ANIM_PART_PANEL, false, PART_PANEL),
+    SCRIPT(ANIM_PART_CLOCK, false, PART_CLOCK),
+    SCRIPT(ANIM_PART_WALL, false, PART_WALL),
+    SCRIPT(ANIM_PART_GUN, false, PART_GUN),
+    SCRIPT(ANIM_PART_LANDING, false, PART_LANDING),
 };
 
 #undef SCRIPT
 
 constexpr size_t OWN_SCRIPTS = sizeof SCRIPTS / sizeof SCRIPTS[0];
-constexpr size_t ALL_SCRIPTS = OWN_SCRIPTS + CONTROL_ITEM_DEFINITIONS;
+constexpr size_t ALL_SCRIPTS = OWN_SCRIPTS + STRUCTURE_LOOK_ANIMATIONS + CONTROL_ITEM_DEFINITIONS;
 static_assert(ALL_SCRIPTS == ANIMATION_COUNT - 1, "one script per definition");
 
 }  // namespace
@@ -199,9 +373,12 @@ static_assert(ALL_SCRIPTS == ANIMATION_COUNT - 1, "one script per definition");
 const AnimationScript* animationScripts() {
     static const std::array<AnimationScript, ALL_SCRIPTS> all = [] {
         std::array<AnimationScript, ALL_SCRIPTS> a{};
-        for (size_t i = 0; i < OWN_SCRIPTS; ++i) a[i] = SCRIPTS[i];
+        size_t n = 0;
+        for (size_t i = 0; i < OWN_SCRIPTS; ++i) a[n++] = SCRIPTS[i];
+        const AnimationScript* looks = structureLookScripts();
+        for (size_t i = 0; i < STRUCTURE_LOOK_ANIMATIONS; ++i) a[n++] = looks[i];
         const AnimationScript* items = controlItemScripts();
-        for (size_t i = 0; i < CONTROL_ITEM_DEFINITIONS; ++i) a[OWN_SCRIPTS + i] = items[i];
+        for (size_t i = 0; i < CONTROL_ITEM_DEFINITIONS; ++i) a[n++] = items[i];
         return a;
     }();
     return all.data();

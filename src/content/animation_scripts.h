@@ -23,6 +23,23 @@ enum AnimationId : int32_t {
     ANIM_SAMPLE_VISITOR,
     ANIM_SAMPLE_MISSILE,
     ANIM_SAMPLE_PLANT,
+    // The animated parts of structures (anim_object_tag_lists.h).
+    ANIM_PART_LAMP,
+    ANIM_PART_DOOR,
+    ANIM_PART_SEAT,
+    ANIM_PART_GAUGE,
+    ANIM_PART_DIAL,
+    ANIM_PART_DIGIT,
+    ANIM_PART_BEACON,
+    ANIM_PART_MACHINE,
+    ANIM_PART_PANEL,
+    ANIM_PART_CLOCK,
+    ANIM_PART_WALL,
+    ANIM_PART_GUN,
+    ANIM_PART_LANDING,
+    // The main and second sprites of structure types (structure_looks.h).
+    ANIM_STRUCTURE_LOOKS_FIRST,
+    ANIM_STRUCTURE_LOOKS_LAST = ANIM_STRUCTURE_LOOKS_FIRST + 71,
     // The definitions of the interface control sprite items
     // (control_sprite_items.h).
     ANIM_CONTROL_ITEMS_FIRST,
@@ -31,6 +48,7 @@ enum AnimationId : int32_t {
 };
 
 constexpr int32_t CONTROL_ITEM_DEFINITIONS = ANIM_CONTROL_ITEMS_LAST - ANIM_CONTROL_ITEMS_FIRST + 1;
+constexpr int32_t STRUCTURE_LOOK_ANIMATIONS = ANIM_STRUCTURE_LOOKS_LAST - ANIM_STRUCTURE_LOOKS_FIRST + 1;
 
 // The sprite sets the scripts name.
 enum AnimationSampleSet : int32_t {
@@ -48,6 +66,17 @@ enum AnimationSampleSet : int32_t {
     SET_SAMPLE_CREATURE = 531,
     SET_SAMPLE_MISSILE = 532,
     SET_SAMPLE_PLANT = 533,
+    // The animated parts of structures.
+    SET_PART_LAMP = 700,
+    SET_PART_DOOR = 701,
+    SET_PART_SEAT = 702,
+    SET_PART_GAUGE = 703,
+    SET_PART_DIGITS = 704,
+    SET_PART_BEACON = 705,
+    SET_PART_MACHINE = 706,
+    SET_PART_WALL = 707,
+    SET_PART_GUN = 708,
+    SET_PART_LANDING = 709,
 };
 
 struct AnimationScript {

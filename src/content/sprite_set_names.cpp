@@ -5,6 +5,7 @@
 
 #include "content/animation_scripts.h"
 #include "content/control_sprite_items.h"
+#include "content/structure_looks.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_CREATURE, "samples\\anim_creature", 0},
     {SET_SAMPLE_MISSILE, "samples\\anim_missile", 0},
     {SET_SAMPLE_PLANT, "samples\\anim_plant", 0},
+    // The sets of the structures' parts.
+    {SET_PART_LAMP, "buildings\\part_lamp", 0},
+    {SET_PART_DOOR, "buildings\\part_door", 0},
+    {SET_PART_SEAT, "buildings\\part_seat", 0},
+    {SET_PART_GAUGE, "buildings\\part_gauge", 0},
+    {SET_PART_DIGITS, "buildings\\part_digits", 0},
+    {SET_PART_BEACON, "buildings\\part_beacon", 0},
+    {SET_PART_MACHINE, "buildings\\part_machine", 0},
+    {SET_PART_WALL, "buildings\\part_wall", 0},
+    {SET_PART_GUN, "buildings\\part_gun", 1},
+    {SET_PART_LANDING, "buildings\\part_landing", 0},
     // The sets of the interface control sprite items.
     {SET_INTERFACE_BUTTONS, "interface\\interface_buttons1", 0},
     {SET_INTERFACE_BUTTONS_ALPHA, "interface\\interface_buttons1_alpha", 0},
@@ -83,9 +95,15 @@ constexpr bool namesFit() {
         if (n.set < 1 || n.set > STARTUP_SET_COUNT) return false;
         if (std::string_view(n.name).size() >= SPRITE_SET_NAME_BYTES) return false;
     }
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k) {
+        if (lookSet(k) > STARTUP_SET_COUNT) return false;
+        if (std::string_view(STRUCTURE_LOOKS[k].setName).size() >= SPRITE_SET_NAME_BYTES) return false;
+        for (const NamedSet& n : NAMED_SETS)
+            if (n.set == lookSet(k)) return false;
+    }
     return true;
 }
-static_assert(namesFit(), "every named set is a start-up set with a name that fits its field");
+static_assert(namesFit(), "every named set is a start-up set of its own with a name that fits its field");
 
 struct Tables {
     std::array<const char*, SPRITE_SET_NAME_COUNT> names{};
@@ -101,6 +119,7 @@ constexpr Tables buildTables() {
         t.names[static_cast<size_t>(n.set)] = n.name;
         t.flags[static_cast<size_t>(n.set - 1)] = n.shadeFlag;
     }
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k) t.names[static_cast<size_t>(lookSet(k))] = STRUCTURE_LOOKS[k].setName;
     return t;
 }
 

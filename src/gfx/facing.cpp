@@ -59,7 +59,7 @@ int32_t encodingForDirections(int32_t directions) {
     return 0;
 }
 
-int32_t unrotateFacing(int32_t f, int32_t codes, int32_t rotation) {
+int32_t unrotateFacing(int32_t f, int32_t codes, MapRotation rotation) {
     const int32_t start = facingRangeStart(codes);
     // The rotation counts eighths of a turn; one eighth is codes / 8 steps.
     return wrapIndex(f - start - rotation * (codes / 8), codes) + start;

@@ -5,6 +5,8 @@
 // codes grow in the same turning sense in all four.
 #include <cstdint>
 
+#include "world/map_rotation.h"
+
 constexpr int32_t FACING8_FIRST = 0;
 constexpr int32_t FACING16_FIRST = 60;
 constexpr int32_t FACING32_FIRST = 90;
@@ -29,7 +31,7 @@ int32_t encodingForDirections(int32_t directions);
 
 // The facing turned back by the view rotation (0, 2, 4 or 6 eighths of a
 // turn) within the encoding of `codes` directions.
-int32_t unrotateFacing(int32_t facing, int32_t codes, int32_t rotation);
+int32_t unrotateFacing(int32_t facing, int32_t codes, MapRotation rotation);
 
 // a mod n in 0 .. n-1 for n > 0, negative a wrapping upward.
 inline int32_t wrapIndex(int32_t a, int32_t n) {

@@ -1,14 +1,70 @@
 #pragma once
-// Movement zones, passability, sight stamps and the map searches.
+// The one search object of the map: its breadth-first queue and search
+// generation, the result fields a caller copies right after a call, the
+// pending rebuild rows, movement zones, passability and sight stamps. Its
+// per-tile maps are members of MapGrid.
 #include <cstdint>
+
+#include "world/map_grid.h"
+
+// The generation wraps to 1 after this, with every stamp cleared.
+constexpr int32_t SEARCH_GENERATION_LIMIT = 32000;
+// The pending rebuild rows when nothing waits (first >= last is empty).
+constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
+// The n-th nearby tile walks its own queue of this many entries.
+constexpr int32_t NEARBY_TILE_QUEUE = 1000;
 
 class PathFinder {
 public:
+    PathFinder();
+
+    // Number of the current search, 1-32,000; tiles it reached carry it in
+    // MapGrid::generationStamps.
+    int32_t generation = 1;
+    // The rows the rebuild passes visit.
+    int32_t rebuildRowFirst = REBUILD_ROWS_EMPTY_FIRST;
+    int32_t rebuildRowLast = 0;
+    // The tile chosen by the nearby-tile and wander searches.
+    int32_t pickX = 0;
+    int32_t pickY = 0;
+    int32_t pickSlot = 0;
     int32_t zonesDirty = 0;
+    // The breadth-first queue: the level of the tile last taken, and the
+    // entries (slot, row, column), wrapping at the map's size.
+    int32_t currentLevel = 0;
+    int32_t queueHead = 0;
+    int32_t queueTail = 0;
+    uint32_t queueSlot[MAP_TILE_COUNT] = {};
+    uint16_t queueRow[MAP_TILE_COUNT] = {};
+    uint16_t queueColumn[MAP_TILE_COUNT] = {};
+
+    // Every search begins here: the next generation (past 32,000 it is 1
+    // again and the stamps are cleared), and the start tile queued at level 1.
+    void startSearch(int32_t slot, int32_t row, int32_t column);
+
+    // ---- Rebuild marks and rows (map_upkeep_floods.cpp) -----------------------
+    // Writes 2 into the rebuild mark of every tile within `limit` levels of
+    // (x, y) (eight directions, never through a 0x30 tile), widens the pending
+    // rows by every tile taken and sets both rebuild counts of the grid.
+    void markRebuildArea(int32_t limit, int32_t x, int32_t y);
+    // Non-zero: rows 0 to 499; 0: empty.
+    void resetRebuildRows(int32_t force);
+    int32_t hasRebuildRows() const;
+    // 0x10 on every tile the eight-way flood from (248, 2) discovers over
+    // tiles without a 0x30 bit: everything outside a playable boundary.
+    void floodFlagFromTop();
+
+    // ---- Tile pickers (tile_pickers.cpp) ---------------------------------------
+    // The n-th tile a four-way walk from (x, y) discovers (n < 1: the start)
+    // into pickX, pickY, pickSlot; all three 0 when the walk runs dry first.
+    void findNthNearbyTile(int32_t n, int32_t x, int32_t y);
 
     void buildSightStamps();
     void rebuildAllPassability();
     void relabelZones(int32_t force);
+
+    // Back to the state after construction, in place (the queues are large).
+    void reset();
 };
 
 extern PathFinder gPathFinder;

@@ -3,6 +3,6 @@
 #include "app/save_block_list.h"
 
 void addSearchSaveBlocks(SaveBlockList&) {
-    // TODO: the map search arrays 3024, 3027, 3029-3031, 3033, 3034, 3083,
-    // 3095 and 3101, and the path search blocks 3047 and 3092.
+    // TODO: the map search arrays 3024, 3027, 3029, 3030 and 3034, and the
+    // path search blocks 3047 and 3092. The fog, 3031, is the fog's.
 }

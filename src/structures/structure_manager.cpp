@@ -19,6 +19,16 @@ bool StructureManager::isReferenceValid(int32_t, uint32_t) {
     return false;
 }
 
+int32_t StructureManager::isShielded(int32_t, int32_t) {
+    // TODO: a live defence shield (type 80) within a squared tile distance
+    // below 729, once the structure records exist.
+    return 0;
+}
+
+const StructureRecord& StructureManager::record(int32_t slot) const {
+    return slot >= 1 && slot < STRUCTURE_SLOTS ? records[slot] : records[0];
+}
+
 AnimObject* StructureManager::animObject(int32_t slot) {
     return slot >= 1 && slot < ANIM_OBJECT_SLOTS ? &animObjects[slot] : nullptr;
 }

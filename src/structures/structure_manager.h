@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gfx/anim_object.h"
+#include "structures/structure_record.h"
 
 constexpr int32_t ANIM_OBJECT_SLOTS = 3000;  // slot 0 is never used
 
@@ -14,6 +15,7 @@ public:
     // The slot the animated-object pass is processing.
     int32_t currentAnimObject = 0;
     AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
+    StructureRecord records[STRUCTURE_SLOTS] = {};
 
     // The slot of the owner's first live structure of the type, 0 when none.
     int32_t findFirstOfType(int32_t owner, int32_t type);
@@ -22,6 +24,10 @@ public:
     // Whether the record at the slot still has the serial (a structure
     // reference stays valid only that long).
     bool isReferenceValid(int32_t slot, uint32_t serial);
+    // Non-zero when the tile lies under a live defence shield.
+    int32_t isShielded(int32_t tileX, int32_t tileY);
+    // The record of a slot; the empty record of slot 0 for any other value.
+    const StructureRecord& record(int32_t slot) const;
 
     // Creates an object of definition `number` at a tile; returns its slot,
     // or 0 when slots 1-2999 are all taken, the definition does not exist

@@ -145,7 +145,7 @@ void HoverHint::draw() {
         int32_t cost = 0;
         if (def != nullptr) {
             cost = def->getCreditCost(gMultiplayerManager.localPlayer);
-            if (def->pricedPerPiece != 0) cost *= gInGameInterface.placementCount;
+            if (def->groupPrice != 0) cost *= gInGameInterface.placementCount;
         }
         int32_t at = x + 100;
         gTextDrawer.drawStringShadowed(gTextDrawer.getString(textSection, textString), at, y, 0, HINT_COLOUR,

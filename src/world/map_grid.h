@@ -1,38 +1,260 @@
 #pragma once
-// The diamond map of 500 rows and everything kept per tile.
+// The diamond map of 500 rows and everything kept per tile: the neighbour
+// steps between slots, the four sprite layers, the flag words, what stands
+// on each tile, the maps the path finder, the light and the editor keep, and
+// the grid's small shared states (rotation, playable size, the square
+// iteration and the neighbourhood cursor).
 #include <cstdint>
 
-// Tiles of the diamond map: 500 rows of 2, 4 … 500 … 4, 2 tiles.
-constexpr int32_t MAP_SIZE = 500;
-constexpr int32_t MAP_TILE_COUNT = 125500;
+#include "world/map_rotation.h"
+#include "world/tile_direction.h"
+#include "world/tile_flags.h"
 
-// TileFlag bits.
-constexpr uint32_t TILE_STRUCTURE_SOLID = 0x400;
+// Tiles of the diamond map: 500 rows of 2, 4 … 500, 500 … 4, 2 tiles.
+constexpr int32_t MAP_SIZE = 500;
+constexpr int32_t MAP_ROWS = 500;
+constexpr int32_t MAP_TILE_COUNT = 125500;
+constexpr int32_t SPRITE_LAYER_COUNT = 4;
+// Players 0 (creatures and neutrals) to 4.
+constexpr int32_t MAP_PLAYERS = 5;
+
+// The playable sizes, largest first; 500 is the whole map.
+constexpr int32_t PLAYABLE_SIZES[] = {500, 400, 300, 200, 160, 100};
+constexpr bool isPlayableSize(int32_t size) {
+    for (int32_t s : PLAYABLE_SIZES) {
+        if (s == size) return true;
+    }
+    return false;
+}
+
+// Square offset table: sizes 0-24, each with 24 x 24 entries.
+constexpr int32_t SQUARE_MAX_SIZE = 24;
+constexpr int32_t SQUARE_ENTRIES = SQUARE_MAX_SIZE * SQUARE_MAX_SIZE;
+// Tiles of the breadth-first walk for a brush radius index 0-7.
+constexpr int32_t AREA_COUNT[8] = {0, 1, 5, 13, 25, 41, 85, 145};
+// Step codes of the spiral around a tile (stepToNthTile mode 0).
+constexpr int32_t SPIRAL_STEPS = 37;
+constexpr int32_t SPIRAL_NO_STEP = 15;
+extern const uint8_t SPIRAL_CODES[SPIRAL_STEPS];
+
+// pendingRotation when no rotation waits.
+constexpr int32_t NO_PENDING_ROTATION = 8;
 
 // True when tile (x, y) lies on the diamond: |x - 249.5| + |y - 249.5| <= 250.
+// The plain shape test, whatever the flags say (MapView::isOnMap also leaves
+// out slot 0 and the row ends).
 bool isDiamondTile(int32_t x, int32_t y);
+
+// Entry i of an s x s square: its offset from the square's top-left tile,
+// and its place in the back-to-front order of a footprint per rotation
+// (order[rotation / 2]). Sprite frames of footprints are stored in that order.
+struct SquareEntry {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t order[4] = {};
+};
+
+struct SpriteLayer {
+    uint16_t frame[MAP_TILE_COUNT] = {};
+    uint8_t set[MAP_TILE_COUNT] = {};
+};
+
+// An animated part shown by the placement preview at a tile.
+struct PreviewSprite {
+    uint16_t spriteSet = 0;
+    uint16_t maskSet = 0;
+    int16_t image = 0;  // negative: mirrored
+    int16_t offsetX = 0;
+    int16_t offsetY = 0;
+    uint16_t next = 0;
+};
+constexpr int32_t PREVIEW_SPRITE_SLOTS = 30;  // numbered from 1
+
+constexpr int32_t EMITTER_SLOTS = 1000;
+
+// The per-tile arrays the neighbourhood cursor builds masks over.
+enum GridArray : int32_t {
+    GRID_TILE_FLAGS = 0,
+    GRID_GROUND_DETAIL = 1,
+    GRID_REBUILD_MARK = 2,
+    GRID_TILE_FLAGS2 = 3,
+    GRID_TERRAIN_CODE = 4,
+};
 
 class MapGrid {
 public:
-    int32_t playableSize = 500;
-    int32_t tileCursorMode = 0;
-    // The view rotation (MapRotation): 0, 2, 4 or 6, in eighths of a turn.
-    int32_t rotation = 0;
+    MapGrid();
+    // Never destroyed while the process runs; the exit hook does nothing.
 
-    // Per tile, by slot.
-    uint32_t tileFlags[MAP_TILE_COUNT] = {};
+    // ---- Geometry -------------------------------------------------------------
+    // Slot step from a tile of row y to its neighbour in TileDirection d; valid
+    // only where that neighbour lies on the map.
+    int32_t neighbourDelta[MAP_ROWS][TILE_DIRECTION_COUNT] = {};
+    int32_t rowWidth[MAP_ROWS] = {};
+
+    // ---- Per tile, by slot ----------------------------------------------------
+    // Layer 0 the ground, 1 a second ground sprite, 2 a structure's body,
+    // 3 the editor's and the placement preview's marks.
+    SpriteLayer spriteLayers[SPRITE_LAYER_COUNT];
+    uint16_t previewSpriteHead[MAP_TILE_COUNT] = {};
+    uint16_t reservedWords[MAP_TILE_COUNT] = {};  // zeroed, saved and sent; no other use
+    uint16_t markerHead[MAP_TILE_COUNT] = {};
+    uint16_t tileVariant[MAP_TILE_COUNT] = {};  // random per tile: sprite variants, ambient phase
+    uint32_t tileFlags[MAP_TILE_COUNT] = {};    // TileFlag
+    uint8_t groundDetail[MAP_TILE_COUNT] = {};
+    uint8_t rebuildMark[MAP_TILE_COUNT] = {};  // 3 whole-map request, 2 local change
+    // 0 nothing; 1-2,999 a plant record; 3,000 + n ground item n.
+    uint16_t vegIndex[MAP_TILE_COUNT] = {};
     // The first animated structure part on the tile; 0 none.
     uint16_t animObjectHead[MAP_TILE_COUNT] = {};
+    uint16_t structureIndex[MAP_TILE_COUNT] = {};
+    // A network structure (corridor-like) on the tile; readers take it first.
+    uint16_t networkStructureIndex[MAP_TILE_COUNT] = {};
+    uint8_t structureTypeByte[MAP_TILE_COUNT] = {};
+    // Heads of the tile's lists of peeps, robots and flies.
+    uint16_t peepCellHead[MAP_TILE_COUNT] = {};
+    uint8_t robotCellHead[MAP_TILE_COUNT] = {};
+    uint16_t flyCellHead[MAP_TILE_COUNT] = {};
+    uint8_t reservedBytes[MAP_TILE_COUNT] = {};  // zeroed and sent; no other use
+    uint32_t tileFlags2[MAP_TILE_COUNT] = {};    // TileFlag2
+    uint8_t damageMark[MAP_TILE_COUNT] = {};
+    // Painted terrain and blocking-terrain blocks: order | size << 12 | variant << 8.
+    uint16_t terrainCode[MAP_TILE_COUNT] = {};
+    // The path finder's maps: movement zones, passability bits (1 << d),
+    // the players standing on a tile, the search levels and their stamps.
+    uint16_t zoneMap[MAP_TILE_COUNT] = {};
+    uint8_t passability[MAP_TILE_COUNT] = {};
+    uint8_t presenceBits[MAP_TILE_COUNT] = {};
+    int16_t distanceField[MAP_TILE_COUNT] = {};
+    int16_t generationStamps[MAP_TILE_COUNT] = {};
+    uint8_t edgeShape[MAP_TILE_COUNT] = {};  // 1-15 beside a structure
+    int16_t baseDistance[MAP_PLAYERS][MAP_TILE_COUNT] = {};
+    uint8_t trailMap[MAP_TILE_COUNT] = {};
+    // The fog of war (one map per player) comes here with its own rules.
+    uint8_t light[MAP_TILE_COUNT] = {};          // 255 unlit, lower is brighter
+    uint8_t surroundOwner[MAP_TILE_COUNT] = {};  // player 0-4
+    uint8_t buildArea[MAP_TILE_COUNT] = {};      // scratch of the structure-move tool
+    uint8_t areaMark[MAP_TILE_COUNT] = {};       // mission area marks; 0 none
+    int8_t forceField[MAP_TILE_COUNT] = {};
+    uint16_t bridgeDistance[MAP_TILE_COUNT] = {};
 
-    void resetWorld();
-    void setPlayableSize(int32_t size);
-    void requestRebuild();
+    // ---- Scalars ----------------------------------------------------------------
+    PreviewSprite previewSprites[PREVIEW_SPRITE_SLOTS + 1] = {};
+    int32_t previewSpriteCount = 0;
+    // 0 the main structure, 1 and up the attached parts, while one is placed.
+    int32_t partNumber = 0;
+    int32_t emitterCount = 0;
+    int32_t emitterTickCounter = 0;
+    int32_t emitterCountdownA = 0;
+    int32_t emitterCountdownB = 0;
+    int32_t emitterSlots[EMITTER_SLOTS] = {};
+    // The restamp and terrain passes run while their count is above 0.
+    int32_t restampPending = 1;
+    int32_t terrainPending = 1;
+    int32_t groundItemPlaced = 0;
+    int32_t lastStructureCreated = 0;
+    // Alternates between 80 and 81 once a second (placement ghosts, cursors).
+    int32_t animationPhase = 80;
+    int32_t phaseCycle = 0;
+    uint32_t phaseStamp = 0;
+    uint32_t phaseCycleStamp = 0;
+    MapRotation rotation = MAP_ROTATION_0;
+    int32_t pendingRotation = NO_PENDING_ROTATION;
+    int32_t tileCursorMode = 0;
+    int32_t tileCursorModeCopy = 0;
+    // Fields of the in-game interface kept in the grid (the pointer command
+    // mode itself is InGameInterface::commandMode).
+    int32_t editorBrushRadius = 7;
+    int32_t editorFacing = 0;
+    int32_t variantChoice74 = 0;
+    int32_t variantChoice129 = 0;
+    int32_t variantChoice130To141 = 0;
+    int32_t variantChoice150 = 0;
+    int32_t interfaceResetWord = 58;  // the world reset sets it to 58
+    // The placement test's result.
+    int32_t placementBlocked = 0;
+    int32_t placementReason = 0;
+    int32_t placementFacingClass = 0;
+    int32_t cursorSet = 0;
+    int32_t cursorFrameA = 0;
+    int32_t cursorFrameB = 0;
+    int32_t altCursorSet = 0;
+    int32_t altCursorFrameA = 0;
+    int32_t altCursorFrameB = 0;
+    // The square iteration: read right after loadSquareEntry.
+    int32_t squareCount = 0;
+    int32_t squareDx = 0;
+    int32_t squareDy = 0;
+    int32_t squareOrder = 0;
+    int32_t decaySweepCursor = 0;
+    int32_t playableSize = 500;
+    // Editor rebuild timers (milliseconds, 0 idle) and the see-through rescan.
+    uint32_t blockingTerrainTimer = 0;
+    uint32_t fieldBTimer = 0;
+    int32_t rescanRequest = 0;
+    int32_t rescanCountdown = 0;
+    // The neighbourhood cursor of the rebuild passes.
+    int32_t cursorRow = 0;
+    int32_t cursorSlot = 0;
+    uint8_t cursorMask = 0;
+    int32_t cursorColumn = 0;
+
+    // ---- The grid's own operations -------------------------------------------
+    void markAllForRebuild();
+    // The fresh map's row ends: 0x10 on each row's first and last tile, 0x20
+    // on the second and second-to-last of rows wider than 2.
+    void markRowEnds();
+    // Marks everything outside the centred diamond of the size as outside the
+    // playable area. Refuses (false, nothing changed) a size not in
+    // PLAYABLE_SIZES.
+    bool setPlayableSize(int32_t size);
+    void fillPlayableSizeDefault();
+    // 500, 400, 300, 200, 160, 100, then 500 again.
+    void stepPlayableSizeDown();
     void setTileCursorMode(int32_t mode);
+    void setTileSprites(int32_t slot, int32_t set0, int32_t frame0, int32_t set1, int32_t frame1);
+    int16_t getGroundFrame(int32_t slot) const;
+    void hoverTileHook(int32_t slot);
+
+    // ---- Square iteration and tile steps (square_table.cpp) --------------------
+    void buildSquareOffsetTable(int32_t size);
+    void buildAllSquareTables();
+    // Entry i of size s, without touching the shared iteration state.
+    const SquareEntry& squareEntry(int32_t i, int32_t size) const;
+    // squareCount = s², squareDx, squareDy and squareOrder (for the current
+    // rotation) of entry i of size s.
+    void loadSquareEntry(int32_t i, int32_t size);
+    void findSquareEntryByOrder(int32_t order, int32_t size, int32_t* dx, int32_t* dy) const;
+    static int32_t isSquareBorderEntry(int32_t i, int32_t size);
+    static int32_t isSquareFarEdgeEntry(int32_t i, int32_t size);
+    // Mode 0 applies spiral code n to (slot, row); mode 1 takes the n-th tile
+    // of the path finder's small breadth-first walk from the start.
+    void stepToNthTile(int32_t mode, int32_t n, int32_t* slot, int32_t* row, int32_t startSlot, int32_t startRow);
+    // At the cursor: bit 0x80 >> d for every direction d whose neighbour has a
+    // bit of `test` in the array; also stored in cursorMask.
+    uint8_t neighbourMask(GridArray array, uint32_t test);
+    uint32_t gridValue(GridArray array, int32_t slot) const;
+
+    // ---- Saved games (map_grid_load_check.cpp) ---------------------------------
+    // After a load: every value that would index a table out of range, a
+    // rotation or playable size outside their lists and a block code that
+    // cannot be drawn are repaired. Returns the number of entries changed.
+    int32_t repairAfterLoad();
+    // Clears the marks the view and the interface leave in TileFlag2.
+    void clearViewMarks();
+
+    // ---- Services of later work -------------------------------------------------
+    void resetWorld();
+    void requestRebuild();
     // The height at which a unit stands on the tile of a slot.
     int32_t getStandingHeight(int32_t slot) const;
 
     // Back to the state after construction, without a large temporary.
     void reset();
+
+private:
+    void buildNeighbourDeltas();
+    SquareEntry squareTable_[SQUARE_MAX_SIZE + 1][SQUARE_ENTRIES] = {};
 };
 
 extern MapGrid gMapGrid;

@@ -1,42 +1,238 @@
 #pragma once
-// The isometric world view: projection, scrolling, drawing and picking.
+// The isometric world view: the tables that turn tiles into screen
+// positions and back (row table, slot rows, on-map bytes, the four
+// screen-order tables), the scroll and its limits, the half-size view,
+// picking under the mouse, the frame clocks and the developer read-out.
 #include <cstdint>
+
+#include "world/map_grid.h"
+
+// One record per map row, and a sentinel for row 500.
+struct MapRowRecord {
+    int32_t firstX = 0;
+    int32_t firstSlot = 0;
+    int32_t slotOffset = 0;  // firstSlot - firstX: slot(x, y) = slotOffset of row y + x
+};
+
+// What the last world draw walked; read by the per-frame light reset.
+struct VisibleArea {
+    int32_t valid = 0;
+    int32_t endRow = 0;
+    int32_t startIndex = 0;
+    int32_t scrollColumn = 0;
+    int32_t firstRow = 0;
+    int32_t evenColumnLimit = 0;
+    int32_t oddColumnLimit = 0;
+    int32_t firstColumnX = 0;
+    int32_t startColumn = 0;
+};
+
+// Screen-order tables: 501 screen rows, 250 entries on even rows and 251 on
+// odd ones, so a pair of rows spans 501 entries. Each table has zero words
+// ahead and zero rows after it, deeper than any pick or draw at the largest
+// scroll reads, and every lookup is bounded as well.
+constexpr int32_t SCREEN_ROWS = 501;
+constexpr int32_t SCREEN_ROW_PAIR = 501;
+constexpr int32_t SCREEN_TABLE_LEAD = 8;
+constexpr int32_t SCREEN_TABLE_TAIL = 4 * SCREEN_ROW_PAIR;
+constexpr int32_t SCREEN_TABLE_STRIDE = SCREEN_TABLE_LEAD + MAP_TILE_COUNT + SCREEN_TABLE_TAIL;
+// 1,200 bytes saved with games under the view's name; nothing reads them.
+constexpr int32_t VIEW_DATA_BYTES = 1200;
 
 class MapView {
 public:
-    int32_t lastTickOfFrame = 0;
-    int32_t halfSize = 0;
-    int32_t screenOriginX = 0;
-    int32_t screenOriginY = 0;
-    // Slot of the tile under the mouse; cleared while a dialog window has the mouse.
-    int32_t hoverSlot = 0;
-    // The tile under the mouse.
+    MapView();
+
+    // ---- Picking results ------------------------------------------------------
+    int32_t overMap = 0;
+    // The current tile, from hoverSlot or anchorSlot.
     int32_t tileX = 0;
     int32_t tileY = 0;
+    // Slot of the tile under the mouse; cleared while a dialog window has the mouse.
+    int32_t hoverSlot = 0;
+    int32_t lastActionSlot = -1;  // the interface's alone
+    int32_t hoverStructure = 0;
+    // What this frame's world draw found under the mouse pixel.
+    int32_t pickedStructure = 0;
+    int32_t pickedVegetation = 0;  // -1: marked ground
+    int32_t pickedAnimObject = 0;
+    int32_t pickedRobot = 0;
+    int32_t pickedFly = 0;
+    int32_t pickedPeep = 0;
+    int32_t clickStructure = 0;
+    int32_t clickRobot = 0;
+    int32_t lastPickedPeep = 0;
+    uint32_t lastPickedPeepTime = 0;
+    // The hover boxes' fields.
+    int32_t hoverPeep = 0;
+    int32_t stickyPeep = 0;
+    int32_t stickyTime = 0;
+    int32_t socialIconText = 0;
+    int32_t tipObject = 0;
+    int32_t tipMouseX = 0;
+    int32_t tipMouseY = 0;
+    int32_t tipLastTime = 0;
+    int32_t tipStartTime = 0;
+    int32_t anchorSlot = 0;
+    int32_t anchorSlotCopy = 0;
+    int32_t anchorX = 0;
+    int32_t anchorY = 0;
+    uint16_t* pickPixel = nullptr;  // the back-buffer pixel under the mouse
+    int32_t selectedStructure = 0;
+    // Set while the last simulation tick of a frame runs.
+    int32_t lastTickOfFrame = 0;
+
+    // ---- Scroll and display ---------------------------------------------------
+    // Raised once per world draw.
+    uint32_t frameCounter = 0;
+    // Back-buffer pixels of the unscrolled map picture: 32 per column, 8 per row.
+    int32_t scrollX = 32;
+    int32_t scrollY = 8;
+    // Where the screen's top-left corner lies in the back buffer.
+    int32_t screenOriginX = 0;
+    int32_t screenOriginY = 0;
+    // Per display size (setViewArea): the view in 32-pixel columns and
+    // 8-pixel rows, its centre, and the reference tile's offset.
+    int32_t visibleColumns = 0;
+    int32_t visibleRows = 0;
+    int32_t centreColumn = 0;
+    int32_t centreRow = 0;
+    int32_t referenceOffsetX = 0;
+    int32_t referenceOffsetY = 0;
+    int32_t halfSize = 0;
+    int32_t firstColumnX = 0;
     // A tile near the view centre, recomputed by every world draw;
     // positional sounds and voice lines are measured from it.
     int32_t referenceX = 0;
     int32_t referenceY = 0;
-    // The view's size in the back buffer, in 32-pixel columns and 8-pixel
-    // rows, set with the view area for the display size.
-    // TODO: set by the view area and raised by the world draw, when the map
-    // view is written; until then beams have no view to be drawn in.
-    int32_t visibleColumns = 0;
-    int32_t visibleRows = 0;
-    // Raised once per world draw.
-    uint32_t frameCounter = 0;
+    int32_t socialIconPeep = 0;
 
-    // The slot of tile (x, y), which must lie on the diamond: row y's first
-    // slot minus its first x, plus x.
+    // ---- Tables -----------------------------------------------------------------
+    uint8_t onMap[MAP_SIZE * MAP_SIZE] = {};  // row y at 500 * y
+    int16_t slotRow[MAP_TILE_COUNT] = {};
+    MapRowRecord rows[MAP_ROWS + 1] = {};
+
+    VisibleArea visibleArea;
+    // The view rectangle (screen pixels) and the slot at its centre.
+    int32_t viewX = 0;
+    int32_t viewY = 0;
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    int32_t centreSlot = 0;
+
+    // ---- Clocks -----------------------------------------------------------------
+    int32_t iconPhase = 0;  // 0-27
+    int32_t tenthCounter = 0;
+    uint32_t iconStamp = 0;
+    uint32_t tenthStamp = 0;
+    uint32_t iconPeriod = 160;
+    uint32_t tenthPeriod = 100;
+
+    uint8_t viewData[VIEW_DATA_BYTES] = {};
+
+    // ---- Geometry readers ---------------------------------------------------------
+    // Slots run row by row; these are the row table's values by formula.
+    static constexpr int32_t firstXOfRow(int32_t y) { return y <= 249 ? 249 - y : y - 250; }
+    static constexpr int32_t firstSlotOfRow(int32_t y) {
+        if (y <= 250) return y * (y + 1);
+        const int32_t n = y - 250;  // rows 250 .. y - 1 hold 500, 498 … tiles
+        return 62750 + n * (501 - n);
+    }
+
+    // 0 when x or y lies outside 0-499, else the on-map byte: the diamond less
+    // slot 0 and, once the flags are set, the tiles with a 0x30 bit.
+    static int32_t isOnMap(int32_t x, int32_t y);
+    // The slot of tile (x, y), which must lie on the diamond.
     static int32_t tileToSlot(int32_t x, int32_t y);
+    static int32_t xOfSlot(int32_t slot, int32_t y);
+    static void slotToTile(int32_t slot, int32_t* x, int32_t* y);
+    static int32_t rowOfSlot(int32_t slot);
+    // Back-buffer position of the tile's column centre and row pen line in the
+    // unrotated view.
+    int32_t screenXOfTile(int32_t x, int32_t y) const;
+    int32_t screenYOfTile(int32_t x, int32_t y) const;
+    int32_t screenXOfStructureOrigin(int32_t structure) const;
+    int32_t screenYOfStructureOrigin(int32_t structure) const;
+    int32_t screenXOfStructureCentre(int32_t structure) const;
+    int32_t screenYOfStructureCentre(int32_t structure) const;
 
+    // ---- Tables -------------------------------------------------------------------
+    void buildTables();
+    // The row of every slot; takes the tiles with a 0x30 bit off the map.
+    void buildSlotRowTable();
+    // The screen-order table of a rotation (first entry; the lead words lie
+    // before it, the zero rows after it).
+    const int32_t* screenSlots(MapRotation rotation) const;
+    // Entry `index` of a rotation's table; 0 outside the table.
+    int32_t screenSlotAt(MapRotation rotation, int64_t index) const;
+
+    // ---- Scrolling (map_view_scroll.cpp) ------------------------------------------
+    void setViewArea(int32_t x, int32_t y, int32_t width, int32_t height);
     void clampScroll();
+    void setHalfSize(int32_t on);
+    void reapplyHalfSize();
+    void centreOnSlot(int32_t slot);
+    // A tile outside 0-499 or off the diamond leaves the scroll unchanged.
+    void centreOnTile(int32_t x, int32_t y);
+    // A point outside the map's pixels leaves the scroll unchanged.
+    void centreOnMapPoint(int32_t px, int32_t py);
+    void pickViewCentre();
+    void recentre();
+
+    // ---- Picking (map_view_pick.cpp) ----------------------------------------------
+    // The slot shown at a screen point, by the sub-tile rule; 0 outside the tables.
+    int32_t slotAtScreen(int32_t mx, int32_t my) const;
+    void pickAtScreen(int32_t mx, int32_t my);
+    void pickAnchor(int32_t mx, int32_t my);
+    void updateHoverTileXY();
+    void updateAnchorTileXY();
+    void clampBoxToScreen(int32_t* x, int32_t* y, int32_t width, int32_t height) const;
+
+    // ---- Per frame ----------------------------------------------------------------
+    void advanceClocks();
     void resetVisibleLightAndMarks();
     void drawWorld();
-    void pickAtScreen(int32_t x, int32_t y);
-    void reapplyHalfSize();
     // The view's developer read-out at (x, y).
     void drawDebugOverlay(int32_t x, int32_t y);
+
+    // ---- Saved games ----------------------------------------------------------------
+    // After a load: the view data is not read, and a scroll far off any map
+    // goes back to its start values.
+    void repairAfterLoad();
+
+    // Back to the state after construction, without a large temporary.
+    void reset();
+
+private:
+    void fillSlotRows();
+    int32_t screenSlotStore_[4][SCREEN_TABLE_STRIDE] = {};
 };
 
 extern MapView gMapView;
+
+// Which screen-order table serves a rotation: 0 the first, 6 the second,
+// 4 the third, 2 the fourth.
+constexpr int32_t screenTableOfRotation(int32_t rotation) {
+    switch (rotation) {
+        case MAP_ROTATION_6: return 1;
+        case MAP_ROTATION_4: return 2;
+        case MAP_ROTATION_2: return 3;
+        default: return 0;
+    }
+}
+
+inline int32_t MapView::isOnMap(int32_t x, int32_t y) {
+    if (x < 0 || x >= MAP_SIZE || y < 0 || y >= MAP_SIZE) return 0;
+    return gMapView.onMap[MAP_SIZE * y + x] != 0 ? 1 : 0;
+}
+
+inline int32_t MapView::tileToSlot(int32_t x, int32_t y) { return gMapView.rows[y].slotOffset + x; }
+
+inline int32_t MapView::xOfSlot(int32_t slot, int32_t y) { return slot - gMapView.rows[y].slotOffset; }
+
+inline void MapView::slotToTile(int32_t slot, int32_t* x, int32_t* y) {
+    *y = gMapView.slotRow[slot];
+    *x = slot - gMapView.rows[*y].slotOffset;
+}
+
+inline int32_t MapView::rowOfSlot(int32_t slot) { return gMapView.slotRow[slot]; }

@@ -115,7 +115,7 @@ TEST_F(EffectTest, AudibilityPanAndVolumeAroundTheViewCentreInEachRotation) {
         {6, 20, -20, true, 62, 44},  // turned to (20, 20); 2 x isqrt(800) = 56
     };
     for (const Case& c : cases) {
-        gMapGrid.rotation = c.rotation;
+        gMapGrid.rotation = static_cast<MapRotation>(c.rotation);
         int32_t count = gSoundEffectManager.playAt(200 + c.dx, 200 + c.dy, 3);
         EXPECT_EQ(count, c.audible ? 1 : 0) << c.rotation << " " << c.dx << " " << c.dy;
         EXPECT_EQ(slot(1).requestCount, c.audible ? 1 : 0);

@@ -90,7 +90,7 @@ TEST_F(VoiceLineTest, ThePanFollowsTheViewRotation) {
     // 20 tiles right along x: a = 20 (pan 102) unturned, a = -20 (pan 22)
     // when the view is turned half round.
     gSoundSystem.masterVolume[5] = 127;
-    for (int32_t rotation : {0, 4}) {
+    for (MapRotation rotation : {MAP_ROTATION_0, MAP_ROTATION_4}) {
         gMapGrid.rotation = rotation;
         ASSERT_EQ(say(LINE_GREETINGS01, 20, 0), 5);
         std::vector<int16_t> out = render(10);

@@ -178,13 +178,13 @@ TEST_F(AnimatedSpriteTest, FacingsAreStoredInTheActionsEncodingAndDrawnAgainstTh
         TestDef t;
         t.add({0}, 0, PLAY_LOOP, c.directions);
         sprite_.bind(t.def.get());
-        gMapGrid.rotation = c.rotation;
+        gMapGrid.rotation = static_cast<MapRotation>(c.rotation);
         sprite_.setProperty(PROP_FACING, c.value);
         EXPECT_EQ(sprite_.facing, c.facing) << int{c.directions} << " directions, " << c.value;
         EXPECT_EQ(sprite_.drawnFacing, c.drawn) << int{c.directions} << " directions, rotation " << c.rotation;
         EXPECT_EQ(sprite_.targetFacing, c.facing);
     }
-    gMapGrid.rotation = 0;
+    gMapGrid.rotation = MAP_ROTATION_0;
 
     // 130 on a 16-direction action is stored as 60, read back in 8 and 64 codes.
     TestDef t;
@@ -480,7 +480,7 @@ TEST_F(AnimatedSpriteTest, GettersReadTheSpriteAndItsAction) {
     EXPECT_EQ(sprite_.getProperty(PROP_EVENT_FRAME), 0);
 
     // Property 21 draws the facing itself; property 7 draws the drawn facing.
-    gMapGrid.rotation = 2;
+    gMapGrid.rotation = MAP_ROTATION_2;
     sprite_.setProperty(PROP_FACING, 66);
     EXPECT_EQ(sprite_.drawnFacing, 62);
     EXPECT_EQ(sprite_.getProperty(PROP_FACE_NOW), 4 + 6 + 1);
@@ -488,7 +488,7 @@ TEST_F(AnimatedSpriteTest, GettersReadTheSpriteAndItsAction) {
     sprite_.drawnFacing = 61;
     sprite_.setProperty(PROP_REFRESH_IMAGE, 0);
     EXPECT_EQ(sprite_.image, 4u + 1 + 1);
-    gMapGrid.rotation = 0;
+    gMapGrid.rotation = MAP_ROTATION_0;
 }
 
 TEST_F(AnimatedSpriteTest, EveryPropertyNumberIsSafeOnAnySprite) {

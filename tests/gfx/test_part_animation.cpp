@@ -384,7 +384,7 @@ TEST_F(PartAnimationTest, TheFrameFollowsAngleAndExtensionMirroredOnTheSecondHal
     }
     // Turning the view turns the image, not the leg.
     const uint32_t before = r.parts[0].sprite.image;
-    gMapGrid.rotation = 2;
+    gMapGrid.rotation = MAP_ROTATION_2;
     r.parts[0].handleEvent(0, PART_EVENT_BODY_DIRECTION, 90);
     EXPECT_EQ(r.parts[0].sprite.frame, 28 + 64);
     EXPECT_NE(r.parts[0].sprite.image, before);

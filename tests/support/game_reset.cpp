@@ -39,6 +39,7 @@
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
+#include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "structures/structure_manager.h"
@@ -109,8 +110,9 @@ void resetGame() {
     gHelpViewer.resetAll();
     installHelpGraphics(gameHelpGraphics());
     gCampaignListChanged = 0;
-    gMapView = MapView{};
+    gMapView.reset();
     gMapGrid.reset();
+    gPathFinder.reset();
     gStructureManager.reset();
     gMissionManager = MissionManager{};
     gTutorialController = TutorialController{};

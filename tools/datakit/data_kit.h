@@ -36,6 +36,14 @@ void writeTextTable(KitFolder& kit);
 
 // The sets of the animation scripts.
 void writeAnimationSets(KitFolder& kit);
+// The sets of the structure types' looks and of their animated parts.
+void writeStructureSets(KitFolder& kit);
+// A structure look's frames: the tile diamond (width x height) with the
+// look's tall top above it.
+constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
+constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
+// The 5-5-5 colour of a minimap class in which the kit draws a look.
+uint16_t structureClassColour(int32_t minimapClass);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);

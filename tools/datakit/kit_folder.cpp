@@ -26,6 +26,7 @@ bool writeDataKit(const std::string& folder) {
     writeStartUpSpriteSets(kit);
     // After the start-up sets, whose placeholders they replace.
     writeAnimationSets(kit);
+    writeStructureSets(kit);
     writeControlSets(kit);
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);

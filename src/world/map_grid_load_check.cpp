@@ -1,0 +1,88 @@
+// What a saved game or map file brings into the grid is checked before any
+// map is started: every entry that names a record, a player, a table row or
+// a block shape is repaired when it lies outside its range, so that nothing
+// later reads outside a table whatever the file says.
+#include "world/map_grid.h"
+
+namespace {
+
+constexpr int32_t PLANT_RECORD_LAST = 2999;
+constexpr int32_t GROUND_ITEM_FIRST = 3001;
+constexpr int32_t GROUND_ITEM_LAST = 7999;
+constexpr int32_t STRUCTURE_INDEX_LAST = 2999;
+constexpr int32_t ANIM_OBJECT_LAST = 2999;
+constexpr int32_t PEEP_LAST = 499;
+constexpr int32_t ROBOT_LAST = 199;
+constexpr int32_t FLY_LAST = 5999;
+constexpr int32_t PLAYER_LAST = 4;
+constexpr int32_t AREA_MARK_LAST = 31;  // the minimap colours 32 marks
+constexpr int32_t EDGE_SHAPE_LAST = 15;
+constexpr int32_t BLOCK_SIZE_LAST = 8;
+
+// Clears every entry above `last`; returns how many it cleared.
+template <class T>
+int32_t clearAbove(T (&entries)[MAP_TILE_COUNT], int32_t last) {
+    int32_t cleared = 0;
+    for (T& e : entries) {
+        if (static_cast<int32_t>(e) > last) {
+            e = 0;
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+bool isValidVegIndex(uint16_t v) {
+    return v <= PLANT_RECORD_LAST || (v >= GROUND_ITEM_FIRST && v <= GROUND_ITEM_LAST);
+}
+
+// A blocking-terrain code names a tile of a square block: its order below
+// size², the size 1-8.
+bool isDrawableBlockCode(uint16_t code) {
+    const int32_t size = code >> 12;
+    const int32_t order = code & 0xFF;
+    return size >= 1 && size <= BLOCK_SIZE_LAST && order < size * size;
+}
+
+}  // namespace
+
+int32_t MapGrid::repairAfterLoad() {
+    int32_t repaired = 0;
+    if (!isMapRotation(rotation)) {
+        rotation = MAP_ROTATION_0;
+        ++repaired;
+    }
+    if (!isPlayableSize(playableSize)) {
+        playableSize = MAP_SIZE;
+        ++repaired;
+    }
+    for (uint16_t& v : vegIndex) {
+        if (!isValidVegIndex(v)) {
+            v = 0;
+            ++repaired;
+        }
+    }
+    repaired += clearAbove(structureIndex, STRUCTURE_INDEX_LAST);
+    repaired += clearAbove(networkStructureIndex, STRUCTURE_INDEX_LAST);
+    repaired += clearAbove(animObjectHead, ANIM_OBJECT_LAST);
+    repaired += clearAbove(peepCellHead, PEEP_LAST);
+    repaired += clearAbove(robotCellHead, ROBOT_LAST);
+    repaired += clearAbove(flyCellHead, FLY_LAST);
+    repaired += clearAbove(surroundOwner, PLAYER_LAST);
+    repaired += clearAbove(areaMark, AREA_MARK_LAST);
+    repaired += clearAbove(edgeShape, EDGE_SHAPE_LAST);
+    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
+        uint16_t& code = terrainCode[slot];
+        if ((tileFlags[slot] & TILE_BLOCKING) != 0 && code != 0 && !isDrawableBlockCode(code)) {
+            code = 0;
+            ++repaired;
+        }
+    }
+    // The view's marks mean nothing in a file; not counted as repairs.
+    clearViewMarks();
+    return repaired;
+}
+
+void MapGrid::clearViewMarks() {
+    for (uint32_t& f : tileFlags2) f &= ~TILE2_VIEW_MARKS;
+}

@@ -1,0 +1,91 @@
+// The data kit's structure sets: the start-up load reads every one, and the
+// frames of each type's look carry the height, flag and colour its type
+// asks for, in as many frames as stamping and variants reach.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/definitions.h"
+#include "content/animation_scripts.h"
+#include "content/sprite_set_names.h"
+#include "data_kit.h"
+#include "gfx/anim_object_def.h"
+#include "gfx/animation_def.h"
+#include "gfx/animation_defs.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
+#include "gfx/pixel_format.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "support/gfx_fixtures.h"
+#include "support/image_stream_writer.h"
+
+namespace {
+
+// Frames a type's set must hold: a group per facing (and the variants past
+// them); the chicken farmer stamps one 5 x 5 square, the other 20 x 20 type
+// its 10 x 10 quarter in each of the facing groups.
+int32_t framesNeeded(const StructureTypeDef& d) {
+    const int32_t squared = d.footprint * d.footprint;
+    if (d.footprint == 20) return d.typeNumber == 104 ? 25 : 7 * squared + 100;
+    return 8 * squared + (d.variantCount > 1 ? (d.variantCount - 1) * squared : 0);
+}
+
+TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
+    support::resetGame();
+    const support::GameFolders folders;
+    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
+    support::usePixelFormat(PIXEL_FORMAT_555);
+    buildDefinitions();
+    testing::internal::CaptureStderr();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report.find("refused"), std::string::npos) << report;
+    // The start-up images stay below the landscape theme's numbers.
+    EXPECT_LT(gGfxManager.nextImage, FIRST_THEME_IMAGE);
+    computeTypeHeights();
+
+    int32_t looked = 0;
+    for (int32_t t = 1; t <= STRUCTURE_TYPE_LAST; ++t) {
+        const StructureTypeDef* d = structureTypeDef(t);
+        if (d == nullptr || d->animation == 0) continue;
+        SCOPED_TRACE("type " + std::to_string(t));
+        ++looked;
+        const AnimationAction* action = animationDef(static_cast<int32_t>(d->animation))->action(0);
+        const int32_t set = action->spriteSet;
+        ASSERT_GE(gGfxManager.setHead(set).imageCount, framesNeeded(*d)) << spriteSetNames()[set];
+        const int32_t rows = datakit::STRUCTURE_TILE_HEIGHT + d->height;
+        const int32_t number = gImageTables.setFirstImage[set] + action->firstImage;
+        const ImageHeader& first = gImageTables.headers[number];
+        EXPECT_EQ(first.height, rows);
+        EXPECT_EQ(first.contentFlag, d->height > 0 ? 1 : 0);
+        // A frame of a later facing is flagged the same.
+        EXPECT_EQ(gImageTables.headers[number + 5 * d->footprint * d->footprint].contentFlag, first.contentFlag);
+        // The tile's diamond at the foot is in the class colour.
+        const ImageEntry& image = gImageTables.images[number];
+        const std::vector<int32_t> cells = support::decodeImageStream(StreamEncoding::Colour16, image.data, image.bytes,
+                                                                      datakit::STRUCTURE_TILE_WIDTH, rows);
+        ASSERT_EQ(cells.size(), static_cast<size_t>(datakit::STRUCTURE_TILE_WIDTH * rows));
+        EXPECT_EQ(cells[static_cast<size_t>((rows - 8) * datakit::STRUCTURE_TILE_WIDTH + 16)],
+                  datakit::structureClassColour(d->minimapClass));
+        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? rows : 0);
+    }
+    EXPECT_EQ(looked, 140);
+
+    // The light's glow: eight frames off, eight on.
+    const AnimationDef* glow = animationDef(static_cast<int32_t>(structureTypeDef(97)->animation2));
+    EXPECT_GE(gGfxManager.setHead(glow->action(1)->spriteSet).imageCount, glow->action(1)->firstImage + 8);
+
+    // Every part's set is there; a gun's frames carry the point its beam
+    // leaves from.
+    for (int32_t n = 1; n < ANIM_OBJECT_REGISTRY_SIZE; ++n) {
+        const AnimObjectDef* object = animObjectDef(n);
+        if (object == nullptr || object->animation == nullptr) continue;
+        EXPECT_GT(gGfxManager.setHead(object->animation->actions[0].spriteSet).imageCount, 0) << n;
+    }
+    for (int32_t image = 0; image < 8; ++image) EXPECT_GT(gGfxManager.getAttachPoint(SET_PART_GUN, image, 0)[1], 0);
+}
+
+}  // namespace

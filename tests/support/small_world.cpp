@@ -1,0 +1,57 @@
+#include "support/small_world.h"
+
+#include "search/path_finder.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+
+namespace support {
+
+SmallWorld::SmallWorld(int32_t playableSize) {
+    gMapGrid.reset();
+    gMapView.reset();
+    gPathFinder.reset();
+    gMapGrid.markRowEnds();
+    gMapGrid.setPlayableSize(playableSize);
+    gMapView.buildTables();
+    gMapView.buildSlotRowTable();
+}
+
+int32_t SmallWorld::slot(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
+
+uint32_t& SmallWorld::flags(int32_t x, int32_t y) { return gMapGrid.tileFlags[slot(x, y)]; }
+
+SmallWorld& SmallWorld::flagTile(int32_t x, int32_t y, uint32_t flags, bool second) {
+    if (!isDiamondTile(x, y)) return *this;
+    (second ? gMapGrid.tileFlags2 : gMapGrid.tileFlags)[slot(x, y)] |= flags;
+    return *this;
+}
+
+void SmallWorld::refreshOnMap(uint32_t flags) {
+    if ((flags & TILE_OFF_MAP) != 0) gMapView.buildSlotRowTable();
+}
+
+SmallWorld& SmallWorld::flagSquare(int32_t x, int32_t y, int32_t size, uint32_t flags) {
+    for (int32_t dy = 0; dy < size; ++dy) {
+        for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, false);
+    }
+    refreshOnMap(flags);
+    return *this;
+}
+
+SmallWorld& SmallWorld::flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags) {
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const int32_t reach = radius - (dy < 0 ? -dy : dy);
+        for (int32_t dx = -reach; dx <= reach; ++dx) flagTile(x + dx, y + dy, flags, false);
+    }
+    refreshOnMap(flags);
+    return *this;
+}
+
+SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags) {
+    for (int32_t dy = 0; dy < size; ++dy) {
+        for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, true);
+    }
+    return *this;
+}
+
+}  // namespace support

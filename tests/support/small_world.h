@@ -1,0 +1,38 @@
+#pragma once
+// A small world for simulation tests, built in a few lines: a fresh map
+// grid with its row ends and playable size, the view's tables over it, and
+// tile flags laid over squares or diamonds of tiles. Later work adds fog,
+// plants, ground items, structures and the real world reset.
+//
+//   support::SmallWorld world(400);
+//   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+#include <cstdint>
+
+namespace support {
+
+class SmallWorld {
+public:
+    // Resets the grid, the view and the path finder, marks the row ends,
+    // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
+    // view's tables over the flags.
+    explicit SmallWorld(int32_t playableSize = 500);
+
+    // ORs flags into every tile of the size x size square whose top-left
+    // tile is (x, y), or of the diamond |dx| + |dy| <= radius around (x, y);
+    // tiles off the diamond map are left out. Flags with a 0x30 bit take
+    // their tiles off the view's on-map table as well.
+    SmallWorld& flagSquare(int32_t x, int32_t y, int32_t size, uint32_t flags);
+    SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
+    // The same for TileFlag2.
+    SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // The slot of tile (x, y), and its TileFlag word.
+    static int32_t slot(int32_t x, int32_t y);
+    static uint32_t& flags(int32_t x, int32_t y);
+
+private:
+    SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);
+    void refreshOnMap(uint32_t flags);
+};
+
+}  // namespace support
