@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t i = 0; i < g.rowWidth[row]; ++i) {
             const uint8_t bits = g.passability[MapView::firstSlotOfRow(row) + i];
             for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
-                if ((bits & (1u << d)) != 0) check(isDiamondTile(firstX + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d]));
+                if ((bits & (1u << d)) == 0) continue;
+                check(isDiamondTile(firstX + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d]));
             }
         }
     }

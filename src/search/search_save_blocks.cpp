@@ -13,12 +13,12 @@ namespace {
 
 void checkLoadedPassability() {
     const int32_t changed = gPathFinder.repairLoadedPassability();
-    if (changed != 0) std::fprintf(stderr, "Saved data: %d passability bytes stepped off the map\n", changed);
+    if (changed != 0) std::fprintf(stderr, "nembrel: map search: %d passability bytes stepped off the map\n", changed);
 }
 
 void checkLoadedZones() {
     const int32_t changed = gPathFinder.repairLoadedZones();
-    if (changed != 0) std::fprintf(stderr, "Saved data: %d movement zones were out of range\n", changed);
+    if (changed != 0) std::fprintf(stderr, "nembrel: map search: %d movement zones were out of range\n", changed);
 }
 
 }  // namespace
@@ -55,7 +55,8 @@ int32_t PathFinder::repairLoadedPassability() {
             if (i == 2 && width > 4) i = width - 2;
             uint8_t off = 0;
             for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
-                if (!isDiamondTile(first + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d])) off |= passabilityBit(d);
+                const bool onDiamond = isDiamondTile(first + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d]);
+                if (!onDiamond) off |= passabilityBit(d);
             }
             uint8_t& bits = g.passability[firstSlot + i];
             if ((bits & off) != 0) {

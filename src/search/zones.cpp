@@ -168,7 +168,7 @@ void PathFinder::linkAirlockRings(const AirlockOrigin* airlocks, int32_t count) 
         }
     }
     if (exhausted) {
-        std::fprintf(stderr, "Movement zones: all %d link groups are in use; airlocks past them link nothing\n",
+        std::fprintf(stderr, "nembrel: map search: all %d link groups are in use; airlocks past them link nothing\n",
                      LINK_GROUP_LAST);
     }
 }

@@ -142,7 +142,8 @@ protected:
         t.filter.seed = static_cast<uint32_t>(rng());
         t.filter.percent = 55 + percent(rng) % 46;
         if (percent(rng) < 50) {
-            for (int32_t k = 0; k < 3; ++k) t.targets.insert(open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng)]);
+            std::uniform_int_distribution<size_t> pick(0, open.size() - 1);
+            for (int32_t k = 0; k < 3; ++k) t.targets.insert(open[pick(rng)]);
         }
         return t;
     }
@@ -296,6 +297,26 @@ TEST_F(FloodTemplateTest, WholeMapFloodTakesEveryPlayableTileOnce) {
     expectEveryPlayableTileOnce<true>();
 }
 
+TEST(SearchDirections, SharedOrdersAsWrittenOut) {
+    const int32_t towardsUp[8] = {0, 1, 7, 2, 6, 3, 5, 4};
+    const int32_t towardsDownRight[8] = {3, 4, 2, 5, 1, 6, 0, 7};
+    for (int32_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(PREFERENCE_ORDER.row[0][k], towardsUp[k]) << k;
+        EXPECT_EQ(PREFERENCE_ORDER.row[3][k], towardsDownRight[k]) << k;
+    }
+    const int32_t coneUp[3] = {0, 7, 1}, coneLeft[3] = {6, 5, 7}, coneUpLeft[3] = {7, 6, 0};
+    for (int32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(CONE_ORDER.row[0][k], coneUp[k]);
+        EXPECT_EQ(CONE_ORDER.row[6][k], coneLeft[k]);
+        EXPECT_EQ(CONE_ORDER.row[7][k], coneUpLeft[k]);
+    }
+    // The passability bit of d is 1 << d, not the neighbour-mask bit 0x80 >> d.
+    EXPECT_EQ(passabilityBit(DIRECTION_UP), 0x01);
+    EXPECT_EQ(passabilityBit(DIRECTION_UP_LEFT), 0x80);
+    EXPECT_EQ(reverseDirection(DIRECTION_UP_RIGHT), DIRECTION_DOWN_LEFT);
+    EXPECT_EQ(reverseDirection(DIRECTION_LEFT), DIRECTION_RIGHT);
+}
+
 // ---- The route search ------------------------------------------------------------
 
 struct PathTrial {
@@ -388,7 +409,8 @@ TEST_F(FloodTemplateTest, RouteSearchDiscoversWhatThePlainSearchDiscovers) {
         ASSERT_EQ(gPathFinder.queueTail, static_cast<int32_t>(expected.discovered.size())) << "trial " << trial;
         for (int32_t k = 0; k < gPathFinder.queueTail; ++k) {
             const int32_t s = static_cast<int32_t>(gPathFinder.queueSlot[k]);
-            ASSERT_EQ((Taken{s, gMapGrid.distanceField[s]}), expected.discovered[k]) << "trial " << trial << " entry " << k;
+            ASSERT_EQ((Taken{s, gMapGrid.distanceField[s]}), expected.discovered[k])
+                << "trial " << trial << " entry " << k;
         }
     }
 }

@@ -155,7 +155,9 @@ TEST_F(SearchSaveBlocksTest, HostileZonesAndBitsAreRepairedOnLoad) {
     }
     // Links over the loaded groups, a relabel through the loaded bits and
     // a whole-map flood stay inside the map.
-    for (int32_t s = 0; s < MAP_TILE_COUNT; s += 97) gPathFinder.zonesLinked(gMapGrid.zoneMap[s], gMapGrid.zoneMap[s / 2]);
+    for (int32_t s = 0; s < MAP_TILE_COUNT; s += 97) {
+        gPathFinder.zonesLinked(gMapGrid.zoneMap[s], gMapGrid.zoneMap[s / 2]);
+    }
     EXPECT_EQ(gPathFinder.relabelZones(1), 1);
     // Every tile's bits lead everywhere: all of the diamond is one zone.
     EXPECT_EQ(gMapGrid.zoneMap[0], 1);

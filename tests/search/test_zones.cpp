@@ -257,7 +257,9 @@ TEST_F(ZoneTest, AirlocksPastTheLastFreeGroupLinkNothing) {
     for (int32_t k = 0; k < 260; ++k) {
         const int32_t x = 150 + 5 * (k % 40), y = 150 + 5 * (k / 40);
         for (int32_t dy = -1; dy <= 2; ++dy) {
-            for (int32_t dx = -1; dx <= 2; ++dx) gMapGrid.zoneMap[slotOf(x + dx, y + dy)] = static_cast<uint16_t>(2 * k + 2);
+            for (int32_t dx = -1; dx <= 2; ++dx) {
+                gMapGrid.zoneMap[slotOf(x + dx, y + dy)] = static_cast<uint16_t>(2 * k + 2);
+            }
         }
         gMapGrid.zoneMap[slotOf(x, y)] = static_cast<uint16_t>(2 * k + 1);
         airlocks.push_back(airlockAt(x, y));
