@@ -207,6 +207,8 @@ public:
 
 private:
     void labelZones();
+    // Labels the zone of a seed through the passability bits; returns its tiles.
+    uint32_t floodZone(int32_t seed, int32_t seedRow, int32_t zone);
 };
 
 extern PathFinder gPathFinder;

@@ -26,18 +26,20 @@ constexpr int32_t AIRLOCK_RING_SIZE = 4;
 // The most airlocks one relabel links (one per structure slot).
 constexpr int32_t AIRLOCK_LIST_CAPACITY = 3000;
 
-// A tile that may start a zone of its own.
+// A tile that may start a zone of its own: no zone yet, no 0x80, and no
+// 0x1630 bit unless it is a 0x1000 tile holding a plant of a walk-through
+// kind. Tested without a branch per condition: on most tiles of a labelled
+// map one of them fails.
 bool seedsZone(int32_t slot) {
     const MapGrid& g = gMapGrid;
-    if (g.zoneMap[slot] != 0) return false;
     const uint32_t flags = g.tileFlags[slot];
-    if ((flags & TILE_PLANT) != 0) {
-        const int32_t entry = g.vegIndex[slot];
-        if (!isPlantRecordEntry(entry) || !plantLetsWalkersThrough(entry)) return false;
-    } else if ((flags & TILE_BLOCKS_WALKING) != 0) {
-        return false;
-    }
-    return (flags & TILE_ITEM) == 0;
+    const bool plant = (flags & TILE_PLANT) != 0;
+    const bool candidate = (g.zoneMap[slot] == 0) & ((flags & TILE_ITEM) == 0) &
+                           (((flags & TILE_BLOCKS_WALKING) == 0) | plant);
+    if (!candidate) return false;
+    if (!plant) return true;
+    const int32_t entry = g.vegIndex[slot];
+    return isPlantRecordEntry(entry) && plantLetsWalkersThrough(entry);
 }
 
 }  // namespace
@@ -56,6 +58,47 @@ int32_t PathFinder::relabelZones(int32_t force) {
     return 1;
 }
 
+uint32_t PathFinder::floodZone(int32_t seed, int32_t seedRow, int32_t zone) {
+    MapGrid& g = gMapGrid;
+    const uint16_t z = static_cast<uint16_t>(zone);
+    // The queue starts at 0 for every zone and never wraps: each tile
+    // joins it once, and only through the passability bits.
+    g.zoneMap[seed] = z;
+    queueSlot[0] = static_cast<uint32_t>(seed);
+    queueRow[0] = static_cast<uint16_t>(seedRow);
+    int32_t head = 0;
+    int32_t tail = 1;
+    while (head != tail) {
+        const int32_t taken = static_cast<int32_t>(queueSlot[head]);
+        const int32_t takenRow = queueRow[head];
+        ++head;
+        const uint32_t bits = g.passability[taken];
+        if (bits == 0) continue;
+        const int32_t* const delta = g.neighbourDelta[takenRow];
+        auto step = [&]<int32_t D>() {
+            if ((bits & passabilityBit(D)) == 0) return;
+            const int32_t n = taken + delta[D];
+            if (g.zoneMap[n] != 0) return;
+            g.zoneMap[n] = z;
+            queueSlot[tail] = static_cast<uint32_t>(n);
+            queueRow[tail] = static_cast<uint16_t>(takenRow + TILE_DIRECTION_DY[D]);
+            ++tail;
+        };
+        step.template operator()<ZONE_FLOOD_ORDER[0]>();
+        step.template operator()<ZONE_FLOOD_ORDER[1]>();
+        step.template operator()<ZONE_FLOOD_ORDER[2]>();
+        step.template operator()<ZONE_FLOOD_ORDER[3]>();
+        step.template operator()<ZONE_FLOOD_ORDER[4]>();
+        step.template operator()<ZONE_FLOOD_ORDER[5]>();
+        step.template operator()<ZONE_FLOOD_ORDER[6]>();
+        step.template operator()<ZONE_FLOOD_ORDER[7]>();
+    }
+    queueHead = head;
+    queueTail = tail;
+    // Every tile queued was taken once.
+    return static_cast<uint32_t>(tail);
+}
+
 void PathFinder::labelZones() {
     MapGrid& g = gMapGrid;
     zonesDirty = 0;
@@ -65,41 +108,15 @@ void PathFinder::labelZones() {
     // Closed airlocks seal every structure complex off from the outside.
     gStructureManager.setAirlockState(0);
 
+    // Slots in order, tracking the row; each seed floods a zone, up to 999.
     int32_t zone = 1;
     int32_t slot = 0;
     for (int32_t row = 0; row < MAP_ROWS && zone < ZONE_LIMIT; ++row) {
         const int32_t end = slot + g.rowWidth[row];
-        for (; slot < end && zone < ZONE_LIMIT; ++slot) {
+        for (; slot < end; ++slot) {
             if (!seedsZone(slot)) continue;
-            // One flood per zone; its queue starts at 0 and never wraps, as
-            // each tile joins it once.
-            const uint16_t z = static_cast<uint16_t>(zone);
-            g.zoneMap[slot] = z;
-            queueSlot[0] = static_cast<uint32_t>(slot);
-            queueRow[0] = static_cast<uint16_t>(row);
-            int32_t head = 0;
-            int32_t tail = 1;
-            while (head != tail) {
-                const int32_t taken = static_cast<int32_t>(queueSlot[head]);
-                const int32_t takenRow = queueRow[head];
-                ++head;
-                ++tilesPerZone[zone];
-                const uint32_t bits = g.passability[taken];
-                if (bits == 0) continue;
-                const int32_t* const delta = g.neighbourDelta[takenRow];
-                for (int32_t d : ZONE_FLOOD_ORDER) {
-                    if ((bits & passabilityBit(d)) == 0) continue;
-                    const int32_t n = taken + delta[d];
-                    if (g.zoneMap[n] != 0) continue;
-                    g.zoneMap[n] = z;
-                    queueSlot[tail] = static_cast<uint32_t>(n);
-                    queueRow[tail] = static_cast<uint16_t>(takenRow + TILE_DIRECTION_DY[d]);
-                    ++tail;
-                }
-            }
-            queueHead = head;
-            queueTail = tail;
-            ++zone;
+            tilesPerZone[zone] = floodZone(slot, row, zone);
+            if (++zone == ZONE_LIMIT) break;
         }
     }
 
