@@ -19,6 +19,11 @@ struct PlayerRecord {
     int16_t baseMaintenanceMax = 0;
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
+    // Set to 200 and 0 by every fly pass; each piece of litter lowers the
+    // first and counts itself in the second (the settled-litter count, at
+    // 61,930 of the stored record once it is laid out).
+    int16_t cleanliness = 0;
+    uint16_t litterCount = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -53,6 +58,11 @@ public:
     HistoryRings history;
     // The stored session tail of block 3042.
     SessionTail tail = {};
+
+    // Live xeroxian wasps, counted afresh by every fly pass.
+    int32_t liveWaspCount = 0;
+    // Raised when fog bytes change; the fly pass clears it.
+    uint32_t fogChanged = 0;
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
