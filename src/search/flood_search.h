@@ -108,20 +108,27 @@ FloodResult PathFinder::continueFlood(Search& search) {
         t.level = distance[t.slot];
         currentLevel = t.level;
         // The queue's fields are the search's state only when it ends.
-        auto end = [&](FloodEnd how) {
-            queueHead = head;
-            queueTail = tail;
-            return FloodResult{how, t};
-        };
-        FloodVerdict verdict;
+        FloodVerdict verdict = FloodVerdict::Expand;
+        FloodEnd ends = FloodEnd::Exhausted;
         if constexpr (Search::FOUND_BEFORE_LIMIT) {
             verdict = search.take(t);
-            if (verdict == FloodVerdict::Found) return end(FloodEnd::Found);
-            if (search.beyondLimit(t.level)) return end(FloodEnd::Limit);
+            if (verdict == FloodVerdict::Found) {
+                ends = FloodEnd::Found;
+            } else if (search.beyondLimit(t.level)) {
+                ends = FloodEnd::Limit;
+            }
         } else {
-            if (search.beyondLimit(t.level)) return end(FloodEnd::Limit);
-            verdict = search.take(t);
-            if (verdict == FloodVerdict::Found) return end(FloodEnd::Found);
+            if (search.beyondLimit(t.level)) {
+                ends = FloodEnd::Limit;
+            } else {
+                verdict = search.take(t);
+                if (verdict == FloodVerdict::Found) ends = FloodEnd::Found;
+            }
+        }
+        if (ends != FloodEnd::Exhausted) {
+            queueHead = head;
+            queueTail = tail;
+            return {ends, t};
         }
         if (verdict == FloodVerdict::Expand) {
             const int32_t* const delta = g.neighbourDelta[t.row];
