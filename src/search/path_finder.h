@@ -201,6 +201,22 @@ public:
 
     void buildSightStamps();
 
+    // ---- Walking paths (walking_services.cpp) -------------------------------------
+    // A request runs from (startX, startY) to (goalX, goalY) and writes its
+    // direction codes into the walker's buffer, which the walker clears.
+    void setPathBuffer(uint8_t* buffer);
+    // The staged search for the walker's owner: the codes written, 0 when
+    // there is no path.
+    int32_t findPath(int32_t player);
+    // A route that keeps out of levels 1-3 of the player's base-distance
+    // map; 1 when the goal was reached.
+    int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
+    // Writes the route of the last search, start to goal.
+    void tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
+                   int32_t limitDrop);
+    // A path by greedy steps towards a level of the base-distance map.
+    int32_t traceTowardsBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
+
     // Back to the state after construction, in place (the queues are large),
     // with the search maps of the grid cleared.
     void reset();
