@@ -39,10 +39,6 @@ uint32_t PathFinder::getQueueSlot(int32_t index) const {
     return index >= 0 && index < MAP_TILE_COUNT ? queueSlot[index] : 0;
 }
 
-void PathFinder::buildSightStamps() {
-    // TODO: the 20 sight stamps.
-}
-
 void PathFinder::reset() {
     std::destroy_at(this);
     std::construct_at(this);

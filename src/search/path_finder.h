@@ -26,13 +26,24 @@ constexpr int32_t SHARED_ROUTES = 200;
 constexpr int32_t SHARED_ROUTE_BYTES = 516;
 constexpr int32_t VEGETATION_TALLIES = 20;
 constexpr int32_t SEED_QUEUE_ENTRIES = 15687;
-constexpr int32_t SIGHT_STAMPS = 20;
-constexpr int32_t SIGHT_STAMP_SIDE = 80;
-// Room for the points of the sight stamps' circle (radius 300).
-constexpr int32_t CIRCLE_POINT_CAPACITY = 424;
 
 struct FloodResult;
 struct AirlockOrigin;
+// Sight stamps: 20 squares of 80 x 80 fog values, stored column by column:
+// byte c * 80 + r is the value for the tile at (c - 40, r - 40) from the
+// stamp's centre; 255 changes nothing. Stamp 0 sees farthest and clearest.
+constexpr int32_t SIGHT_STAMP_COUNT = 20;
+constexpr int32_t SIGHT_STAMP_SIDE = 80;
+constexpr int32_t SIGHT_STAMP_HALF = 40;
+constexpr int32_t SIGHT_STAMP_BYTES = SIGHT_STAMP_SIDE * SIGHT_STAMP_SIDE;
+// The rays of the stamps end on the circle of radius 300 pixels, which has
+// this many points; the scratch arrays hold no more.
+constexpr int32_t SIGHT_RAY_RADIUS = 300;
+constexpr int32_t CIRCLE_POINT_CAPACITY = 424;
+
+struct SightStamp {
+    uint8_t bytes[SIGHT_STAMP_BYTES];
+};
 
 class PathFinder {
 public:
@@ -109,12 +120,6 @@ public:
     uint16_t seedQueueRow[SEED_QUEUE_ENTRIES] = {};
     // The link group of each zone; 0 none. Only entries 0-999 are used.
     uint8_t zoneLinkGroup[ZONE_LINK_GROUPS] = {};
-
-    // ---- Sight stamps (the fog's) ---------------------------------------------------
-    // Stamp k: byte c * 80 + r is the fog it gives the tile at (c - 40, r - 40).
-    uint8_t sightStamps[SIGHT_STAMPS][SIGHT_STAMP_SIDE * SIGHT_STAMP_SIDE] = {};
-    int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
-    int16_t circleY[CIRCLE_POINT_CAPACITY] = {};
 
     // ---- The search maps and templates ------------------------------------------------
     // Zero zoneMap, passability, distanceField and generationStamps.
@@ -199,7 +204,27 @@ public:
     // into pickX, pickY, pickSlot; all three 0 when the walk runs dry first.
     void findNthNearbyTile(int32_t n, int32_t x, int32_t y);
 
+    // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
+    // The points of a circle, one step in four, into circleX and circleY;
+    // returns how many were written (none for r < 2, at most the capacity).
+    int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
+    int16_t circleY[CIRCLE_POINT_CAPACITY] = {};
+    int32_t circlePoints(int32_t cx, int32_t cy, int32_t r);
+    // Once at start-up. The stamps never change afterwards and outlive
+    // reset(); the same on every machine (see the builder).
     void buildSightStamps();
+    // Stamp n, 0-19 (built first if start-up has not).
+    const SightStamp& sightStamp(int32_t n);
+    // Stamp |n| centred on (x, y) into the player's fog (player 0: all four
+    // maps), keeping the lower value of each tile on the map. An |n| above 19
+    // does nothing.
+    void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // A structure's circular sight on its owner's fog: for n < 0 its
+    // footprint first, then stamp |n| around its centre.
+    void revealStructureSight(int32_t structure, int32_t n);
+
+    // ---- Damage marks (damage_marks.cpp) ----------------------------------------
+    void spreadDamageMarks(int32_t structure, int32_t hitSlot);
 
     // ---- Walking paths (walking_services.cpp) -------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its
@@ -228,3 +253,9 @@ private:
 };
 
 extern PathFinder gPathFinder;
+
+// The fog around a structure back to unseen on its owner's maps, its
+// footprint and a margin of 34 tiles (1 for corridors); raises the session's
+// fog-changed flag. The building tick then lets the structures around apply
+// their sight again.
+void refogAroundStructure(int32_t structure);
