@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include <cstring>
 #include <memory>
 
 #include "app/game_mode.h"
@@ -35,9 +36,7 @@ void GameSession::worldTick() {
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
-void GameSession::clearSavedTail() {
-    // TODO: the session tail of block 3042.
-}
+void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
     // TODO: the word group of block 3072 and its start copy.
