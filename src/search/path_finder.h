@@ -301,6 +301,9 @@ public:
     void reset();
 
 private:
+    // The band pick over the directions given, in their order.
+    int32_t bandPick(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode, const int32_t* directions,
+                     int32_t directionCount);
     void labelZones();
     // Labels the zone of a seed through the passability bits; returns its tiles.
     uint32_t floodZone(int32_t seed, int32_t seedRow, int32_t zone);

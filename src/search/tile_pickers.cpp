@@ -3,8 +3,13 @@
 // rings written into the queue arrays.
 #include <algorithm>
 
+#include "app/geometry.h"
+#include "app/random_table.h"
 #include "search/path_finder.h"
+#include "search/search_directions.h"
+#include "structures/structure_manager.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -63,7 +68,107 @@ void walkCircle(int64_t b0, Visit visit) {
     }
 }
 
+// Plants the band pickers count, and the vegetation a seed may share a tile
+// with: moon grass, and ground items of kind 5.
+constexpr int32_t MOON_GRASS = 15;
+constexpr int32_t SEED_FRIENDLY_ITEM = 5;
+constexpr bool isCountedPlantKind(int32_t kind) {
+    switch (kind) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 12:
+    case 13:
+    case 14: return true;
+    default: return false;
+    }
+}
+constexpr uint32_t BAND_REFUSED_NEIGHBOUR = TILE_PLANT_AREA | TILE_ITEM;
+constexpr int32_t VEG_GROUND_ITEM_BASE = 3000;
+
+// Whether the taken tile's vegetation leaves room for a seed, counting a
+// plant it looks at.
+bool vegetationAdmitsSeed(int32_t vegIndex, int32_t* plantCount) {
+    const VegetationManager& v = gVegetationManager;
+    if (vegIndex == 0) return false;
+    if (vegIndex < VEG_GROUND_ITEM_BASE) {
+        const int32_t kind = v.plantKind(vegIndex);
+        if (isCountedPlantKind(kind)) ++*plantCount;
+        return kind == MOON_GRASS;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    return v.groundItemKindAt(vegIndex - VEG_GROUND_ITEM_BASE, &x, &y) == SEED_FRIENDLY_ITEM;
+}
+
 }  // namespace
+
+int32_t PathFinder::bandPick(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode,
+                             const int32_t* directions, int32_t directionCount) {
+    if (x < 0 || x >= MAP_SIZE || y < 0 || y >= MAP_SIZE || MapView::isOnMap(x, y) == 0) return 0;
+    MapGrid& g = gMapGrid;
+    startSearch(MapView::tileToSlot(x, y), y, x);
+    nearbyPlantCount = 0;
+    candidateCount = 0;
+    const auto stamp = static_cast<int16_t>(generation);
+    const StructureManager& sm = gStructureManager;
+    while (queueHead != queueTail) {
+        const int32_t t = static_cast<int32_t>(queueSlot[queueHead]);
+        const int32_t row = queueRow[queueHead];
+        const int32_t column = queueColumn[queueHead];
+        currentLevel = g.distanceField[t];
+        if (currentLevel > maximum) break;
+        const uint16_t vegetation = g.vegIndex[t];
+        for (int32_t k = 0; k < directionCount; ++k) {
+            const int32_t d = directions[k];
+            const int32_t n = t + g.neighbourDelta[row][d];
+            if (g.generationStamps[n] == stamp || (g.tileFlags[n] & TILE_OFF_MAP) != 0) continue;
+            const uint32_t flags = g.tileFlags[n];
+            if (currentLevel >= minimum) {
+                // A tile counts once for every neighbour that leaves it room.
+                bool refused = false;
+                if ((flags & TILE_PLANT) != 0 || vegetation != 0) {
+                    refused = !vegetationAdmitsSeed(vegetation, &nearbyPlantCount);
+                }
+                refused = refused || (flags & BAND_REFUSED_NEIGHBOUR) != 0 || g.peepCellHead[n] != 0 ||
+                          g.robotCellHead[n] != 0;
+                const int32_t structure = g.structureIndex[n];
+                if (!refused && structure != 0 && structure < STRUCTURE_SLOTS) {
+                    refused = sm.records[structure].hitPoints == 0;
+                }
+                refused = refused || (mode == 1 && (flags & TILE_ANY_STRUCTURE) != 0);
+                // A full list takes no more; the draw is over what it holds.
+                if (!refused && candidateCount < BAND_CANDIDATE_SLOTS) {
+                    candidateSlots[candidateCount++] = static_cast<uint32_t>(t);
+                }
+            }
+            if (mode == 1 && (flags & TILE_ANY_STRUCTURE) != 0) continue;
+            g.distanceField[n] = static_cast<int16_t>(currentLevel + 1);
+            g.generationStamps[n] = stamp;
+            queueSlot[queueTail] = static_cast<uint32_t>(n);
+            queueRow[queueTail] = static_cast<uint16_t>(row + TILE_DIRECTION_DY[d]);
+            queueColumn[queueTail] = static_cast<uint16_t>(column + TILE_DIRECTION_DX[d]);
+            if (++queueTail == MAP_TILE_COUNT) queueTail = 0;
+        }
+        if (++queueHead == MAP_TILE_COUNT) queueHead = 0;
+    }
+    if (candidateCount == 0) return 0;
+    return static_cast<int32_t>(candidateSlots[gRandomTable.next() % candidateCount]);
+}
+
+int32_t PathFinder::pickRandomTileInBand(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode) {
+    static constexpr int32_t ALL[TILE_DIRECTION_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7};
+    return bandPick(x, y, minimum, maximum, mode, ALL, TILE_DIRECTION_COUNT);
+}
+
+int32_t PathFinder::pickRandomTileInBandTowards(int32_t x, int32_t y, int32_t minimum, int32_t maximum,
+                                                int32_t mode, int32_t targetX, int32_t targetY) {
+    int32_t d = gGeometry.direction8(x, y, targetX, targetY);
+    if (d < 0 || d >= TILE_DIRECTION_COUNT) d = 0;
+    return bandPick(x, y, minimum, maximum, mode, CONE_ORDER.row[d], 3);
+}
 
 void PathFinder::findNthNearbyTile(int32_t n, int32_t x, int32_t y) {
     pickX = 0;

@@ -2,14 +2,18 @@
 // queue arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "app/random_table.h"
 #include "gfx/gfx_manager.h"
 #include "search/path_finder.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -202,6 +206,159 @@ TEST_F(TilePickerTest, ClearingAnAreaMarkLeavesTheOtherValues) {
     gPathFinder.clearAreaMark(4 + 256);
     gPathFinder.clearAreaMark(-252);
     EXPECT_EQ(g.areaMark[b], 4);
+}
+
+// ---- Random tiles in a band ----------------------------------------------------
+
+// The candidate list of the last band pick.
+std::vector<uint32_t> candidates() {
+    return {gPathFinder.candidateSlots, gPathFinder.candidateSlots + gPathFinder.candidateCount};
+}
+
+// Walls every neighbour of (x, y) off with 0x10 but the one in direction d,
+// so that the start discovers exactly one neighbour.
+void leaveOneNeighbour(support::SmallWorld& world, int32_t x, int32_t y, int32_t open) {
+    for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
+        if (d != open) world.flagSquare(x + TILE_DIRECTION_DX[d], y + TILE_DIRECTION_DY[d], 1, TILE_EDGE_OUTER);
+    }
+}
+
+TEST_F(TilePickerTest, BandStartCountsOncePerNewNeighbourAndOneValueIsDrawn) {
+    support::SmallWorld world;
+    const int32_t start = support::SmallWorld::slot(250, 250);
+    const uint32_t cursor = gRandomTable.mainCursor;
+    EXPECT_EQ(gPathFinder.pickRandomTileInBand(250, 250, 1, 1, 0), start);
+    EXPECT_EQ(candidates(), std::vector<uint32_t>(8, static_cast<uint32_t>(start)));
+    EXPECT_EQ(gRandomTable.mainCursor, cursor + 1);
+
+    // Level 2: each ring tile once per neighbour it discovers first, in
+    // queue order: the tile above finds three, the next corner three, the
+    // tile to the right one.
+    gPathFinder.pickRandomTileInBand(250, 250, 2, 2, 0);
+    EXPECT_EQ(gPathFinder.candidateCount, 16);
+    auto s = [](int32_t x, int32_t y) { return static_cast<uint32_t>(support::SmallWorld::slot(x, y)); };
+    const std::vector<uint32_t> ring = candidates();
+    EXPECT_EQ(std::vector<uint32_t>(ring.begin(), ring.begin() + 8),
+              (std::vector<uint32_t>{s(250, 249), s(250, 249), s(250, 249), s(251, 249), s(251, 249), s(251, 249),
+                                     s(251, 250), s(251, 251)}));
+}
+
+TEST_F(TilePickerTest, BandPicksStayInsideTheirLevels) {
+    support::SmallWorld world;
+    for (int32_t draw = 0; draw < 200; ++draw) {
+        const int32_t slot = gPathFinder.pickRandomTileInBand(300, 200, 3, 5, 0);
+        ASSERT_NE(slot, 0);
+        int32_t x = 0;
+        int32_t y = 0;
+        MapView::slotToTile(slot, &x, &y);
+        const int32_t steps = std::max(std::abs(x - 300), std::abs(y - 200));
+        EXPECT_GE(steps, 2) << draw;
+        EXPECT_LE(steps, 4) << draw;
+    }
+}
+
+// One neighbour left to the start: is the start still a candidate?
+TEST_F(TilePickerTest, BandTakeBacksOnTheNeighbour) {
+    struct Case {
+        const char* what;
+        uint32_t neighbourFlags;
+        int32_t mode;
+        int32_t setUp;  // 1 a peep, 2 a robot, 3 a structure of 0 hit points, 4 one of full points, 5 a plant here
+        bool kept;
+    };
+    const Case cases[] = {
+        {"open ground", 0, 0, 0, true},
+        {"a flat item (0x1) is no obstacle", TILE_FLAT_ITEM, 0, 0, true},
+        {"a plant there (0x1000)", TILE_PLANT, 0, 0, false},
+        {"a plant's area (0x2000)", TILE_PLANT_AREA, 0, 0, false},
+        {"item ground (0x80)", TILE_ITEM, 0, 0, false},
+        {"a peep heads its list", 0, 0, 1, false},
+        {"a robot heads its list", 0, 0, 2, false},
+        {"a structure of no hit points", 0, 0, 3, false},
+        {"a structure with hit points", 0, 0, 4, true},
+        {"mode 1 keeps off structure bits (0x40)", TILE_STRUCTURE_OPEN, 1, 0, false},
+        {"mode 1 keeps off structure bits (0x8)", TILE_STRUCTURE_FLOOR, 1, 0, false},
+        {"mode 0 does not (0x400)", TILE_STRUCTURE_SOLID, 0, 0, true},
+        {"vegetation of no known kind on the start", 0, 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        support::SmallWorld world;
+        leaveOneNeighbour(world, 250, 250, 2);
+        const int32_t n = support::SmallWorld::slot(251, 250);
+        gMapGrid.tileFlags[n] |= c.neighbourFlags;
+        if (c.setUp == 1) gMapGrid.peepCellHead[n] = 1;
+        if (c.setUp == 2) gMapGrid.robotCellHead[n] = 1;
+        if (c.setUp == 3 || c.setUp == 4) {
+            world.putStructure(5, 1, 1, 251, 250);
+            gStructureManager.records[5].hitPoints = c.setUp == 3 ? 0 : 100;
+        }
+        if (c.setUp == 5) gMapGrid.vegIndex[support::SmallWorld::slot(250, 250)] = 9;
+        const uint32_t cursor = gRandomTable.mainCursor;
+        const int32_t picked = gPathFinder.pickRandomTileInBand(250, 250, 1, 1, c.mode);
+        EXPECT_EQ(gPathFinder.candidateCount, c.kept ? 1 : 0) << c.what;
+        EXPECT_EQ(picked, c.kept ? support::SmallWorld::slot(250, 250) : 0) << c.what;
+        // No candidate, no draw.
+        EXPECT_EQ(gRandomTable.mainCursor, cursor + (c.kept ? 1 : 0)) << c.what;
+        EXPECT_EQ(gPathFinder.nearbyPlantCount, 0) << c.what;
+    }
+}
+
+TEST_F(TilePickerTest, ModeOneNeverWalksOntoStructures) {
+    for (int32_t mode : {0, 1}) {
+        support::SmallWorld world;
+        leaveOneNeighbour(world, 250, 250, 2);
+        world.flagSquare(251, 250, 1, TILE_STRUCTURE_SOLID);
+        // Level 2 is only the structure tile: mode 0 takes it, mode 1 never
+        // reaches it.
+        const int32_t picked = gPathFinder.pickRandomTileInBand(250, 250, 2, 2, mode);
+        EXPECT_EQ(picked, mode == 0 ? support::SmallWorld::slot(251, 250) : 0) << mode;
+    }
+}
+
+TEST_F(TilePickerTest, BandTowardsATargetSearchesItsCone) {
+    support::SmallWorld world;
+    auto s = [](int32_t x, int32_t y) { return static_cast<uint32_t>(support::SmallWorld::slot(x, y)); };
+    // The target on the start: the cone of direction 0 (up, up-left, up-right).
+    EXPECT_EQ(gPathFinder.pickRandomTileInBandTowards(250, 250, 1, 1, 0, 250, 250), s(250, 250));
+    EXPECT_EQ(gPathFinder.candidateCount, 3);
+    gPathFinder.pickRandomTileInBandTowards(250, 250, 2, 2, 0, 250, 250);
+    // Queued up, up-left, up-right; the first finds three new tiles, the
+    // others one each.
+    EXPECT_EQ(candidates(), (std::vector<uint32_t>{s(250, 249), s(250, 249), s(250, 249), s(249, 249), s(251, 249)}));
+    // A target far to the right: right, up-right, down-right.
+    gPathFinder.pickRandomTileInBandTowards(250, 250, 2, 2, 0, 400, 251);
+    EXPECT_EQ(candidates(), (std::vector<uint32_t>{s(251, 250), s(251, 250), s(251, 250), s(251, 249), s(251, 251)}));
+    for (int32_t draw = 0; draw < 50; ++draw) {
+        int32_t x = 0;
+        int32_t y = 0;
+        MapView::slotToTile(gPathFinder.pickRandomTileInBandTowards(250, 250, 3, 6, 0, 250, 100), &x, &y);
+        EXPECT_LT(y, 249) << draw;
+        EXPECT_LE(std::abs(x - 250), 250 - y) << draw;
+    }
+}
+
+TEST_F(TilePickerTest, BandStartOffTheMapGivesNothingAndDrawsNothing) {
+    support::SmallWorld world;
+    const uint32_t cursor = gRandomTable.mainCursor;
+    for (const Tile& t : {Tile{-1, 250}, Tile{250, 500}, Tile{0, 0}, Tile{249, 0}}) {
+        EXPECT_EQ(gPathFinder.pickRandomTileInBand(t.first, t.second, 1, 5, 0), 0);
+        EXPECT_EQ(gPathFinder.pickRandomTileInBandTowards(t.first, t.second, 1, 5, 0, 250, 250), 0);
+    }
+    EXPECT_EQ(gRandomTable.mainCursor, cursor);
+}
+
+// A band that would give far more candidates than the list holds fills it
+// and draws over what it holds.
+TEST_F(TilePickerTest, AWideBandFillsTheCandidateListAndNoMore) {
+    support::SmallWorld world;
+    const int32_t picked = gPathFinder.pickRandomTileInBand(250, 250, 1, 200, 0);
+    EXPECT_EQ(gPathFinder.candidateCount, BAND_CANDIDATE_SLOTS);
+    EXPECT_NE(picked, 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    MapView::slotToTile(picked, &x, &y);
+    // The list fills within about 90 levels of the start.
+    EXPECT_LE(std::max(std::abs(x - 250), std::abs(y - 250)), 100);
 }
 
 }  // namespace
