@@ -230,6 +230,7 @@ bool SaveDataFile::writeToBytes(const SaveBlockEntry* entries, std::vector<uint8
 
 bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* bytes, size_t size, bool isMap,
                                int32_t onlyId, SaveSectionWords* words, SaveProgressCallback progress, Load& load) {
+    ++loadSerial;
     lastError = SaveError::None;
     lastErrorText = "";
     if (size > SAVE_FILE_LIMIT) return fail(SaveError::TooLarge, "file too large");
@@ -290,6 +291,11 @@ bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* byt
         }
         if (progress != nullptr) progress(readProgress(i, dir.blockCount));
     }
+    // The owners' own checks, on the bytes as they came, before anything changes.
+    for (const Load::Block& b : load.blocks) {
+        if (b.entry->check != nullptr && !b.entry->check(load.scratch.data() + b.at, b.rawSize))
+            return fail(SaveError::BadBlock, "block refused by its owner");
+    }
     return true;
 }
 
@@ -307,10 +313,11 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     loadedWasMap = isMap ? 1 : 0;
     resetBeforeLoad(isMap);
     if (load.hasSections) applySectionWords(words);
-    applyBlocks(load);
+    // The fix-ups read the version and the directory of the file they load.
     loadedVersion = load.dir.version;
     directory = load.dir;
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     finishLoad(isMap);
     return true;
 }
@@ -323,10 +330,10 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     Load load;
     if (!prepareLoad(entries, bytes, size, false, blockId, nullptr, progress, load)) return false;
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
-    applyBlocks(load);
     loadedVersion = load.dir.version;
     directory = load.dir;
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     return true;
 }
 

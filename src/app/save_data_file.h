@@ -35,6 +35,9 @@ public:
     // The directory of the last file written or read.
     SaveDirectory directory;
     SaveError lastError = SaveError::None;
+    // Raised as every load starts: a block owner's check can tell the
+    // blocks of the load being applied from those of an earlier one.
+    uint32_t loadSerial = 0;
     const char* lastErrorText = "";
 
     // Listing copies of the description words, filled by readHeaderSections.

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/call_trace.h"
+
 PathFinder gPathFinder;
 
 PathFinder::PathFinder() = default;
@@ -39,4 +41,15 @@ void PathFinder::relabelZones(int32_t) {
 void PathFinder::reset() {
     std::destroy_at(this);
     std::construct_at(this);
+}
+
+void PathFinder::revealStructureSight(int32_t slot, int32_t) {
+    // TODO: the sight stamps blended into the owner's fog map (the fog of
+    // war and map search work).
+    app::traceCall("PathFinder::revealStructureSight", slot);
+}
+
+void PathFinder::setGolfFlagNear(int32_t x, int32_t, int32_t) {
+    // TODO: the golf-area flood (the map search work).
+    app::traceCall("PathFinder::setGolfFlagNear", x);
 }

@@ -60,6 +60,12 @@ public:
     void findNthNearbyTile(int32_t n, int32_t x, int32_t y);
 
     void buildSightStamps();
+    // Blends sight stamp |n| centred on the structure into its owner's fog
+    // map; a negative n first clears the footprint (150 for reveal kind 2).
+    void revealStructureSight(int32_t slot, int32_t n);
+    // TileFlag 0x2 set (or cleared for 0) on the tiles an eight-way flood
+    // from (x, y) reaches within level 7.
+    void setGolfFlagNear(int32_t x, int32_t y, int32_t set);
     void rebuildAllPassability();
     void relabelZones(int32_t force);
 

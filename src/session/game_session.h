@@ -8,6 +8,22 @@ struct GameClock {
     int32_t hour = 0;
 };
 
+// Slots of a player's droid request table; slot 0 is never used.
+constexpr int32_t DROID_REQUEST_SLOTS = 1000;
+
+// A request for the cargo droids: goods wanted or goods to collect.
+struct DroidRequest {
+    uint16_t state = 0;  // 0 free, 2 open
+    int16_t structure = 0;
+    uint32_t structureSerial = 0;
+    int16_t goodsKind = 0;
+    int32_t priority = 0;  // higher is served first
+    int32_t priorityStep = 0;
+    uint32_t postedTick = 0;
+    uint32_t serial = 0;
+    uint16_t direction = 0;  // the posting flag: 0 wants goods, 1 has goods
+};
+
 // One player's record (players 0-4; 1-4 take part).
 struct PlayerRecord {
     int32_t credits = 0;
@@ -17,6 +33,31 @@ struct PlayerRecord {
     int16_t baseMaintenanceMax = 0;
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
+    // TODO: the whole stored layout of the record (the running game's
+    // work); these are the words the building tick and creation use.
+    // Counters the building tick clears at its start for the tick's
+    // structures to fill.
+    uint16_t structureCount = 0;
+    uint16_t plantTickCount = 0;
+    uint16_t runningPlantCount = 0;
+    uint16_t oxygenPlantTicks = 0;
+    uint16_t domeCount = 0;
+    uint16_t bedTickCount = 0;
+    uint16_t powerPlantTicks = 0;
+    uint16_t interiorDamagedCount = 0;
+    uint16_t interiorRoleCount = 0;
+    // Carried over from the previous tick's counters.
+    int16_t airSupplyFactor = 0;
+    int16_t powerStationEnabled = 0;
+    int32_t airNominal = 0;
+    int32_t airReserve = 0;
+    uint32_t radarPresent = 0;
+    int16_t alertMode = 0;  // the player's alert toggle
+    // The player's bridge, which the bridge writes every tick.
+    int16_t bridgeCacheSlot = 0;
+    uint32_t bridgeCacheSerial = 0;
+    DroidRequest droidRequests[DROID_REQUEST_SLOTS] = {};
+    uint32_t droidRequestSerial = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -50,7 +91,20 @@ public:
     // TODO: the hourly sampling, with the world tick.
     HistoryRings history;
 
+    // TODO: the mission flag that wakes players 3 and 4 (a game option
+    // word of the session tail, with the running game's work).
+    uint32_t latePlayersActive = 0;
+
     void worldTick();
+    // A request for the cargo droids at a structure: the index of the
+    // first free of the player's request slots, 0 when all are taken.
+    int32_t addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                            int32_t flag);
+    // Mode 1 also ages every request by its step.
+    void sortDroidRequests(int32_t player, int32_t mode);
+    // addDroidRequest, then sortDroidRequests with mode 0.
+    int32_t postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                             int32_t flag);
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
@@ -70,6 +124,9 @@ extern GameSession gGameSession;
 // The computer players.
 class SkirmishPlayers {
 public:
+    // The building tick's list of each player's structures.
+    void registerStructure(int32_t slot);
+    void clearStructureList(int32_t player);
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
 };

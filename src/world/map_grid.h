@@ -243,6 +243,25 @@ public:
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
+    // ---- Structures on the grid (map_grid_structures.cpp) ----------------------
+    // Places the build item's placement group for the player, creating the
+    // members main structure first and linking them; the main slot, or 0.
+    // The appearance is the build command's choice for the decorative types.
+    int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
+                           int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Draws a structure's sprites into the layers.
+    void stampStructure(int32_t slot);
+    // Takes a structure off the grid before its record is freed (flag 0
+    // release, 1 remove).
+    void unstampStructure(int32_t slot, int32_t flag);
+    void updateStructureSurroundTiles(int32_t x, int32_t y, int32_t footprint, int32_t owner);
+    void refreshStructureSurroundings(int32_t slot);
+    void markStructureEntrance(int32_t slot);
+    void clearStructureEntrance(int32_t slot, int32_t both);
+    // Fog 255 on the on-map tiles of the square on the player's fog map
+    // (every player's for player 0).
+    void refogSquare(int32_t x, int32_t y, int32_t side, int32_t player);
+
     // ---- Services of later work -------------------------------------------------
     void resetWorld();
     void requestRebuild();
@@ -258,3 +277,7 @@ private:
 };
 
 extern MapGrid gMapGrid;
+
+// Fog 255 over a structure's footprint and a 34-tile margin (1 for a
+// corridor) on its owner's fog map.
+void refogAroundStructure(int32_t slot);
