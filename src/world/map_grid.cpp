@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
 #include "world/map_view.h"
 
 MapGrid gMapGrid;
@@ -140,14 +141,22 @@ void MapGrid::requestRebuild() {
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
-    // TODO: every structure re-applies its sight and the emitter list is
-    // collected again, once the structures and the tile effects exist.
+    gStructureManager.requestSightReapplyAll();
+    // TODO: the emitter list collected again, once the tile effects exist.
 }
 
-int32_t MapGrid::getStandingHeight(int32_t) const {
-    // TODO: 23 on tiles whose structure has type 2, 33, 34, 103, 111 or 112,
-    // once tiles know their structures; every other tile stands units at 8.
-    return 8;
+int32_t MapGrid::getStandingHeight(int32_t slot) const {
+    // The raised floors of the extractors, the annex and the robotics plants.
+    if (slot < 0 || slot >= MAP_TILE_COUNT) return 8;
+    switch (gStructureManager.record(structureIndex[slot]).type()) {
+    case 2:
+    case 33:
+    case 34:
+    case 103:
+    case 111:
+    case 112: return 23;
+    default: return 8;
+    }
 }
 
 void MapGrid::reset() {

@@ -1,18 +1,24 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
 // grid with its row ends and playable size, the view's tables over it, and
-// tile flags laid over squares or diamonds of tiles. Later work adds fog,
-// plants, ground items, structures and the real world reset.
+// tile flags laid over squares or diamonds of tiles, and structures of the
+// real types (the definitions must be built). Later work adds fog, plants,
+// ground items and the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+//   const int32_t pad = world.build(9, 1, 240, 240);
+//   world.setPartAction(pad, 0, 1);
 #include <cstdint>
+
+struct AnimObject;
+struct StructureRecord;
 
 namespace support {
 
 class SmallWorld {
 public:
-    // Resets the grid, the view and the path finder, marks the row ends,
+    // Resets the grid, the view, the path finder and the structures, marks the row ends,
     // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
     // view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
@@ -29,6 +35,24 @@ public:
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
     static uint32_t& flags(int32_t x, int32_t y);
+
+    // ---- Structures -----------------------------------------------------------
+    // The type's placement group for the owner at (x, y) through the map
+    // grid's placement, main structure first; the main slot, 0 when refused.
+    static int32_t build(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
+    // The record alone (createStructure), with the type's footprint; 0 when
+    // refused.
+    static int32_t create(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
+    static StructureRecord& structure(int32_t slot);
+    // Member k of a structure's placement group (its link k).
+    static int32_t member(int32_t slot, int32_t k);
+    // Part k of a structure; the part must exist.
+    static AnimObject& part(int32_t slot, int32_t k);
+    static void setPartAction(int32_t slot, int32_t k, int32_t action);
+    static void setPartFrame(int32_t slot, int32_t k, int32_t frame);
+    // The part's current action has run through.
+    static void setPartEnded(int32_t slot, int32_t k);
+    static void setPartOccupants(int32_t slot, int32_t k, int32_t user, int32_t secondUser = 0);
 
 private:
     SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);
