@@ -58,6 +58,9 @@ int32_t StructureManager::createStructure(int32_t owner, int32_t x, int32_t y, i
 
     r.sprite.setProperty(PROP_DEFINITION, static_cast<int32_t>(def->animation));
     r.sprite2.setProperty(PROP_DEFINITION, static_cast<int32_t>(def->animation2));
+    // The third sprite is bound only after a load; it starts as a load
+    // leaves it, so that a saved and reloaded record is the record saved.
+    r.sprite3.setProperty(PROP_REBIND, static_cast<int32_t>(def->animation3));
     r.definition = def;
     r.type() = static_cast<int16_t>(type);
     r.typeCopy() = r.type();

@@ -215,6 +215,8 @@ void StructureManager::repairOldVersion(int32_t slot, int32_t version) {
         r.sprite.setProperty(PROP_RESTART_ACTION, 0);
         gMapGrid.stampStructure(slot);
     };
+    // The table names the last version each repair is for: a file of that
+    // version still gets it (225 gets the detention pod's, 209 every one).
     auto markTile = [&](int32_t x, int32_t y, uint32_t set, uint32_t clear) {
         if (!isDiamondTile(x, y)) return;
         uint32_t& flags = gMapGrid.tileFlags[MapView::tileToSlot(x, y)];
@@ -222,25 +224,25 @@ void StructureManager::repairOldVersion(int32_t slot, int32_t version) {
     };
     if (type == 98) {
         restartAndStamp();
-        if (version < 210) part(0);
-        if (version < 211) part(1);
+        if (version <= 210) part(0);
+        if (version <= 211) part(1);
     }
-    if (version < 211 && ((type >= 130 && type <= 133) || type == 136 || (type >= 139 && type <= 141)))
+    if (version <= 211 && ((type >= 130 && type <= 133) || type == 136 || (type >= 139 && type <= 141)))
         restartAndStamp();
-    if (version < 212 && type == 104) {
+    if (version <= 212 && type == 104) {
         part(28);
         part(27);
         part(26);
     }
-    if (version < 213 && type >= 4 && type <= 7) r.jobCode = static_cast<uint16_t>(r.def()->workerJob);
-    if (version < 214 && type == 100) {
+    if (version <= 213 && type >= 4 && type <= 7) r.jobCode = static_cast<uint16_t>(r.def()->workerJob);
+    if (version <= 214 && type == 100) {
         for (int32_t dx = 0; dx < 4; ++dx) markTile(r.tileX + dx, r.tileY, TILE_STRUCTURE_PASSAGE, 0);
         part(0);
     }
-    if (version < 215 && type == 50) {
+    if (version <= 215 && type == 50) {
         for (int32_t k = 2; k <= 4; ++k) part(k);
     }
-    if (version < 216 && type == 115) {
+    if (version <= 216 && type == 115) {
         if (AnimObject* o = validPart(r, 0)) {
             if (const AnimObjectDef* d = animObjectDef(o->kind)) {
                 o->sprite.rebind(d->animation);
@@ -250,7 +252,7 @@ void StructureManager::repairOldVersion(int32_t slot, int32_t version) {
         }
         part(3);
     }
-    if (version < 217 && type == 109 && r.sprite.getProperty(PROP_ACTION) == 0) {
+    if (version <= 217 && type == 109 && r.sprite.getProperty(PROP_ACTION) == 0) {
         // The three segments the complex stored start their own runs.
         constexpr int32_t BASE_ACTIONS[3] = {10, 30, 50};
         for (int32_t i = 0; i < 3; ++i) {
@@ -260,18 +262,18 @@ void StructureManager::repairOldVersion(int32_t slot, int32_t version) {
             break;
         }
     }
-    if (version < 218 && type == 73) part(0);
-    if (version < 219 && type == 155) {
+    if (version <= 218 && type == 73) part(0);
+    if (version <= 219 && type == 155) {
         for (int32_t k = 3; k <= 9; ++k) part(k);
     }
-    if (version < 220 && type >= 5 && type <= 7) part(1);
-    if (version < 221 && type == 100) part(1);
-    if (version < 223 && type == 127) part(1);
-    if (version < 223 && type == 35) part(12);
-    if (version < 224 && type == 32) {
+    if (version <= 220 && type >= 5 && type <= 7) part(1);
+    if (version <= 221 && type == 100) part(1);
+    if (version <= 223 && type == 127) part(1);
+    if (version <= 223 && type == 35) part(12);
+    if (version <= 224 && type == 32) {
         for (int32_t k = 2; k <= 5; ++k) part(k);
     }
-    if (version < 225 && type == 59) {
+    if (version <= 225 && type == 59) {
         for (int32_t d = 0; d < 6; ++d) {
             markTile(r.tileX + d, r.tileY, TILE_STRUCTURE_FLOOR, TILE_STRUCTURE_SOLID);
             markTile(r.tileX + d, r.tileY + 5, TILE_STRUCTURE_FLOOR, TILE_STRUCTURE_SOLID);
