@@ -14,8 +14,9 @@ constexpr int16_t STRUCTURE_RECORDS_BLOCK = 3081;
 constexpr int16_t ANIM_OBJECTS_BLOCK = 3082;
 constexpr size_t STRUCTURE_BLOCK_BYTES = STRUCTURE_SAVED_BYTES * STRUCTURE_SLOTS;
 constexpr size_t ANIM_OBJECT_BLOCK_BYTES = ANIM_OBJECT_SAVED_BYTES * ANIM_OBJECT_SLOTS;
-static_assert(STRUCTURE_BLOCK_BYTES == 3960000);
-static_assert(ANIM_OBJECT_BLOCK_BYTES == 612000);
+static_assert(STRUCTURE_BLOCK_BYTES == STRUCTURE_RECORDS_BLOCK_BYTES);
+static_assert(ANIM_OBJECT_BLOCK_BYTES == ANIM_OBJECTS_BLOCK_BYTES);
+static_assert(STRUCTURE_SAVED_BYTES == 1320 && ANIM_OBJECT_SAVED_BYTES == 204);
 
 // The blocks' byte images: filled from the records before a save, read
 // into them after a load. No record is ever copied as it lies in memory.
@@ -61,23 +62,26 @@ bool checkAnimObjects(const uint8_t*, uint32_t size) {
     return true;
 }
 
-void afterLoad() { readStructureBlocks(gSaveDataFile.loadedVersion); }
-
-}  // namespace
-
-void readStructureBlocks(uint32_t version) {
-    StructureManager& m = gStructureManager;
+void afterLoad() {
     // A block the file did not carry leaves its records empty.
     const bool records = gRecordsArrived != 0 && gRecordsArrived == gSaveDataFile.loadSerial;
     const bool objects = gAnimObjectsArrived != 0 && gAnimObjectsArrived == gSaveDataFile.loadSerial;
     gRecordsArrived = 0;
     gAnimObjectsArrived = 0;
-    if (objects)
-        readImage(m.animObjects, ANIM_OBJECT_SLOTS, gAnimObjectImage, ANIM_OBJECT_SAVED_BYTES);
+    readStructureBlocks(records ? gRecordImage : nullptr, objects ? gAnimObjectImage : nullptr,
+                        gSaveDataFile.loadedVersion);
+}
+
+}  // namespace
+
+void readStructureBlocks(const uint8_t* recordImage, const uint8_t* objectImage, uint32_t version) {
+    StructureManager& m = gStructureManager;
+    if (objectImage != nullptr)
+        readImage(m.animObjects, ANIM_OBJECT_SLOTS, objectImage, ANIM_OBJECT_SAVED_BYTES);
     else
         m.clearAnimObjects();
-    if (records)
-        readImage(m.records, STRUCTURE_SLOTS, gRecordImage, STRUCTURE_SAVED_BYTES);
+    if (recordImage != nullptr)
+        readImage(m.records, STRUCTURE_SLOTS, recordImage, STRUCTURE_SAVED_BYTES);
     else
         m.clearAllRecords();
     const int32_t freedObjects = m.checkLoadedAnimObjects();
@@ -102,3 +106,8 @@ void addStructuresSaveBlocks(SaveBlockList& list) {
 
 const uint8_t* structureRecordImage() { return gRecordImage; }
 const uint8_t* animObjectImage() { return gAnimObjectImage; }
+
+void writeStructureImages(uint8_t* recordImage, uint8_t* objectImage) {
+    writeImage(gStructureManager.records, STRUCTURE_SLOTS, STRUCTURE_SAVED_BYTES, recordImage);
+    writeImage(gStructureManager.animObjects, ANIM_OBJECT_SLOTS, ANIM_OBJECT_SAVED_BYTES, objectImage);
+}
