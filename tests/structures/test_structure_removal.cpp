@@ -1,6 +1,9 @@
 // Placement groups and the ways structures go: links main first with the
 // back-link index, condemning, detaching, demolition with and without
 // force, and the different map, fog and sight calls of release and removal.
+#include <string>
+#include <vector>
+
 #include "app/game_mode.h"
 #include "structure_test.h"
 #include "structures/structure_types.h"
@@ -110,6 +113,19 @@ TEST_F(RemovalTest, DetachingClearsOnlyTheEntriesThatStillNameTheStructure) {
     EXPECT_EQ(m_.records[warehouse].linkSlots[2], before.linkSlots[2]) << "names another structure there";
     EXPECT_EQ(m_.records[warehouse].linkSerials[2], before.linkSerials[2]);
     EXPECT_EQ(m_.records[second].linkSlots[2], second) << "its own list is left";
+}
+
+TEST_F(RemovalTest, FootprintsAreRefreshedLinksFirst) {
+    const int32_t mine = World::build(16, 1, 240, 240);
+    const int32_t annex = World::member(mine, 1);
+    const int32_t gone = World::create(4, 1, 200, 200);
+    addLink(mine, 2, gone);
+    m_.releaseStructure(gone);
+    support::CallLog log;
+    m_.refreshFootprintsWithLinks(mine);
+    const std::vector<std::string> expected = {"MapGrid::refreshStructureSurroundings(" + std::to_string(annex) + ")",
+                                               "MapGrid::refreshStructureSurroundings(" + std::to_string(mine) + ")"};
+    EXPECT_EQ(log.startingWith("MapGrid::refreshStructureSurroundings"), expected) << "a stale link is left out";
 }
 
 TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
