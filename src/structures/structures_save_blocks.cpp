@@ -34,10 +34,21 @@ void writeImage(const Record* records, int32_t count, size_t recordBytes, uint8_
     std::memcpy(image, out.buffer().data(), out.size());
 }
 
+// The header's state word lies at this offset of every record's image.
+constexpr size_t STATE_OFFSET = 54;
+
 template <class Record>
 void readImage(Record* records, int32_t count, const uint8_t* image, size_t recordBytes) {
-    platform::ByteReader in(image, recordBytes * static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) records[i].readFrom(in);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* at = image + recordBytes * static_cast<size_t>(i);
+        // A free record carries nothing: it is not read word by word.
+        if (at[STATE_OFFSET] == 0 && at[STATE_OFFSET + 1] == 0) {
+            records[i] = Record{};
+            continue;
+        }
+        platform::ByteReader in(at, recordBytes);
+        records[i].readFrom(in);
+    }
 }
 
 void fillRecordImage() {
