@@ -3,12 +3,15 @@
 #include "app/call_trace.h"
 #include "app/game_mode.h"
 #include "structures/structure_manager.h"
+#include "flies/fly_pool.h"
 
 GameSession gGameSession;
 
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick.
     ++gGameMode.gameTick;
+    // The in-game upkeep: the flies come after the people.
+    if (gGameMode.isInGame()) gFlyPool.updateAll();
 }
 
 int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,

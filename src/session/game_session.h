@@ -58,6 +58,11 @@ struct PlayerRecord {
     uint32_t bridgeCacheSerial = 0;
     DroidRequest droidRequests[DROID_REQUEST_SLOTS] = {};
     uint32_t droidRequestSerial = 0;
+    // Set to 200 and 0 by every fly pass; each piece of litter lowers the
+    // first and counts itself in the second (the settled-litter count, at
+    // 61,930 of the stored record once it is laid out).
+    int16_t cleanliness = 0;
+    uint16_t litterCount = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -94,6 +99,10 @@ public:
     // TODO: the mission flag that wakes players 3 and 4 (a game option
     // word of the session tail, with the running game's work).
     uint32_t latePlayersActive = 0;
+    // Live xeroxian wasps, counted afresh by every fly pass.
+    int32_t liveWaspCount = 0;
+    // Raised when fog bytes change; the fly pass clears it.
+    uint32_t fogChanged = 0;
 
     void worldTick();
     // A request for the cargo droids at a structure: the index of the

@@ -106,12 +106,9 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
 
     // The craft queue: its links live in the flies; a queue that leaves the
     // pool or comes back on itself cannot be walked.
-    int32_t fly = r.craftQueueHead;
-    for (int32_t steps = 0; fly != 0; ++steps) {
-        if (steps >= flies) return "craft queue";
+    for (int32_t fly = r.craftQueueHead, steps = 0; fly != 0; ++steps) {
         const int32_t next = units::craftQueueNext(fly);
-        if (next < 0) break;  // the fly is not in the pool's records
-        if (!inRange(next, flies)) return "craft queue";
+        if (steps >= flies || !inRange(next, flies)) return "craft queue";
         fly = next;
     }
     return nullptr;

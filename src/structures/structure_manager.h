@@ -58,6 +58,9 @@ public:
     // The extractor whose annex is created next, as placement creates a
     // group main structure first (0 none).
     int32_t lastExtractor = 0;
+    // Set by a load: the next sight pass takes every live structure's sight
+    // out and applies it again, leaving the loaded records as they were saved.
+    uint32_t sightReapplyPending = 0;
 
     // ---- References --------------------------------------------------------------
     // A slot 1-2999 whose record carries the serial.

@@ -165,12 +165,16 @@ void StructureManager::tick() {
 
     const bool sightRuns = gGameMode.state != MAP_EDITOR_STATE || gMapEditor.timedPreviewFlag != 0;
     if (sightRuns) {
+        // After a load every live structure sees again, as if each had asked.
+        const bool reapplyAll = sightReapplyPending != 0;
+        sightReapplyPending = 0;
         for (int32_t slot = 1; slot < slotBound; ++slot) {
             StructureRecord& r = records[slot];
             if (r.state == STRUCTURE_FREE) continue;
             r.lastTickAmount = r.tickAccumulator;
             r.tickAccumulator = 0;
             if (turnedActive[static_cast<size_t>(slot)]) continue;
+            if (reapplyAll && isLiveState(r.state)) r.sightRefresh = -1;
             if (r.sightRefresh < 0) {
                 r.sightRefresh = 1;
                 if (r.def()->sightMode == 0)

@@ -103,7 +103,7 @@ void readStructureBlocks(const uint8_t* recordImage, const uint8_t* objectImage,
     }
     m.rebindAfterLoad(static_cast<int32_t>(version));
     m.rebindAnimObjectDefs();
-    m.requestSightReapplyAll();
+    m.sightReapplyPending = 1;
 }
 
 void addStructuresSaveBlocks(SaveBlockList& list) {

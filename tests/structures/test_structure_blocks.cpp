@@ -9,6 +9,7 @@
 #include "app/game_mode.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/fly_pool.h"
 #include "gfx/anim_object_def.h"
 #include "structure_test.h"
 #include "structures/structure_types.h"
@@ -91,16 +92,14 @@ TEST_F(StructureBlocksTest, ARoundTripOfEveryTypeGivesTheSameBlocksAndRecords) {
     write();
     const std::vector<uint8_t> recordsLater = recordImage();
     const std::vector<uint8_t> objectsLater = objectImage();
+    ASSERT_FALSE(records == recordsLater) << "the tick changes something";
 
-    const std::string said = load(file);
-    EXPECT_EQ(said, "");
-    // The loaded records are the saved ones, bound again: the same images.
-    // Every structure applies its sight again on the next tick.
+    EXPECT_EQ(load(file), "");
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
         const StructureRecord& r = m_.records[slot];
-        if (r.state == STRUCTURE_FREE) continue;
-        EXPECT_EQ(r.def(), structureTypeDef(r.type())) << slot;
-        EXPECT_EQ(r.sightRefresh, -1) << slot;
+        if (r.state != STRUCTURE_FREE) {
+            EXPECT_EQ(r.def(), structureTypeDef(r.type())) << slot;
+        }
     }
     for (int32_t slot = 1; slot < ANIM_OBJECT_SLOTS; ++slot) {
         const AnimObject& o = m_.animObjects[slot];
@@ -108,12 +107,20 @@ TEST_F(StructureBlocksTest, ARoundTripOfEveryTypeGivesTheSameBlocksAndRecords) {
             EXPECT_EQ(o.objectDef(), animObjectDef(o.kind)) << slot;
         }
     }
-    m_.tick();
+    // The loaded records are the saved ones, bound again.
     write();
-    EXPECT_TRUE(recordImage() == recordsLater) << "the records a tick on";
-    EXPECT_TRUE(objectImage() == objectsLater) << "the parts a tick on";
-    EXPECT_FALSE(records == recordsLater) << "the tick changed something";
-    (void)objects;
+    EXPECT_TRUE(recordImage() == records);
+    EXPECT_TRUE(objectImage() == objects);
+    // Every structure sees again on the next tick; after it the world is
+    // the one that never went through the file.
+    EXPECT_EQ(m_.sightReapplyPending, 1u);
+    support::CallLog log;
+    m_.tick();
+    EXPECT_EQ(m_.sightReapplyPending, 0u);
+    EXPECT_GT(log.count("Minimap::restartRedraw(1)"), 100);
+    write();
+    EXPECT_TRUE(recordImage() == recordsLater);
+    EXPECT_TRUE(objectImage() == objectsLater);
 }
 
 TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
@@ -142,6 +149,18 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a goods kind past the table", "goods kind", [](StructureRecord& r) { r.slotKind[1] = 35; }},
         {"a footprint slot past the map", "footprint", [](StructureRecord& r) { r.footprintSlots[4] = 125500; }},
+        {"a craft queue that loops", "craft queue", [](StructureRecord& r) {
+             const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
+             const int32_t b = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
+             gFlyPool.records[a].typeI16(FLY_WORD_QUEUE_NEXT) = static_cast<int16_t>(b);
+             gFlyPool.records[b].typeI16(FLY_WORD_QUEUE_NEXT) = static_cast<int16_t>(a);
+             r.craftQueueHead = static_cast<uint16_t>(a);
+         }},
+        {"a craft queue leaving the pool", "craft queue", [](StructureRecord& r) {
+             const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
+             gFlyPool.records[a].typeI16(FLY_WORD_QUEUE_NEXT) = -3;
+             r.craftQueueHead = static_cast<uint16_t>(a);
+         }},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);

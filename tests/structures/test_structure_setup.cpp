@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flies/fly_pool.h"
 #include "gfx/animated_sprite.h"
 #include "session/game_session.h"
 #include "structure_test.h"
@@ -16,12 +17,11 @@ namespace {
 
 using SetUpTest = StructureTest;
 
-// The unit, fly and request calls of the trace, in order.
+// The unit and request calls of the trace, in order.
 std::vector<std::string> madeCalls(const support::CallLog& log) {
     std::vector<std::string> out;
     for (const std::string& e : log.entries()) {
-        if (e.rfind("PeepManager::create", 0) == 0 || e.rfind("FlyPool::createFly", 0) == 0 ||
-            e.rfind("GameSession::addDroidRequest", 0) == 0 || e.rfind("GameSession::postDroidRequest", 0) == 0 ||
+        if (e.rfind("PeepManager::create", 0) == 0 || e.rfind("GameSession::addDroidRequest", 0) == 0 || e.rfind("GameSession::postDroidRequest", 0) == 0 ||
             e.rfind("GameSession::sortDroidRequests", 0) == 0)
             out.push_back(e);
     }
@@ -56,7 +56,6 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
     };
     const std::string robot = "PeepManager::createRobot";
     const std::string peep = "PeepManager::createPeep";
-    const std::string fly = "FlyPool::createFly";
     const Row rows[] = {
         {2, {robot + "(41)"}, {}, nullptr},
         {15, {robot + "(46)"}, {}, nullptr},
@@ -70,29 +69,21 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
              EXPECT_EQ(partAction(r.slot, 0), 3);
              EXPECT_EQ(r.plantFuel, 0);
          }},
-        {11, {fly + "(5)"}, {}, nullptr},
-        {12, {fly + "(5)"}, {}, nullptr},
-        {13, {fly + "(72)"}, {}, nullptr},
         {20, {call(ADD, 3), SORT}, {{3, 1000, 2}}, nullptr},
         {24, {call(ADD, 3), SORT}, {{3, 1000, 2}}, nullptr},
         {26, {call(ADD, 4), SORT}, {{4, 100, 1}}, nullptr},
         {27, {peep + "(44)"}, {}, nullptr},
-        {30, {fly + "(22)"}, {}, nullptr},
-        {31, {fly + "(60)"}, {}, nullptr},
         {32,
          {call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT,
           call(ADD, 8), SORT},
          {{19, 100, 1}, {19, 100, 1}, {19, 100, 1}, {19, 100, 1}, {19, 100, 1}, {8, 100, 1}},
          nullptr},
-        {40, {fly + "(8)"}, {}, nullptr},
         {52, {call(ADD, 17), SORT}, {{17, 100, 1}}, [](const StructureRecord& r) { EXPECT_EQ(r.bayNumber, 1); }},
         {68, {}, {}, [](const StructureRecord& r) { EXPECT_EQ(partAction(r.slot, 0), 1); }},
         {69, {}, {}, [](const StructureRecord& r) { EXPECT_EQ(partAction(r.slot, 0), 2); }},
         {75, {peep + "(56)"}, {}, nullptr},
         {76, {peep + "(58)"}, {}, nullptr},
         {77, {peep + "(55)"}, {}, nullptr},
-        {78, {fly + "(39)"}, {}, nullptr},  // the first mine failing ends the row
-        {79, {fly + "(43)"}, {}, [](const StructureRecord& r) { EXPECT_EQ(r.unitIndex, 0); }},
         {87,
          [] {
              std::vector<std::string> c = {call(ADD, 19), SORT};
@@ -105,8 +96,6 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
              return q;
          }(),
          nullptr},
-        {100, {fly + "(30)"}, {}, nullptr},
-        {104, {fly + "(12)"}, {}, nullptr},
         {113,
          {call("GameSession::postDroidRequest", 7), call(ADD, 7), SORT},
          {{7, 100, 1}},
@@ -142,9 +131,98 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
     }
 }
 
+TEST_F(SetUpTest, EveryRowThatMakesAFlyMakesItWhereItsRowSays) {
+    struct Row {
+        int32_t type;
+        int32_t flyType;
+        int32_t dx, dy, z;  // the fly's pixel offset from the structure's tile in pixels, its height
+        bool centre;        // measured from the centre tile instead
+        bool craft;         // kept in the craft column
+        std::function<void(const StructureRecord&, const FlyRecord&)> check;
+    };
+    const Row rows[] = {
+        {11, 5, 4, 4, 8, false, true, [](const StructureRecord& r, const FlyRecord& f) {
+             EXPECT_EQ(r.craftQueueHead, f.slot) << "it joins the craft queue";
+             EXPECT_EQ(f.typeI16(FLY_WORD_QUEUE_NEXT), 0);
+         }},
+        {12, 5, 4, 4, 8, false, true, nullptr},
+        {13, 72, 20, 20, 20, false, true, [](const StructureRecord&, const FlyRecord& f) {
+             EXPECT_EQ(f.heading, 180.0f);
+         }},
+        {30, 22, 0, -8, 90, false, true, nullptr},
+        {31, 60, 0, -2, 78, false, true, [](const StructureRecord& r, const FlyRecord&) {
+             EXPECT_NE(World::part(r.slot, 0).sprite.held, 0) << "part 0 frozen";
+         }},
+        {40, 8, 0, 0, 159, false, true, [](const StructureRecord& r, const FlyRecord& f) {
+             EXPECT_EQ(const_cast<FlyRecord&>(f).sprite.getProperty(PROP_ACTION), 4);
+             EXPECT_EQ(partAction(r.slot, 0), 3);
+         }},
+        {79, 43, 0, 0, 248, true, false, [](const StructureRecord& r, const FlyRecord& f) {
+             EXPECT_EQ(r.unitIndex, f.slot);
+             EXPECT_EQ(r.unitSerial, f.serial);
+         }},
+        {100, 30, 80, 64, 5, false, false, [](const StructureRecord& r, const FlyRecord& f) {
+             EXPECT_EQ(f.subState(), 100);
+             EXPECT_EQ(r.craftIndex, 0);
+         }},
+        {104, 12, 24, 0, 157, false, true, [](const StructureRecord&, const FlyRecord& f) {
+             EXPECT_EQ(const_cast<FlyRecord&>(f).sprite.getProperty(PROP_ACTION), 3);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const support::SmallWorld world;
+        const int32_t slot = World::create(row.type, 3, 200, 240);
+        ASSERT_NE(slot, 0);
+        const StructureRecord& r = m_.records[slot];
+        int32_t fly = 0;
+        for (int32_t s = 1; s < FLY_SLOTS && fly == 0; ++s)
+            if (gFlyPool.records[s].state != FLY_FREE) fly = s;
+        ASSERT_NE(fly, 0);
+        const FlyRecord& f = gFlyPool.records[fly];
+        EXPECT_EQ(f.type(), row.flyType);
+        EXPECT_EQ(f.owner, 3);
+        const int32_t baseX = row.centre ? 8 * r.centreX : 8 * r.tileX;
+        const int32_t baseY = row.centre ? 8 * r.centreY : 8 * r.tileY;
+        EXPECT_EQ(f.pixelX, baseX + row.dx);
+        EXPECT_EQ(f.pixelY, baseY + row.dy);
+        EXPECT_EQ(f.height, row.z);
+        if (row.craft) {
+            EXPECT_EQ(r.craftIndex, fly);
+            EXPECT_EQ(r.craftSerial, f.serial);
+            EXPECT_EQ(r.craftType, row.flyType);
+            EXPECT_EQ(f.homeSlot, slot);
+            EXPECT_EQ(f.homeSerial, r.serial);
+            EXPECT_EQ(f.homeKind, FLY_TARGET_STRUCTURE);
+        }
+        if (row.check) row.check(r, f);
+    }
+}
+
+TEST_F(SetUpTest, TheHoverMineAttractorMakesThreeMinesWithTheirPlaces) {
+    const int32_t slot = World::create(78, 2, 200, 240);
+    const StructureRecord& r = m_.records[slot];
+    int32_t n = 0;
+    for (const FlyRecord& f : gFlyPool.records) {
+        if (f.state == FLY_FREE) continue;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(f.type(), 39);
+        EXPECT_EQ(f.pixelX, 8 * r.centreX);
+        EXPECT_EQ(f.height, 178);
+        EXPECT_EQ(f.homeSlot, slot);
+        EXPECT_EQ(f.homeSerial, r.serial);
+        EXPECT_EQ(f.subState(), 1);
+        EXPECT_EQ(f.typeI16(FLY_WORD_PLACE_NUMBER), n);
+        EXPECT_EQ(f.typeF32(FLY_WORD_MINE_PHASE), static_cast<float>(n) * 0.1f);
+        ++n;
+    }
+    EXPECT_EQ(n, 3);
+}
+
 TEST_F(SetUpTest, AUnitThatCannotBeMadeLeavesTheRestOfItsRowUndone) {
-    // No unit can be created here: the robot's, peep's and fly's words,
-    // the craft column and the actions after them stay as they were.
+    // The pool's ordinary slots are all taken: no craft can be created, and
+    // the craft column and the actions after it stay as they were.
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) gFlyPool.records[s].state = FLY_LIVE;
     const int32_t bioLab = World::create(31, 1, 240, 240);
     EXPECT_EQ(m_.records[bioLab].craftIndex, 0);
     EXPECT_EQ(World::part(bioLab, 0).sprite.held, 0) << "part 0 stays running";
@@ -152,14 +230,46 @@ TEST_F(SetUpTest, AUnitThatCannotBeMadeLeavesTheRestOfItsRowUndone) {
     EXPECT_NE(partAction(repair, 0), 3);
     const int32_t warehouse = World::create(11, 1, 260, 240);
     EXPECT_EQ(m_.records[warehouse].craftQueueHead, 0);
+    const int32_t nest = World::create(79, 1, 280, 240);
+    EXPECT_EQ(m_.records[nest].unitIndex, 0);
+    // No peep can be created here: the bunker keeps no unit.
     const int32_t bunker = World::create(27, 1, 270, 240);
     EXPECT_EQ(m_.records[bunker].unitIndex, 0);
     // The extractor is remembered for its annex with or without its robot;
     // a mining plant forgets it.
-    const int32_t extractor = World::create(2, 1, 280, 240);
+    const int32_t extractor = World::create(2, 1, 290, 240);
     EXPECT_EQ(m_.lastExtractor, extractor);
-    World::create(16, 1, 290, 240);
+    World::create(16, 1, 300, 240);
     EXPECT_EQ(m_.lastExtractor, 0);
+}
+
+TEST_F(SetUpTest, TheCraftQueueTakesAFlyOnceAndStopsAtALinkOutOfThePool) {
+    const int32_t warehouse = World::create(11, 1, 240, 240);
+    StructureRecord& r = m_.records[warehouse];
+    const int32_t first = r.craftQueueHead;
+    ASSERT_NE(first, 0);
+    const int32_t second = gFlyPool.createFlyAt(1, 100, 100, 8, 5, 0);
+    const int32_t third = gFlyPool.createFlyAt(1, 100, 100, 8, 5, 0);
+    r.addCraftToQueue(second);
+    r.addCraftToQueue(first);
+    r.addCraftToQueue(second);
+    r.addCraftToQueue(third);
+    EXPECT_EQ(gFlyPool.records[first].typeI16(FLY_WORD_QUEUE_NEXT), second);
+    EXPECT_EQ(gFlyPool.records[second].typeI16(FLY_WORD_QUEUE_NEXT), third);
+    EXPECT_EQ(gFlyPool.records[third].typeI16(FLY_WORD_QUEUE_NEXT), 0);
+    // A queue that loops is walked no further than the pool has flies and
+    // takes nothing; a link out of the pool ends the queue there.
+    gFlyPool.records[third].typeI16(FLY_WORD_QUEUE_NEXT) = static_cast<int16_t>(first);
+    const int32_t fourth = gFlyPool.createFlyAt(1, 100, 100, 8, 5, 0);
+    r.addCraftToQueue(fourth);
+    EXPECT_EQ(gFlyPool.records[third].typeI16(FLY_WORD_QUEUE_NEXT), first);
+    gFlyPool.records[third].typeI16(FLY_WORD_QUEUE_NEXT) = -4;
+    r.addCraftToQueue(fourth);
+    EXPECT_EQ(gFlyPool.records[third].typeI16(FLY_WORD_QUEUE_NEXT), fourth);
+    EXPECT_EQ(gFlyPool.records[fourth].typeI16(FLY_WORD_QUEUE_NEXT), 0);
+    r.addCraftToQueue(0);
+    r.addCraftToQueue(FLY_SLOTS);
+    EXPECT_EQ(gFlyPool.records[fourth].typeI16(FLY_WORD_QUEUE_NEXT), 0);
 }
 
 TEST_F(SetUpTest, WordsOfTheirOwnAndTheAppearanceChosenWithTheBuild) {

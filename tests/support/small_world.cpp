@@ -1,5 +1,7 @@
 #include "support/small_world.h"
 
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
 #include "gfx/animated_sprite.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
@@ -14,6 +16,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapView.reset();
     gPathFinder.reset();
     gStructureManager.reset();
+    gFlyPool.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -144,6 +147,16 @@ void SmallWorld::setPartOccupants(int32_t slot, int32_t k, int32_t user, int32_t
     AnimObject& o = part(slot, k);
     o.userSlot = static_cast<uint16_t>(user);
     o.secondUserSlot = static_cast<uint16_t>(secondUser);
+}
+
+SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {
+    if (flyTypeDef(1) == nullptr) buildFlyTypeDefinitions();
+    lastFlies_.clear();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t px = (x + k) * 8 + 4;
+        lastFlies_.push_back(gFlyPool.createFlyAt(owner, px, y * 8 + 4, z, type, 0));
+    }
+    return *this;
 }
 
 }  // namespace support

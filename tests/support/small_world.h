@@ -9,6 +9,7 @@
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
 //   const int32_t pad = world.build(9, 1, 240, 240);
 //   world.setPartAction(pad, 0, 1);
+//   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,8 @@ namespace support {
 
 class SmallWorld {
 public:
-    // Resets the grid, the view, the path finder and the structures, marks the row ends,
-    // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
+    // Resets the grid, the view, the path finder, the structures and the
+    // fly pool, marks the row ends, sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
     // view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
 
@@ -32,6 +33,13 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // A line of `count` flies of a type, created standing through the fly
+    // pool from tile (x, y) eastward, one on each tile's centre at height z
+    // (the fly types are built first when they are not). lastFlies() holds
+    // their slots, 0 for one the pool refused.
+    SmallWorld& flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z = 8, int32_t owner = 1);
+    const std::vector<int32_t>& lastFlies() const { return lastFlies_; }
 
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
@@ -63,6 +71,8 @@ public:
 private:
     SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);
     void refreshOnMap(uint32_t flags);
+
+    std::vector<int32_t> lastFlies_;
 };
 
 }  // namespace support

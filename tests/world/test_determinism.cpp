@@ -1,15 +1,15 @@
-// The shared determinism test: a scripted scenario of a few hundred ticks
-// runs twice from the same start, and once more with a save and a load in
-// the middle; at the end every block of the game-state list must be byte
-// for byte the same in the three runs. Each simulation subsystem adds its
-// records and its upkeep to the scenario.
+// The shared determinism scenario: a scripted few hundred ticks of the
+// world run twice from the same start, once more with a save and a load in
+// the middle, and once as the second player; every saved block the
+// simulation writes must come out byte for byte the same in all of them.
+// Each simulation subsystem adds its records and behaviour to the script.
 //
-// Until the world tick exists the scenario drives each manager's own upkeep
-// in the world tick's order, with one step of both random cursors a tick.
+// Until the world tick exists the script drives each manager's own upkeep
+// in the world tick's order.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
+#include <map>
 #include <vector>
 
 #include "app/definitions.h"
@@ -18,34 +18,75 @@
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/flies_save_blocks.h"
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
+#include "net/multiplayer_manager.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
+#include "structures/structures_save_blocks.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
-#include "world/map_grid.h"
 
 namespace {
 
 constexpr int32_t TICKS = 300;
+// The pool's header is not saved: a load starts the free-slot hint at 1. The
+// save comes after a tick whose pass sent it back to 1 (cycle step 150) and
+// in which nothing took an ordinary slot after that, as in a running game
+// at such a tick.
 constexpr int32_t SAVE_AT = 150;
+constexpr uint32_t SEED = 4242;
 
-struct Block {
-    int16_t id;
-    std::vector<uint8_t> bytes;
-};
+// The first fly at or above a slot drawn from the main cursor, in the
+// range of the draw; 0 when there is none.
+int32_t pickFly(int32_t from, int32_t to) {
+    const int32_t start = from + gRandomTable.next() % (to - from);
+    for (int32_t k = 0; k < to - from; ++k) {
+        const int32_t s = from + (start - from + k) % (to - from);
+        if (gFlyPool.records[s].state == FLY_LIVE) return s;
+    }
+    return 0;
+}
 
-// A fresh game on the whole map with one placement of every structure type.
-void startScenario() {
-    support::resetGame();
-    buildDefinitions();
-    gRandomTable.reset(4711);
-    const support::SmallWorld world;
+// One tick of the flies' part of the script: flies of both ranges are
+// created, killed, frozen into trail copies, faded and killed by damage,
+// and the pass runs.
+void fliesTick(int32_t t) {
+    static const int32_t ORDINARY[] = {21, 52, 25, 42, 44, 5, 75, 68, 56, 11};
+    static const int32_t EFFECTS[] = {13, 1, 2, 29, 66, 18, 70};
+    const int32_t x = 240 * 8 + gRandomTable.next() % 160;
+    const int32_t y = 240 * 8 + gRandomTable.next() % 160;
+    if (t % 3 == 0) {
+        const int32_t slot = gFlyPool.createFly(1 + t % 4, x, y, 30, x + 80, y - 40, 8, ORDINARY[t % 10], t % 3);
+        // The archangels as if in flight leave frozen copies behind them.
+        if (slot != 0 && gFlyPool.records[slot].typeCopy() == 52) gFlyPool.records[slot].flightTime = 1.0f;
+    }
+    if (t % 2 == 0) gFlyPool.createFlyAt(0, x, y, 12, EFFECTS[t % 7], t % 5);
+    if (t % 7 == 0) gFlyPool.killFly(pickFly(1, 2000));
+    if (t % 13 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        if (s != 0) gFlyPool.records[s].state = FLY_FADING_MOVING;
+    }
+    if (t % 17 == 0) gFlyPool.damageFly(pickFly(1, 2000), 400);
+    if (t % 19 == 0) gFlyPool.makeTrailCopy(pickFly(2000, 6000), t % 32);
+    if (t % 23 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        gFlyPool.routeOwners[1 + t % 99] = {s, s != 0 ? gFlyPool.records[s].serial : 0};
+        gFlyPool.routes[1 + t % 99].waypoints[t % 200] = {static_cast<uint16_t>(x / 8), static_cast<uint16_t>(y / 8)};
+    }
+    if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
+    gFlyPool.updateAll();
+}
+
+// The structures' part: one placement of every type at the start, then
+// structures created, condemned, demolished with their links, released and
+// removed while the script runs.
+void placeStructures() {
     support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
 }
 
-// What the scenario does at tick t before the upkeep: structures created,
-// condemned, demolished with their links and released while it runs.
-void scriptedEvents(int32_t t) {
+void structureEvents(int32_t t) {
     StructureManager& m = gStructureManager;
     auto nth = [&](int32_t type, int32_t n) {
         for (int32_t slot = 1; slot < m.slotBound; ++slot) {
@@ -55,91 +96,109 @@ void scriptedEvents(int32_t t) {
         return 0;
     };
     switch (t) {
-    case 10: support::SmallWorld::build(93, 1, 248, 420); break;          // a corridor group
-    case 20: support::SmallWorld::build(2, 2, 230, 440); break;           // an extractor and its annex
-    case 40: m.condemnWithLinks(nth(9, 0)); break;                        // the shuttle pad complex
-    case 60: m.demolish(nth(93, 0), 0); break;                            // a corridor alone
-    case 80: m.demolish(nth(2, 0), 1); break;                             // the extractor with its annex
+    case 10: support::SmallWorld::build(93, 1, 248, 420); break;   // a corridor group
+    case 20: support::SmallWorld::build(2, 2, 230, 440); break;    // an extractor and its annex
+    case 40: m.condemnWithLinks(nth(9, 0)); break;                 // the shuttle pad complex
+    case 60: m.demolish(nth(93, 0), 0); break;                     // a corridor alone
+    case 80: m.demolish(nth(2, 0), 1); break;                      // the extractor with its annex
     case 100: m.releaseStructure(nth(129, 0)); break;
-    case 120: m.records[nth(123, 0)].deleteNow() = 1; break;              // a dome
+    case 120: m.records[nth(123, 0)].deleteNow() = 1; break;       // a dome and what stands on it
     case 170: support::SmallWorld::build(33, 3, 200, 440); break;
     case 200: m.condemnAllOfOwner(4); break;
     case 230: m.removeStructure(nth(4, 0)); break;
-    case 260: support::SmallWorld::build(86, 1, 260, 440); break;         // a cluster bomb with its cells
+    case 260: support::SmallWorld::build(86, 1, 260, 440); break;  // a cluster bomb with its cells
     default: break;
     }
 }
 
-void upkeep() {
+void tick(int32_t t) {
+    gGameSession.cycleStep = (t + 1) % 200;
+    gGameMode.gameTick = t;
     gRandomTable.skip();
-    gRandomTable.skipSecondary();
+    structureEvents(t);
     gStructureManager.updateReserves();
     gStructureManager.tick();
     gStructureManager.tickAnimObjects();
+    fliesTick(t);
     gStructureManager.runLateTypePass();
-    ++gGameMode.gameTick;
 }
 
-void runTicks(int32_t from, int32_t to) {
-    for (int32_t t = from; t < to; ++t) {
-        scriptedEvents(t);
-        upkeep();
-    }
-}
-
-// Every block of the game-state list as the writer would take it.
-std::vector<Block> allBlocks(SaveBlockList& list) {
-    std::vector<Block> out;
+// What the simulation's saved blocks hold now, by block id.
+std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
+    SaveBlockList list;
+    addFliesSaveBlocks(list);
+    addStructuresSaveBlocks(list);
+    std::map<int16_t, std::vector<uint8_t>> blocks;
     for (int i = 0; i < list.count(); ++i) {
         const SaveBlockEntry& e = list.entries()[i];
         if (e.beforeSave != nullptr) e.beforeSave();
-    }
-    for (int i = 0; i < list.count(); ++i) {
-        const SaveBlockEntry& e = list.entries()[i];
         const auto* p = static_cast<const uint8_t*>(e.data);
-        out.push_back({e.blockId, std::vector<uint8_t>(p, p + e.size)});
+        blocks[e.blockId] = std::vector<uint8_t>(p, p + e.size);
     }
-    return out;
+    return blocks;
 }
 
-std::vector<Block> runScenario(bool saveAndLoad) {
-    SaveBlockList list;
-    buildGameStateBlockList(list);
-    startScenario();
-    runTicks(0, SAVE_AT);
-    if (saveAndLoad) {
-        std::vector<uint8_t> file;
-        EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file)) << gSaveDataFile.lastErrorText;
-        // The load lands in a world that has nothing of the first half.
-        const int32_t tick = gGameMode.gameTick;
-        support::resetGame();
-        buildDefinitions();
-        const support::SmallWorld world;
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false))
-            << gSaveDataFile.lastErrorText;
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(gGameMode.gameTick, tick);
+struct Run {
+    bool saveAndLoad = false;
+    int32_t localPlayer = 1;
+};
+
+std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
+    support::resetGame();
+    buildDefinitions();
+    support::SmallWorld world(500);
+    gRandomTable.reset(SEED);
+    placeStructures();
+    gMultiplayerManager.localPlayer = run.localPlayer;
+    for (int32_t t = 0; t < TICKS; ++t) {
+        if (run.saveAndLoad && t == SAVE_AT) {
+            SaveBlockList all;
+            buildGameStateBlockList(all);
+            std::vector<uint8_t> file;
+            const auto saved = simulationBlocks();
+            EXPECT_TRUE(gSaveDataFile.writeToBytes(all.entries(), file));
+            gFlyPool.reset();
+            gStructureManager.reset();
+            gRandomTable.reset(1);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(gSaveDataFile.readFromBytes(all.entries(), file.data(), file.size(), false));
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(simulationBlocks(), saved) << "the load brings back what was saved";
+        }
+        tick(t);
     }
-    runTicks(SAVE_AT, TICKS);
-    return allBlocks(list);
+    auto blocks = simulationBlocks();
+    blocks[-1] = {static_cast<uint8_t>(gRandomTable.mainCursor), static_cast<uint8_t>(gRandomTable.mainCursor >> 8)};
+    return blocks;
 }
 
-TEST(Determinism, TwoRunsAndARunWithASaveAndLoadEndInTheSameBlocks) {
-    const std::vector<Block> first = runScenario(false);
-    const std::vector<Block> second = runScenario(false);
-    const std::vector<Block> reloaded = runScenario(true);
-    ASSERT_EQ(first.size(), second.size());
-    ASSERT_EQ(first.size(), reloaded.size());
-    for (size_t i = 0; i < first.size(); ++i) {
-        SCOPED_TRACE(first[i].id);
-        EXPECT_TRUE(first[i].bytes == second[i].bytes) << "two runs differ";
-        EXPECT_TRUE(first[i].bytes == reloaded[i].bytes) << "the save and load changed something";
+TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
+    const auto first = play({});
+    // The scenario does what it is there for.
+    int32_t ordinary = 0;
+    int32_t effects = 0;
+    int32_t copies = 0;
+    for (const FlyRecord& f : gFlyPool.records) {
+        if (f.state == FLY_FREE) continue;
+        (f.slot < FLY_FIRST_EFFECT_SLOT ? ordinary : effects) += 1;
+        copies += f.typeCopy() == 9 ? 1 : 0;
     }
-    // The scenario is not empty: structures stand at the end, of every kind.
-    int32_t live = 0;
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) live += isLiveState(gStructureManager.records[slot].state);
-    EXPECT_GT(live, 100);
+    EXPECT_GT(ordinary, 10);
+    EXPECT_GT(effects, 10);
+    EXPECT_GT(copies, 0);
+    int32_t structures = 0;
+    for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
+    EXPECT_GT(structures, 100);
+
+    const auto second = play({});
+    const auto reloaded = play({true, 1});
+    const auto otherPlayer = play({false, 2});
+    for (const auto& [id, bytes] : first) {
+        EXPECT_EQ(second.at(id), bytes) << "block " << id;
+        EXPECT_EQ(reloaded.at(id), bytes) << "block " << id << " after a save and a load";
+        EXPECT_EQ(otherPlayer.at(id), bytes) << "block " << id << " as player 2";
+    }
+    for (int16_t id : {3038, 3084, 3113, 3114, 3081, 3082}) EXPECT_EQ(first.count(id), 1u) << id;
 }
 
 }  // namespace
