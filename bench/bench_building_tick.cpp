@@ -1,6 +1,7 @@
 // The building tick over a full structure manager: a 500 x 500 map with
 // 2999 structure records (every defined type at least once, the rest mixed),
-// players 1-4 all active, in microseconds per StructureManager::tick and as
+// players 1-4 all active, workers and users where the peep slots allow and
+// the robots, peeps and craft the set-up makes, in microseconds per StructureManager::tick and as
 // a share of the 25 ms tick at rate 40; beside it the same tick over 2999
 // records of a type without behaviour, the loop's own cost. Also prints the
 // packed sizes of blocks 3081 and 3082 of that manager, which must fit the
@@ -14,6 +15,7 @@
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/save_format.h"
+#include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -30,7 +32,7 @@ void freshWorld() {
     support::resetGame();
     buildDefinitions();
     const support::SmallWorld world;
-    gGameSession.latePlayersActive = 1;
+    gGameSession.tail.gameOptionWords[7] = 1;
 }
 
 // Fills slots up to 2999 with records of the given types in turn, at tiles
@@ -53,6 +55,28 @@ void fillTo2999(const std::vector<int32_t>& types) {
     }
 }
 
+// Workers for the structures that have a job and occupants for the user
+// places of those that have users, while the peep slots last.
+void staffStructures() {
+    StructureManager& m = gStructureManager;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (r.state == STRUCTURE_FREE) continue;
+        const StructureTypeDef& def = *r.def();
+        if (def.workerJob != 0 && r.workerIndex == 0) {
+            const int32_t peep = gPeepManager.createPeep(r.owner, 8 * r.centreX, 8 * r.centreY, 8, 1);
+            if (peep == 0) return;
+            gPeepManager.peeps[peep].activity = static_cast<uint16_t>(def.workerActivity + 1);
+            r.workerIndex = static_cast<uint16_t>(peep);
+            r.workerSerial = gPeepManager.peeps[peep].serial;
+        }
+        if (def.useKind != 0) {
+            AnimObject* o = m.validPart(r, def.userPartFirst);
+            if (o != nullptr && o->userSlot == 0) o->userSlot = 1;
+        }
+    }
+}
+
 void warmUp() {
     for (int32_t i = 0; i < 20; ++i) {
         gStructureManager.tick();
@@ -72,6 +96,7 @@ void BM_BuildingTickFullManager(benchmark::State& state) {
         if (def != nullptr && def->footprint <= 10) mixed.push_back(type);
     }
     fillTo2999(mixed);
+    staffStructures();
     warmUp();
     for (auto _ : state) {
         gStructureManager.tick();
@@ -90,6 +115,16 @@ void BM_BuildingTickFullManager(benchmark::State& state) {
         gCompressor.packBlock(static_cast<uint32_t>(objects.size()), objects.data(), packed.data(), packed.size());
     state.counters["block3081_packed"] = recordsPacked;
     state.counters["block3082_packed"] = objectsPacked;
+    state.counters["peeps"] = [] {
+        int32_t n = 0;
+        for (const PeepRecord& p : gPeepManager.peeps) n += p.state != PEEP_FREE;
+        return n;
+    }();
+    state.counters["robots"] = [] {
+        int32_t n = 0;
+        for (const RobotRecord& r : gPeepManager.robots) n += r.state != PEEP_FREE;
+        return n;
+    }();
     state.counters["parts"] = [] {
         int32_t n = 0;
         for (const AnimObject& o : gStructureManager.animObjects) n += o.state != OBJECT_FREE;

@@ -91,7 +91,7 @@ void StructureManager::tick() {
     // A record that turns active on this tick gets nothing else on it, its
     // sight included.
     std::bitset<STRUCTURE_SLOTS> turnedActive;
-    const bool latePlayersActive = gGameSession.latePlayersActive != 0;
+    const bool latePlayersActive = gGameSession.latePlayersActive();
     for (int32_t slot = 1; slot < slotBound; ++slot) {
         StructureRecord& r = records[slot];
         if (r.state == STRUCTURE_FREE) continue;

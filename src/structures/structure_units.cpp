@@ -1,6 +1,5 @@
 #include "structures/structure_units.h"
 
-#include "app/call_trace.h"
 #include "flies/fly_pool.h"
 #include "gfx/animated_sprite.h"
 #include "peeps/peep_manager.h"
@@ -9,24 +8,86 @@
 
 namespace units {
 
-// TODO: the peeps and robots, once the people's records and their creation
-// are in (PeepManager::createPeep and createRobot); until then no peep or
-// robot is created.
-int32_t createRobotUnit(StructureRecord&, int32_t kind, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    app::traceCall("PeepManager::createRobot", kind);
-    return 0;
+namespace {
+
+// The unit's home: the structure (slot and serial) and the tile.
+void setUnitHome(PeepRecord& unit, const StructureRecord& home, int32_t homeX, int32_t homeY) {
+    unit.assignedStructure = home.slot;
+    unit.assignedStructureSerial = home.serial;
+    unit.homeTileX = static_cast<int16_t>(homeX);
+    unit.homeTileY = static_cast<int16_t>(homeY);
 }
 
-int32_t createPeepUnit(StructureRecord&, int32_t kind, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    app::traceCall("PeepManager::createPeep", kind);
-    return 0;
+PeepRecord* liveUnit(PeepRecord* unit) { return unit != nullptr && unit->state != PEEP_FREE ? unit : nullptr; }
+
+}  // namespace
+
+int32_t createRobotUnit(StructureRecord& home, int32_t kind, int32_t px, int32_t py, int32_t z, int32_t homeX,
+                        int32_t homeY) {
+    const int32_t robot = gPeepManager.createRobot(home.owner, px, py, z, kind);
+    PeepRecord* r = liveUnit(gPeepManager.robotRecord(robot));
+    if (r == nullptr) return 0;
+    home.unitIndex = static_cast<uint16_t>(robot);
+    home.unitSerial = r->serial;
+    setUnitHome(*r, home, homeX, homeY);
+    return robot;
 }
 
-void setMiningRobotAtHome(int32_t, bool) {}
-void rehomeRobot(int32_t, uint32_t, const StructureRecord&) {}
-void setScavengerInside(int32_t) {}
-void setTrooperOnGuard(int32_t) {}
-void setCleanerAtPost(int32_t) {}
+int32_t createPeepUnit(StructureRecord& home, int32_t kind, int32_t px, int32_t py, int32_t z, int32_t homeX,
+                       int32_t homeY) {
+    const int32_t peep = gPeepManager.createPeep(home.owner, px, py, z, kind);
+    PeepRecord* p = liveUnit(gPeepManager.peepRecord(peep));
+    if (p == nullptr) return 0;
+    home.unitIndex = static_cast<uint16_t>(peep);
+    home.unitSerial = p->serial;
+    setUnitHome(*p, home, homeX, homeY);
+    return peep;
+}
+
+void setMiningRobotAtHome(int32_t robot, bool titanium) {
+    PeepRecord* r = liveUnit(gPeepManager.robotRecord(robot));
+    if (r == nullptr) return;
+    r->activity = 100;
+    r->socialState = 100;
+    // Told to stay home; the mine sends it out with its ore selector.
+    r->haltFlag = 1;
+    r->waitTicks = 0;
+    r->creatureStage = 0;
+    if (titanium) r->auxFlag = 1;
+}
+
+void rehomeRobot(int32_t robot, uint32_t serial, const StructureRecord& home) {
+    if (!isRobotReference(robot, serial, false)) return;
+    PeepRecord& r = gPeepManager.robots[robot];
+    r.assignedStructure = home.slot;
+    r.assignedStructureSerial = home.serial;
+}
+
+void setScavengerInside(int32_t peep) {
+    PeepRecord* p = liveUnit(gPeepManager.peepRecord(peep));
+    if (p == nullptr) return;
+    p->activity = 100;
+    p->socialState = 100;
+    p->haltFlag = 1;
+    p->waitTicks = 0;
+    p->takeOffMap();
+}
+
+void setTrooperOnGuard(int32_t peep) {
+    PeepRecord* p = liveUnit(gPeepManager.peepRecord(peep));
+    if (p == nullptr) return;
+    p->activity = 1;
+    p->socialState = 1;
+    p->autoReturn = 1;
+}
+
+void setCleanerAtPost(int32_t peep) {
+    PeepRecord* p = liveUnit(gPeepManager.peepRecord(peep));
+    if (p == nullptr) return;
+    p->activity = 1;
+    p->socialState = 1;
+    p->sprite.setProperty(PROP_FACING, 4);
+}
 
 int32_t createFly(int32_t owner, int32_t type, int32_t px, int32_t py, int32_t z) {
     return gFlyPool.createFly(owner, px, py, z, px, py, z, type, 0);
@@ -99,15 +160,19 @@ void postDroidRequest(const StructureRecord& at, int32_t goods, int32_t priority
 }
 
 void addAirReserve(int32_t player, int32_t amount) {
-    if (PlayerRecord* p = gGameSession.player(player)) p->airReserve += amount;
+    if (PlayerRecord* p = gGameSession.player(player)) p->reserveB += amount;
 }
 
-bool isPeepReference(int32_t, uint32_t, bool) { return false; }
+bool isPeepReference(int32_t slot, uint32_t serial, bool live) {
+    const PeepRecord* p = gPeepManager.peepRecord(slot);
+    if (p == nullptr || p->serial != serial || p->state == PEEP_FREE) return false;
+    return !live || p->state == PEEP_NEW || p->state == PEEP_LIVE;
+}
 bool isRobotReference(int32_t slot, uint32_t serial, bool live) {
     const RobotRecord* r = gPeepManager.robotRecord(slot);
-    if (r == nullptr || r->serial != serial || r->state == OBJECT_FREE) return false;
-    // Peep states: 1 created this tick, 2 live; 3 and 8 are on their way out.
-    return !live || r->state == 1 || r->state == 2;
+    if (r == nullptr || r->serial != serial || r->state == PEEP_FREE) return false;
+    // Robots being deleted or fading out are on their way out.
+    return !live || r->state == PEEP_NEW || r->state == PEEP_LIVE;
 }
 bool isFlyReference(int32_t slot, uint32_t serial, bool live) {
     if (!isFlySlot(slot)) return false;
@@ -115,6 +180,8 @@ bool isFlyReference(int32_t slot, uint32_t serial, bool live) {
     if (f.state == FLY_FREE || f.serial != serial) return false;
     return !live || f.state == FLY_NEW || f.state == FLY_LIVE;
 }
-int32_t peepActivity(int32_t, uint32_t) { return -1; }
+int32_t peepActivity(int32_t slot, uint32_t serial) {
+    return isPeepReference(slot, serial, false) ? gPeepManager.peeps[slot].activity : -1;
+}
 
 }  // namespace units

@@ -8,6 +8,7 @@
 #include "app/call_trace.h"
 #include "app/game_mode.h"
 #include "editor/map_editor.h"
+#include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "structure_test.h"
 #include "structures/structure_types.h"
@@ -128,7 +129,7 @@ TEST_F(BuildingTickTest, TheTimingCasesOfTheTick) {
              EXPECT_EQ(rec(s[0]).countdown, 9);
              EXPECT_EQ(rec(s[1]).state, STRUCTURE_FREE);
              EXPECT_EQ(rec(s[2]).state, STRUCTURE_FREE);
-             gGameSession.latePlayersActive = 1;
+             gGameSession.tail.gameOptionWords[7] = 1;
              runTicks(1);
              EXPECT_EQ(rec(s[0]).age, 1u);
              EXPECT_EQ(rec(s[0]).countdown, 8);
@@ -150,6 +151,27 @@ TEST_F(BuildingTickTest, TheTimingCasesOfTheTick) {
              EXPECT_EQ(rec(s[0]).floorAmount, 1);
              runTicks(1);
              EXPECT_EQ(rec(s[0]).floorAmount, 2) << "the dome's own behaviour resets it";
+         }},
+        {"the per-tick amount of a worker: activity 175 adds nothing, 176 adds, a stale worker nothing",
+         [](int32_t* s) {
+             s[0] = World::build(123, 1, 240, 240);
+             s[1] = World::build(30, 1, 241, 241);
+             s[2] = gPeepManager.createPeep(1, 243 * 8, 247 * 8, 8, 1);
+             rec(s[1]).workerIndex = static_cast<uint16_t>(s[2]);
+             rec(s[1]).workerSerial = gPeepManager.peeps[s[2]].serial;
+             gPeepManager.peeps[s[2]].activity = 175;
+             runTicks(2);
+         },
+         [](const int32_t* s) {
+             ASSERT_EQ(structureTypeDef(30)->amountPerTick, 3);
+             EXPECT_EQ(rec(s[0]).floorAmount, 0) << "175 is a multiple of 5";
+             gPeepManager.peeps[s[2]].activity = 176;
+             runTicks(1);
+             EXPECT_EQ(rec(s[0]).floorAmount, 3);
+             // The peep's slot taken by another peep: the reference is stale.
+             gPeepManager.peeps[s[2]].serial += 1;
+             runTicks(1);
+             EXPECT_EQ(rec(s[0]).floorAmount, 3) << "another peep's work adds nothing";
          }},
         {"the alarm action re-stamps and asks for a rebuild, and goes back when the alert ends",
          [](int32_t* s) {

@@ -8,6 +8,7 @@
 
 #include "flies/fly_pool.h"
 #include "gfx/animated_sprite.h"
+#include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "structure_test.h"
 #include "structures/structure_types.h"
@@ -17,11 +18,11 @@ namespace {
 
 using SetUpTest = StructureTest;
 
-// The unit and request calls of the trace, in order.
+// The request calls of the trace, in order.
 std::vector<std::string> madeCalls(const support::CallLog& log) {
     std::vector<std::string> out;
     for (const std::string& e : log.entries()) {
-        if (e.rfind("PeepManager::create", 0) == 0 || e.rfind("GameSession::addDroidRequest", 0) == 0 || e.rfind("GameSession::postDroidRequest", 0) == 0 ||
+        if (e.rfind("GameSession::addDroidRequest", 0) == 0 || e.rfind("GameSession::postDroidRequest", 0) == 0 ||
             e.rfind("GameSession::sortDroidRequests", 0) == 0)
             out.push_back(e);
     }
@@ -47,20 +48,14 @@ const char* const SORT = "GameSession::sortDroidRequests(0)";
 
 std::string call(const char* name, int32_t argument) { return std::string(name) + "(" + std::to_string(argument) + ")"; }
 
-TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
+TEST_F(SetUpTest, EveryRowThatAsksOrSetsAPartCallsItsServicesInOrder) {
     struct Row {
         int32_t type;
         std::vector<std::string> calls;
         std::vector<std::vector<int32_t>> requests;  // (kind, priority, step) each
         std::function<void(const StructureRecord&)> check;
     };
-    const std::string robot = "PeepManager::createRobot";
-    const std::string peep = "PeepManager::createPeep";
     const Row rows[] = {
-        {2, {robot + "(41)"}, {}, nullptr},
-        {15, {robot + "(46)"}, {}, nullptr},
-        {16, {robot + "(49)"}, {}, nullptr},
-        {17, {robot + "(50)"}, {}, nullptr},
         {6, {}, {}, [](const StructureRecord& r) { EXPECT_EQ(partAction(r.slot, 0), 3); }},
         {7,
          {call(ADD, 8), SORT, call(ADD, 8), SORT},
@@ -72,7 +67,6 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
         {20, {call(ADD, 3), SORT}, {{3, 1000, 2}}, nullptr},
         {24, {call(ADD, 3), SORT}, {{3, 1000, 2}}, nullptr},
         {26, {call(ADD, 4), SORT}, {{4, 100, 1}}, nullptr},
-        {27, {peep + "(44)"}, {}, nullptr},
         {32,
          {call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT, call(ADD, 19), SORT,
           call(ADD, 8), SORT},
@@ -81,9 +75,6 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
         {52, {call(ADD, 17), SORT}, {{17, 100, 1}}, [](const StructureRecord& r) { EXPECT_EQ(r.bayNumber, 1); }},
         {68, {}, {}, [](const StructureRecord& r) { EXPECT_EQ(partAction(r.slot, 0), 1); }},
         {69, {}, {}, [](const StructureRecord& r) { EXPECT_EQ(partAction(r.slot, 0), 2); }},
-        {75, {peep + "(56)"}, {}, nullptr},
-        {76, {peep + "(58)"}, {}, nullptr},
-        {77, {peep + "(55)"}, {}, nullptr},
         {87,
          [] {
              std::vector<std::string> c = {call(ADD, 19), SORT};
@@ -100,7 +91,6 @@ TEST_F(SetUpTest, EveryRowThatMakesSomethingCallsItsServicesInOrder) {
          {call("GameSession::postDroidRequest", 7), call(ADD, 7), SORT},
          {{7, 100, 1}},
          [](const StructureRecord& r) { EXPECT_EQ(r.cellDelay, 400); }},
-        {126, {peep + "(66)"}, {}, nullptr},
         {129, {}, {}, [](const StructureRecord& r) {
              EXPECT_EQ(r.placementArg, 15);
              EXPECT_EQ(const_cast<StructureRecord&>(r).sprite.getProperty(PROP_ACTION), 4);
@@ -219,6 +209,84 @@ TEST_F(SetUpTest, TheHoverMineAttractorMakesThreeMinesWithTheirPlaces) {
     EXPECT_EQ(n, 3);
 }
 
+TEST_F(SetUpTest, EveryRowThatMakesARobotOrAPeepGivesItItsHome) {
+    struct Row {
+        int32_t type;
+        bool robot;
+        int32_t kind;
+        int32_t dx, dy;    // its pixel offset from the reference point
+        bool centre;       // the reference is the centre tile (else the top corner)
+        int32_t homeX, homeY;  // its home tile from the top corner
+        std::function<void(const PeepRecord&)> check;
+    };
+    const Row rows[] = {
+        {2, true, 41, 0, 40, true, 3, 8, nullptr},
+        {15, true, 46, 0, 144, true, 3, 21, nullptr},
+        {16, true, 49, 32, 80, false, 4, 10, [](const PeepRecord& r) {
+             EXPECT_EQ(r.activity, 100);
+             EXPECT_EQ(r.socialState, 100);
+             EXPECT_EQ(r.haltFlag, 1);
+             EXPECT_EQ(r.auxFlag, 0) << "iron";
+         }},
+        {17, true, 50, 32, 80, false, 4, 10, [](const PeepRecord& r) {
+             EXPECT_EQ(r.haltFlag, 1);
+             EXPECT_EQ(r.auxFlag, 1) << "titanium";
+         }},
+        {27, false, 44, 32, 56, false, 4, 7, [](const PeepRecord& r) {
+             EXPECT_EQ(r.activity, 100);
+             EXPECT_EQ(r.socialState, 100);
+             EXPECT_EQ(r.haltFlag, 1);
+             EXPECT_EQ(r.hidden, 1) << "it waits inside, off the map";
+         }},
+        {75, false, 56, 8, 8, false, 1, 1, [](const PeepRecord& r) {
+             EXPECT_EQ(r.activity, 1);
+             EXPECT_EQ(r.socialState, 1);
+             EXPECT_EQ(r.autoReturn, 1);
+         }},
+        {76, false, 58, 8, 8, false, 1, 1, nullptr},
+        {77, false, 55, 8, 8, false, 1, 1, nullptr},
+        {126, false, 66, 8, 8, false, 1, 1, [](const PeepRecord& r) {
+             EXPECT_EQ(r.activity, 1);
+             EXPECT_EQ(r.socialState, 1);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        support::resetGame();
+        buildDefinitions();
+        const support::SmallWorld world;
+        const int32_t slot = World::create(row.type, 2, 200, 240);
+        ASSERT_NE(slot, 0);
+        const StructureRecord& r = m_.records[slot];
+        ASSERT_NE(r.unitIndex, 0);
+        const PeepRecord& u = row.robot ? static_cast<const PeepRecord&>(gPeepManager.robots[r.unitIndex])
+                                        : gPeepManager.peeps[r.unitIndex];
+        EXPECT_EQ(r.unitSerial, u.serial);
+        EXPECT_EQ(u.kind, row.kind);
+        EXPECT_EQ(u.owner, 2);
+        const int32_t baseX = row.centre ? 8 * r.centreX : 8 * r.tileX;
+        const int32_t baseY = row.centre ? 8 * r.centreY : 8 * r.tileY;
+        // The peep manager stands a unit 4 pixels in from the point it is given.
+        EXPECT_EQ(u.pixelX, baseX + row.dx + 4);
+        EXPECT_EQ(u.pixelY, baseY + row.dy + 4);
+        EXPECT_EQ(u.assignedStructure, slot);
+        EXPECT_EQ(u.assignedStructureSerial, r.serial);
+        EXPECT_EQ(u.homeTileX, r.tileX + row.homeX);
+        EXPECT_EQ(u.homeTileY, r.tileY + row.homeY);
+        if (row.check) row.check(u);
+    }
+}
+
+TEST_F(SetUpTest, TheAnnexTakesOverTheRememberedExtractorsRobot) {
+    const int32_t extractor = World::build(2, 1, 240, 240);
+    const int32_t annex = World::member(extractor, 1);
+    ASSERT_EQ(m_.records[annex].type(), 103);
+    const RobotRecord& robot = gPeepManager.robots[m_.records[extractor].unitIndex];
+    EXPECT_EQ(robot.assignedStructure, annex);
+    EXPECT_EQ(robot.assignedStructureSerial, m_.records[annex].serial);
+    EXPECT_NE(m_.records[extractor].unitIndex, 0) << "the extractor keeps its unit";
+}
+
 TEST_F(SetUpTest, AUnitThatCannotBeMadeLeavesTheRestOfItsRowUndone) {
     // The pool's ordinary slots are all taken: no craft can be created, and
     // the craft column and the actions after it stay as they were.
@@ -232,14 +300,21 @@ TEST_F(SetUpTest, AUnitThatCannotBeMadeLeavesTheRestOfItsRowUndone) {
     EXPECT_EQ(m_.records[warehouse].craftQueueHead, 0);
     const int32_t nest = World::create(79, 1, 280, 240);
     EXPECT_EQ(m_.records[nest].unitIndex, 0);
-    // No peep can be created here: the bunker keeps no unit.
+    // Every peep and robot slot is taken: no unit, and nothing written on
+    // any record.
+    for (PeepRecord& p : gPeepManager.peeps) p.state = PEEP_LIVE;
+    for (RobotRecord& r : gPeepManager.robots) r.state = PEEP_LIVE;
     const int32_t bunker = World::create(27, 1, 270, 240);
     EXPECT_EQ(m_.records[bunker].unitIndex, 0);
+    for (const PeepRecord& p : gPeepManager.peeps) EXPECT_EQ(p.haltFlag, 0);
+    const int32_t mine = World::create(16, 1, 300, 240);
+    EXPECT_EQ(m_.records[mine].unitIndex, 0);
     // The extractor is remembered for its annex with or without its robot;
     // a mining plant forgets it.
     const int32_t extractor = World::create(2, 1, 290, 240);
+    EXPECT_EQ(m_.records[extractor].unitIndex, 0);
     EXPECT_EQ(m_.lastExtractor, extractor);
-    World::create(16, 1, 300, 240);
+    World::create(17, 1, 310, 240);
     EXPECT_EQ(m_.lastExtractor, 0);
 }
 
@@ -273,9 +348,9 @@ TEST_F(SetUpTest, TheCraftQueueTakesAFlyOnceAndStopsAtALinkOutOfThePool) {
 }
 
 TEST_F(SetUpTest, WordsOfTheirOwnAndTheAppearanceChosenWithTheBuild) {
-    gGameSession.players[3].airReserve = 5;
+    gGameSession.players[3].reserveB = 5;
     World::create(108, 3, 240, 240);
-    EXPECT_EQ(gGameSession.players[3].airReserve, 30005);
+    EXPECT_EQ(gGameSession.players[3].reserveB, 30005);
     for (int32_t type : {98, 106}) EXPECT_EQ(m_.records[World::create(type, 1, 200, 200)].airlockState, 1) << type;
     for (int32_t type : {142, 144}) {
         const StructureRecord& r = m_.records[World::create(type, 2, 300, 300)];
