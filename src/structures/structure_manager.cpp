@@ -87,14 +87,22 @@ uint16_t StructureManager::nextBayNumber(int32_t slot) {
     return static_cast<uint16_t>(highest + 1);
 }
 
-int32_t StructureManager::getMainLink(int32_t) {
-    // TODO: link entry 0 of the structure records.
-    return 0;
+int32_t StructureManager::getMainLink(int32_t slot) {
+    const StructureRecord* r = structureAt(slot);
+    if (r == nullptr || !isLiveState(r->state)) return 0;
+    // The member that has work, else the group's main structure as stored.
+    for (int32_t i = 0; i < STRUCTURE_LINKS; ++i) {
+        const int32_t link = r->linkSlots[i];
+        if (link == 0 || !isReferenceValid(link, r->linkSerials[i])) continue;
+        const StructureTypeDef* def = records[link].def();
+        if (def != nullptr && def->workerActivity != 0) return link;
+    }
+    return r->linkSlots[0];
 }
 
-uint32_t StructureManager::serialOf(int32_t) {
-    // TODO: the structure records.
-    return 0;
+uint32_t StructureManager::serialOf(int32_t slot) {
+    const StructureRecord* r = structureAt(slot);
+    return r != nullptr && r->state != STRUCTURE_FREE ? r->serial : 0;
 }
 
 int32_t StructureManager::findReadyMedicalBay(int32_t) {
@@ -102,13 +110,18 @@ int32_t StructureManager::findReadyMedicalBay(int32_t) {
     return 0;
 }
 
-void StructureManager::releaseUnitIfNamed(int32_t, uint32_t, int32_t, uint32_t) {
-    // TODO: the unit slot and serial of the structure records.
+void StructureManager::releaseUnitIfNamed(int32_t structure, uint32_t serial, int32_t unit, uint32_t unitSerial) {
+    if (!isReferenceValid(structure, serial)) return;
+    StructureRecord& r = records[structure];
+    if (r.unitIndex != unit || r.unitSerial != unitSerial) return;
+    r.unitIndex = 0;
+    r.unitSerial = 0;
 }
 
-int32_t StructureManager::interestOf(int32_t) {
-    // TODO: the structure types' interest words.
-    return 0;
+int32_t StructureManager::interestOf(int32_t structure) {
+    const StructureRecord* r = structureAt(structure);
+    const StructureTypeDef* def = r != nullptr && isLiveState(r->state) ? r->def() : nullptr;
+    return def != nullptr ? def->interest : 0;
 }
 
 int32_t StructureManager::findRingTileNearPeep(int32_t, int32_t, int32_t, int32_t*, int32_t*) {

@@ -166,8 +166,9 @@ public:
     AnimObject* animObject(int32_t slot);
 
     // ---- Asked by the people ----------------------------------------------
-    // The main structure of the structure's placement group (link entry 0),
-    // 0 when the slot holds no live structure.
+    // The first linked structure (serial matching) whose type has a worker
+    // activity, else link entry 0 as stored; 0 when the slot holds no live
+    // structure.
     int32_t getMainLink(int32_t structure);
     // The serial of the structure in the slot, 0 when none.
     uint32_t serialOf(int32_t structure);

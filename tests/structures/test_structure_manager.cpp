@@ -208,6 +208,30 @@ TEST_F(StructureManagerTest, BayNumbersFollowTheOwnersOtherActiveBays) {
     EXPECT_EQ(m_.nextBayNumber(a), 1) << "the bay itself is left out";
 }
 
+TEST_F(StructureManagerTest, TheRecordQueriesOfThePeople) {
+    // The main link: the first member with work, else link entry 0.
+    const int32_t extractor = World::build(2, 1, 240, 240);
+    const int32_t annex = World::member(extractor, 1);
+    EXPECT_EQ(m_.getMainLink(annex), extractor) << "the extractor has a worker activity";
+    const int32_t corridor = World::build(93, 1, 200, 200);
+    EXPECT_EQ(m_.getMainLink(World::member(corridor, 2)), corridor) << "no member works: entry 0";
+    EXPECT_EQ(m_.getMainLink(0), 0);
+    EXPECT_EQ(m_.serialOf(annex), m_.records[annex].serial);
+    EXPECT_EQ(m_.serialOf(2999), 0u);
+    EXPECT_EQ(m_.interestOf(World::create(62, 1, 300, 300)), structureTypeDef(62)->interest);
+    // A unit is let go only by the structure that still names it.
+    StructureRecord& r = m_.records[extractor];
+    r.unitIndex = 7;
+    r.unitSerial = 70;
+    m_.releaseUnitIfNamed(extractor, r.serial, 7, 71);
+    EXPECT_EQ(r.unitIndex, 7);
+    m_.releaseUnitIfNamed(extractor, r.serial + 1, 7, 70);
+    EXPECT_EQ(r.unitIndex, 7);
+    m_.releaseUnitIfNamed(extractor, r.serial, 7, 70);
+    EXPECT_EQ(r.unitIndex, 0);
+    EXPECT_EQ(r.unitSerial, 0u);
+}
+
 TEST_F(StructureManagerTest, OwnedPricesApplyOnceThePlayerOwnsTheType) {
     const StructureTypeDef* pad = structureTypeDef(9);
     EXPECT_EQ(pad->getCreditCost(1), 0);
