@@ -26,8 +26,10 @@ struct AnimObject : WorldObject {
     uint16_t userSlot;
     uint16_t secondUserSlot;
     uint16_t furtherUserSlots[2];
-    int16_t shadeLevel;  // 0-32, the brightness the part is drawn at (32 full)
-    int16_t drawOffsetX;  // added to the part's screen position
+    // The level the world draw draws the part at (0 opaque, 32 not at all)
+    // and its offset from the tile's pen, both set by the owning behaviour.
+    int16_t shadeLevel;
+    int16_t drawOffsetX;
     int16_t drawOffsetY;
     int16_t holdCounter;  // free for the owning behaviour
     float floatHeight;  // zero-g playroom parts

@@ -392,6 +392,9 @@ public:
     int32_t liveWaspCount;
     // Raised when fog bytes change; the fly pass clears it.
     uint32_t fogChanged;
+    // 1-299 while the ground shakes, else 0; the world draw shakes the view
+    // by it (its saved home comes with the quakes).
+    int32_t quakeCounter;
 
     // Game option word 7 of the tail: while 0 the structures of players 3
     // and 4 do not age, time out or behave.

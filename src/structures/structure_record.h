@@ -230,9 +230,12 @@ struct StructureRecord : WorldObject {
     int16_t approachTileY;
     int16_t hostStructure;  // 1286: the structure that stands for it
 
-    // --- Byte words (1288-1297); 1298-1319 are spare and saved as 0.
+    // --- Byte words (1288-1297).
     uint8_t itemSlots[6];     // 1288: alien storage seats
     uint8_t chickenSlots[4];  // 1294: chicken farmer bays
+    // 1298: network structures: the supply reaches them. 1300-1319 are
+    // spare and saved as 0.
+    int16_t supplyReached;
 
     // The saved image; the definition and sprite pointers are written as 0
     // and bound again after a load from the type. Nothing is checked on

@@ -263,6 +263,9 @@ public:
     void refogSquare(int32_t x, int32_t y, int32_t side, int32_t player);
 
     // ---- Services of later work -------------------------------------------------
+    // The fog map of player 1-4 (255 unseen, lower seen; fog_services.cpp
+    // until the fog maps come).
+    uint8_t* fogOf(int32_t player);
     void resetWorld();
     // A map whose blocks have been read comes into play.
     void startMapPlay();
