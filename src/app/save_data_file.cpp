@@ -315,7 +315,8 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     loadedWasMap = isMap ? 1 : 0;
     resetBeforeLoad(isMap);
     if (load.hasSections) applySectionWords(words);
-    // The fix-ups read the version and the directory of the file they load.
+    // Before the blocks: their fix-ups read the file's version and what it
+    // carries.
     loadedVersion = load.dir.version;
     directory = load.dir;
     directoryLength = load.directoryLength;

@@ -25,10 +25,6 @@ void PathFinder::startSearch(int32_t slot, int32_t row, int32_t column) {
     gMapGrid.generationStamps[slot] = static_cast<int16_t>(generation);
 }
 
-void PathFinder::buildSightStamps() {
-    // TODO: the 20 sight stamps.
-}
-
 void PathFinder::rebuildAllPassability() {
     // TODO: passability of every tile.
 }
@@ -41,12 +37,6 @@ void PathFinder::relabelZones(int32_t) {
 void PathFinder::reset() {
     std::destroy_at(this);
     std::construct_at(this);
-}
-
-void PathFinder::revealStructureSight(int32_t slot, int32_t) {
-    // TODO: the sight stamps blended into the owner's fog map (the fog of
-    // war and map search work).
-    app::traceCall("PathFinder::revealStructureSight", slot);
 }
 
 void PathFinder::setGolfFlagNear(int32_t x, int32_t, int32_t) {

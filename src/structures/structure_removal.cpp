@@ -82,8 +82,8 @@ void StructureManager::freeStructure(int32_t slot, int32_t flag) {
     if (gGameMode.state != MAP_EDITOR_STATE) {
         if (flag == 0) {
             if (r->typeCopy() == LIGHT) {
-                gMapGrid.refogSquare(r->tileX - LIGHT_REFOG_HALF, r->tileY - LIGHT_REFOG_HALF,
-                                     2 * LIGHT_REFOG_HALF, r->owner);
+                gMapGrid.refogSquare(r->owner, r->tileX - LIGHT_REFOG_HALF, r->tileY - LIGHT_REFOG_HALF,
+                                     r->tileX + LIGHT_REFOG_HALF - 1, r->tileY + LIGHT_REFOG_HALF - 1);
             }
             refogAndRefreshSight(r->tileX, r->tileY, footprintOf(*r), r->owner);
         } else {
@@ -94,8 +94,8 @@ void StructureManager::freeStructure(int32_t slot, int32_t flag) {
 }
 
 void StructureManager::refogAndRefreshSight(int32_t tileX, int32_t tileY, int32_t size, int32_t player) {
-    gMapGrid.refogSquare(tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
-                         size + 2 * FOOTPRINT_REFOG_MARGIN, player);
+    gMapGrid.refogSquare(player, tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
+                         tileX + size - 1 + FOOTPRINT_REFOG_MARGIN, tileY + size - 1 + FOOTPRINT_REFOG_MARGIN);
     requestSightRefreshNear(tileX, tileY);
 }
 

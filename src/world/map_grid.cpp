@@ -24,8 +24,10 @@ bool isDiamondTile(int32_t x, int32_t y) {
 MapGrid::MapGrid() {
     buildNeighbourDeltas();
     buildAllSquareTables();
-    // The arrays start zeroed; only the light map starts unlit.
+    // The arrays start zeroed; the light map starts unlit and every
+    // player's fog unseen.
     std::memset(light, 255, sizeof light);
+    std::memset(fog, FOG_UNSEEN, sizeof fog);
     // Both rebuild counts start at 1 and every tile is marked. The path
     // finder's pending rows are not touched here: another file's global may
     // not be constructed yet, and start-up requests a whole-map rebuild.
@@ -156,30 +158,12 @@ void MapGrid::requestRebuild() {
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
+    collectEmitterTiles();
     gStructureManager.requestSightReapplyAll();
-    // TODO: the emitter list collected again, once the tile effects exist.
-}
-
-int32_t MapGrid::getStandingHeight(int32_t slot) const {
-    // The raised floors of the extractors, the annex and the robotics plants.
-    if (slot < 0 || slot >= MAP_TILE_COUNT) return 8;
-    switch (gStructureManager.record(structureIndex[slot]).type()) {
-    case 2:
-    case 33:
-    case 34:
-    case 103:
-    case 111:
-    case 112: return 23;
-    default: return 8;
-    }
 }
 
 void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
     std::destroy_at(this);
     std::construct_at(this);
-}
-
-void MapGrid::stampLight(int32_t, int32_t) {
-    // TODO: the light diamond around the cell, with the world view's lights.
 }

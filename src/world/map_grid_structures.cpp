@@ -150,17 +150,3 @@ void MapGrid::clearStructureEntrance(int32_t slot, int32_t) {
     // footprints work).
     app::traceCall("MapGrid::clearStructureEntrance", slot);
 }
-
-void MapGrid::refogSquare(int32_t, int32_t, int32_t, int32_t player) {
-    // TODO: fog 255 on the player's fog map over the square, and the
-    // fog-changed flag (the fog of war work).
-    app::traceCall("MapGrid::refogSquare", player);
-}
-
-void refogAroundStructure(int32_t slot) {
-    const StructureRecord* r = gStructureManager.structureAt(slot);
-    const StructureTypeDef* def = r != nullptr ? r->def() : nullptr;
-    if (def == nullptr) return;
-    const int32_t margin = r->type() == CORRIDOR ? 1 : 34;
-    gMapGrid.refogSquare(r->tileX - margin, r->tileY - margin, def->footprint + 2 * margin, r->owner);
-}

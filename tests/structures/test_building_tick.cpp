@@ -264,21 +264,32 @@ TEST_F(BuildingTickTest, TheSightPassesUndoApplyAndRestartTheMinimap) {
     const int32_t mother = World::create(88, 1, 250, 250);  // sight mode -12
     const int32_t light = World::create(97, 1, 200, 250);   // sight mode 1
     const int32_t plant = World::create(4, 1, 300, 250);    // the square sight (mode 0)
+    auto fog = [](int32_t x, int32_t y) -> uint8_t& { return gMapGrid.fogOf(1)[World::slot(x, y)]; };
+    gMapGrid.fillFog(255);
     runTicks(1);
+    EXPECT_EQ(fog(rec(mother).centreX, rec(mother).centreY), 255) << "nothing on the tick it turns active";
     support::CallLog log;
     runTicks(1);
-    EXPECT_TRUE(log.has("PathFinder::revealStructureSight(" + std::to_string(mother) + ")"));
-    EXPECT_TRUE(log.has("PathFinder::revealStructureSight(" + std::to_string(light) + ")"));
+    // A negative mode sets the footprint (dim, 150, for the mother's reveal
+    // kind) and lays its stamp.
+    EXPECT_LE(fog(250, 250), 150);
+    EXPECT_LT(fog(rec(mother).centreX, rec(mother).centreY + 8), 255);
+    EXPECT_LT(fog(rec(light).centreX, rec(light).centreY), 255);
     EXPECT_EQ(log.count("Minimap::restartRedraw(1)"), 3);
     for (int32_t s : {mother, light, plant}) EXPECT_EQ(rec(s).sightRefresh, 0) << s;
     EXPECT_EQ(rec(plant).lastTickAmount, 0);
 
-    // Undo and apply again: a mode other than 0 refogs first.
+    // Undo and apply again: a mode other than 0 puts the fog back over its
+    // footprint and 34 tiles around it first (sight only ever lowers fog).
     rec(mother).sightRefresh = -1;
     rec(plant).tickAccumulator = 6;
+    fog(250 - 34, 250 - 34) = 0;
+    fog(250 - 35, 250 - 34) = 0;
     log.clear();
     runTicks(1);
-    EXPECT_EQ(log.count("MapGrid::refogSquare(1)"), 1);
+    EXPECT_GT(fog(250 - 34, 250 - 34), 0) << "inside the square";
+    EXPECT_EQ(fog(250 - 35, 250 - 34), 0) << "outside it";
+    EXPECT_LE(fog(250, 250), 150);
     EXPECT_EQ(rec(mother).sightRefresh, 0);
     EXPECT_EQ(rec(plant).lastTickAmount, 6);
     EXPECT_EQ(rec(plant).tickAccumulator, 0);

@@ -133,12 +133,15 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
         const char* what;
         bool release;
         int32_t type;
-        int32_t refogs;  // refog calls for the owner's map
+        int32_t reach;  // how far up and left of the tile the owner's fog comes back; -1 none
     };
     const Case cases[] = {
-        {"release refogs the footprint", true, 4, 1},
-        {"a light refogs its square first", true, 97, 2},
-        {"remove only asks for sight", false, 4, 0},
+        {"release refogs the footprint and two tiles around it", true, 4, 2},
+        {"a light refogs its square too", true, 97, 33},
+        {"remove only asks for sight", false, 4, -1},
+    };
+    auto fog = [](int32_t player, int32_t x, int32_t y) {
+        return static_cast<int32_t>(gMapGrid.fogOf(player)[World::slot(x, y)]);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +151,7 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
         const int32_t gone = World::create(c.type, 3, 250, 250);
         for (StructureRecord& r : m_.records) r.sightRefresh = 0;
         m_.powerDirty[3] = 0;
+        gMapGrid.fillFog(0);
         support::CallLog log;
         if (c.release)
             m_.releaseStructure(gone);
@@ -158,7 +162,14 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
         EXPECT_EQ(m_.powerDirty[3], 1u);
         const std::string unstamp = c.release ? "MapGrid::unstampStructure(release)" : "MapGrid::unstampStructure(remove)";
         EXPECT_TRUE(log.has(unstamp + "(" + std::to_string(gone) + ")"));
-        EXPECT_EQ(log.count("MapGrid::refogSquare(3)"), c.refogs);
+        if (c.reach < 0) {
+            EXPECT_EQ(fog(3, 250, 250), 0);
+        } else {
+            EXPECT_EQ(fog(3, 250 - c.reach, 250 - c.reach), 255);
+            EXPECT_EQ(fog(3, 250 - c.reach - 1, 250 - c.reach), 0);
+            EXPECT_EQ(fog(3, 250 - c.reach, 250 - c.reach - 1), 0);
+        }
+        EXPECT_EQ(fog(2, 250, 250), 0) << "another player's fog stays";
         EXPECT_EQ(m_.records[near].sightRefresh, 1) << "less than 60 tiles away";
         EXPECT_EQ(m_.records[far].sightRefresh, 0) << "70 tiles away";
     }
@@ -166,9 +177,9 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
     gGameMode.state = 12;
     const int32_t near = World::create(6, 2, 230, 230);
     m_.records[near].sightRefresh = 0;
-    support::CallLog log;
+    gMapGrid.fillFog(0);
     m_.releaseStructure(World::create(4, 3, 250, 250));
-    EXPECT_EQ(log.count("MapGrid::refogSquare(3)"), 0);
+    EXPECT_EQ(fog(3, 250, 250), 0);
     EXPECT_EQ(m_.records[near].sightRefresh, 0);
 }
 
