@@ -290,6 +290,7 @@ TEST_F(TilePickerTest, BandTakeBacksOnTheNeighbour) {
         if (c.setUp == 2) gMapGrid.robotCellHead[n] = 1;
         if (c.setUp == 3 || c.setUp == 4) {
             world.putStructure(5, 1, 1, 251, 250);
+            gMapGrid.structureIndex[n] = 5;
             gStructureManager.records[5].hitPoints = c.setUp == 3 ? 0 : 100;
         }
         if (c.setUp == 5) gMapGrid.vegIndex[support::SmallWorld::slot(250, 250)] = 9;

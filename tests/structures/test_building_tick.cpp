@@ -317,11 +317,15 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     m_.golfPassFlag = 1;
     m_.surroundCountdown = 1;
     m_.corridorRefreshCountdown = 2;
+    for (uint32_t& flags : gMapGrid.tileFlags) flags &= ~TILE_GOLF;
+    // The hole's centre lies 8 tiles from the tee's.
+    const int32_t teeCentre = MapView::tileToSlot(m_.records[tee].centreX, m_.records[tee].centreY);
+    const int32_t holeCentre = MapView::tileToSlot(m_.records[hole].centreX, m_.records[hole].centreY);
     support::CallLog log;
     runTicks(1);
     EXPECT_EQ(m_.golfPassFlag, 0u);
-    EXPECT_EQ(log.count("PathFinder::setGolfFlagNear(" + std::to_string(m_.records[tee].centreX) + ")"), 1);
-    EXPECT_EQ(log.startingWith("PathFinder::setGolfFlagNear").size(), 1u) << "a dying hole marks nothing";
+    EXPECT_NE(gMapGrid.tileFlags[teeCentre] & TILE_GOLF, 0u);
+    EXPECT_EQ(gMapGrid.tileFlags[holeCentre] & TILE_GOLF, 0u) << "a dying hole marks nothing";
     EXPECT_EQ(log.startingWith("MapGrid::updateStructureSurroundTiles").size(), 3u) << "every structure";
     EXPECT_EQ(m_.surroundCountdown, 0);
     EXPECT_EQ(m_.corridorRefreshCountdown, 1);
