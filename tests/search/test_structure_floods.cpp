@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/definitions.h"
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
@@ -34,7 +35,7 @@ int32_t slot(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
 // themselves). Its own group's main structure.
 StructureRecord& record(int32_t s, int32_t type, int32_t owner, int32_t x, int32_t y,
                         std::initializer_list<std::pair<int32_t, int32_t>> tiles = {}) {
-    if (structureTypeDef(1) == nullptr) buildStructureTypeDefinitions();
+    if (structureTypeDef(1) == nullptr) buildDefinitions();
     StructureRecord& r = gStructureManager.records[s];
     r = StructureRecord{};
     r.definition = structureTypeDef(type);
@@ -59,7 +60,7 @@ StructureRecord& record(int32_t s, int32_t type, int32_t owner, int32_t x, int32
 
 // The first type with this footprint.
 int32_t typeWithFootprint(int32_t footprint) {
-    if (structureTypeDef(1) == nullptr) buildStructureTypeDefinitions();
+    if (structureTypeDef(1) == nullptr) buildDefinitions();
     for (int32_t t = 1; t < 160; ++t) {
         const StructureTypeDef* def = structureTypeDef(t);
         if (def != nullptr && def->footprint == footprint) return t;
