@@ -131,6 +131,43 @@ TEST_F(MapUpkeepFloodTest, RebuildAreaMarksWithinItsLimitAndWidensThePendingRows
     EXPECT_EQ(gPathFinder.hasRebuildRows(), 0);
 }
 
+// The rows each call leaves, from an empty range or from the one before.
+TEST_F(MapUpkeepFloodTest, RebuildRowsAsATable) {
+    struct Case {
+        const char* what;
+        bool resetFirst;
+        int32_t limit, x, y;
+        int32_t first, last, marked, has;
+    };
+    const Case cases[] = {
+        // Limit 1: only the start is marked; the row above (where the first
+        // neighbour taken, the one that ends the flood, lies) widens the range.
+        {"limit 1", true, 1, 200, 200, 199, 200, 1, 1},
+        {"limit 2", true, 2, 200, 200, 198, 201, 9, 1},
+        {"a second call below keeps the first rows", false, 1, 300, 350, 198, 350, 1, 1},
+        {"and one above lowers the first", false, 1, 250, 20, 19, 350, 1, 1},
+        // The start itself ends the flood: one row, which is an empty range.
+        {"reset, then limit 0", true, 0, 250, 250, 250, 250, 0, 0},
+    };
+    support::SmallWorld world;
+    for (const Case& c : cases) {
+        clearMarks();
+        if (c.resetFirst) gPathFinder.resetRebuildRows(0);
+        gPathFinder.markRebuildArea(c.limit, c.x, c.y);
+        EXPECT_EQ(gPathFinder.rebuildRowFirst, c.first) << c.what;
+        EXPECT_EQ(gPathFinder.rebuildRowLast, c.last) << c.what;
+        EXPECT_EQ(gPathFinder.hasRebuildRows(), c.has) << c.what;
+        int32_t marked = 0;
+        for (uint8_t m : gMapGrid.rebuildMark) marked += m == 2 ? 1 : 0;
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(gMapGrid.rebuildMark[slot(c.x, c.y)], c.limit >= 1 ? 2 : 0) << c.what;
+    }
+    gPathFinder.resetRebuildRows(0);
+    EXPECT_EQ(gPathFinder.hasRebuildRows(), 0);
+    gPathFinder.resetRebuildRows(1);
+    EXPECT_EQ(gPathFinder.hasRebuildRows(), 1);
+}
+
 TEST_F(MapUpkeepFloodTest, RebuildAreaNeverPassesAnOffMapTile) {
     support::SmallWorld world;
     // A wall of 0x20 across column 205, rows 150-250.
