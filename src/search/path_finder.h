@@ -13,6 +13,8 @@ constexpr int32_t SEARCH_GENERATION_LIMIT = 32000;
 constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
 // The n-th nearby tile walks its own queue of this many entries.
 constexpr int32_t NEARBY_TILE_QUEUE = 1000;
+// Movement zones 1-999; 0 is none.
+constexpr int32_t ZONE_LIMIT = 1000;
 
 class PathFinder {
 public:
@@ -29,6 +31,8 @@ public:
     int32_t pickY = 0;
     int32_t pickSlot = 0;
     int32_t zonesDirty = 0;
+    // Tiles in each movement zone, kept by the relabelling (entry 0 stays 0).
+    uint32_t tilesPerZone[ZONE_LIMIT] = {};
     // The breadth-first queue: the level of the tile last taken, and the
     // entries (slot, row, column), wrapping at the map's size.
     int32_t currentLevel = 0;
@@ -61,6 +65,12 @@ public:
 
     void buildSightStamps();
     void rebuildAllPassability();
+    // The tile, then its eight neighbours (vegetation_search_services.cpp
+    // until the passability rules come).
+    void updatePassabilityAround(int32_t row, int32_t slot);
+    // Stamp n centred on (x, y) into the player's fog (player 0: all four
+    // maps).
+    void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
     void relabelZones(int32_t force);
 
     // ---- Services asked by the walking of peeps and robots ------------------

@@ -5,13 +5,21 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "world/vegetation_manager.h"
 
 GameSession gGameSession;
 
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick.
     ++gGameMode.gameTick;
-    // The in-game upkeep: the flies come after the people.
+    // The in-game upkeep while the simulation runs: vegetation comes before
+    // the people and the flies.
+    if (gGameMode.isInGame() && !gGameMode.isSimulationHeld()) {
+        gVegetationManager.tickGrowthCycle();
+        gVegetationManager.tick();
+        gVegetationManager.tickGroundItems();
+    }
+    // The flies come after the people.
     if (gGameMode.isInGame()) gFlyPool.updateAll();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 MapGrid gMapGrid;
 
@@ -142,6 +143,8 @@ void MapGrid::resetWorld() {
     gPeepManager.clearAllPeeps();
     gPeepManager.clearAllRobots();
     gPeepManager.spawnPointCount = 0;
+    gVegetationManager.clear();
+    gVegetationManager.resetGrowthCycle();
 }
 
 void MapGrid::startMapPlay() {
@@ -149,6 +152,10 @@ void MapGrid::startMapPlay() {
     // marks, the other managers' after-load steps, passability and zones,
     // and its single world tick).
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gVegetationManager.slotBound = VEG_RECORD_SLOTS;
+    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
+    gVegetationManager.resetGrowthCycle();
 }
 
 void MapGrid::requestRebuild() {

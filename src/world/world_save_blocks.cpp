@@ -5,6 +5,7 @@
 #include "app/save_block_list.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_save_blocks.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     list.addValue(3045, gMapView.scrollY, false, repairViewAfterLoad);
     list.addValue(4032, gMapView.viewData, true, repairViewAfterLoad);
     // TODO: the three ambient values (3062-3064, unpacked) with the tile
-    // effects; the vegetation records 3036 (672,000), ground items 3037
-    // (200,000), breeze cycle 3040 (28, unpacked) and per-kind tally 3094
-    // (400) with the vegetation manager.
+    // effects.
+    // The vegetation records 3036, ground items 3037, breeze cycle 3040 and
+    // per-kind tally 3094.
+    addVegetationSaveBlocks(list);
 }
