@@ -155,7 +155,9 @@ void MapGrid::startMapPlay() {
     gVegetationManager.slotBound = VEG_RECORD_SLOTS;
     gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
                                  static_cast<int32_t>(gSaveDataFile.formatVersion));
-    gVegetationManager.resetGrowthCycle();
+    // A map starts the breeze afresh; a saved game goes on with the cycle it
+    // carries, so that it plays on as it would have without the save.
+    if (gSaveDataFile.loadedWasMap != 0) gVegetationManager.resetGrowthCycle();
 }
 
 void MapGrid::requestRebuild() {

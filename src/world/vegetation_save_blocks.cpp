@@ -181,7 +181,10 @@ int32_t loadVegetationBlockImages() {
             continue;
         }
         if (i == 0 || !recordIsSound(i, r)) {
-            if (i != 0 && r.cell >= 0) clearEntry(static_cast<uint32_t>(r.cell), i);
+            if (i != 0) {
+                clearEntry(static_cast<uint32_t>(r.cell), i);
+                if (isDiamondTile(r.tileX, r.tileY)) clearEntry(static_cast<uint32_t>(cellOf(r.tileX, r.tileY)), i);
+            }
             std::memset(static_cast<void*>(&r), 0, sizeof r);
             ++freed;
         }
@@ -196,7 +199,11 @@ int32_t loadVegetationBlockImages() {
             continue;
         }
         if (n == 0 || !groundItemIsSound(item)) {
-            if (n != 0) clearEntry(item.cell, GROUND_ITEM_INDEX_BASE + n);
+            if (n != 0) {
+                clearEntry(item.cell, GROUND_ITEM_INDEX_BASE + n);
+                if (isDiamondTile(item.tileX, item.tileY))
+                    clearEntry(static_cast<uint32_t>(cellOf(item.tileX, item.tileY)), GROUND_ITEM_INDEX_BASE + n);
+            }
             item = GroundItem{};
             ++freed;
             continue;

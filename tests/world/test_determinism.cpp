@@ -8,6 +8,11 @@
 // small world walk (stepped by stepAlongPath until the passes exist),
 // settle, take damage and the hazards of their cells, and are created and
 // deleted during the run.
+//
+// The vegetation: plants of several kinds (a spineweed's stage drawn from
+// the main cursor), turf, a wreck and rubble (their timers drawn too), more
+// of them placed and some removed during the run, and the breeze cycle
+// sweeping them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,6 +34,7 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peeps_save_blocks.h"
+#include "search/path_finder.h"
 #include "session/game_session.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -36,6 +42,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/vegetation_manager.h"
 #include "world/world_save_blocks.h"
 
 namespace {
@@ -158,11 +165,43 @@ void peopleTick(int32_t t) {
     gGameSession.refreshRosters();
 }
 
+// The vegetation's start: plants of several kinds and ground items of the
+// kinds that draw, away from the people.
+void vegetationStart(support::SmallWorld& world) {
+    // Weeds live in a movement zone of 50 tiles or more.
+    world.walkableSquare(195, 315, 90, 2);
+    gPathFinder.tilesPerZone[2] = 90 * 90;
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_SPINEWEED, VEG_BAMBOO, VEG_IRON, VEG_XEROXIAN_INKJET,
+                             VEG_MOON_GRASS, VEG_LUPULUS, VEG_PROTORAPTOR_POD, VEG_STRIPPER_POD};
+    int32_t x = 200;
+    for (int32_t kind : kinds) {
+        EXPECT_NE(world.placePlant(kind, x, 320), 0) << kind;
+        x += 6;
+    }
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 200, 330, 48), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 201, 330, 32), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_WRECK, 210, 330, 1), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_RUBBLE, 230, 330, 5), 0);
+}
+
+void vegetationTick(int32_t t) {
+    VegetationManager& v = gVegetationManager;
+    v.tickGrowthCycle();
+    v.tick();
+    v.tickGroundItems();
+    if (t == 70) support::SmallWorld::placePlant(VEG_SPINEWEED, 260, 340);
+    if (t == 100) v.removeAtTile(support::SmallWorld::slot(206, 320));
+    if (t == 170) support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, 240, 340, t % 8);
+    if (t == 210) support::SmallWorld::placePlant(VEG_SPINEWEED, 270, 340);
+    if (t == 230) v.records[1].witheringCountdown = 1;
+}
+
 void tick(int32_t t) {
     gGameSession.cycleStep = (t + 1) % 200;
     gGameMode.gameTick = t;
     gRandomTable.skip();
-    // The people come before the flies.
+    // Vegetation, then the people, then the flies.
+    vegetationTick(t);
     peopleTick(t);
     fliesTick(t);
 }
@@ -222,6 +261,7 @@ std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
     support::SmallWorld world(500);
     gRandomTable.reset(SEED);
     peopleStart(world);
+    vegetationStart(world);
     gMultiplayerManager.localPlayer = run.localPlayer;
     if (run.draw) startDrawing();
     for (int32_t t = 0; t < TICKS; ++t) {
@@ -274,6 +314,13 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_GE(people, 9);
     EXPECT_GT(moved, 5);
+    // Plants and items lived, died and were added; the breeze went round.
+    int32_t plants = 0;
+    for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
+    EXPECT_GE(plants, 8);
+    EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 5u);
+    EXPECT_NE(gVegetationManager.breeze.position, 0);
 
     const auto second = play({});
     const auto reloaded = play({true, 1});
@@ -287,7 +334,8 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
             EXPECT_EQ(drawn.at(id), bytes) << "block " << id << " with the world drawn";
         }
     }
-    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120}) EXPECT_EQ(first.count(id), 1u) << id;
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3036, 3037, 3040, 3094})
+        EXPECT_EQ(first.count(id), 1u) << id;
 }
 
 }  // namespace

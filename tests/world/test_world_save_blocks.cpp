@@ -29,10 +29,12 @@ protected:
         addWorldSaveBlocks(list_);
     }
 
-    std::vector<BlockCopy> copyBlocks() const {
+    std::vector<BlockCopy> copyBlocks() {
         std::vector<BlockCopy> out;
         for (int i = 0; i < list_.count(); ++i) {
             const SaveBlockEntry& e = list_.entries()[i];
+            // Blocks kept as images are filled just before a write.
+            if (e.beforeSave != nullptr) e.beforeSave();
             const auto* p = static_cast<const uint8_t*>(e.data);
             out.push_back({e.blockId, std::vector<uint8_t>(p, p + e.size)});
         }
