@@ -105,9 +105,6 @@ public:
     // The tile, then its eight neighbours (vegetation_search_services.cpp
     // until the passability rules come).
     void updatePassabilityAround(int32_t row, int32_t slot);
-    // Stamp n centred on (x, y) into the player's fog (player 0: all four
-    // maps).
-    void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
     void relabelZones(int32_t force);
 
     // ---- Services asked by the walking of peeps and robots ------------------

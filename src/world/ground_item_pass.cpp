@@ -152,7 +152,7 @@ void VegetationManager::updateTurf(GroundItem& item) {
             int32_t count = 0;
             if (v < GROUND_ITEM_INDEX_BASE) {
                 const StructureRecord& s = gStructureManager.record(gMapGrid.structureIndex[slot]);
-                if (gMapGrid.structureIndex[slot] == 0 || s.type != GOLF_HOLE_TYPE) stopped = true;
+                if (gMapGrid.structureIndex[slot] == 0 || s.kindCopy != GOLF_HOLE_TYPE) stopped = true;
                 count = 3;
             } else {
                 const GroundItem* other = groundItemInSlot(v - GROUND_ITEM_INDEX_BASE);

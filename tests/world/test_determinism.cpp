@@ -142,25 +142,6 @@ void peopleTick(int32_t t) {
     gGameSession.refreshRosters();
 }
 
-void startScenario(int32_t localPlayer) {
-    support::resetGame();
-    buildDefinitions();
-    gMultiplayerManager.localPlayer = localPlayer;
-    gRandomTable.reset(SEED);
-    support::SmallWorld world(400);
-    // Emitters of four phases; the last group lies where nobody looks.
-    world.paintFieldA(180, 180, 30)
-        .paintEmitters(185, 185, 3, 35)
-        .paintEmitters(195, 190, 2, 6)
-        .paintEmitters(205, 200, 4, 100)
-        .paintEmitters(320, 320, 3, 0);
-    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
-    for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
-    peopleStart(world);
-    vegetationStart(world);
-    enterGame();
-}
-
 // ---- The vegetation's part of the script ------------------------------------------
 
 // Plants of several kinds and ground items of the kinds that draw, away from
@@ -188,6 +169,25 @@ void vegetationTick(int32_t t) {
     if (t == 170) support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, 240, 340, t % 8);
     if (t == 210) support::SmallWorld::placePlant(VEG_SPINEWEED, 270, 340);
     if (t == 230) gVegetationManager.records[1].witheringCountdown = 1;
+}
+
+void startScenario(int32_t localPlayer) {
+    support::resetGame();
+    buildDefinitions();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gRandomTable.reset(SEED);
+    support::SmallWorld world(400);
+    // Emitters of four phases; the last group lies where nobody looks.
+    world.paintFieldA(180, 180, 30)
+        .paintEmitters(185, 185, 3, 35)
+        .paintEmitters(195, 190, 2, 6)
+        .paintEmitters(205, 200, 4, 100)
+        .paintEmitters(320, 320, 3, 0);
+    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
+    for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
+    peopleStart(world);
+    vegetationStart(world);
+    enterGame();
 }
 
 // ---- The map's part of the script ------------------------------------------------

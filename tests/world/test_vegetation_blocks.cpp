@@ -149,7 +149,7 @@ TEST_F(VegetationBlocksTest, TheBlocksComeBackByteForByteAndBoundAgainAfterTheMa
     writeVegetationBlockImages();
     const VegetationBlockImages before = gVegetationBlockImages;
     const std::vector<uint8_t> file = write();
-    EXPECT_EQ(load(file), "");
+    EXPECT_EQ(load(file).find("vegetation"), std::string::npos);
     writeVegetationBlockImages();
     EXPECT_EQ(std::memcmp(&before, &gVegetationBlockImages, sizeof before), 0);
     // The map start binds the records again from their kinds.

@@ -282,6 +282,30 @@ TEST_F(VegetationTest, TheHarvestedBambooReachesTheEndOfItsLook) {
     EXPECT_EQ(bamboo.sprite.finished, 1) << "a one-shot look holds its end";
 }
 
+TEST_F(VegetationTest, TheLightPlantsAndWrecksSeeForEveryPlayer) {
+    for (int32_t p = 1; p <= 4; ++p) std::fill_n(gMapGrid.fogOf(p), MAP_TILE_COUNT, static_cast<uint8_t>(255));
+    world_->placePlant(VEG_LUPULUS, 200, 250);
+    world_->placePlant(VEG_PHOTOCYN, 300, 250);
+    world_->placeGroundItem(GROUND_ITEM_WRECK, 250, 320, 0);
+    for (int32_t p = 1; p <= 4; ++p) {
+        EXPECT_LT(gMapGrid.fogOf(p)[slot(200, 250)], 255) << p;
+        EXPECT_LT(gMapGrid.fogOf(p)[slot(300, 250)], 255) << p;
+        EXPECT_LT(gMapGrid.fogOf(p)[slot(254, 324)], 255) << p;
+        EXPECT_EQ(gMapGrid.fogOf(p)[slot(250, 150)], 255) << p;
+    }
+    EXPECT_EQ(gMapGrid.sharedFog(slot(200, 250)), gMapGrid.fogOf(3)[slot(200, 250)]);
+}
+
+TEST_F(VegetationTest, AFireOnTheTileBurnsThePlantThere) {
+    const int32_t n = world_->placePlant(VEG_BAMBOO, 250, 250);
+    gMapGrid.damageAllAtTile(slot(250, 250), 60);
+    EXPECT_EQ(m().records[n].hitPoints, 940);
+    EXPECT_EQ(m().records[n].hitPercent, 94);
+    gMapGrid.damageAllAtTile(slot(250, 250), 5000);
+    EXPECT_EQ(m().records[n].hitPoints, 0);
+    EXPECT_EQ(m().records[n].dead, 1);
+}
+
 // ---- The breeze ---------------------------------------------------------------
 
 TEST_F(VegetationTest, TheBreezeChangesEvery66TicksAndTheTableTakes2640) {
