@@ -53,7 +53,8 @@ bool recordIsSound(int32_t index, const VegRecord& r) {
     if (r.state > OBJECT_DYING) return false;
     const VegKindDef* def = VegetationManager::defOfKind(r.kind);
     if (def == nullptr || r.kindCopy != r.kind) return false;
-    if (r.cell < 0 || r.cell >= MAP_TILE_COUNT || r.cell != cellOf(r.tileX, r.tileY)) return false;
+    // Slot 0 is never a tile of the map's play.
+    if (r.cell <= 0 || r.cell >= MAP_TILE_COUNT || r.cell != cellOf(r.tileX, r.tileY)) return false;
     const int32_t size = r.kind == VEG_METAFLAXUS ? 1 : def->footprintSize;
     if (r.footprintSize != size || !squareOnDiamond(r.tileX, r.tileY, size)) return false;
     const int32_t palette = r.paletteWord();
@@ -66,7 +67,7 @@ bool groundItemIsSound(const GroundItem& item) {
     const GroundItemKindRow* row = groundItemKindRow(item.kind);
     if (row == nullptr || item.state > OBJECT_DYING) return false;
     const int32_t cell = cellOf(item.tileX, item.tileY);
-    if (cell < 0 || static_cast<int32_t>(item.cell) != cell) return false;
+    if (cell <= 0 || static_cast<int32_t>(item.cell) != cell) return false;
     if (item.footprintSize != row->footprintSize || !squareOnDiamond(item.tileX, item.tileY, row->footprintSize))
         return false;
     if (item.kind == GROUND_ITEM_WRECK) {
