@@ -44,6 +44,8 @@ constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
 constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
 // The 5-5-5 colour of a minimap class in which the kit draws a look.
 uint16_t structureClassColour(int32_t minimapClass);
+// The vegetation kinds' sets and the ground items' own (kit_vegetation.cpp).
+void writeVegetationSets(KitFolder& kit);
 // The sets of the fly types (kit_flies.cpp).
 void writeFlySets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
