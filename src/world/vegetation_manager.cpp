@@ -171,7 +171,6 @@ int32_t VegetationManager::createRecord(int32_t x, int32_t y, int32_t kind, int3
     switch (kind) {
     case VEG_PROTORAPTOR_POD: r.sprite.setProperty(PROP_RESTART_ACTION, 0); break;
     case VEG_STRIPPER_POD: r.sprite.setProperty(PROP_RESTART_ACTION, r.variant); break;
-    case VEG_POISONOUS_VERONICA: r.sprite.setProperty(PROP_FRAME, r.variant); break;
     // The light plants see around them: the sight of player 0 reaches
     // every player's map.
     case VEG_LUPULUS: gPathFinder.applySightStamp(x, y, LUPULUS_SIGHT_STAMP, 0); break;
@@ -179,6 +178,9 @@ int32_t VegetationManager::createRecord(int32_t x, int32_t y, int32_t kind, int3
     default: break;
     }
     if (kind != VEG_PROTORAPTOR_POD && kind != VEG_STRIPPER_POD) updateActions(r);
+    // The veronica's first look shows its variant's frame; set after its
+    // action starts, which begins at frame 0.
+    if (kind == VEG_POISONOUS_VERONICA) r.sprite.setProperty(PROP_FRAME, r.variant);
     runKindUpdate(r);
     return index;
 }
@@ -246,6 +248,8 @@ void VegetationManager::removeAtTile(int32_t slot) {
         removeGroundItem(v - GROUND_ITEM_INDEX_BASE);
     }
 }
+
+bool VegetationManager::isSeen(const VegRecord& r) { return gMapGrid.sharedFog(r.cell) < VEG_SEEN_FOG; }
 
 void VegetationManager::runKindUpdate(VegRecord&) {
     // TODO: the kind updates (growing and spreading, the pods' hatching,

@@ -188,6 +188,9 @@ public:
     static int32_t plantAreaRadius(const VegRecord& r);
     // The kind's own tick (the behaviour of each kind).
     void runKindUpdate(VegRecord& r);
+    // Whether the record's tile counts as seen (its timer runs): the fog as
+    // anyone sees it, so that every machine decides alike.
+    static bool isSeen(const VegRecord& r);
     // The kind of record 1-2,999 in use; 0 for none.
     int32_t plantKind(int32_t index) const;
 

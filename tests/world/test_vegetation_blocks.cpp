@@ -212,6 +212,44 @@ TEST_F(VegetationBlocksTest, AHostileFileLosesOnlyItsBadRecordsAndItems) {
     (void)good;
 }
 
+TEST_F(VegetationBlocksTest, AfterALoadTheRecordsAreBoundCountedAndOldDepositsGetTheirLooks) {
+    const int32_t iron = world_->placePlant(VEG_IRON, 240, 240);
+    const int32_t silicon = world_->placePlant(VEG_SILICON, 246, 240);
+    const int32_t inkjet = world_->placePlant(VEG_XEROXIAN_INKJET, 252, 240);
+    const int32_t dying = world_->placePlant(VEG_XEROXIAN_INKJET, 258, 240);
+    gVegetationManager.records[dying].state = OBJECT_DYING;
+    const int32_t stray = world_->placeGroundItem(5, 240, 260);
+    const int32_t lost = world_->placeGroundItem(1, 250, 260);
+    const int32_t kept = world_->placeGroundItem(1, 260, 260);
+    gMapGrid.vegIndex[MapView::tileToSlot(240, 260)] = 0;
+    gMapGrid.tileFlags[MapView::tileToSlot(250, 260)] &= ~TILE_ITEM;
+    for (int32_t n : {iron, silicon, inkjet}) {
+        VegRecord& r = gVegetationManager.records[n];
+        r.definition = nullptr;
+        r.sprite.definition = nullptr;
+        r.variant = 0;
+        r.tileVariantCopy() = 1000 + n;
+    }
+    // A file of the current version keeps the deposits' variants.
+    gVegetationManager.afterLoad(220, 220);
+    EXPECT_EQ(gVegetationManager.records[iron].variant, 0);
+    for (int32_t n : {iron, silicon, inkjet}) {
+        const VegRecord& r = gVegetationManager.records[n];
+        EXPECT_EQ(r.definition, VegetationManager::defOfKind(r.kind));
+        EXPECT_EQ(r.sprite.definition, VegetationManager::defOfKind(r.kind)->animation);
+    }
+    EXPECT_EQ(gVegetationManager.inkjetCount, 1u);
+    EXPECT_EQ(gVegetationManager.groundItems[stray].state, OBJECT_FREE);
+    EXPECT_EQ(gVegetationManager.groundItems[lost].state, OBJECT_FREE);
+    EXPECT_NE(gVegetationManager.groundItems[kept].state, OBJECT_FREE);
+    // One below 203 gives them the looks of their tiles.
+    gVegetationManager.afterLoad(202, 220);
+    EXPECT_EQ(gVegetationManager.records[iron].variant, (1000 + iron) % 32);
+    EXPECT_EQ(gVegetationManager.records[iron].sprite.frame, (1000 + iron) % 32);
+    EXPECT_EQ(gVegetationManager.records[silicon].variant, (1000 + silicon) % 16);
+    EXPECT_EQ(gVegetationManager.records[inkjet].variant, 0);
+}
+
 TEST_F(VegetationBlocksTest, AFileWithoutTheBlocksLoadsNoVegetation) {
     plantScene();
     SaveBlockList gridOnly;

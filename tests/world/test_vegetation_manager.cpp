@@ -9,6 +9,7 @@
 #include "app/random_table.h"
 #include "content/veg_animations.h"
 #include "gfx/animation_defs.h"
+#include "net/multiplayer_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "support/game_reset.h"
@@ -112,6 +113,10 @@ TEST_F(VegetationTest, EachKindPicksItsVariantPaletteAndFirstLookFromItsTile) {
         EXPECT_EQ(r.sprite.action, c.action);
         x += 3;
     }
+    // The veronica shows its variant's frame.
+    gMapGrid.tileVariant[slot(x, 260)] = 53;
+    const VegRecord& veronica = m().records[m().createRecord(x, 260, VEG_POISONOUS_VERONICA, 1, 0, 0, 0)];
+    EXPECT_EQ(veronica.sprite.frame, 53 % 16);
     // The moon grass's frame comes from its tile variant.
     gMapGrid.tileVariant[slot(x, 250)] = 1000;
     const VegRecord& grass = m().records[m().createRecord(x, 250, VEG_MOON_GRASS, 1, 0, 1, 0)];
@@ -294,6 +299,22 @@ TEST_F(VegetationTest, TheLightPlantsAndWrecksSeeForEveryPlayer) {
         EXPECT_EQ(gMapGrid.fogOf(p)[slot(250, 150)], 255) << p;
     }
     EXPECT_EQ(gMapGrid.sharedFog(slot(200, 250)), gMapGrid.fogOf(3)[slot(200, 250)]);
+}
+
+TEST_F(VegetationTest, APlantIsSeenWhenAnyPlayerSeesItsTile) {
+    for (int32_t p = 1; p <= 4; ++p) std::fill_n(gMapGrid.fogOf(p), MAP_TILE_COUNT, static_cast<uint8_t>(255));
+    const int32_t n = world_->placePlant(VEG_BAMBOO, 250, 250);
+    const VegRecord& r = m().records[n];
+    EXPECT_FALSE(VegetationManager::isSeen(r));
+    gMapGrid.fogOf(3)[r.cell] = 250;
+    EXPECT_FALSE(VegetationManager::isSeen(r));
+    gMapGrid.fogOf(3)[r.cell] = 249;
+    EXPECT_TRUE(VegetationManager::isSeen(r));
+    // The same whoever plays on this machine.
+    for (int32_t local : {1, 2, 4}) {
+        gMultiplayerManager.localPlayer = local;
+        EXPECT_TRUE(VegetationManager::isSeen(r)) << local;
+    }
 }
 
 TEST_F(VegetationTest, AFireOnTheTileBurnsThePlantThere) {
