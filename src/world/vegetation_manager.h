@@ -45,14 +45,16 @@ struct VegRecord : WorldObject {
     int16_t growthStage;
     int16_t timer;       // ticks the tile has been seen, or a kind's phase timer
     int16_t breezeValue;  // the breeze cycle's value the sweep last gave it
-    int16_t robotMark;    // set by robots working the record
+    int16_t robotMark;    // set by robots working the record (the robots' "claim flag")
     int16_t witheringCountdown;  // 0, or 1-30 counting up to its death
     int16_t spreadWait;
     int16_t spreadCount;
     int16_t harvestState;  // 0, or 2 after a worker finished with it
     int16_t breezeFlag;    // the breeze was blowing when the last cycle ended
     int16_t workedFlag;    // a worker stands at it
-    int16_t restCountdown;  // searches count it at double distance meanwhile
+    // Searches count it at double distance meanwhile (the harvesters' "work
+    // timer", 1,000 when one sets out for it).
+    int16_t restCountdown;
 
     // Header words vegetation gives a meaning of its own: the world view's
     // palette index (bytes 70-71), the tile's variant masked with 0x7FF
