@@ -28,6 +28,14 @@ public:
     int32_t pickX = 0;
     int32_t pickY = 0;
     int32_t pickSlot = 0;
+    // What the searches for colonists leave: a chosen tile, a second tile
+    // beside it (the meeting tiles of two peeps) and a structure.
+    int32_t chosenX = 0;
+    int32_t chosenY = 0;
+    int32_t chosenSlot = 0;
+    int32_t secondX = 0;
+    int32_t secondY = 0;
+    int32_t foundStructure = 0;
     int32_t zonesDirty = 0;
     // The breadth-first queue: the level of the tile last taken, and the
     // entries (slot, row, column), wrapping at the map's size.
@@ -89,6 +97,23 @@ public:
     // The live test before each step of a stored path: 1 when the step in
     // the direction may be taken from the tile of the slot and row.
     int32_t canStepInDirection(int32_t slot, int32_t row, int32_t direction);
+
+    // ---- Searches for colonists (meeting_searches.cpp) ------------------------
+    // Two tiles on which peeps at (x1, y1) and (x2, y2) meet in a corridor:
+    // 1 with (secondX, secondY) a tile of the way between them and
+    // (chosenX, chosenY) the walk-through tile beside it, else 0. Mode 0
+    // looks from the middle of the way, 1 from the first peep's end, 2 from
+    // the second's.
+    int32_t findMeetingTiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mode);
+    int32_t findMeetingTilesHalfway(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return findMeetingTiles(x1, y1, x2, y2, 0);
+    }
+    int32_t findMeetingTilesNearSecond(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return findMeetingTiles(x1, y1, x2, y2, 2);
+    }
+    // A social area near peep a where the two can sit (mode 1: with two
+    // free places); its slot, also in foundStructure, or 0.
+    int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
     // Back to the state after construction, in place (the queues are large).
     void reset();

@@ -367,6 +367,19 @@ public:
     // Raised when fog bytes change; the fly pass clears it.
     uint32_t fogChanged;
 
+    // Mission words the colonists' needs read; not in the stored records.
+    // The difficulty flag shortens the rest after a need is met (4,000 ticks
+    // for 6,000) and lets a breakdown build up; the hold flag stops
+    // breakdowns; the low-start flag gives new colonists low needs.
+    uint32_t difficultyFlag;
+    uint32_t breakdownHoldFlag;
+    uint32_t lowStartFlag;
+    // Each player's spending level, taken as 0 while its switch is off:
+    // colonists whose spending class lies below it spend faster. Not in the
+    // stored records.
+    int32_t spendingLevel[PLAYER_RECORDS];
+    uint32_t spendingSwitch[PLAYER_RECORDS];
+
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.

@@ -62,11 +62,10 @@ protected:
 
     // A settlement of colonists, creatures and robots of two players.
     void populate() {
-        gPeepManager.colonistNameCount = 2;
-        std::strcpy(gPeepManager.colonistNames[0], "ardis");
-        std::strcpy(gPeepManager.colonistNames[1], "bren");
-        // As registering the names does: their sets bound to their kinds.
-        for (int32_t k = 0; k < 2; ++k) peepKindDef(k + 1)->animation->loadCharacterSets(gPeepManager.colonistNames[k], k + 1);
+        // A character of the cast and a name outside it, and the visitors.
+        ASSERT_EQ(gPeepManager.registerColonistName("ardis"), 1);
+        ASSERT_EQ(gPeepManager.registerColonistName("bren"), 2);
+        gPeepManager.setUpVisitorKinds();
         gPeepManager.characterTemplates[1].words[3] = 55;
         const int32_t kinds[] = {1, 2, 35, 39, 47, 62, 55};
         int32_t k = 0;

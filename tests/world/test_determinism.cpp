@@ -92,6 +92,8 @@ void peopleStart(support::SmallWorld& world) {
     world.walkableSquare(CX - 60, CY - 60, 121);
     world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
+    // A new game sets up the visitors' kinds.
+    gPeepManager.setUpVisitorKinds();
     struct Placement {
         int32_t kind, x, y, owner;
     };
