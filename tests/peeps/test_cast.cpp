@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "content/cast_affinity.h"
 #include "content/cast_names.h"
+#include "content/outing_acceptance.h"
 #include "gfx/animation_def.h"
 #include "people_fixture.h"
 #include "session/game_session.h"
@@ -221,6 +223,24 @@ TEST(CastAffinity, EveryPairOfCastIdsAgainstTheGivenTable) {
     EXPECT_EQ(castAffinity(25, 3), 0);
     EXPECT_EQ(castAffinity(-1, 3), 0);
     EXPECT_EQ(castAffinity(3, 1000), 0);
+}
+
+TEST(OutingAcceptance, OnlyTheNamedCharactersHaveChances) {
+    EXPECT_EQ(outingAcceptanceChance(1, 2, 0), 102);
+    EXPECT_EQ(outingAcceptanceChance(1, 1, 3), 0) << "nobody asks itself";
+    // Cast ids from records, where the unchecked table was read before and
+    // past its rows.
+    for (auto [proposer, invitee, kind] : {std::tuple{0, 3, 1}, {3, 0, 1}, {21, 3, 0}, {3, 26, 0}, {-4, 3, 0},
+                                           {3, 4, -1}, {3, 4, 8}}) {
+        EXPECT_EQ(outingAcceptanceChance(proposer, invitee, kind), 0) << proposer << " " << invitee << " " << kind;
+    }
+    for (int32_t p = 1; p <= 20; ++p)
+        for (int32_t v = 1; v <= 20; ++v)
+            for (int32_t k = 0; k < OUTING_KINDS; ++k) {
+                const int32_t chance = outingAcceptanceChance(p, v, k);
+                ASSERT_GE(chance, 0);
+                ASSERT_LE(chance, 120);
+            }
 }
 
 }  // namespace
