@@ -14,6 +14,7 @@
 #include "gfx/animation_def.h"
 #include "people_fixture.h"
 #include "peeps/peeps_save_blocks.h"
+#include "session/game_session.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -172,6 +173,32 @@ TEST_F(PeopleBlocksTest, OlderVersionsAreBroughtUpToDate) {
         EXPECT_EQ(peep(1).shownNeeds[1], c.shownFromNeeds ? 6000 : 11);
         EXPECT_EQ(peep(1).voiceHandle, 0);
     }
+}
+
+TEST_F(PeopleBlocksTest, AfterALoadTheCastAndTheVisitorsComeFromTheCastAgain) {
+    populate();
+    // A third colonist named as the android, and templates that no longer
+    // say what the cast says.
+    ASSERT_EQ(gPeepManager.registerColonistName("android"), 3);
+    gPeepManager.characterTemplates[0].words[1] = 999;
+    gPeepManager.characterTemplates[0].words[TEMPLATE_PARAM_CAST_INDEX] = 7;
+    gPeepManager.characterTemplates[2].words[TEMPLATE_PARAM_CAST_INDEX] = 25;
+    gPeepManager.characterTemplates[36].words[1] = 5;
+    std::memset(gPeepManager.colonistNames[37], 0, COLONIST_NAME_BYTES);
+    gGameSession.addToRoster(peep(1).owner, 1);
+    writePeopleBlockImages();
+    gPeepManager.reset();
+    loadPeopleBlockImages();
+    gSaveDataFile.loadedVersion = 226;
+    gMapGrid.startMapPlay();
+    const CharacterTemplate* t = gPeepManager.characterTemplates;
+    EXPECT_EQ(t[0].words[TEMPLATE_PARAM_CAST_INDEX], 1) << "ardis by its name";
+    EXPECT_EQ(t[0].words[1], 50) << "its attributes from the cast";
+    EXPECT_EQ(t[2].words[TEMPLATE_PARAM_CAST_INDEX], 0) << "a visitor's name is no colonist's character";
+    EXPECT_EQ(t[36].words[1], 90) << "the visitors set up again";
+    EXPECT_STREQ(gPeepManager.colonistNames[37], "tourist_girl");
+    EXPECT_EQ(peep(1).castId(), 1);
+    EXPECT_EQ(gPeepManager.findRosterPeepByCastId(peep(1).owner, 1), 1) << "found by its character again";
 }
 
 TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
