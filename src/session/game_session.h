@@ -366,6 +366,9 @@ public:
     int32_t liveWaspCount;
     // Raised when fog bytes change; the fly pass clears it.
     uint32_t fogChanged;
+    // 1-299 while the ground shakes, else 0; the world draw shakes the view
+    // by it (its saved home comes with the quakes).
+    int32_t quakeCounter;
 
     // Mission words the colonists' needs read; not in the stored records.
     // The difficulty flag shortens the rest after a need is met (4,000 ticks
