@@ -1,9 +1,10 @@
 // What the colonists' needs and meetings ask of the structures.
 #include "structures/structure_manager.h"
 
-int32_t StructureManager::isOperating(int32_t) {
-    // TODO: the `operating` word of the structure records.
-    return 0;
+int32_t StructureManager::isOperating(int32_t structure) {
+    if (structure < 1 || structure >= STRUCTURE_SLOTS) return 0;
+    const StructureRecord& r = records[structure];
+    return r.state != 0 && r.operating != 0 ? 1 : 0;
 }
 
 void StructureManager::startPairCountdown(int32_t, int32_t) {

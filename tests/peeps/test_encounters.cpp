@@ -13,6 +13,7 @@
 #include "people_fixture.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -524,6 +525,22 @@ TEST_F(MeetingSetUpTest, CorridorCellsBesideACell) {
     // A cell that is not walk-through has no corridor cells beside it.
     EXPECT_EQ(findCorridorCellBeside(SmallWorld::slot(X + 4, Y), SmallWorld::slot(X + 2, Y)), 0);
     EXPECT_EQ(isWalkThroughStructureCell(SmallWorld::slot(X + 4, Y)), 0);
+    // A corridor, and a floor under whatever stands on the cell, only while
+    // they work.
+    const int32_t corridor = SmallWorld::slot(X + 4, Y);
+    gMapGrid.structureIndex[corridor] = 7;
+    gMapGrid.structureTypeByte[corridor] = 93;
+    StructureRecord& c = gStructureManager.records[7];
+    c.state = 2;
+    EXPECT_EQ(isWalkThroughStructureCell(corridor), 0);
+    c.operating = 1;
+    EXPECT_EQ(isWalkThroughStructureCell(corridor), 1);
+    const int32_t floored = SmallWorld::slot(X - 2, Y);
+    gMapGrid.networkStructureIndex[floored] = 8;
+    EXPECT_EQ(isWalkThroughStructureCell(floored), 0) << "a bridge cell on a floor that does not work";
+    gStructureManager.records[8].state = 2;
+    gStructureManager.records[8].operating = 1;
+    EXPECT_EQ(isWalkThroughStructureCell(floored), 1);
     EXPECT_EQ(isWalkThroughStructureCell(-1), 0);
     EXPECT_EQ(isWalkThroughStructureCell(MAP_TILE_COUNT), 0);
 }

@@ -201,6 +201,24 @@ TEST_F(PeopleBlocksTest, AfterALoadTheCastAndTheVisitorsComeFromTheCastAgain) {
     EXPECT_EQ(gPeepManager.findRosterPeepByCastId(peep(1).owner, 1), 1) << "found by its character again";
 }
 
+TEST_F(PeopleBlocksTest, AWalkThatFoundNoNewPathIsKeptAsItWas) {
+    populate();
+    // A step refused mid-walk whose new request found no path: the index
+    // stays past a path of length 0, and the next step ends the walk.
+    PeepRecord& p = peep(1);
+    p.pathIndex = 3;
+    p.pathLength = 0;
+    p.pathState = PATH_WALKING;
+    p.walking = 0;
+    const std::vector<uint8_t> before = images();
+    gPeepManager.reset();
+    const PeopleLoadReport report = loadPeopleBlockImages();
+    EXPECT_EQ(report.recordsRepaired, 0);
+    EXPECT_EQ(images(), before);
+    EXPECT_EQ(peep(1).pathIndex, 3);
+    EXPECT_EQ(peep(1).pathState, PATH_WALKING);
+}
+
 TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
     struct Case {
         const char* what;
@@ -220,7 +238,7 @@ TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
          [] { return peep(1).cell == MapView::tileToSlot(peep(1).tileX, peep(1).tileY); }},
         {"pathLength 900", [] { patchPeep(1, "pathLength", 900); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathState == PATH_NONE && peep(1).walking == 0; }},
-        {"pathIndex past the path", [] { patchPeep(1, "pathIndex", 700); }, false,
+        {"pathIndex past the path buffer", [] { patchPeep(1, "pathIndex", 801); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathIndex == 0; }},
         {"subStep 40", [] { patchPeep(1, "subStep", 40); }, false, [] { return peep(1).subStep == 8; }},
         {"stepDirection 9", [] { patchPeep(1, "stepDirection", 9); }, false,
