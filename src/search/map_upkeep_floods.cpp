@@ -277,9 +277,9 @@ void PathFinder::setGolfFlagNear(int32_t x, int32_t y, int32_t set) {
 }
 
 void PathFinder::buildBridgeDistanceMap() {
-    const StructureManager& sm = gStructureManager;
+    StructureManager& sm = gStructureManager;
     // The map is player 1's, whoever asks.
-    const int32_t bridge = const_cast<StructureManager&>(sm).findFirstOfEitherType(1, BRIDGE, BRIDGE_SITE);
+    const int32_t bridge = sm.findFirstOfEitherType(1, BRIDGE, BRIDGE_SITE);
     if (bridge == 0) return;
     const StructureRecord& b = sm.records[bridge];
     if (!isDiamondTile(b.centreX, b.centreY)) return;

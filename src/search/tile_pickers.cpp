@@ -86,21 +86,20 @@ constexpr bool isCountedPlantKind(int32_t kind) {
     }
 }
 constexpr uint32_t BAND_REFUSED_NEIGHBOUR = TILE_PLANT_AREA | TILE_ITEM;
-constexpr int32_t VEG_GROUND_ITEM_BASE = 3000;
 
 // Whether the taken tile's vegetation leaves room for a seed, counting a
 // plant it looks at.
 bool vegetationAdmitsSeed(int32_t vegIndex, int32_t* plantCount) {
     const VegetationManager& v = gVegetationManager;
     if (vegIndex == 0) return false;
-    if (vegIndex < VEG_GROUND_ITEM_BASE) {
+    if (vegIndex < GROUND_ITEM_INDEX_BASE) {
         const int32_t kind = v.plantKind(vegIndex);
         if (isCountedPlantKind(kind)) ++*plantCount;
         return kind == MOON_GRASS;
     }
     int32_t x = 0;
     int32_t y = 0;
-    return v.groundItemKindAt(vegIndex - VEG_GROUND_ITEM_BASE, &x, &y) == SEED_FRIENDLY_ITEM;
+    return v.groundItemKindAt(vegIndex - GROUND_ITEM_INDEX_BASE, &x, &y) == SEED_FRIENDLY_ITEM;
 }
 
 }  // namespace

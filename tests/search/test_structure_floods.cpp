@@ -19,6 +19,7 @@
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -236,6 +237,77 @@ TEST_F(StructureFloodTest, GolfFlagCoversSixStepsAroundTheCentre) {
     EXPECT_EQ(gMapGrid.tileFlags[slot(250, 250)] & TILE_GOLF, 0u);
     EXPECT_EQ(gMapGrid.tileFlags[slot(250, 250)] & TILE_STRUCTURE_SOLID, TILE_STRUCTURE_SOLID);
     EXPECT_NE(gMapGrid.tileFlags[slot(244, 250)] & TILE_GOLF, 0u);
+}
+
+// Turf of a level (1-4) on a tile; 0 leaves it bare.
+void turf(int32_t x, int32_t y, int32_t level) {
+    if (level == 0) return;
+    ASSERT_NE(support::SmallWorld::placeGroundItem(GROUND_ITEM_TURF, x, y, (4 - level) * 16), 0) << x << "," << y;
+}
+
+// The green around a hole at (250, 250): the four tiles beside it, and the
+// 56 tiles two to five edge steps away.
+TEST_F(StructureFloodTest, GolfGreenRatings) {
+    struct Case {
+        const char* what;
+        int32_t inner;         // level of the four tiles beside the hole
+        int32_t innerOddOne;   // and of the one to its right
+        int32_t outer;         // level of the outer tiles that have turf
+        int32_t outerCovered;  // how many of the 56, nearest first
+        int32_t good;
+    };
+    const Case cases[] = {
+        {"inner at 4, outer all at 3", 4, 4, 3, 56, 1},
+        {"outer three quarters at 3, the rest bare", 4, 4, 3, 42, 1},
+        {"fewer than three quarters at 3", 4, 4, 3, 41, 0},
+        {"outer at 4, but one inner tile at 3", 4, 3, 4, 56, 0},
+        {"inner at 4, outer half at 4", 4, 4, 4, 28, 1},
+        {"outer all at 2", 4, 4, 2, 56, 0},
+        {"no turf", 0, 0, 0, 56, 0},
+    };
+    for (const Case& c : cases) {
+        support::SmallWorld world;
+        gVegetationManager.clear();
+        turf(250, 249, c.inner);
+        turf(251, 250, c.innerOddOne);
+        turf(250, 251, c.inner);
+        turf(249, 250, c.inner);
+        int32_t covered = 0;
+        for (int32_t steps = 2; steps <= 5; ++steps) {
+            for (int32_t dy = -steps; dy <= steps; ++dy) {
+                for (int32_t dx : {-(steps - std::abs(dy)), steps - std::abs(dy)}) {
+                    if (covered < c.outerCovered) turf(250 + dx, 250 + dy, c.outer);
+                    ++covered;
+                    if (dx == 0) break;
+                }
+            }
+        }
+        ASSERT_EQ(covered, 56);
+        EXPECT_EQ(gPathFinder.rateGolfGreen(1, slot(250, 250)), c.good) << c.what;
+    }
+    // A slot off the map's arrays rates nothing.
+    EXPECT_EQ(gPathFinder.rateGolfGreen(1, -1), 0);
+    EXPECT_EQ(gPathFinder.rateGolfGreen(1, MAP_TILE_COUNT), 0);
+}
+
+TEST_F(StructureFloodTest, TheHoleChosenIsTheNearestWhoseGreenIsNotGood) {
+    support::SmallWorld world;
+    gVegetationManager.clear();
+    record(3, GOLF_HOLE, 1, 240, 250);
+    record(4, GOLF_HOLE, 1, 280, 250);
+    for (int32_t steps = 1; steps <= 5; ++steps) {
+        for (int32_t dy = -steps; dy <= steps; ++dy) {
+            for (int32_t dx : {-(steps - std::abs(dy)), steps - std::abs(dy)}) {
+                turf(240 + dx, 250 + dy, 4);
+                if (dx == 0) break;
+            }
+        }
+    }
+    ASSERT_EQ(gPathFinder.rateGolfGreen(1, slot(240, 250)), 1);
+    ASSERT_EQ(gPathFinder.chooseGolfHole(245, 250, 1), 1);
+    // The free tile by the farther hole: its own tile (no structure bit here).
+    EXPECT_EQ(gPathFinder.chosenX, 280);
+    EXPECT_EQ(gPathFinder.chosenY, 250);
 }
 
 TEST_F(StructureFloodTest, GolfHolesAtEqualDistanceAreTriedInSlotOrder) {

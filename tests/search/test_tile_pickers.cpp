@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/definitions.h"
 #include "app/random_table.h"
 #include "gfx/gfx_manager.h"
 #include "search/path_finder.h"
@@ -16,6 +17,8 @@
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/veg_kinds.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -302,6 +305,64 @@ TEST_F(TilePickerTest, BandTakeBacksOnTheNeighbour) {
         EXPECT_EQ(gRandomTable.mainCursor, cursor + (c.kept ? 1 : 0)) << c.what;
         EXPECT_EQ(gPathFinder.nearbyPlantCount, 0) << c.what;
     }
+}
+
+// What the start holds: a seed may share a tile with moon grass or a ground
+// item of kind 5 only; the plants it looks at are counted, once for each
+// neighbour.
+TEST_F(TilePickerTest, BandTakeBacksOnTheStartsVegetation) {
+    struct Case {
+        const char* what;
+        int32_t plantKind;  // a record of this kind on the start, 0 none
+        int32_t itemKind;   // else a ground item of this kind
+        int32_t open;       // neighbours left open
+        bool kept;
+        int32_t counted;
+    };
+    const Case cases[] = {
+        {"moon grass", VEG_MOON_GRASS, 0, 1, true, 0},
+        {"bamboo, counted", VEG_BAMBOO, 0, 1, false, 1},
+        {"bamboo with three neighbours, counted three times", VEG_BAMBOO, 0, 3, false, 3},
+        {"iron, not counted", VEG_IRON, 0, 1, false, 0},
+        {"a ground item of kind 5", 0, 5, 1, true, 0},
+        {"turf", 0, GROUND_ITEM_TURF, 1, false, 0},
+    };
+    buildDefinitions();
+    for (const Case& c : cases) {
+        support::SmallWorld world;
+        gVegetationManager.clear();
+        // Directions 2, 3 and 4 open as the case asks.
+        for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
+            if (d < 2 || d >= 2 + c.open)
+                world.flagSquare(250 + TILE_DIRECTION_DX[d], 250 + TILE_DIRECTION_DY[d], 1, TILE_EDGE_OUTER);
+        }
+        const int32_t start = support::SmallWorld::slot(250, 250);
+        if (c.plantKind != 0) {
+            const int32_t r = gVegetationManager.createRecord(250, 250, c.plantKind, 1, 0, 0, 0);
+            ASSERT_NE(r, 0) << c.what;
+            gMapGrid.vegIndex[start] = static_cast<uint16_t>(r);
+        } else {
+            const int32_t item = gVegetationManager.addGroundItem(250, 250, c.itemKind, 0);
+            ASSERT_NE(item, 0) << c.what;
+            gMapGrid.vegIndex[start] = static_cast<uint16_t>(GROUND_ITEM_INDEX_BASE + item);
+        }
+        gPathFinder.pickRandomTileInBand(250, 250, 1, 1, 0);
+        EXPECT_EQ(gPathFinder.candidateCount, c.kept ? c.open : 0) << c.what;
+        EXPECT_EQ(gPathFinder.nearbyPlantCount, c.counted) << c.what;
+    }
+    // A plant on the neighbour (0x1000) is no obstacle to a start of moon
+    // grass; below the minimum level nothing is looked at or counted.
+    support::SmallWorld world;
+    gVegetationManager.clear();
+    leaveOneNeighbour(world, 250, 250, 2);
+    gMapGrid.tileFlags[support::SmallWorld::slot(251, 250)] |= TILE_PLANT;
+    const int32_t start = support::SmallWorld::slot(250, 250);
+    gMapGrid.vegIndex[start] = static_cast<uint16_t>(gVegetationManager.createRecord(250, 250, VEG_MOON_GRASS, 1, 0, 0, 0));
+    gPathFinder.pickRandomTileInBand(250, 250, 1, 1, 0);
+    EXPECT_EQ(gPathFinder.candidateCount, 1);
+    gMapGrid.vegIndex[start] = static_cast<uint16_t>(gVegetationManager.createRecord(250, 250, VEG_BAMBOO, 1, 0, 0, 0));
+    gPathFinder.pickRandomTileInBand(250, 250, 2, 2, 0);
+    EXPECT_EQ(gPathFinder.nearbyPlantCount, 0);
 }
 
 TEST_F(TilePickerTest, ModeOneNeverWalksOntoStructures) {
