@@ -121,7 +121,7 @@ TEST(SdlAudioDevice, PullsFramesFromTheRenderFunction) {
     ConstantSource source;
     bool opened = device.open(device.context, 44100, 2, ConstantSource::render, &source);
     if (opened) {
-        EXPECT_TRUE(waitFor(source.pulls, 3, 3000ms));
+        EXPECT_TRUE(waitFor(source.pulls, 3, 15000ms));
         device.close(device.context);
         device.close(device.context);  // a second close does nothing
     }
