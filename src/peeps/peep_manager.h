@@ -27,6 +27,10 @@ public:
     // The structure the peep works at or lives in, by slot and serial.
     int16_t assignedStructure = 0;
     uint32_t assignedStructureSerial = 0;
+    // The next peep standing on the same tile; 0 the end of the tile's list.
+    int16_t nextInCell = 0;
+    // Set to 1 to have the peep pass remove the peep.
+    uint16_t dead = 0;
 
     // Word n of the character template of the peep's kind.
     static int32_t getTemplateParam(int32_t peep, int32_t n);

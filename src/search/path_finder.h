@@ -63,6 +63,16 @@ public:
     void rebuildAllPassability();
     void relabelZones(int32_t force);
 
+    // ---- Services the map grid's structures call (structure_search_services.cpp)
+    // Recomputes the passability of the tile at the slot and of its eight
+    // neighbours.
+    void updatePassabilityAround(int32_t row, int32_t slot);
+    // 1 when a structure of a player of another team lies within `steps`
+    // steps of (x, y) on the playable square.
+    int32_t isEnemyStructureNear(int32_t player, int32_t x, int32_t y, int32_t steps);
+    // Recomputes the player's base-distance map around (x, y).
+    void updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player);
+
     // Back to the state after construction, in place (the queues are large).
     void reset();
 };

@@ -17,6 +17,10 @@ struct PlayerRecord {
     int16_t baseMaintenanceMax = 0;
     int16_t baseDamage = 0;
     int16_t baseDamageMax = 0;
+    // Structures placed so far; each main structure keeps its number.
+    int32_t buildCounter = 0;
+    // Non-zero: the player's structures of the landing style show it.
+    int32_t landingWord = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;

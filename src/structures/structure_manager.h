@@ -7,6 +7,7 @@
 #include "structures/structure_record.h"
 
 constexpr int32_t ANIM_OBJECT_SLOTS = 3000;  // slot 0 is never used
+constexpr int32_t STRUCTURE_PLAYERS = 5;      // players 0-4
 
 class StructureManager {
 public:
@@ -45,6 +46,46 @@ public:
 
     void reset();
 
+    // ---- What the map grid's placement and removal use of the records ------
+    // (structure_placement_services.cpp; the structure records build these
+    // out).
+    // Per player: the power balance and the condition statistics must be
+    // recomputed, and the air network flooded again.
+    uint32_t powerDirty[STRUCTURE_PLAYERS] = {};
+    uint32_t statsDirty[STRUCTURE_PLAYERS] = {};
+    uint32_t networkDirty[STRUCTURE_PLAYERS] = {};
+    // The grid's request words. Link request: 1 the tick refreshes every
+    // structure's surround tiles, -1 every floor's, moving toward 0 a step a
+    // tick. Area request: the force-field network is rebuilt. Golf request:
+    // tees and holes mark their areas again. Network request: at 1 every
+    // corridor looks for its air source again.
+    int32_t surroundCountdown = 0;
+    uint32_t fieldsDirty = 0;
+    uint32_t golfPassFlag = 0;
+    int32_t corridorRefreshCountdown = 0;
+
+    // A new structure: the slot, or 0 when no slot is free. The seventh
+    // argument is not used.
+    int32_t createStructure(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type, int32_t footprint,
+                            int32_t unused, int32_t placementArg);
+    // The record of a slot 1-2999, null for any other.
+    StructureRecord* structureAt(int32_t slot);
+    // The record carries the serial and is neither free nor being destroyed.
+    bool isLiveReference(int32_t slot, uint32_t serial) const;
+    // State 3, and the structure taken out of the link lists that still
+    // name it at its back-link index.
+    void detachLinks(int32_t slot);
+    // Frees a structure at once, from placement and map editing.
+    void removeStructure(int32_t slot);
+    // The footprint's fog put back, then every live structure whose top
+    // corner lies less than 60 tiles away on each axis re-applies its sight.
+    void refogAndRefreshSight(int32_t tileX, int32_t tileY, int32_t size);
+    // The same without the refog.
+    void requestSightRefreshNear(int32_t tileX, int32_t tileY);
+    // 1 when the player has a live structure of the type within the radius
+    // of (x, y), or none of that type at all.
+    int32_t isNearTypeOrNone(int32_t player, int32_t tileX, int32_t tileY, int32_t radius, int32_t type);
+
 private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
@@ -52,3 +93,15 @@ private:
 };
 
 extern StructureManager gStructureManager;
+
+// ---- Services of the buildings that the map grid calls when a structure
+// leaves it (structure_placement_services.cpp).
+// An oxygen plant or bridge left the grid; nothing comes of it.
+int32_t onLifeSupportRemoved(int32_t player);
+// Clears the golf-area bits around a golf tee or hole.
+void unmarkGolfArea(int32_t tileX, int32_t tileY);
+// Fog 255 over the square of side n at (x, y) and a 2-tile margin, on the
+// map's tiles only.
+void refogFootprintArea(int32_t tileX, int32_t tileY, int32_t n);
+// Whether a peep uses the animated part.
+bool partHasUser(const AnimObject& part);

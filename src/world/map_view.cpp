@@ -139,7 +139,10 @@ void MapView::resetVisibleLightAndMarks() {
 }
 
 void MapView::drawWorld() {
-    // TODO: the world draw walk.
+    // TODO: the world draw walk; its first pass clears the marks of each
+    // drawn tile, here every tile's.
+    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) gMapGrid.clearPreviewTile(slot);
+    gMapGrid.endPreviewFrame();
 }
 
 void MapView::drawDebugOverlay(int32_t x, int32_t y) {

@@ -26,6 +26,12 @@ void Minimap::unpackPreview() {
     // TODO: expand the palette and index image.
 }
 
+void Minimap::restartRedraw(int32_t mode) {
+    // TODO: the progressive redraw that reads these.
+    redrawMode = mode;
+    redrawRow = 0;
+}
+
 void Minimap::drawFrame(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the minimap panel.
     redrawRequest = 0;
