@@ -1,6 +1,9 @@
 #include "support/small_world.h"
 
 #include "search/path_finder.h"
+#include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -10,6 +13,8 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapGrid.reset();
     gMapView.reset();
     gPathFinder.reset();
+    gStructureManager.reset();
+    gGameSession.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -28,6 +33,13 @@ SmallWorld& SmallWorld::flagTile(int32_t x, int32_t y, uint32_t flags, bool seco
 
 void SmallWorld::refreshOnMap(uint32_t flags) {
     if ((flags & TILE_OFF_MAP) != 0) gMapView.buildSlotRowTable();
+}
+
+SmallWorld& SmallWorld::placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    const int32_t placed = def != nullptr ? gMapGrid.placeStructure(owner, x, y, type, def->footprint, 0, 8, 0) : 0;
+    if (slot != nullptr) *slot = placed;
+    return *this;
 }
 
 SmallWorld& SmallWorld::flagSquare(int32_t x, int32_t y, int32_t size, uint32_t flags) {

@@ -2,17 +2,20 @@
 // A small world for simulation tests, built in a few lines: a fresh map
 // grid with its row ends and playable size, the view's tables over it, and
 // tile flags laid over squares or diamonds of tiles. Later work adds fog,
-// plants, ground items, structures and the real world reset.
+// plants, ground items and the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+//   int32_t bar = 0;
+//   world.placeStructure(200, 200, support::TEST_TYPE_A, 1, &bar);
 #include <cstdint>
 
 namespace support {
 
 class SmallWorld {
 public:
-    // Resets the grid, the view and the path finder, marks the row ends,
+    // Resets the grid, the view, the path finder, the structures and the
+    // players, marks the row ends,
     // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
     // view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
@@ -25,6 +28,11 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // Places a structure of a type (with its parts) at (x, y) for an owner
+    // through the map grid's placement, its footprint the definition's;
+    // the main structure's slot goes to *slot (0 when nothing was placed).
+    SmallWorld& placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot = nullptr);
 
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
