@@ -169,6 +169,8 @@ int32_t MapGrid::moveStructure(int32_t structure, int32_t x, int32_t y) {
     for (int32_t j = 0; j < g.count; ++j) {
         const StructureRecord& m = *structureOf(g.slots[j]);
         const StructureTypeDef* d = defOfRecord(m);
+        // The entrance goes with the structure too.
+        clearStructureEntrance(g.slots[j], 0);
         clearStructureFootprint(m.tileX, m.tileY, sizeOf(m));
         updatePathCellsAroundSquare(m.tileX, m.tileY, sizeOf(m));
         forEachPlacementSpot(*d, [&](int32_t dx, int32_t dy) {
