@@ -511,3 +511,44 @@ TEST(PlacementPreview, EditorItemsMarkTheBrushOrOneTile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sites from a command may name anything: every one is tested without
+// reading outside the map, and one with a tile off the map is blocked 2.
+TEST(PlacementTest, HostileSitesFromACommandStayOnTheMap) {
+    PlacementFixture f;
+    StructureTypeDef walled = testStructureType(4);
+    walled.hasSurround = 1;
+    walled.approachTiles[0] = {-3, 6};
+    f.types.add(TEST_TYPE_D, walled);
+    uint32_t state = 12345;
+    auto next = [&](int32_t lo, int32_t hi) {
+        state = state * 1103515245u + 12345u;
+        return lo + static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    const int32_t types[] = {TEST_TYPE_A, TEST_TYPE_B, TEST_TYPE_C, TEST_TYPE_D, TEST_TYPE_E};
+    for (int32_t n = 0; n < 3000; ++n) {
+        const int32_t x = next(-600, 1100);
+        const int32_t y = next(-600, 1100);
+        const int32_t size = next(-3, 30);
+        const int32_t type = types[next(0, 4)];
+        gMapGrid.testStructurePlacement(1, x, y, 0, type, size, 1, PLACEMENT_IN_COMMAND);
+        bool allOn = size > 0;
+        const int32_t grown = type == TEST_TYPE_D ? 1 : 0;
+        for (int32_t dy = -grown; allOn && dy < size + grown; ++dy) {
+            for (int32_t dx = -grown; allOn && dx < size + grown; ++dx) {
+                allOn = MapView::isOnMap(x + dx, y + dy) != 0;
+            }
+        }
+        if (!allOn && size > 0) {
+            EXPECT_EQ(gMapGrid.placementBlocked, PLACEMENT_OFF_MAP) << x << "," << y << " " << size;
+        }
+        gMapGrid.showPlacementPreview(x, y, 0, size);
+    }
+    gMapView.drawWorld();
+    // Placing with a footprint the square table cannot hold is refused.
+    EXPECT_EQ(gMapGrid.placeStructure(1, 200, 200, TEST_TYPE_A, 25, 0, 8, 0), 0);
+}
+
+}  // namespace
