@@ -1,5 +1,6 @@
 #include "app/definitions.h"
 
+#include "flies/fly_types.h"
 #include "gfx/anim_object_def.h"
 #include "gfx/animation_defs.h"
 #include "gfx/control_graphics.h"
@@ -11,7 +12,8 @@
 #include "ui/state_layouts.h"
 
 void buildDefinitions() {
-    // TODO: fly types come first, when they are written.
+    // Each fly type right after the animations it names.
+    buildFlyTypeDefinitions();
     buildAnimObjectDefinitions();
     buildAnimationDefinitions();
     gControlGraphics.bindItems();

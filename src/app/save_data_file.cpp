@@ -307,8 +307,9 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     loadedWasMap = isMap ? 1 : 0;
     resetBeforeLoad(isMap);
     if (load.hasSections) applySectionWords(words);
-    applyBlocks(load);
+    // Before the blocks: their fix-ups read the file's version.
     loadedVersion = load.dir.version;
+    applyBlocks(load);
     directory = load.dir;
     directoryLength = load.directoryLength;
     finishLoad(isMap);
@@ -323,8 +324,8 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     Load load;
     if (!prepareLoad(entries, bytes, size, false, blockId, nullptr, progress, load)) return false;
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
-    applyBlocks(load);
     loadedVersion = load.dir.version;
+    applyBlocks(load);
     directory = load.dir;
     directoryLength = load.directoryLength;
     return true;

@@ -35,7 +35,7 @@ int32_t robotKind(void*, int32_t robot) {
 
 int32_t flyType(void*, int32_t fly) {
     const FlyRecord* record = gFlyPool.flyInSlot(fly);
-    return record != nullptr ? record->type : 0;
+    return record != nullptr ? record->type() : 0;
 }
 
 int32_t findRosterPeepByCastId(void*, int32_t player, int32_t castId) {

@@ -5,6 +5,7 @@
 
 #include "content/animation_scripts.h"
 #include "content/control_sprite_items.h"
+#include "content/fly_animation_scripts.h"
 #include "content/structure_looks.h"
 
 namespace {
@@ -115,6 +116,7 @@ constexpr Tables buildTables() {
     t.names[0] = "";
     for (int32_t s = 1; s <= STARTUP_SET_COUNT; ++s) t.names[static_cast<size_t>(s)] = PLACEHOLDER_SET_NAME;
     t.names[SPRITE_SET_NAME_COUNT - 1] = SET_TABLE_END_NAME;
+    for (const FlySetLayout& f : FLY_SET_LAYOUTS) t.names[static_cast<size_t>(f.set)] = f.name;
     for (const NamedSet& n : NAMED_SETS) {
         t.names[static_cast<size_t>(n.set)] = n.name;
         t.flags[static_cast<size_t>(n.set - 1)] = n.shadeFlag;
@@ -124,6 +126,18 @@ constexpr Tables buildTables() {
 }
 
 constexpr Tables TABLES = buildTables();
+
+// The fly sets take rows of their own.
+constexpr bool flySetsFit() {
+    for (const FlySetLayout& f : FLY_SET_LAYOUTS) {
+        if (f.set < 1 || f.set > STARTUP_SET_COUNT) return false;
+        if (std::string_view(f.name).size() >= SPRITE_SET_NAME_BYTES) return false;
+        for (const NamedSet& n : NAMED_SETS)
+            if (n.set == f.set) return false;
+    }
+    return true;
+}
+static_assert(flySetsFit(), "every fly set is a start-up set of its own with a name that fits its field");
 
 }  // namespace
 

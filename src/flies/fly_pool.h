@@ -1,26 +1,127 @@
 #pragma once
-// The pool of flying objects and effects.
+// The pool of flying objects and effects: 6,000 fly records in fixed slots
+// (slot 0 unused, 1-1999 ordinary, 2000-5999 short-lived effects), the
+// meteor shower state and the shared ground-route buffers. Other parts of
+// the game create flies here and name them by slot and serial; once per
+// world tick the pass runs every fly.
 #include <cstdint>
 
-class FlyRecord {
-public:
-    int16_t type = 0;
+#include "flies/fly_record.h"
+
+constexpr int32_t FLY_SLOTS = 6000;
+constexpr int32_t FLY_FIRST_EFFECT_SLOT = 2000;
+constexpr int32_t FLY_LAST_SLOT = FLY_SLOTS - 1;
+constexpr int32_t FLY_ROUTES = 100;
+constexpr int32_t FLY_ROUTE_WAYPOINTS = 200;
+// Players 0-4 own flies.
+constexpr int32_t FLY_OWNERS = 5;
+
+constexpr bool isFlySlot(int32_t slot) { return slot >= 1 && slot <= FLY_LAST_SLOT; }
+
+// The meteor shower's state, in the order of its saved block.
+struct MeteorShower {
+    int32_t countdown = 0;  // ticks to the next shower; 0 not counting
+    int32_t phaseTicks = 0;
+    int32_t phase = 0;
+    int32_t nextMeteor = 0;
+    int32_t meteorsLeft = 0;
+    int32_t centreX = 0;
+    int32_t centreY = 0;
+    int32_t driftToggle = 0;
+};
+
+struct FlyRouteOwner {
+    int32_t slot = 0;  // 0 a free buffer
+    uint32_t serial = 0;
+};
+
+struct FlyWaypoint {
+    uint16_t tileX = 0;
+    uint16_t tileY = 0;
+};
+
+struct FlyRoute {
+    FlyWaypoint waypoints[FLY_ROUTE_WAYPOINTS] = {};
 };
 
 class FlyPool {
 public:
+    int32_t liveCount = 0;
+    // One more than the highest non-free ordinary slot the last pass saw.
+    int32_t highWaterMark = FLY_SLOTS;
+    // The ordinary slot where the next search for a free one starts.
+    int32_t nextFreeHint = 1;
+    int32_t lastLineLength = 0;
+    // Set while a new fly takes its first tile and runs its first behaviour.
+    int32_t creating = 0;
+    // Invasion markers number themselves from it; 1 at the start of a pass.
+    int32_t markerCounter = 0;
+    MeteorShower meteorShower;
+    FlyRecord records[FLY_SLOTS];
+    FlyRouteOwner routeOwners[FLY_ROUTES];
+    FlyRoute routes[FLY_ROUTES];
+
+    // The slot the pass is visiting.
+    int32_t currentFly = 0;
     // Hits of aliens on colonists in the current tick.
     int32_t alienAttackCount = 0;
 
+    FlyPool();
+
+    // A new fly of a type from a source toward a destination (pixels);
+    // returns its slot, or 0 when its range of slots is full or the type has
+    // no definition (nothing is created, nothing drawn).
+    int32_t createFly(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ,
+                      int32_t type, int32_t parameter);
+    int32_t createFlyAt(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type, int32_t parameter);
+    // A frozen copy (type 9) of a fly's current image; its slot or 0.
+    int32_t makeTrailCopy(int32_t sourceSlot, int32_t fade);
+    // Unlinks the fly and zeroes its record at once.
+    void freeFly(int32_t slot);
+    // State 3 and the hold counter 10: the next pass frees it.
+    void killFly(int32_t slot);
+    void killFliesOfOwner(int32_t owner);
+    void killFliesOfType(int32_t type);
+    // Live flies of a type among the ordinary slots whose parent word (the
+    // home slot) is the given slot.
+    int32_t countLiveOfTypeWithParent(int32_t parent, int32_t type) const;
+    // The tile of the n-th live invasion marker (type 68, counted from 1,
+    // at most 100); with fewer, the one at a main-cursor value mod their
+    // count. 0 when there is none, else 1.
+    int32_t getNthMarker68Position(int32_t* tileX, int32_t* tileY, int32_t n);
+    // Damage from no player (cause -1); 1 when it killed the fly.
+    int32_t damageFly(int32_t slot, int32_t amount);
     // The record in a slot, or null when the slot holds no fly.
     FlyRecord* flyInSlot(int32_t slot);
+    const FlyRecord* flyInSlot(int32_t slot) const;
     // 1 when a fly of a type that blocks its tile (tag 5018) is over the
     // tile of the slot: no structure may be placed there.
     int32_t isTileBlockedByFly(int32_t tileSlot);
     // Whether the structure's craft (the fly of that slot and serial) is
     // alive and busy.
     bool isBusyCraft(int32_t slot, uint32_t serial);
+
+    // The per-tick pass.
+    void updateAll();
+    // The behaviour of a fly's type copy.
+    void runTypeHandler(int32_t slot);
+
+    // Zeroes every record; high-water mark 6000, hint 1, creating flag 0,
+    // meteor countdown 0. The world reset calls it for every map.
     void reset();
+    // Frees every route owner and zeroes every buffer.
+    void clearRoutes();
+
+    // After a load: rebinds the definition and both sprites of every fly by
+    // its type copy (property 23) and brings older records up to date.
+    void relinkAfterLoad(uint32_t saveVersion, int32_t ignored);
+
+private:
+    int32_t findSlot(bool effect);
+    // The one way out of the pool: unlink, set down a carried peep, zero.
+    void removeFly(int32_t slot);
+    void runFly(int32_t slot);
+    void makeTrail(FlyRecord& f);
 };
 
 extern FlyPool gFlyPool;

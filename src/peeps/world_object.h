@@ -83,4 +83,10 @@ struct WorldObject {
     // leaves the reader failed. Nothing is checked here: each record
     // class's load check validates the values.
     void readHeaderFrom(platform::ByteReader& in);
+
+    // Damage to any map object from a player 0-4 or a cause (-1, -2, -3);
+    // 1 when it killed the object by this call, else 0.
+    int32_t takeDamage(int32_t amount, int32_t attacker);
+    // The hazards of the object's cell, at the end of its tick.
+    void applyCellHazards();
 };

@@ -1,12 +1,15 @@
 #include "session/game_session.h"
 
 #include "app/game_mode.h"
+#include "flies/fly_pool.h"
 
 GameSession gGameSession;
 
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick.
     ++gGameMode.gameTick;
+    // The in-game upkeep: the flies come after the people.
+    if (gGameMode.isInGame()) gFlyPool.updateAll();
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}

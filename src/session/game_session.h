@@ -21,6 +21,11 @@ struct PlayerRecord {
     int32_t buildCounter = 0;
     // Non-zero: the player's structures of the landing style show it.
     int32_t landingWord = 0;
+    // Set to 200 and 0 by every fly pass; each piece of litter lowers the
+    // first and counts itself in the second (the settled-litter count, at
+    // 61,930 of the stored record once it is laid out).
+    int16_t cleanliness = 0;
+    uint16_t litterCount = 0;
 };
 
 constexpr int32_t PLAYER_RECORDS = 5;
@@ -53,6 +58,11 @@ public:
     // Filled hour by hour by the statistics of the running game.
     // TODO: the hourly sampling, with the world tick.
     HistoryRings history;
+
+    // Live xeroxian wasps, counted afresh by every fly pass.
+    int32_t liveWaspCount = 0;
+    // Raised when fog bytes change; the fly pass clears it.
+    uint32_t fogChanged = 0;
 
     void worldTick();
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "flies/fly_pool.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "world/map_view.h"
@@ -134,6 +135,7 @@ void MapGrid::hoverTileHook(int32_t) {}
 void MapGrid::resetWorld() {
     // TODO: the world reset (clearing the layers with the random variants,
     // the session, the view tables, the row ends and every manager's reset).
+    gFlyPool.reset();
 }
 
 void MapGrid::requestRebuild() {
@@ -154,4 +156,8 @@ void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
     std::destroy_at(this);
     std::construct_at(this);
+}
+
+void MapGrid::stampLight(int32_t, int32_t) {
+    // TODO: the light diamond around the cell, with the world view's lights.
 }

@@ -330,6 +330,9 @@ public:
     // Back to the state after construction, without a large temporary.
     void reset();
 
+    // Lights the diamond around a cell for the current frame.
+    void stampLight(int32_t cell, int32_t mode);
+
 private:
     void buildNeighbourDeltas();
     SquareEntry squareTable_[SQUARE_MAX_SIZE + 1][SQUARE_ENTRIES] = {};

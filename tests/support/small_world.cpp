@@ -1,5 +1,7 @@
 #include "support/small_world.h"
 
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
@@ -15,6 +17,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gPathFinder.reset();
     gStructureManager.reset();
     gGameSession.reset();
+    gFlyPool.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -62,6 +65,16 @@ SmallWorld& SmallWorld::flagDiamond(int32_t x, int32_t y, int32_t radius, uint32
 SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags) {
     for (int32_t dy = 0; dy < size; ++dy) {
         for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, true);
+    }
+    return *this;
+}
+
+SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {
+    if (flyTypeDef(1) == nullptr) buildFlyTypeDefinitions();
+    lastFlies_.clear();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t px = (x + k) * 8 + 4;
+        lastFlies_.push_back(gFlyPool.createFlyAt(owner, px, y * 8 + 4, z, type, 0));
     }
     return *this;
 }

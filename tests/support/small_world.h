@@ -8,7 +8,9 @@
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
 //   int32_t bar = 0;
 //   world.placeStructure(200, 200, support::TEST_TYPE_A, 1, &bar);
+//   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
+#include <vector>
 
 namespace support {
 
@@ -34,6 +36,13 @@ public:
     // the main structure's slot goes to *slot (0 when nothing was placed).
     SmallWorld& placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot = nullptr);
 
+    // A line of `count` flies of a type, created standing through the fly
+    // pool from tile (x, y) eastward, one on each tile's centre at height z
+    // (the fly types are built first when they are not). lastFlies() holds
+    // their slots, 0 for one the pool refused.
+    SmallWorld& flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z = 8, int32_t owner = 1);
+    const std::vector<int32_t>& lastFlies() const { return lastFlies_; }
+
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
     static uint32_t& flags(int32_t x, int32_t y);
@@ -41,6 +50,8 @@ public:
 private:
     SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);
     void refreshOnMap(uint32_t flags);
+
+    std::vector<int32_t> lastFlies_;
 };
 
 }  // namespace support

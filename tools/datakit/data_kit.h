@@ -44,6 +44,8 @@ constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
 constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
 // The 5-5-5 colour of a minimap class in which the kit draws a look.
 uint16_t structureClassColour(int32_t minimapClass);
+// The sets of the fly types (kit_flies.cpp).
+void writeFlySets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);

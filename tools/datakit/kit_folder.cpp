@@ -27,6 +27,7 @@ bool writeDataKit(const std::string& folder) {
     // After the start-up sets, whose placeholders they replace.
     writeAnimationSets(kit);
     writeStructureSets(kit);
+    writeFlySets(kit);
     writeControlSets(kit);
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);

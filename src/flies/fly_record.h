@@ -1,0 +1,249 @@
+#pragma once
+// One flying object or effect: the map-object header, then the fly's own
+// words, then the working words of single behaviours. Records live in the
+// fly pool and are saved, loaded and sent in a 672-byte image of their own.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "gfx/animated_sprite.h"
+#include "peeps/world_object.h"
+
+namespace platform {
+class ByteReader;
+class ByteWriter;
+}  // namespace platform
+
+struct FlyTypeDef;
+
+// The state word of a record.
+enum FlyState : uint16_t {
+    FLY_FREE = 0,
+    FLY_NEW = 1,         // created this tick; 2 on its first pass
+    FLY_LIVE = 2,
+    FLY_REMOVED = 3,     // the next pass frees the slot
+    FLY_FROZEN_NEW = 6,  // a frozen copy being set up; 7 on its next pass
+    FLY_FROZEN = 7,      // no animation, trail or flight; the behaviour runs
+    FLY_FADING = 8,      // stopped and fading: counts to 31, then 3
+    FLY_FADING_MOVING = 9,  // fading while animation, flight and behaviour go on
+};
+
+constexpr bool isFlyState(int32_t s) { return (s >= 0 && s <= 3) || (s >= 6 && s <= 9); }
+
+// TargetKind of the tracked target and of the home.
+enum FlyTargetKind : int16_t {
+    FLY_TARGET_NONE = 0,
+    FLY_TARGET_FLY = 1,
+    FLY_TARGET_PEEP = 2,
+    FLY_TARGET_ROBOT = 3,
+    FLY_TARGET_STRUCTURE = 4,
+    FLY_TARGET_VEGETATION = 6,
+};
+
+// A float position or speed as a whole number, truncated toward zero as the
+// integer positions are; values beyond the 32-bit range saturate and a NaN
+// gives 0, so no record can make the conversion undefined.
+constexpr int32_t flyTruncate(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// The saved image of one record, in the 32-bit layout.
+constexpr size_t FLY_RECORD_SAVED_BYTES = 672;
+// Where the working words of single behaviours begin in the image, and how
+// many 16-bit words they have.
+constexpr size_t FLY_TYPE_WORDS_AT = 412;
+constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_BYTES - FLY_TYPE_WORDS_AT) / 2);
+
+// The working words of single behaviours, by index into typeWords. A 32-bit
+// value takes two words, its low half first; a float the same with its bits.
+// Each behaviour that needs words of its own adds them to this table.
+//
+//   word  width  name             used by
+//   0     i16    hit flash        every type: 200 when damage leaves the fly alive
+//   1     i16    queue next       craft: the next fly of its home structure's
+//                                 craft queue, 0 the end
+//   2     i16    defence hits     every type: hits left before a defence gun's
+//                                 hit sound plays again
+//   3     u16    launch flag      the bio lab's seeder craft (60): 1 samples ready
+//   4     i16    place number     hover mines (39): the place taken from the home's
+//                                 place counter (the structures' "mine number")
+//   5     i16    recall           craft (8, 12, 22, 60): the home calls it back
+//                                 (the structures' "ready" word)
+//   6     i16    parent slot      young of a fly or peep: rock hoppers (56) of their
+//   7-8   u32    parent serial    mother, acidwing pods (55), carried goods (35)
+//   9-10  i16    first target     golf ball (62): x, y it was played to
+//   11-12 i16    aimed target     golf ball (62): x, y after the miss it may take
+//   13-   free for the behaviours
+//
+// The craft's job state is the busy word of the record, not a word here.
+enum FlyTypeWord : int32_t {
+    FLY_WORD_HIT_FLASH = 0,
+    FLY_WORD_QUEUE_NEXT = 1,
+    FLY_WORD_DEFENCE_HITS = 2,
+    FLY_WORD_LAUNCH_FLAG = 3,
+    FLY_WORD_PLACE_NUMBER = 4,
+    FLY_WORD_RECALL = 5,
+    FLY_WORD_PARENT_SLOT = 6,
+    FLY_WORD_PARENT_SERIAL = 7,
+    FLY_WORD_GOLF_FIRST_TARGET_X = 9,
+    FLY_WORD_GOLF_FIRST_TARGET_Y = 10,
+    FLY_WORD_GOLF_AIM_X = 11,
+    FLY_WORD_GOLF_AIM_Y = 12,
+    FLY_WORD_FIRST_FREE = 13,
+};
+
+// The header's kind, kind copy and activity are the fly's type, type copy
+// (what behaviour, drawing and hit tests switch on; 9 for frozen copies) and
+// sub-state; its dead word is the dying word and its hit-effect countdown the
+// behaviours' general countdown.
+struct FlyRecord : WorldObject {
+    int16_t tintLevel;
+    int16_t nextInTile;  // the next fly of the tile's list; 0 the end
+    AnimatedSprite secondSprite;
+    // Where and what the last draw queued: view state, never saved.
+    int16_t screenX;
+    int16_t screenY;
+    int16_t drawSet;
+    uint32_t drawImage;
+    int16_t spriteOriginX;  // of the bound set
+    int16_t spriteOriginY;
+    // The screen offset of the position inside its tile, for the local view
+    // rotation: view state, written as 0 and computed again after a load.
+    int16_t subTileDx;
+    int16_t subTileDy;
+    int16_t trailCountdown;  // ticks to the next trail fly
+    int16_t trailLevel;      // a frozen copy's starting fade level
+    int16_t frozenFrame;     // the image a frozen copy shows
+    int16_t frozenSet;
+    int16_t destX;
+    int16_t destY;
+    int16_t destZ;
+    int16_t startX;
+    int16_t startY;
+    int16_t startZ;
+    int16_t arcBase;  // two copies of the start height, the arc's base
+    int16_t arcBaseCopy;
+    // The flight words.
+    int16_t arrived;
+    int16_t launchSpeed;
+    int16_t launchAngle;
+    int16_t lineEndX;
+    int16_t lineWidth;
+    int16_t stepX;
+    int16_t lineEndY;
+    int16_t lineHeight;
+    int16_t stepY;
+    int16_t heightSpan;
+    int16_t pitchBand;
+    int16_t holdCounter;  // while non-zero the flight step does not run
+    int16_t errorIncrement1;
+    int16_t errorIncrement2;
+    int16_t lineError;
+    int16_t lineKind;
+    float flightTime;
+    float horizontalSpeed;
+    float verticalSpeed;
+    int16_t stepsDone;
+    int16_t lineLength;
+    int32_t heightDifference;
+    int16_t jitterX;
+    int16_t jitterY;
+    int16_t pitch;
+    float speed;
+    int16_t parameter;  // the creator's: a number's value, a marker's number ...
+    int16_t meteorAction;
+    int16_t hidden;  // carried or hidden: in no tile's list
+    int16_t fadeCounter;
+    int16_t stepsLeft;
+    int16_t trailCopyLevel;
+    uint16_t busy;
+    int16_t homeSlot;  // what the fly belongs to or was launched from
+    uint32_t homeSerial;
+    int16_t homeKind;  // FlyTargetKind of the home
+    // The vertical lift-off or landing of craft.
+    int16_t landingPhase;
+    float approachSpeed;
+    float approachAcceleration;
+    float approachHeight;
+    int16_t liftFlag;
+    int16_t subStepCount;
+    float floatX;
+    float floatY;
+    float floatZ;
+    float velocityX;  // per sub-step of a straight flight
+    float velocityY;
+    float velocityZ;
+    float heading;  // degrees clockwise from north, 0-360
+    float headingSpeed;
+    int16_t targetKind;  // FlyTargetKind
+    int16_t targetSlot;
+    uint32_t targetSerial;
+    int16_t movementMode;
+    // The ground route.
+    int16_t routeBuffer;  // 1-99, 0 none
+    int16_t routeCount;
+    int16_t routeIndex;
+    int16_t waypointX;
+    int16_t waypointY;
+    int16_t waypointTicks;
+    uint16_t typeWords[FLY_TYPE_WORD_COUNT];
+
+    int16_t& type() { return kind; }
+    int16_t type() const { return kind; }
+    int16_t& typeCopy() { return kindCopy; }
+    int16_t typeCopy() const { return kindCopy; }
+    int16_t& subState() { return reinterpret_cast<int16_t&>(activity); }
+    int16_t subState() const { return static_cast<int16_t>(activity); }
+    uint16_t& dying() { return dead; }
+    int16_t& countdown() { return hitEffectCountdown; }
+    const FlyTypeDef* def() const { return static_cast<const FlyTypeDef*>(definition); }
+
+    int16_t& typeI16(int32_t word) { return reinterpret_cast<int16_t&>(typeWords[word]); }
+    int16_t typeI16(int32_t word) const { return static_cast<int16_t>(typeWords[word]); }
+    uint32_t typeU32(int32_t word) const {
+        return static_cast<uint32_t>(typeWords[word]) | (static_cast<uint32_t>(typeWords[word + 1]) << 16);
+    }
+    void setTypeU32(int32_t word, uint32_t v) {
+        typeWords[word] = static_cast<uint16_t>(v);
+        typeWords[word + 1] = static_cast<uint16_t>(v >> 16);
+    }
+    float typeF32(int32_t word) const { return std::bit_cast<float>(typeU32(word)); }
+    void setTypeF32(int32_t word, float v) { setTypeU32(word, std::bit_cast<uint32_t>(v)); }
+
+    // Binds both sprites to the type's animations (property 10) and takes
+    // the type's values: type, type copy, definition, speed, launch speed
+    // and angle, movement mode, hit points, the set's origin and the trail
+    // countdown. A type without a definition changes nothing but the words.
+    void applyType(int32_t newType);
+    // What a frozen copy shows: type copy, its definition, the frozen set and
+    // frame, the set's origin and the movement mode.
+    void setFrozenAppearance(int32_t copyType, int32_t set, int32_t frame);
+    bool isBusy() const { return busy != 0; }
+
+    // Takes the fly out of its tile's list; nothing when it is in none.
+    void unlinkFromTile();
+    // Places the fly on its tile: 0 when the flight must stop for this tick
+    // (hidden, off the diamond), else 1.
+    int32_t enterTile();
+    // The screen offset inside the tile from the integer position, or from
+    // the float position in half pixels, for the view's rotation.
+    void updateScreenOffset();
+    void updateScreenOffsetFine();
+
+    // Prepares the flight words for the movement mode.
+    void setUpFlight(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ);
+    // One step of the current flight; 1 when it moved the fly.
+    int32_t flightStep();
+
+    // Clears the whole record.
+    void clear();
+    // The 672 bytes of the image: the header, then the fly's words. Pointer
+    // words and what the draw and the local view leave are written as 0.
+    void writeTo(platform::ByteWriter& out) const;
+    // Reads an image back. Nothing is checked here and no pointer is bound
+    // (FlyPool's checks do both); a short image leaves the reader failed.
+    void readFrom(platform::ByteReader& in);
+};
