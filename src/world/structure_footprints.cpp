@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/game_mode.h"
+#include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -30,7 +31,6 @@ constexpr int32_t TYPE_CHICKEN_FARMER = 104;
 constexpr int32_t TYPE_GOLF_HOLE = 115;
 constexpr int32_t TYPE_DOME_FIRST = 123;
 constexpr int32_t TYPE_DOME_LAST = 125;
-constexpr int32_t PEEP_KIND_ALIEN_CHICKEN = 48;
 constexpr int32_t GROUND_ITEM_RUBBLE = 10;
 constexpr int32_t EDITOR_STATE = 12;
 
@@ -484,7 +484,8 @@ void MapGrid::removeKind48PeepsOnSquare(int32_t x, int32_t y, int32_t size) {
         for (int32_t n = 0; p != 0 && n < PEEP_LIST_LIMIT; ++n) {
             PeepRecord* peep = gPeepManager.peepInSlot(p);
             if (peep == nullptr) break;
-            if (peep->kind == PEEP_KIND_ALIEN_CHICKEN) peep->dead = 1;
+            // The peep pass removes a peep in this state.
+            if (peep->kind == PEEP_KIND_ALIEN_CHICKEN) peep->state = PEEP_TO_DELETE;
             p = peep->nextInCell;
         }
     });

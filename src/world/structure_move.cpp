@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "world/map_grid.h"
@@ -14,7 +15,7 @@ using namespace structure_grid;
 namespace {
 
 constexpr int32_t PEEP_KIND_CLEANER = 66;
-constexpr int32_t PEEP_KIND_KEEPER = 68;
+constexpr int32_t PEEP_KIND_KEEPER = PEEP_KIND_COMPANION;
 constexpr int32_t CELL_LIST_LIMIT = 3000;
 constexpr int32_t TILES_PER_MEMBER = FOOTPRINT_MAX_SIZE * FOOTPRINT_MAX_SIZE;
 

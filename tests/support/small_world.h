@@ -1,11 +1,14 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
-// grid with its row ends and playable size, the view's tables over it, and
-// tile flags laid over squares or diamonds of tiles. Later work adds fog,
-// plants, ground items and the real world reset.
+// grid with its row ends and playable size, the view's tables over it, tile
+// flags laid over squares or diamonds of tiles, open ground, peeps and
+// robots placed by kind, lines of flies, and structures of a type placed
+// through the grid. Later work adds fog, plants, ground items and the real
+// world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+//   const int32_t colonist = world.placePeep(1, 245, 245);
 //   int32_t bar = 0;
 //   world.placeStructure(200, 200, support::TEST_TYPE_A, 1, &bar);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
@@ -35,6 +38,16 @@ public:
     // through the map grid's placement, its footprint the definition's;
     // the main structure's slot goes to *slot (0 when nothing was placed).
     SmallWorld& placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot = nullptr);
+
+    // Open ground over the square: every tile may be stepped from in all
+    // eight directions and lies in the movement zone (what the path finder
+    // gives open ground).
+    SmallWorld& walkableSquare(int32_t x, int32_t y, int32_t size, uint16_t zone = 1);
+
+    // A peep or robot of a kind standing on tile (x, y) for the owner (0
+    // unowned), made by the peep manager; its slot, 0 when refused.
+    static int32_t placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
+    static int32_t placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
 
     // A line of `count` flies of a type, created standing through the fly
     // pool from tile (x, y) eastward, one on each tile's centre at height z

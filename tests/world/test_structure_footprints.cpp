@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "app/definitions.h"
+#include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
@@ -423,6 +425,27 @@ TEST(StructureFootprints, RemovalByTypeRubbleLightsFieldsAndGolf) {
     EXPECT_EQ(gStructureManager.golfPassFlag, 1u);
     gMapGrid.unstampStructure(corridor, 1);
     EXPECT_EQ(gStructureManager.corridorRefreshCountdown, 3);
+}
+
+TEST(StructureFootprints, TheChickenFarmersChickensGoWithIt) {
+    static const bool built = (buildDefinitions(), true);
+    (void)built;
+    SmallWorld world;
+    ScopedStructureTypes types;
+    types.add(104, testStructureType(20, 8));
+    int32_t farm = 0;
+    world.placeStructure(200, 200, 104, 1, &farm);
+    const int32_t chicken = SmallWorld::placePeep(48, 210, 212, 0);
+    const int32_t another = SmallWorld::placePeep(48, 210, 212, 0);
+    const int32_t colonist = SmallWorld::placePeep(1, 210, 212, 1);
+    const int32_t outside = SmallWorld::placePeep(48, 230, 230, 0);
+    ASSERT_NE(chicken, 0);
+    ASSERT_NE(colonist, 0);
+    gMapGrid.unstampStructure(farm, 1);
+    EXPECT_EQ(gPeepManager.peeps[chicken].state, PEEP_TO_DELETE);
+    EXPECT_EQ(gPeepManager.peeps[another].state, PEEP_TO_DELETE);
+    EXPECT_NE(gPeepManager.peeps[colonist].state, PEEP_TO_DELETE);
+    EXPECT_NE(gPeepManager.peeps[outside].state, PEEP_TO_DELETE);
 }
 
 TEST(StructureFootprints, RemovalAtTheMapsTopTouchesOnlyTilesOnTheMap) {

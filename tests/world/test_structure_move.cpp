@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/definitions.h"
+#include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "support/small_world.h"
 #include "support/test_structure_types.h"
@@ -86,6 +87,23 @@ TEST(StructureMove, AUnitOnTheFootprintRefusesTheMove) {
     gMapGrid.peepCellHead[slotOf(202 + 1 + PARTS, 202)] = 0;
     gMapGrid.peepCellHead[slotOf(202, 210)] = 9;  // on another structure
     EXPECT_EQ(gMapGrid.isFootprintClearOfUnits(f.piece), 1);
+}
+
+TEST(StructureMove, CleanersAndCompanionsMayStandWhereOthersMayNot) {
+    MoveFixture f;
+    const int32_t lastPart = 202 + 1 + PARTS;
+    // kind, tile x, tile y, clear
+    const int32_t cases[][4] = {
+        {68, 203, 203, 1},     {66, 203, 203, 1}, {1, 203, 203, 0},
+        {68, lastPart, 202, 1}, {66, lastPart, 202, 0},
+    };
+    for (const auto& c : cases) {
+        const int32_t p = SmallWorld::placePeep(c[0], c[1], c[2]);
+        ASSERT_NE(p, 0) << c[0];
+        ASSERT_EQ(gMapGrid.peepCellHead[slotOf(c[1], c[2])], p);
+        EXPECT_EQ(gMapGrid.isFootprintClearOfUnits(f.piece), c[3]) << c[0] << " at " << c[1];
+        gPeepManager.deletePeep(p);
+    }
 }
 
 TEST(StructureMove, EveryMemberMovesWithItsSpotsAndParts) {
