@@ -70,6 +70,15 @@ struct StructureRecord : WorldObject {
     uint32_t footprintSlots[FOOTPRINT_SLOTS];
     uint16_t buildItemId;
     uint16_t buildSequence;  // the owner's build count at placement
+    // What the world draw reads to shade a structure and its parts and to
+    // show its status icons.
+    int16_t damage;        // 100 or more: damaged and unusable
+    uint16_t noticeIcon;   // 1-3: the notice shown over it
+    int16_t supplyReached;  // network structures: the supply reaches them
+    // Where the world draw put the structure's tile on the back buffer this
+    // frame; view state, never read by the simulation and saved as 0.
+    int16_t screenX;
+    int16_t screenY;
 
     // Sight requests around the structure after it was built or its power
     // changed.

@@ -1,14 +1,45 @@
+// A stand-in for the fog maps, which the fog work builds; the world draw
+// reads the local player's, the placement test the building player's.
 #include "world/fog_services.h"
 
-#include "app/call_trace.h"
+#include <algorithm>
+#include <array>
 
-uint8_t fogOfPlayerAt(int32_t, int32_t) {
-    // TODO: the players' fog maps (MapGrid::fogOf, MapGrid::sharedFog);
-    // until they exist every tile counts as seen.
-    return 0;
+#include "app/call_trace.h"
+#include "world/map_grid.h"
+
+namespace {
+
+// TODO: the fog maps of players 1-4 with their blocks, sight stamps and
+// refogging (the fog issue); until then every tile is unseen and nothing
+// but tests writes them.
+std::array<std::array<uint8_t, MAP_TILE_COUNT>, 4>& fogMaps() {
+    static std::array<std::array<uint8_t, MAP_TILE_COUNT>, 4> maps = [] {
+        std::array<std::array<uint8_t, MAP_TILE_COUNT>, 4> m;
+        for (auto& map : m) map.fill(255);
+        return m;
+    }();
+    return maps;
+}
+
+}  // namespace
+
+uint8_t* MapGrid::fogOf(int32_t player) {
+    // TODO: the fog issue's per-player maps; a player outside 1-4 reads player 1's.
+    const int32_t index = player >= 1 && player <= 4 ? player - 1 : 0;
+    return fogMaps()[static_cast<size_t>(index)].data();
+}
+
+uint8_t fogOfPlayerAt(int32_t player, int32_t slot) {
+    if (slot < 0 || slot >= MAP_TILE_COUNT) return 255;
+    if (player >= 1 && player <= 4) return gMapGrid.fogOf(player)[slot];
+    // Without a player of its own a decision sees the tile as anyone does.
+    uint8_t lowest = 255;
+    for (int32_t p = 1; p <= 4; ++p) lowest = std::min(lowest, gMapGrid.fogOf(p)[slot]);
+    return lowest;
 }
 
 void refogAroundStructure(int32_t structure) {
-    // TODO: the players' fog maps.
+    // TODO: the fog issue's refog of the owner's map around the structure.
     app::traceCall("refogAroundStructure", structure);
 }

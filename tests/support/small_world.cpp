@@ -1,5 +1,7 @@
 #include "support/small_world.h"
 
+#include <algorithm>
+
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "peeps/peep_manager.h"
@@ -23,6 +25,8 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
     gMapView.buildSlotRowTable();
+    // A new map starts unseen.
+    for (int32_t p = 1; p <= 4; ++p) std::fill_n(gMapGrid.fogOf(p), MAP_TILE_COUNT, static_cast<uint8_t>(255));
 }
 
 int32_t SmallWorld::slot(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
@@ -37,6 +41,15 @@ SmallWorld& SmallWorld::flagTile(int32_t x, int32_t y, uint32_t flags, bool seco
 
 void SmallWorld::refreshOnMap(uint32_t flags) {
     if ((flags & TILE_OFF_MAP) != 0) gMapView.buildSlotRowTable();
+}
+
+SmallWorld& SmallWorld::seeAll(int32_t player) {
+    for (int32_t p = 1; p <= 4; ++p) {
+        if (player != 0 && p != player) continue;
+        uint8_t* fog = gMapGrid.fogOf(p);
+        for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) fog[slot] = 0;
+    }
+    return *this;
 }
 
 SmallWorld& SmallWorld::placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot) {

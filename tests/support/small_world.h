@@ -20,7 +20,7 @@ namespace support {
 class SmallWorld {
 public:
     // Resets the grid, the view, the path finder, the structures and the
-    // players, marks the row ends,
+    // players, leaves every fog map unseen, marks the row ends,
     // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
     // view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
@@ -33,6 +33,9 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // Every tile seen by a player (1-4), or by all four with 0.
+    SmallWorld& seeAll(int32_t player = 0);
 
     // Places a structure of a type (with its parts) at (x, y) for an owner
     // through the map grid's placement, its footprint the definition's;

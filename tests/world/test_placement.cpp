@@ -1,6 +1,7 @@
 // The placement test and its reasons, and the placement preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "support/test_structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/world_draw_fixture.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ struct PlacementFixture {
         types.add(TEST_TYPE_A, testStructureType(3)).add(TEST_TYPE_B, fieldB).add(TEST_TYPE_C, network);
         types.add(TEST_TYPE_D, neighbour).add(TEST_TYPE_E, spot);
         clearStructureTypeDef(support::TEST_TYPE_F);
+        world.seeAll();
     }
     ~PlacementFixture() { gGameMode.state = 0; }
 };
@@ -170,6 +173,32 @@ TEST(PlacementTest, AreaMarksChooseTheirReasonFromTheSecondCursorOnlyInACommand)
         EXPECT_EQ(gRandomTable.secondaryValue, before.secondaryValue);
         EXPECT_EQ(gRandomTable.mainCursor, before.mainCursor);
     }
+}
+
+TEST(PlacementTest, SeenTilesAreTheBuildingPlayersOwn) {
+    PlacementFixture f;
+    // Player 1 has seen one tile of the site, player 2 none of it.
+    for (int32_t p = 1; p <= 4; ++p) std::fill_n(gMapGrid.fogOf(p), MAP_TILE_COUNT, static_cast<uint8_t>(255));
+    gMapGrid.fogOf(1)[slotOf(202, 202)] = 225;
+    auto blockedFor = [](int32_t player, int32_t type) {
+        gMapGrid.testStructurePlacement(player, 200, 200, 0, type, 3, 1, PLACEMENT_IN_COMMAND);
+        return gMapGrid.placementBlocked;
+    };
+    EXPECT_EQ(blockedFor(1, TEST_TYPE_A), PLACEMENT_FREE);
+    EXPECT_EQ(blockedFor(2, TEST_TYPE_A), PLACEMENT_BLOCKED);
+    // Without a player of its own the tile counts as anyone has seen it.
+    EXPECT_EQ(blockedFor(0, TEST_TYPE_A), PLACEMENT_FREE);
+    gMapGrid.fogOf(1)[slotOf(202, 202)] = 226;
+    EXPECT_EQ(blockedFor(1, TEST_TYPE_A), PLACEMENT_BLOCKED);
+    // A negative word asks it of player 1 only.
+    StructureTypeDef firstPlayersOnly = testStructureType(3);
+    firstPlayersOnly.tag1030Value = -1;
+    StructureTypeDef anywhere = testStructureType(3);
+    anywhere.tag1030Value = 0;
+    f.types.add(TEST_TYPE_D, firstPlayersOnly).add(support::TEST_TYPE_F, anywhere);
+    EXPECT_EQ(blockedFor(1, TEST_TYPE_D), PLACEMENT_BLOCKED);
+    EXPECT_EQ(blockedFor(2, TEST_TYPE_D), PLACEMENT_FREE);
+    EXPECT_EQ(blockedFor(1, support::TEST_TYPE_F), PLACEMENT_FREE);
 }
 
 TEST(PlacementTest, ASurroundTypeTestsTheRingAroundItsFootprint) {
@@ -430,7 +459,7 @@ TEST(PlacementPreview, PartsSpotsAndTheirPictures) {
     EXPECT_EQ(gMapGrid.previewSpriteHead[slotOf(200, 201)], 0);
 }
 
-TEST(PlacementPreview, ThirtySpritesAFrameAndTheWorldDrawClearsThem) {
+TEST(PlacementPreview, ThirtySpritesAFrame) {
     static const bool built = (buildDefinitions(), true);
     (void)built;
     PlacementFixture f;
@@ -447,20 +476,40 @@ TEST(PlacementPreview, ThirtySpritesAFrameAndTheWorldDrawClearsThem) {
     }
     EXPECT_EQ(seen, 15);
     EXPECT_EQ(gMapGrid.addPreviewSprite(0, 0, 200, 200, 0), 0);  // no such definition
+    gMapGrid.endPreviewFrame();
+    EXPECT_EQ(gMapGrid.addPreviewSprite(100, 0, 200, 200, 0), 1);
+}
 
-    gMapGrid.testStructurePlacement(1, 220, 220, 0, TEST_TYPE_A, 3, 1, PLACEMENT_FOR_INTERFACE);
-    gMapGrid.cursorSet = 30;
-    gMapGrid.showPlacementPreview(220, 220, 0, 3);
-    gMapGrid.tileFlags2[slotOf(220, 220)] |= TILE2_COVER_1;
+class PlacementPreviewDrawTest : public worlddraw::WorldDrawTest {};
+
+TEST_F(PlacementPreviewDrawTest, AfterAWorldDrawLayer3TheCoverageBitsAndTheListsAreClear) {
+    ScopedStructureTypes types;
+    StructureTypeDef shown = testStructureType(3);
+    shown.parts[0] = {100, 1, 1, 0, 0};
+    types.add(TEST_TYPE_A, shown).add(81, testStructureType(3));
+    gMapGrid.testStructurePlacement(1, 249, 249, 0, 81, 3, 1, PLACEMENT_FOR_INTERFACE);
+    ASSERT_EQ(gMapGrid.placementBlocked, PLACEMENT_FREE);
+    gMapGrid.cursorSet = worlddraw::STONES_SET;
+    gMapGrid.cursorFrameA = 1;
+    gMapGrid.cursorFrameB = 1;
+    gMapGrid.showPlacementPreview(249, 249, 0, 3);
+    gMapGrid.testStructurePlacement(1, 252, 249, 0, TEST_TYPE_A, 3, 1, PLACEMENT_FOR_INTERFACE);
+    gMapGrid.showPlacementPreview(252, 249, 0, 3);
+    const int32_t centre = MapView::tileToSlot(250, 250);
+    ASSERT_NE(gMapGrid.tileFlags2[centre] & TILE2_COVER_2, 0u);
+    ASSERT_NE(gMapGrid.previewSpriteHead[MapView::tileToSlot(253, 250)], 0);
+    ASSERT_EQ(gMapGrid.spriteLayers[3].set[centre], worlddraw::STONES_SET);
     gMapView.drawWorld();
-    for (int32_t slot : {slotOf(200, 200), slotOf(201, 200), slotOf(220, 220), slotOf(222, 222)}) {
-        EXPECT_EQ(gMapGrid.previewSpriteHead[slot], 0);
-        EXPECT_EQ(gMapGrid.spriteLayers[3].frame[slot], PREVIEW_CLEAR_FRAME);
-        EXPECT_EQ(gMapGrid.spriteLayers[3].set[slot], 0);
-        EXPECT_EQ(gMapGrid.tileFlags2[slot] & (TILE2_COVER_1 | TILE2_COVER_2), 0u);
+    for (int32_t dy = 0; dy < 3; ++dy) {
+        for (int32_t dx = 0; dx < 6; ++dx) {
+            const int32_t t = MapView::tileToSlot(249 + dx, 249 + dy);
+            EXPECT_EQ(gMapGrid.spriteLayers[3].frame[t], PREVIEW_CLEAR_FRAME) << dx << "," << dy;
+            EXPECT_EQ(gMapGrid.spriteLayers[3].set[t], 0);
+            EXPECT_EQ(gMapGrid.previewSpriteHead[t], 0);
+            EXPECT_EQ(gMapGrid.tileFlags2[t] & (TILE2_COVER_1 | TILE2_COVER_2), 0u);
+        }
     }
     EXPECT_EQ(gMapGrid.previewSpriteCount, 0);
-    EXPECT_EQ(gMapGrid.addPreviewSprite(100, 0, 200, 200, 0), 1);
 }
 
 TEST(PlacementPreview, ACorridorDragTestsEveryTileButTheLast) {
