@@ -100,6 +100,8 @@ public:
     // Whether the structure's craft (the fly of that slot and serial) is
     // alive and busy.
     bool isBusyCraft(int32_t slot, uint32_t serial);
+    // Fragments thrown around a map pixel point at height z, 4 more for each n.
+    void scatterFragments(int32_t x, int32_t y, int32_t z, int32_t n);
 
     // The per-tick pass.
     void updateAll();

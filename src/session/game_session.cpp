@@ -5,14 +5,32 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "world/map_grid.h"
 
 GameSession gGameSession;
 
+namespace {
+
+constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
+
+}  // namespace
+
 void GameSession::worldTick() {
-    // TODO: the fixed update order of the world tick.
+    // TODO: the fixed update order of the world tick; the map upkeep and the
+    // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    gMapGrid.tickAnimationPhases();
+    if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
+        gMapGrid.tickAmbientEvents();
+        return;
+    }
+    if (!gGameMode.isInGame()) return;
+    // The map's upkeep runs only in a game that is neither paused nor held.
+    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the flies come after the people.
-    if (gGameMode.isInGame()) gFlyPool.updateAll();
+    gFlyPool.updateAll();
+    if (running) gMapGrid.tickAmbientEvents();
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
@@ -103,4 +121,17 @@ void SkirmishPlayers::noteAttack(int32_t, int32_t) {
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the computer players' developer table.
+}
+
+int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
+    if (force != 0) return 1;
+    if (a == b) return 0;
+    // The players of the alien hive spare one another.
+    const PlayerRecord* pa = gGameSession.player(a);
+    const PlayerRecord* pb = gGameSession.player(b);
+    if (pa != nullptr && pb != nullptr && pa->playerKind == PLAYER_KIND_ALIEN_HIVE &&
+        pb->playerKind == PLAYER_KIND_ALIEN_HIVE) {
+        return 0;
+    }
+    return 1;
 }

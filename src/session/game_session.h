@@ -368,7 +368,8 @@ public:
 
     // Live xeroxian wasps, counted afresh by every fly pass.
     int32_t liveWaspCount;
-    // Raised when fog bytes change; the fly pass clears it.
+    // Raised by every refog of the fog maps (fog put back to unseen), so that
+    // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
     // 1-299 while the ground shakes, else 0; the world draw shakes the view
     // by it (its saved home comes with the quakes).
@@ -417,6 +418,8 @@ public:
     void noteAttack(int32_t victim, int32_t attacker);
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+    // 1 when players a and b are hostile, or whenever force is not 0.
+    int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
 };
 
 extern SkirmishPlayers gSkirmishPlayers;

@@ -75,8 +75,9 @@ public:
     // ---- What the map grid's placement and removal use of the records ------
     // (structure_placement_services.cpp; the structure records build these
     // out).
-    // Per player: the power balance and the condition statistics must be
-    // recomputed, and the air network flooded again.
+    // Per player: the power balance must be recomputed; the condition
+    // statistics are due again because a structure of the player was damaged
+    // (the under-attack flag); the air network must be flooded again.
     uint32_t powerDirty[STRUCTURE_PLAYERS] = {};
     uint32_t statsDirty[STRUCTURE_PLAYERS] = {};
     uint32_t networkDirty[STRUCTURE_PLAYERS] = {};

@@ -10,7 +10,6 @@
 #include "gfx/animation_def.h"
 #include "gfx/animation_defs.h"
 #include "search/path_finder.h"
-#include "world/fog_services.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/structure_grid_helpers.h"
@@ -35,6 +34,13 @@ constexpr int32_t ENEMY_REACH_CLOSE = 5;
 constexpr int32_t NEIGHBOUR_STORE_IN_LINE = -1;
 
 bool isCrossablePlantKind(int32_t kind) { return kind >= 15 && kind <= 17; }
+
+// The fog the building player sees at a slot; without a player of its own
+// (the creatures' player 0) the tile as anyone sees it.
+uint8_t fogOfPlayerAt(int32_t player, int32_t slot) {
+    const uint8_t* fog = gMapGrid.fogOf(player);
+    return fog != nullptr ? fog[slot] : gMapGrid.sharedFog(slot);
+}
 
 // The first frame of an animation's action, as the cursor draws it.
 int32_t firstFrameOf(const AnimationDef* def, int32_t action) {

@@ -9,7 +9,6 @@
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "world/fog_services.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/minimap.h"

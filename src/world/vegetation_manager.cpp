@@ -13,3 +13,9 @@ int32_t VegetationManager::groundItemKindAt(int32_t, int32_t* tileX, int32_t* ti
     *tileY = 0;
     return 0;
 }
+
+int32_t VegetationManager::groundItemHeight(int32_t) const {
+    // TODO: the ground items and the height column of their kind table; until
+    // they exist nothing lies on a tile.
+    return 0;
+}

@@ -14,6 +14,8 @@ public:
     int32_t plantKind(int32_t record) const;
     // The kind of ground item 1-4999 and its tile; 0 for none.
     int32_t groundItemKindAt(int32_t item, int32_t* tileX, int32_t* tileY) const;
+    // The height of ground item n's kind (its row of the kind table).
+    int32_t groundItemHeight(int32_t item) const;
 
     void reset() { *this = VegetationManager{}; }
 };

@@ -601,12 +601,14 @@ TEST(StructureFootprints, AUniquePartTypeRetiresThePlayersOlderOne) {
     world.placeStructure(220, 220, TEST_TYPE_B, 1, &older).placeStructure(230, 230, TEST_TYPE_B, 2, &others);
     recordOf(older).operating = 1;
     recordOf(older).powered = 1;
-    support::CallLog log;
+    world.seeAll();
     int32_t s = 0;
     world.placeStructure(200, 200, TEST_TYPE_A, 1, &s);
     EXPECT_EQ(recordOf(older).state, STRUCTURE_DOOMED);
     EXPECT_EQ(recordOf(older).operating, 0);
-    EXPECT_TRUE(log.has("refogAroundStructure(" + std::to_string(older) + ")"));
+    // Its sight is taken back from its owner's map only.
+    EXPECT_EQ(gMapGrid.fogOf(1)[slotOf(220, 220)], 255);
+    EXPECT_EQ(gMapGrid.fogOf(2)[slotOf(220, 220)], 0);
     EXPECT_EQ(recordOf(others).state, STRUCTURE_NEW);
     EXPECT_EQ(recordOf(recordOf(s).linkSlots[1]).state, STRUCTURE_NEW);
 }
