@@ -105,6 +105,9 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
         repaired = true;
     }
     repaired |= repairTo<int32_t>(r.stepCell, cellOfTile(r.stepTileX, r.stepTileY));
+    // A walk request that found no path, or a path cut short mid-walk,
+    // leaves the index past the length; the walk never reads past the
+    // length, so only an index past the codes is repaired.
     const bool badPath = r.pathLength < -1 || r.pathLength > PATH_MAX_CODES || r.pathIndex < 0 ||
                          r.pathIndex > PATH_MAX_CODES ||
                          (r.pathState != PATH_NONE && r.pathState != PATH_WALKING && r.pathState != PATH_FINISHED);

@@ -7,6 +7,7 @@
 #include "gfx/animated_sprite.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
+#include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
@@ -19,6 +20,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapView.reset();
     gPathFinder.reset();
     gStructureManager.reset();
+    gGameSession.reset();
     gFlyPool.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
@@ -38,6 +40,22 @@ SmallWorld& SmallWorld::flagTile(int32_t x, int32_t y, uint32_t flags, bool seco
 
 void SmallWorld::refreshOnMap(uint32_t flags) {
     if ((flags & TILE_OFF_MAP) != 0) gMapView.buildSlotRowTable();
+}
+
+SmallWorld& SmallWorld::seeAll(int32_t player) {
+    for (int32_t p = 1; p <= 4; ++p) {
+        if (player != 0 && p != player) continue;
+        uint8_t* fog = gMapGrid.fogOf(p);
+        for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) fog[slot] = 0;
+    }
+    return *this;
+}
+
+SmallWorld& SmallWorld::placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    const int32_t placed = def != nullptr ? gMapGrid.placeStructure(owner, x, y, type, def->footprint, 0, 8, 0) : 0;
+    if (slot != nullptr) *slot = placed;
+    return *this;
 }
 
 SmallWorld& SmallWorld::flagSquare(int32_t x, int32_t y, int32_t size, uint32_t flags) {
