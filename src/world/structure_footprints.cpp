@@ -4,6 +4,7 @@
 // the blocking terrain in front of it.
 #include <algorithm>
 
+#include "app/call_trace.h"
 #include "app/game_mode.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
@@ -226,6 +227,8 @@ int32_t MapGrid::placeStructure(int32_t player, int32_t x, int32_t y, int32_t ty
 }
 
 void MapGrid::stampStructure(int32_t structure) {
+    // A step the building tick's tests watch, to act between its records.
+    app::traceCall("MapGrid::stampStructure", structure);
     const StructureRecord* r = structureOf(structure);
     const StructureTypeDef* d = r != nullptr && r->state != STRUCTURE_FREE ? defOfRecord(*r) : nullptr;
     if (d == nullptr) return;
@@ -347,7 +350,11 @@ void MapGrid::unstampStructure(int32_t structure, int32_t keepFog) {
     rescanRequest = 1;
     if (gGameMode.state != EDITOR_STATE) {
         if (keepFog == 0) {
-            if (type == TYPE_LIGHT) refogFootprintArea(owner, x - LIGHT_FOG_OFFSET, y - LIGHT_FOG_OFFSET, LIGHT_FOG_SIDE);
+            // A light's reach: the 66 x 66 square itself, without the
+            // footprint's margin.
+            if (type == TYPE_LIGHT)
+                refogSquare(owner, x - LIGHT_FOG_OFFSET, y - LIGHT_FOG_OFFSET, x - LIGHT_FOG_OFFSET + LIGHT_FOG_SIDE - 1,
+                            y - LIGHT_FOG_OFFSET + LIGHT_FOG_SIDE - 1);
             m.refogAndRefreshSight(x, y, size, owner);
         } else {
             m.requestSightRefreshNear(x, y);

@@ -86,11 +86,12 @@ public:
     // ---- Structures -----------------------------------------------------------
     // The type's placement group for the owner at (x, y) through the map
     // grid's placement, main structure first; the main slot, 0 when refused.
-    // The four types a build item does not name (132, 135, 136, 140) are
-    // created alone and linked to themselves.
+    // The types a build item does not name (132, 135, 136, 140 and the
+    // tests' own) go straight to the grid's placement.
     static int32_t build(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
-    // One placement of every defined type, packed in rows over the map
-    // without overlapping, each owned by ownerOf(type); the main slots.
+    // One placement of every defined type, packed in rows over the playable
+    // map without overlapping, each owned by ownerOf(type); the main slots.
+    // The corridor is laid only where its owner sees the ground.
     static std::vector<int32_t> buildEveryType(int32_t (*ownerOf)(int32_t type));
     // The record alone (createStructure), with the type's footprint; 0 when
     // refused.

@@ -219,7 +219,10 @@ void structureEvents(int32_t t) {
         EXPECT_NE(support::SmallWorld::build(type, owner, x, y), 0) << "tick " << t;
     };
     switch (t) {
-    case 10: build(93, 1, 248, 360); break;                   // a corridor group
+    case 10:  // a corridor piece, on ground its owner has just seen
+        gPathFinder.applySightStamp(248, 360, 7, 1);
+        build(93, 1, 248, 360);
+        break;
     case 20: build(2, 2, 200, 360); break;                    // an extractor and its annex
     case 40: m.condemnWithLinks(nth(9, 0)); break;            // the shuttle pad complex
     case 60: m.demolish(nth(93, 0), 0); break;                // a corridor alone
@@ -347,9 +350,13 @@ std::vector<uint8_t> structureRecords() {
     return out;
 }
 
-void startScenario(int32_t localPlayer) {
+void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     support::resetGame();
     buildDefinitions();
+    // The grid script's own types replace some of the game's before
+    // anything is built, so that every record of a type has one definition
+    // from its creation through the load.
+    installStructureTypes(types);
     gMultiplayerManager.localPlayer = localPlayer;
     gRandomTable.reset(SEED);
     support::SmallWorld world(400);
@@ -359,10 +366,20 @@ void startScenario(int32_t localPlayer) {
         .paintEmitters(195, 190, 2, 6)
         .paintEmitters(205, 200, 4, 100)
         .paintEmitters(320, 320, 3, 0);
-    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
-    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    // The corridor is laid only on seen ground: the players see the map
+    // while every type is placed, then the fog comes back.
+    world.seeAll();
+    for (int32_t slot : support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; }))
+        EXPECT_NE(slot, 0);
+    gMapGrid.fillFog(FOG_UNSEEN);
+    // They are stamped as the map's restamp pass would stamp them (a load
+    // stamps some structures again).
+    for (int32_t slot = 1; slot < gStructureManager.slotBound; ++slot) {
+        if (gStructureManager.records[slot].state != STRUCTURE_FREE) gMapGrid.stampStructure(slot);
+    }
+    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     searchStart();
     seeStructuresCorner();
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
@@ -512,10 +529,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     platform::FakeClock clock;
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
-    startScenario(localPlayer);
-    // After the definitions the scenario builds.
     support::ScopedStructureTypes types;
-    installStructureTypes(types);
+    startScenario(localPlayer, types);
     if (draw) startDrawing();
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;

@@ -414,9 +414,19 @@ TEST(StructureFootprints, RemovalByTypeRubbleLightsFieldsAndGolf) {
     support::CallLog log;
     gMapGrid.unstampStructure(plant, 1);
     EXPECT_TRUE(log.has("MapGrid::placeGroundItem(201201, 10, 5)"));
+    // The light's 66 x 66 square from (187, 187) goes back under the
+    // owner's fog, and only the owner's.
+    gMapGrid.fillFog(0);
     gMapGrid.unstampStructure(light, 0);
-    EXPECT_TRUE(log.has("refogFootprintArea(187, 187, 66)"));
-    EXPECT_TRUE(log.has("refogFootprintArea(220, 220, 1)"));
+    const uint8_t* fog = gMapGrid.fogOf(1);
+    EXPECT_EQ(fog[slotOf(187, 187)], 255);
+    EXPECT_EQ(fog[slotOf(252, 252)], 255);
+    EXPECT_EQ(fog[slotOf(220, 220)], 255);
+    EXPECT_EQ(fog[slotOf(186, 187)], 0);
+    EXPECT_EQ(fog[slotOf(187, 186)], 0);
+    EXPECT_EQ(fog[slotOf(253, 252)], 0);
+    EXPECT_EQ(fog[slotOf(252, 253)], 0);
+    EXPECT_EQ(gMapGrid.fogOf(2)[slotOf(220, 220)], 0);
     gMapGrid.unstampStructure(field, 1);
     EXPECT_EQ(gMapGrid.forceField[slotOf(255, 255)], 0);
     EXPECT_EQ(gMapGrid.forceField[slotOf(256, 256)], 4);  // outside the 31 x 31 square
