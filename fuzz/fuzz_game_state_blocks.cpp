@@ -40,14 +40,16 @@ Game& game() {
     return g;
 }
 
-std::vector<uint8_t> snapshot(const SaveBlockList& list) {
-    std::vector<uint8_t> bytes;
+// Every block's bytes in a row, into a buffer that keeps its room from one
+// input to the next: the blocks come to tens of megabytes, and fresh pages
+// for each copy were most of a run's time.
+void snapshot(const SaveBlockList& list, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     for (int i = 0; i < list.count(); ++i) {
         const SaveBlockEntry& e = list.entries()[i];
         const auto* p = static_cast<const uint8_t*>(e.data);
         bytes.insert(bytes.end(), p, p + e.size);
     }
-    return bytes;
 }
 
 }  // namespace
@@ -59,10 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact copy on the heap, so that reading past the file is caught.
     const std::vector<uint8_t> file(data + 1, data + size);
     gRandomTable.reset(7);
-    const std::vector<uint8_t> before = snapshot(g.list);
+    static std::vector<uint8_t> before;
+    static std::vector<uint8_t> after;
+    snapshot(g.list, before);
     const bool ok = gSaveDataFile.readFromBytes(g.list.entries(), file.data(), file.size(), isMap);
     if (!ok) {
-        check(snapshot(g.list) == before);
+        snapshot(g.list, after);
+        check(after == before);
         return 0;
     }
     // The table the simulation draws from: in range whatever the file held.

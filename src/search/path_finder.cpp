@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/call_trace.h"
 
 PathFinder gPathFinder;
 
@@ -45,9 +44,4 @@ void PathFinder::reset() {
     std::destroy_at(this);
     std::construct_at(this);
     clearSearchMaps();
-}
-
-void PathFinder::setGolfFlagNear(int32_t x, int32_t, int32_t) {
-    // TODO: the golf-area flood (the map search work).
-    app::traceCall("PathFinder::setGolfFlagNear", x);
 }

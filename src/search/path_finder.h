@@ -9,6 +9,8 @@
 
 // The generation wraps to 1 after this, with every stamp cleared.
 constexpr int32_t SEARCH_GENERATION_LIMIT = 32000;
+// Room of the band pickers' candidate list.
+constexpr int32_t BAND_CANDIDATE_SLOTS = 31374;
 // The pending rebuild rows when nothing waits (first >= last is empty).
 constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
 // The n-th nearby tile walks its own queue of this many entries.
@@ -196,12 +198,67 @@ public:
     int32_t hasRebuildRows() const;
     // 0x10 on every tile the eight-way flood from (248, 2) discovers over
     // tiles without a 0x30 bit: everything outside a playable boundary.
+    // pickX, pickY and pickSlot are cleared.
     void floodFlagFromTop();
+
+    // ---- Mission areas, golf and structure networks (map_upkeep_floods.cpp) --
+    // Every area mark of the value becomes 0.
+    void clearAreaMark(int32_t value);
+    // Takes every border post away, then posts the player's marked border
+    // that a flood from the player's bridge over unmarked, zoned tiles
+    // touches, never on two neighbouring tiles. No bridge: no posts.
+    void placeAreaBorderPosts(int32_t player);
+    // 1 when the green of ground items around the hole's tile is good.
+    int32_t rateGolfGreen(int32_t player, int32_t holeSlot);
+    // The player's nearest golf hole whose green is not good yet, and the
+    // first free tile near it in chosenX, chosenY: 1, else 0.
+    int32_t chooseGolfHole(int32_t x, int32_t y, int32_t player);
+    // Sets (or clears, with 0) the golf bit within level 7 of (x, y).
+    void setGolfFlagNear(int32_t x, int32_t y, int32_t set);
+    // The seeds are queue entries 0 to queueTail - 1; the flood runs over the
+    // player's live corridors, and a tile is in the network when its stamp is
+    // the generation afterwards.
+    void spreadThroughCorridors(int32_t player);
+    // The room or bridge the corridors from the structure lead to, in
+    // foundStructure (0 none).
+    void findRoomViaCorridors(int32_t structure);
+    // Shows damage on the walls of the complex in proportion to the hit
+    // points it has lost, the walls nearest the hit tile first.
+    void spreadDamageMarks(int32_t complex, int32_t hitSlot);
+    // The level of every tile from the centre of player 1's bridge, over
+    // tiles without 0x12B0 bits and area marks; unchanged without a bridge.
+    void buildBridgeDistanceMap();
+    // Gives the value to the connected tiles of positive, other search
+    // levels around (x, y), at most `maximum` (and 999) of them.
+    void refillDistanceRegion(int32_t x, int32_t y, int32_t value, int32_t maximum);
 
     // ---- Tile pickers (tile_pickers.cpp) ---------------------------------------
     // The n-th tile a four-way walk from (x, y) discovers (n < 1: the start)
     // into pickX, pickY, pickSlot; all three 0 when the walk runs dry first.
     void findNthNearbyTile(int32_t n, int32_t x, int32_t y);
+    // A random tile (its slot, 0 none) among those a flood from (x, y) takes
+    // at levels from `minimum` to `maximum` that could take a seed; a tile's
+    // chance grows with its free, newly found neighbours. Mode 1 also keeps
+    // off structures. nearbyPlantCount counts the plants met.
+    int32_t pickRandomTileInBand(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode);
+    // The same, spreading only in the three directions towards the target.
+    int32_t pickRandomTileInBandTowards(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode,
+                                        int32_t targetX, int32_t targetY);
+    // The candidates of the last band pick, a tile once per admitted neighbour.
+    uint32_t candidateSlots[BAND_CANDIDATE_SLOTS] = {};
+    int32_t candidateCount = 0;
+    int32_t nearbyPlantCount = 0;
+    // The tiles of a disc around (x, y) into the queue arrays from entry 0
+    // (column, row, slot), those off the map left out; returns their count.
+    int32_t buildDiscOffsets(int32_t x, int32_t y, int32_t radius);
+    // The outline, and the filled disc by spans, of the circle of radius
+    // r - 1; the same filter and result.
+    int32_t buildRingOffsets(int32_t x, int32_t y, int32_t radius);
+    int32_t buildFilledDiscOffsets(int32_t x, int32_t y, int32_t radius);
+    // A view marker on every tile of the disc.
+    void markDiscTiles(int32_t x, int32_t y, int32_t radius);
+    // Called every tick and at map start; the search object has nothing to do.
+    void update() {}
 
     // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
     // The points of a circle, one step in four, into circleX and circleY;
@@ -212,9 +269,6 @@ public:
     // Once at start-up. The stamps never change afterwards and outlive
     // reset(); the same on every machine (see the builder).
     void buildSightStamps();
-    // TileFlag 0x2 set (or cleared for 0) on the tiles an eight-way flood
-    // from (x, y) reaches within level 7.
-    void setGolfFlagNear(int32_t x, int32_t y, int32_t set);
     // Stamp n, 0-19 (built first if start-up has not).
     const SightStamp& sightStamp(int32_t n);
     // Stamp |n| centred on (x, y) into the player's fog (player 0: all four
@@ -224,9 +278,6 @@ public:
     // A structure's circular sight on its owner's fog: for n < 0 its
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);
-
-    // ---- Damage marks (damage_marks.cpp) ----------------------------------------
-    void spreadDamageMarks(int32_t structure, int32_t hitSlot);
 
     // ---- Services the map grid's structures call (structure_search_services.cpp)
     // 1 when a structure of a player of another team lies within `steps`
@@ -273,6 +324,9 @@ public:
     void reset();
 
 private:
+    // The band pick over the directions given, in their order.
+    int32_t bandPick(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode, const int32_t* directions,
+                     int32_t directionCount);
     void labelZones();
     // Labels the zone of a seed through the passability bits; returns its tiles.
     uint32_t floodZone(int32_t seed, int32_t seedRow, int32_t zone);

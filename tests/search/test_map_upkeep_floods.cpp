@@ -3,7 +3,9 @@
 // flood of a playable boundary, and the n-th nearby tile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "search/path_finder.h"
 #include "support/game_reset.h"
@@ -38,6 +40,24 @@ TEST_F(MapUpkeepFloodTest, NthNearbyTileCountsTheEdgeNeighboursFirst) {
     world.flagSquare(300, 299, 1, TILE_EDGE_INNER);
     gPathFinder.findNthNearbyTile(1, 300, 300);
     EXPECT_EQ(gPathFinder.pickSlot, slot(300, 299));
+}
+
+// The brushes' and the area walk's radii: the first 1, 5, 13, 25 and 41
+// tiles counted are the diamonds of one to five rings.
+TEST_F(MapUpkeepFloodTest, NthNearbyTilesFillDiamondsRingByRing) {
+    support::SmallWorld world;
+    for (int32_t radius = 0; radius <= 4; ++radius) {
+        const int32_t count = AREA_COUNT[radius + 1];
+        std::set<int32_t> inside;
+        for (int32_t n = 0; n < count; ++n) {
+            gPathFinder.findNthNearbyTile(n, 300, 200);
+            if (std::abs(gPathFinder.pickX - 300) + std::abs(gPathFinder.pickY - 200) <= radius)
+                inside.insert(gPathFinder.pickSlot);
+        }
+        EXPECT_EQ(static_cast<int32_t>(inside.size()), count) << radius;
+        gPathFinder.findNthNearbyTile(count, 300, 200);
+        EXPECT_EQ(std::abs(gPathFinder.pickX - 300) + std::abs(gPathFinder.pickY - 200), radius + 1) << radius;
+    }
 }
 
 TEST_F(MapUpkeepFloodTest, NthNearbyTileRunsDryToSlotZero) {
@@ -109,6 +129,43 @@ TEST_F(MapUpkeepFloodTest, RebuildAreaMarksWithinItsLimitAndWidensThePendingRows
     EXPECT_EQ(gPathFinder.rebuildRowLast, 499);
     gPathFinder.resetRebuildRows(0);
     EXPECT_EQ(gPathFinder.hasRebuildRows(), 0);
+}
+
+// The rows each call leaves, from an empty range or from the one before.
+TEST_F(MapUpkeepFloodTest, RebuildRowsAsATable) {
+    struct Case {
+        const char* what;
+        bool resetFirst;
+        int32_t limit, x, y;
+        int32_t first, last, marked, has;
+    };
+    const Case cases[] = {
+        // Limit 1: only the start is marked; the row above (where the first
+        // neighbour taken, the one that ends the flood, lies) widens the range.
+        {"limit 1", true, 1, 200, 200, 199, 200, 1, 1},
+        {"limit 2", true, 2, 200, 200, 198, 201, 9, 1},
+        {"a second call below keeps the first rows", false, 1, 300, 350, 198, 350, 1, 1},
+        {"and one above lowers the first", false, 1, 250, 20, 19, 350, 1, 1},
+        // The start itself ends the flood: one row, which is an empty range.
+        {"reset, then limit 0", true, 0, 250, 250, 250, 250, 0, 0},
+    };
+    support::SmallWorld world;
+    for (const Case& c : cases) {
+        clearMarks();
+        if (c.resetFirst) gPathFinder.resetRebuildRows(0);
+        gPathFinder.markRebuildArea(c.limit, c.x, c.y);
+        EXPECT_EQ(gPathFinder.rebuildRowFirst, c.first) << c.what;
+        EXPECT_EQ(gPathFinder.rebuildRowLast, c.last) << c.what;
+        EXPECT_EQ(gPathFinder.hasRebuildRows(), c.has) << c.what;
+        int32_t marked = 0;
+        for (uint8_t m : gMapGrid.rebuildMark) marked += m == 2 ? 1 : 0;
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(gMapGrid.rebuildMark[slot(c.x, c.y)], c.limit >= 1 ? 2 : 0) << c.what;
+    }
+    gPathFinder.resetRebuildRows(0);
+    EXPECT_EQ(gPathFinder.hasRebuildRows(), 0);
+    gPathFinder.resetRebuildRows(1);
+    EXPECT_EQ(gPathFinder.hasRebuildRows(), 1);
 }
 
 TEST_F(MapUpkeepFloodTest, RebuildAreaNeverPassesAnOffMapTile) {

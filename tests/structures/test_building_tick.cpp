@@ -335,10 +335,14 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     m_.golfPassFlag = 1;
     m_.surroundCountdown = 0;
     m_.corridorRefreshCountdown = 2;
+    for (uint32_t& flags : gMapGrid.tileFlags) flags &= ~TILE_GOLF;
+    // The hole's centre lies 8 tiles from the tee's.
+    const int32_t teeCentre = MapView::tileToSlot(m_.records[tee].centreX, m_.records[tee].centreY);
+    const int32_t holeCentre = MapView::tileToSlot(m_.records[hole].centreX, m_.records[hole].centreY);
     support::CallLog log;
     runTicks(1);
-    EXPECT_EQ(log.count("PathFinder::setGolfFlagNear(" + std::to_string(m_.records[tee].centreX) + ")"), 1);
-    EXPECT_EQ(log.startingWith("PathFinder::setGolfFlagNear").size(), 1u) << "a dying hole marks nothing";
+    EXPECT_NE(gMapGrid.tileFlags[teeCentre] & TILE_GOLF, 0u);
+    EXPECT_EQ(gMapGrid.tileFlags[holeCentre] & TILE_GOLF, 0u) << "a dying hole marks nothing";
     EXPECT_EQ(m_.golfPassFlag, 1u) << "the hole's leaving asks for another pass";
     EXPECT_EQ(m_.surroundCountdown, 1) << "the hole's footprint asks for the rings, counted down once";
     EXPECT_EQ(m_.corridorRefreshCountdown, 1);
@@ -352,9 +356,11 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     };
     auto ringUpdated = [&](int32_t slot) { return gMapGrid.surroundOwner[ringTile(slot)] != 9; };
     smudgeRings();
+    for (uint32_t& flags : gMapGrid.tileFlags) flags &= ~TILE_GOLF;
     log.clear();
     runTicks(1);
-    EXPECT_EQ(log.startingWith("PathFinder::setGolfFlagNear").size(), 1u) << "the second pass";
+    EXPECT_NE(gMapGrid.tileFlags[teeCentre] & TILE_GOLF, 0u) << "the second pass";
+    EXPECT_EQ(gMapGrid.tileFlags[holeCentre] & TILE_GOLF, 0u);
     EXPECT_EQ(m_.golfPassFlag, 0u);
     for (int32_t s : {tee, dome, bed}) EXPECT_TRUE(ringUpdated(s)) << "every structure: " << s;
     EXPECT_EQ(m_.surroundCountdown, 0);

@@ -24,6 +24,12 @@
 //   tick; the save falls inside a relabel period while the zones are dirty,
 //   and the walls keep still after it, so only the relabel it left due
 //   follows;
+// - the upkeep floods: an area marked in two bands around player 1's bridge
+//   site with its border posts, one band cleared and the posts placed
+//   again; a complex with walls damaged twice; tiles picked through both
+//   band pickers among the plants (marked on the ground detail, some
+//   seeded) and a golf hole's free tile; the golf area set and cleared; rebuild
+//   marks after edits, whose rows the run keeps after the save;
 // - the structures: one placement of every type through the map grid's
 //   placement, then structures created, condemned, demolished with their
 //   links, released and removed during the run, their upkeep run by the
@@ -41,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +69,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
@@ -308,6 +316,109 @@ void searchTick(int32_t t) {
     if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
 }
 
+// ---- The upkeep floods' part of the script ---------------------------------------
+
+// The complex the script damages, and the rows of the rebuild marks after
+// the save, summed.
+int32_t gDamagedComplex = 0;
+int64_t gRebuildRowsAfterSave = 0;
+
+// The first walled placement group that the structures' events leave alone.
+void upkeepComplex() {
+    StructureManager& m = gStructureManager;
+    gDamagedComplex = 0;
+    gRebuildRowsAfterSave = 0;
+    for (int32_t slot = 1; slot < m.slotBound && gDamagedComplex == 0; ++slot) {
+        const StructureRecord& r = m.records[slot];
+        if (!isLiveState(r.state) || r.linkSlots[0] != slot || r.linkSlots[1] == 0 || r.owner == 4) continue;
+        // Inside the playable area, where a flood may go, and walled: the
+        // surround marks of its ring come from its type.
+        if ((gMapGrid.tileFlags[r.cell] & TILE_OFF_MAP) != 0) continue;
+        if (r.def() == nullptr || r.def()->hasSurround == 0) continue;
+        switch (r.type()) {
+        case 2:
+        case 4:
+        case 9:
+        case 33:
+        case 86:
+        case 93:
+        case 123:
+        case 129: continue;
+        default: gDamagedComplex = slot;
+        }
+    }
+    ASSERT_NE(gDamagedComplex, 0);
+}
+
+// Once the zones are labelled: two bands of area marks around the bridge
+// site and their posts, as a map start places them.
+void upkeepStart() {
+    const int32_t bridge = gStructureManager.findFirstOfEitherType(1, 35, 108);
+    ASSERT_NE(bridge, 0);
+    const StructureRecord& b = gStructureManager.records[bridge];
+    for (int32_t dy = -18; dy <= 18; ++dy) {
+        for (int32_t dx = -18; dx <= 18; ++dx) {
+            const int32_t ring = std::max(std::abs(dx), std::abs(dy));
+            if (!isDiamondTile(b.tileX + dx, b.tileY + dy)) continue;
+            const int32_t s = MapView::tileToSlot(b.tileX + dx, b.tileY + dy);
+            if (ring == 12 || ring == 13) gMapGrid.areaMark[s] = 3;
+            if (ring == 17 || ring == 18) gMapGrid.areaMark[s] = 5;
+        }
+    }
+    gPathFinder.placeAreaBorderPosts(1);
+}
+
+// Seeds stop before the vegetation's own script frees record 1, whose slot
+// they must not take.
+constexpr int32_t SEEDS_UNTIL = 90;
+
+void upkeepTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    if (t == 90) {
+        // The mission action that ends an area.
+        gPathFinder.clearAreaMark(3);
+        gPathFinder.placeAreaBorderPosts(1);
+    }
+    StructureRecord& main = m.records[gDamagedComplex];
+    if ((t == 30 || t == 170) && isLiveState(main.state) && main.maxHitPoints > 0) {
+        main.hitPoints = main.maxHitPoints * (t == 30 ? 3 : 1) / 4;
+        gPathFinder.spreadDamageMarks(gDamagedComplex, main.cell);
+    }
+    if (t % 6 == 1) {
+        // Among the plants, as a plant seeds: a few picks become plants.
+        const int32_t x = 200 + gRandomTable.next() % 60;
+        const int32_t y = 312 + gRandomTable.next() % 30;
+        const int32_t near = gPathFinder.pickRandomTileInBand(x, y, 1 + t % 3, 3 + t % 5, t % 2);
+        const bool crowded = gPathFinder.nearbyPlantCount > 14;
+        const int32_t towards = gPathFinder.pickRandomTileInBandTowards(x, y, 2, 8, t % 2, 250, 250);
+        if (near != 0) gMapGrid.groundDetail[near] |= 16;
+        if (towards != 0) gMapGrid.groundDetail[towards] |= 32;
+        if (t % 30 == 1 && t < SEEDS_UNTIL && near != 0 && !crowded) {
+            int32_t px = 0;
+            int32_t py = 0;
+            MapView::slotToTile(near, &px, &py);
+            support::SmallWorld::placePlant(VEG_MOON_GRASS, px, py);
+        }
+        if (t % 30 == 13 && t < SEEDS_UNTIL && towards != 0) {
+            int32_t px = 0;
+            int32_t py = 0;
+            MapView::slotToTile(towards, &px, &py);
+            support::SmallWorld::placePlant(VEG_BAMBOO, px, py);
+        }
+    }
+    if (t == 50 || t == 210) gPathFinder.setGolfFlagNear(260 + t / 10, 300, 1);
+    if (t == 110 || t == 250) gPathFinder.setGolfFlagNear(260 + t / 20, 300, 0);
+    if (t % 25 == 7 && gPathFinder.chooseGolfHole(250, 250, 4) != 0) {
+        gMapGrid.groundDetail[MapView::tileToSlot(gPathFinder.chosenX, gPathFinder.chosenY)] |= 64;
+    }
+    if (t % 9 == 4) {
+        gPathFinder.markRebuildArea(1 + t % 9, 180 + gRandomTable.next() % 140, 180 + gRandomTable.next() % 140);
+        if (t >= SAVE_AT) gRebuildRowsAfterSave += gPathFinder.rebuildRowFirst * 1000 + gPathFinder.rebuildRowLast;
+    }
+    // As the world tick does after the terrain pass.
+    gPathFinder.resetRebuildRows(0);
+}
+
 // ---- The structures' part of the script ------------------------------------------
 
 // The structures' events: groups built (inside the playable diamond, south
@@ -515,11 +626,13 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
         if (gStructureManager.records[slot].state != STRUCTURE_FREE) gMapGrid.stampStructure(slot);
     }
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
+    upkeepComplex();
     searchStart();
     vegetationStart(world);
     seeStructuresCorner();
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
     gScript = {};
+    upkeepStart();
     enterGame();
 }
 
@@ -597,6 +710,7 @@ void tick() {
     fliesTick(t);
     searchTick(t);
     vegetationTick(t);
+    upkeepTick(t);
     gGameSession.worldTick();
 }
 
@@ -660,6 +774,7 @@ struct ScenarioRun {
     int32_t refusedReason = 0;
     uint32_t secondaryCursor = 0;
     int32_t fragments = 0;  // emitter firings of a run without a load
+    int64_t rebuildRows = 0;
 };
 
 ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
@@ -712,6 +827,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     run.refusedReason = gScript.refusedReason;
     run.secondaryCursor = gRandomTable.secondaryCursor;
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
+    run.rebuildRows = gRebuildRowsAfterSave;
     return run;
 }
 
@@ -799,12 +915,36 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
+    // The upkeep floods left their traces: posts on the outer band only,
+    // damaged walls, picked tiles and rebuild rows.
+    int32_t posts = 0;
+    for (const FlyRecord& f : gFlyPool.records) posts += f.state == FLY_LIVE && f.typeCopy() == 76 ? 1 : 0;
+    EXPECT_GT(posts, 4);
+    int32_t damaged = 0;
+    int32_t picked = 0;
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        damaged += gMapGrid.damageMark[s];
+        picked += (gMapGrid.groundDetail[s] & 48) != 0 ? 1 : 0;
+        EXPECT_NE(gMapGrid.areaMark[s], 3) << s;
+    }
+    EXPECT_GT(damaged, 1);
+    EXPECT_GT(picked, 10);
+    // Moon grass and bamboo seeded into picked tiles, beside the one of each
+    // the vegetation's script plants.
+    int32_t seeded = 0;
+    for (const VegRecord& r : gVegetationManager.records)
+        seeded += r.state != OBJECT_FREE && (r.kind == VEG_MOON_GRASS || r.kind == VEG_BAMBOO) ? 1 : 0;
+    EXPECT_GT(seeded, 2);
+    EXPECT_GT(first.rebuildRows, 0);
+
     const ScenarioRun second = play(1, false);
     expectSameBlocks(first.blocks, second.blocks, "a second run");
     const ScenarioRun reloaded = play(1, true);
     expectSameBlocks(first.blocks, reloaded.blocks, "a run with a save and a load");
+    EXPECT_EQ(reloaded.rebuildRows, first.rebuildRows);
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
+    EXPECT_EQ(other.rebuildRows, first.rebuildRows);
     EXPECT_EQ(other.fragments, first.fragments);
     const ScenarioRun drawn = play(2, false, true);
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn and a structure previewed", true);
