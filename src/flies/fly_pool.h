@@ -95,6 +95,11 @@ public:
     FlyRecord* flyInSlot(int32_t slot);
     const FlyRecord* flyInSlot(int32_t slot) const;
 
+    // The step at which the ground line from the source lands on the
+    // destination, at most 1000; 100000 when both have the same x and y.
+    // Also kept in lastLineLength.
+    int32_t measureFlightLine(int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ);
+
     // The per-tick pass.
     void updateAll();
     // The behaviour of a fly's type copy.
