@@ -110,6 +110,17 @@ public:
     void reset();
     // Frees every route owner and zeroes every buffer.
     void clearRoutes();
+    // A cleared route buffer 1-99 for the fly, or 0 when none is free. The
+    // fly's own buffer is released first (its route words then name none),
+    // and at most one buffer of a fly that is gone is taken back.
+    int32_t claimRoute(int32_t flySlot);
+    // Plans the fly's ground route from its tile to the tile; 1 on success.
+    // On failure the fly holds no buffer and its route words name none, so
+    // it heads for its destination.
+    int32_t planRoute(int32_t tileX, int32_t tileY, int32_t flySlot);
+    // The waypoint the fly heads for: its destination without a route or
+    // past the last waypoint; within 16 pixels the next one is taken.
+    void followRoute(int32_t flySlot);
 
     // After a load: rebinds the definition and both sprites of every fly by
     // its type copy (property 23) and brings older records up to date.
