@@ -11,6 +11,13 @@ if(NEMBREL_SANITIZE)
   target_link_options(nembrel_options INTERFACE -fsanitize=${NEMBREL_SANITIZE})
 endif()
 
+# libFuzzer steers by the coverage of the code under test, so with it the
+# game's libraries are instrumented too, not only the fuzz targets.
+option(NEMBREL_LIBFUZZER "Build libFuzzer programs (clang only)" OFF)
+if(NEMBREL_LIBFUZZER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(nembrel_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 set(NEMBREL_GAME_LIBS "" CACHE INTERNAL "")
 
 # nembrel_library(<folder>): the folder's sources become nembrel_<folder>.

@@ -98,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             drawEverything(slot, step);
         }
     } else {
+        // As the start-up load does: the image area is refilled from its
+        // start, so no entry of an earlier input may point into it.
+        gImageTables.clearImages(1, FIRST_CACHE_IMAGE - 1);
         g.imageBytesUsed = 0;
         gImageTables.setFirstImage[SLOT] = 1;
         if (g.loadSpriteSetFromBytes(SLOT, exact.data(), exact.size(), (flags >> 1) & 1)) drawEverything(SLOT, step);

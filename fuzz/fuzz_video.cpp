@@ -1,14 +1,18 @@
 // Opening and playing untrusted video bytes: every container and codec
-// FFmpeg reads, with the frame copies cut to a small surface.
+// FFmpeg reads, with the frame copies cut to a small surface; from memory,
+// and from a file through the read and seek callbacks the game's films use.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fuzz_target.h"
 #include "platform/video.h"
+#include "support/temp_dir.h"
 #include "support/video_writer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    platform::Video video;
-    if (!video.openMemory(data, size, platform::VIDEO_ALPHA)) return 0;
+namespace {
+
+void play(platform::Video& video) {
     std::vector<uint16_t> surface(24 * 16);
     int16_t sound[2 * 256];
     static const int32_t places[][2] = {{0, 0}, {-5, -3}, {20, 12}, {-100, 4}};
@@ -22,6 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     video.gotoFrame(video.frameCount());
     video.gotoFrame(1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        platform::Video video;
+        if (video.openMemory(data, size, platform::VIDEO_ALPHA)) play(video);
+    }
+    static const support::TempDir folder;
+    const std::string path = folder.path() + "/film.bik";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0;
+    const bool written = size == 0 || std::fwrite(data, size, 1, f) == 1;
+    std::fclose(f);
+    if (!written) return 0;
+    platform::Video video;
+    if (video.open(path, 0)) play(video);
     return 0;
 }
 

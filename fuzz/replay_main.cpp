@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_target.h"
+#include "seed_corpus.h"
 
 namespace {
 
@@ -101,16 +102,9 @@ int main(int argc, char** argv) {
             extra.push_back(std::move(in));
         }
     }
+    if (corpusOut) return writeSeedCorpus(corpusOut) ? 0 : 1;
     std::vector<FuzzInput> seeds;
     fuzzSeeds(seeds);
-    if (corpusOut) {
-        for (size_t i = 0; i < seeds.size(); ++i) {
-            std::string path = std::string(corpusOut) + "/seed" + std::to_string(i);
-            std::ofstream f(path, std::ios::binary);
-            f.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
-        }
-        return 0;
-    }
     for (const FuzzInput& in : extra) LLVMFuzzerTestOneInput(in.data(), in.size());
     for (const FuzzInput& in : seeds) LLVMFuzzerTestOneInput(in.data(), in.size());
     LLVMFuzzerTestOneInput(nullptr, 0);

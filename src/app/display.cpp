@@ -275,6 +275,15 @@ void Display::presentToPrimary(const Surface16& from, DisplayRect source, Displa
 void Display::showPrimary() {
     if (primaryMemory_.empty()) return;
     backend_.present(backend_.context, primaryMemory_.data(), modeWidth, modeHeight, modeWidth * 2, pixelFormat);
+    ++imagesShown;
+}
+
+int32_t Display::refreshRate() const {
+    return backend_.refreshRate != nullptr ? backend_.refreshRate(backend_.context) : 0;
+}
+
+bool Display::presentWaitsForVsync() const {
+    return backend_.presentWaitsForVsync != nullptr && backend_.presentWaitsForVsync(backend_.context);
 }
 
 void Display::present(int32_t mode) {

@@ -64,6 +64,8 @@ public:
     uint32_t lastPresentTime = 0;
     // Successful set-ups in this process (statistics).
     uint32_t setUpCount = 0;
+    // Images handed to the window so far.
+    uint32_t imagesShown = 0;
 
     void installBackend(const platform::DisplayBackend& backend) { backend_ = backend; }
 
@@ -104,6 +106,11 @@ public:
 
     // Re-reads the client rectangle (after a move or resize of the window).
     void refreshClientRect();
+
+    // The screen's refresh rate (0 when the window system does not say) and
+    // whether a present waits for its vertical blank.
+    int32_t refreshRate() const;
+    bool presentWaitsForVsync() const;
 
     // Views of the surfaces for drawing and copying; empty while released.
     Surface16 displaySurface() const;

@@ -33,6 +33,7 @@
 #include "structures/structure_types.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
+#include "ui/file_choice_dialog.h"
 #include "ui/game_states.h"
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
@@ -137,6 +138,10 @@ void runStartup(const CommandLine& commandLine) {
     gDisplay.create("Nembrel Demo", 101);
     traceStep("Display::start");
     gDisplay.start(1, gDisplay.displaySize);
+    gFrameCap.setRate(gDisplay.refreshRate());
+    // The file dialogs of the editor and developer tools choose in a window
+    // of the game's own.
+    platform::installFileChooser(inGameFileChooser());
     traceStep("updateMouseCursor");
     updateMouseCursor();
     traceStep("SoundSystem::startup");
@@ -214,6 +219,8 @@ void runFrame() {
     traceStep("frame");
     checkPlayTimeReminders();
     gFrameTimer.start();
+    gFrameCap.beginFrame();
+    const uint32_t imagesShownBefore = gDisplay.imagesShown;
     gKeyboardInput.poll();
     gSpeechManager.update();
     gGameMode.update();
@@ -292,6 +299,9 @@ void runFrame() {
         traceStep("Display::present");
         gDisplay.present(0);
     }
+    // A frame done early sleeps out its time; one whose present waited for
+    // the screen's vertical blank has been paced by that.
+    gFrameCap.endFrame(gDisplay.presentWaitsForVsync() && gDisplay.imagesShown != imagesShownBefore);
     gFrameTimer.stop();
 }
 
@@ -331,6 +341,7 @@ void runShutdown() {
     gSoundSystem.shutdown();
     traceStep("Display::shutdown");
     gDisplay.shutdown();
+    platform::installFileChooser(platform::headlessFileChooser());
 }
 
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {

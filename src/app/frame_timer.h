@@ -1,5 +1,6 @@
 #pragma once
-// The frame stopwatch and the 60-per-second pacing of scripted sequences.
+// The frame stopwatch, the 60-per-second pacing of scripted sequences, and
+// the main loop's frame cap.
 #include <cstdint>
 
 class FrameTimer {
@@ -21,7 +22,46 @@ public:
     static float frameFactor;     // 1.0-5.0
 
     static void startPacing();
+    // Waits until a whole step has passed since the last frame boundary,
+    // asleep but for its last millisecond, which it spins to be on time.
     static int waitNextFrame();
 };
 
 extern FrameTimer gFrameTimer;
+
+// Waits until `step` counts of the clock have passed since `base`: the high-
+// resolution counter, or the milliseconds (their 32-bit wrap taken into
+// account). Sleeps while more than a millisecond is left and spins the rest.
+// Returns the clock value at which the wait ended.
+uint64_t waitForClockStep(bool counterClock, uint64_t base, uint64_t step);
+
+// The main loop's cap: a frame that ends early sleeps until one frame of the
+// rate has passed since it began, so that the loop does not hold a whole
+// core where nothing waits for the display. A frame whose present waited for
+// the display's vertical blank was paced by that and does not wait again.
+// The cap lies inside the frame stopwatch's measurement, so the frame time
+// the tick regulator adds up stays the real length of a frame and the
+// simulation keeps its speed.
+class FrameCap {
+public:
+    // Frames a second; 0 = no cap (tests that run frames without a start-up).
+    uint32_t rate = 0;
+
+    // The display's refresh rate, or 60 when it is not known (0).
+    void setRate(int32_t framesPerSecond);
+    // At the start of a frame, beside the stopwatch's start.
+    void beginFrame();
+    // At the end of a frame, before the stopwatch stops.
+    void endFrame(bool pacedByPresent);
+    void reset() { *this = FrameCap{}; }
+
+private:
+    bool counterClock_ = false;
+    uint64_t step_ = 0;
+    uint64_t frameStart_ = 0;
+    bool begun_ = false;
+};
+
+extern FrameCap gFrameCap;
+
+constexpr int32_t DEFAULT_FRAME_RATE = 60;

@@ -39,14 +39,16 @@ struct Placed {
     int32_t lines = 0;           // lines left to draw or pass (at most)
     int32_t imageRow = 0;        // row of that line within the image, blank lines included
     int32_t x = 0;               // column of the line start (full scale)
+    const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known
 };
 
 // The blank lines and the top cut at rowMin, after the bottom cut. On return
 // y is the first drawn row and out.lines the lines left.
-inline bool takeBlankLinesAndTopCut(StreamEncoding e, const uint8_t* data, int64_t& y, int64_t& h, int32_t rowMin,
+inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t& y, int64_t& h, int32_t rowMin,
                                     Placed& out) {
-    const int32_t blank = data[0];
-    out.s = data + 1;
+    const int32_t blank = data.data[0];
+    out.s = data.data + 1;
+    out.end = data.end;
     out.imageRow = blank;
     y += blank;
     h -= blank;
@@ -54,7 +56,7 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, const uint8_t* data, int64
     if (y < rowMin) {
         const int64_t skip = rowMin - y;
         if (skip >= h) return false;
-        out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip));
+        out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
         if (out.s == nullptr) return false;
         h -= skip;
         y = rowMin;
@@ -72,8 +74,8 @@ inline bool withinMemory(const BlitTarget& t, int64_t first, int64_t last) {
 // back buffer's negative-x wrap, the bottom cut, x < 0 draws nothing, the
 // blank lines and the top cut. Mirrored lines start at the right edge.
 inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
-                      const uint8_t* data, bool mirrored, Placed& out) {
-    if (t.pixels == nullptr || data == nullptr || h32 < 1) return false;
+                      StreamBytes data, bool mirrored, Placed& out) {
+    if (t.pixels == nullptr || data.data == nullptr || h32 < 1) return false;
     int64_t x = x32, y = y32, h = h32;
     if (t.wrapNegativeX && x < 0) {
         x += t.width;
@@ -93,8 +95,8 @@ inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_
 // Half-scale placement: always the back buffer, no wrap; rows and columns
 // halve after the cuts. out.row is column 0 of the first drawn row.
 inline bool placeHalf(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
-                      const uint8_t* data, Placed& out) {
-    if (t.pixels == nullptr || data == nullptr || h32 < 1 || x32 < 0) return false;
+                      StreamBytes data, Placed& out) {
+    if (t.pixels == nullptr || data.data == nullptr || h32 < 1 || x32 < 0) return false;
     int64_t x = x32, y = y32, h = h32;
     if (y + h > t.rowMax) h = t.rowMax - y;
     if (h < 1) return false;
@@ -113,8 +115,8 @@ inline bool placeHalf(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_
 // (the clip rectangle's, already kept inside the surface), no wrap, any x.
 // out.row is column 0 of the first drawn row.
 inline bool placeClipped(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t h32,
-                         const uint8_t* data, Placed& out) {
-    if (t.pixels == nullptr || data == nullptr || h32 < 1) return false;
+                         StreamBytes data, Placed& out) {
+    if (t.pixels == nullptr || data.data == nullptr || h32 < 1) return false;
     int64_t y = y32, h = h32;
     if (y + h > t.rowMax) h = t.rowMax - y;
     if (h < 1) return false;
@@ -805,7 +807,7 @@ void drawHalfLines(const Placed& at, ptrdiff_t pitch, int32_t columnBase, int32_
     uint16_t* row = at.row + columnBase;
     for (int32_t k = 0; k < at.lines; ++k) {
         if ((k & 1) != 0) {
-            s = skipStreamLines(Enc::kind, s, 1);
+            s = skipStreamLines(Enc::kind, s, 1, at.end);
             if (s == nullptr) return;
             continue;
         }
@@ -873,7 +875,7 @@ enum class Layout {
 
 // A plain, translucent or darkened variant at full or half scale.
 template <class Enc, Layout L, class Effect>
-void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                  const uint16_t* pal, Effect fx) {
     Placed at;
     if (half) {
@@ -897,7 +899,7 @@ void drawVariant(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w
 
 // The plain blit: the per-run routines at full scale.
 template <class Enc, Layout L>
-void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                const uint16_t* pal) {
     if (half) {
         drawVariant<Enc, L>(t, true, x, y, w, h, data, pal, Opaque{});
@@ -915,7 +917,7 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
 // hold every row of it.
 template <class Enc>
 void drawMasked(const BlitTarget& t, const uint16_t* scratch, int64_t scratchPixels, int32_t x, int32_t y, int32_t w,
-                int32_t h, const uint8_t* data, const uint16_t* pal, int32_t threshold, int32_t fade) {
+                int32_t h, StreamBytes data, const uint16_t* pal, int32_t threshold, int32_t fade) {
     Placed at;
     if (scratch == nullptr || !placeFull(t, Enc::kind, x, y, w, h, data, false, at)) return;
     if (static_cast<int64_t>(at.imageRow + at.lines) * w > scratchPixels) return;
@@ -925,7 +927,7 @@ void drawMasked(const BlitTarget& t, const uint16_t* scratch, int64_t scratchPix
 
 template <class Enc>
 void drawClipX(const BlitTarget& t, int32_t clipX1, int32_t clipX2, int32_t x, int32_t y, int32_t h,
-               const uint8_t* data, const uint16_t* pal) {
+               StreamBytes data, const uint16_t* pal) {
     const int32_t from = clipX1 < 0 ? 0 : clipX1;
     const int32_t to = clipX2 > t.width ? t.width : clipX2;
     Placed at;

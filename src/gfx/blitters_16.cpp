@@ -6,45 +6,45 @@
 
 using namespace blit;
 
-void GfxManager::blit16(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blit16(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, true, h);
     drawPlain<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr);
 }
 
-void GfxManager::blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+void GfxManager::blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                    int32_t b) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr, Translucent(a, b));
 }
 
-void GfxManager::blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level) {
+    if (data.data == nullptr || h < 1) return;
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr, Darkened(level));
 }
 
-void GfxManager::blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                  int32_t threshold) {
     // A fade of 0 weighs the image by k exactly as the plain masked blend.
     blit16ModulatedLevel(x, y, w, h, data, threshold, 0);
 }
 
-void GfxManager::blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                       int32_t threshold, int32_t fade) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const BlitTarget t = blitTarget(target, false, h);
     drawMasked<Colour16>(t, gControlGraphics.scratch, gControlGraphics.scratchCapacity(), x, y, w, h, data, nullptr,
                          threshold, fade);
 }
 
-void GfxManager::blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, uint16_t colour,
+void GfxManager::blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, uint16_t colour,
                                 int32_t level) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const BlitTarget t = blitTarget(target, false, h);
     Placed at;
     if (!placeFull(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return;
@@ -52,7 +52,7 @@ void GfxManager::blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, cons
     drawEffectLines<Colour16, 1>(at, t.pitch, nullptr, fx);
 }
 
-void GfxManager::blit16ClipX(int32_t x, int32_t y, int32_t, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blit16ClipX(int32_t x, int32_t y, int32_t, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     drawClipX<Colour16>(clipTarget(), clipX1, clipX2, x, y, h, data, nullptr);
 }

@@ -5,26 +5,26 @@
 
 using namespace blit;
 
-void GfxManager::blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawPlain<Packed6, Layout::Palette>(t, half, x, y, w, h, data, pal);
 }
 
-void GfxManager::blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+void GfxManager::blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                         int32_t b) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Packed6, Layout::Palette>(t, half, x, y, w, h, data, pal, Translucent(a, b));
 }
 
-void GfxManager::blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                      int32_t level) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);

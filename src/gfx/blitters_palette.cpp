@@ -6,48 +6,48 @@
 
 using namespace blit;
 
-void GfxManager::blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, true, h);
     drawPlain<Palette8, Layout::Palette>(t, half, x, y, w, h, data, pal);
 }
 
-void GfxManager::blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+void GfxManager::blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                         int32_t b) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Palette8, Layout::Palette>(t, half, x, y, w, h, data, pal, Translucent(a, b));
 }
 
-void GfxManager::blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                      int32_t level) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Palette8, Layout::Palette>(t, half, x, y, w, h, data, pal, Darkened(level));
 }
 
-void GfxManager::blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                    int32_t threshold) {
     blitPaletteTintedLevel(x, y, w, h, data, threshold, 0);
 }
 
-void GfxManager::blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                         int32_t threshold, int32_t fade) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const BlitTarget t = blitTarget(target, false, h);
     drawMasked<Palette8>(t, gControlGraphics.scratch, gControlGraphics.scratchCapacity(), x, y, w, h, data, pal,
                          threshold, fade);
 }
 
-void GfxManager::blitPaletteClipX(int32_t x, int32_t y, int32_t, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blitPaletteClipX(int32_t x, int32_t y, int32_t, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     drawClipX<Palette8>(clipTarget(), clipX1, clipX2, x, y, h, data, pal);
 }
@@ -55,26 +55,26 @@ void GfxManager::blitPaletteClipX(int32_t x, int32_t y, int32_t, int32_t h, cons
 // Mirrored lines start at column x + w - 1 and run leftward. At half scale
 // they stay mirrored, drawing the even columns of the full-scale target like
 // the other palette blitters.
-void GfxManager::blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data) {
-    if (data == nullptr || h < 1) return;
+void GfxManager::blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawPlain<Palette8, Layout::Mirrored>(t, half, x, y, w, h, data, pal);
 }
 
-void GfxManager::blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                                 int32_t a, int32_t b) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
     drawVariant<Palette8, Layout::Mirrored>(t, half, x, y, w, h, data, pal, Translucent(a, b));
 }
 
-void GfxManager::blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+void GfxManager::blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                              int32_t level) {
-    if (data == nullptr || h < 1) return;
+    if (data.data == nullptr || h < 1) return;
     const uint16_t* pal = getPalette(gDrawState.paletteIndex, 0);
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);

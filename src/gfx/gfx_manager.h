@@ -113,8 +113,10 @@ public:
     // image number setFirstImage[slot]. A file that is missing or refused
     // leaves the slot empty.
     void loadSpriteSet(int32_t slot, const char* name, uint16_t generatePalettes);
-    // The same from bytes in memory; false when they are refused.
-    bool loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes);
+    // The same from bytes in memory; false when they are refused, and then
+    // *why (when given) says why.
+    bool loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes,
+                                const char** why = nullptr);
 
     // The cache slot (1024-1535) of a character's (1-40) action (0-99),
     // loaded from fileName (a whole path without extension) when it is not
@@ -180,6 +182,8 @@ public:
     int32_t pictureHeight(int32_t picture) const;
     // The stream of a loaded picture (after its 8-byte size), or nullptr.
     const uint8_t* pictureStream(int32_t picture) const;
+    // The same with the end of the picture's bytes in the pool.
+    StreamBytes pictureBytes(int32_t picture) const;
     void drawPicture(int32_t picture, int32_t x, int32_t y);
     void drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y);
     void drawPictureTranslucentToAltTarget(int32_t picture, int32_t x, int32_t y, int32_t level);
@@ -259,38 +263,39 @@ public:
 
     // The sprite blitters. (x, y) is the image's top-left corner before its
     // blank lines, w and h its size (h counts the blank lines), data its
-    // stream, validated for a width of w or less. Levels run 0-32; values
+    // stream, validated for a width of w or less (with the end of its bytes
+    // where the caller knows it). Levels run 0-32; values
     // outside are clamped. An image that would reach outside the target's
     // memory is not drawn.
-    void blit16(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a, int32_t b);
-    void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
-    void blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
-    void blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+    void blit16(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a, int32_t b);
+    void blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
+    void blit16Modulated(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold);
+    void blit16ModulatedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold,
                               int32_t fade);
-    void blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, uint16_t colour,
+    void blit16Coverage(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, uint16_t colour,
                         int32_t level);
-    void blit16ClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blit16ClipX(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
 
-    void blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPalette(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPaletteTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                 int32_t b);
-    void blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
-    void blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold);
-    void blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t threshold,
+    void blitPaletteDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
+    void blitPaletteTinted(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold);
+    void blitPaletteTintedLevel(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t threshold,
                                 int32_t fade);
-    void blitPaletteClipX(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
+    void blitPaletteClipX(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
 
-    void blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPaletteMirrored(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPaletteMirroredTranslucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                         int32_t b);
-    void blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+    void blitPaletteMirroredDarkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                      int32_t level);
 
-    void blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data);
-    void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t a,
+    void blitPacked6(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data);
+    void blitPacked6Translucent(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t a,
                                 int32_t b);
-    void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data, int32_t level);
+    void blitPacked6Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level);
 
     // Back to the state after construction with the standard sizes: drawing
     // fields, blend table, every set, the cache, the pictures and the theme.
@@ -332,11 +337,12 @@ private:
     void clearSlot(int32_t slot);
     // Reads a file at the current path with the extension "gm2" into fileBytes_.
     bool readSetFile();
-    // Copies a parsed set into a slot; false when it does not fit.
+    // Copies a parsed set into a slot; false, with *why said, when it does
+    // not fit.
     bool installSet(int32_t slot, const SpriteSetFile& file, LoadKind kind, uint16_t generatePalettes,
-                    uint8_t* buffer, uint64_t capacity);
+                    uint8_t* buffer, uint64_t capacity, const char** why);
     void convertPalettesTo565(int32_t slot);
-    bool loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info);
+    bool loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info, const char** why);
     bool evictOneCachedSet();
     void releaseCacheSlot(int32_t slot);
     void fillCachedSetInfo(int32_t slot, CachedSetInfo* info) const;
@@ -348,7 +354,7 @@ private:
     // The image of set s, image n (from 1) as the entry points draw it; false
     // when it is out of range or not a drawable stream.
     struct SpriteImage {
-        const uint8_t* data;
+        StreamBytes data;
         int32_t width;
         int32_t height;
         SpriteFamily family;

@@ -64,14 +64,17 @@ bool convertStreamTo565(uint8_t* stream, size_t bytes) {
     return false;
 }
 
-const uint8_t* skipStreamLines(StreamEncoding encoding, const uint8_t* s, int32_t lines) {
+const uint8_t* skipStreamLines(StreamEncoding encoding, const uint8_t* s, int32_t lines, const uint8_t* end) {
     while (lines > 0) {
+        if (end != nullptr && s >= end) return nullptr;
         const uint8_t c = *s++;
         if (c == STREAM_END_IMAGE) return nullptr;
         if (c == STREAM_END_LINE) {
             --lines;
         } else if (c < 0x80) {
-            s += runPayloadBytes(encoding, c);
+            const int32_t payload = runPayloadBytes(encoding, c);
+            if (end != nullptr && payload > end - s) return nullptr;
+            s += payload;
             if ((c & RUN_ENDS_LINE) != 0) --lines;
         }
     }

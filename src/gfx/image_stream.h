@@ -63,5 +63,20 @@ const char* describeStreamCheck(StreamCheck check);
 bool convertStreamTo565(uint8_t* stream, size_t bytes);
 
 // Walks `lines` lines of a validated stream without drawing. Returns where
-// the next line starts, or nullptr when the image ends first.
-const uint8_t* skipStreamLines(StreamEncoding encoding, const uint8_t* s, int32_t lines);
+// the next line starts, or nullptr when the image ends first or the walk
+// would pass `end` (the end of the stream's validated bytes; nullptr when the
+// caller does not know it).
+const uint8_t* skipStreamLines(StreamEncoding encoding, const uint8_t* s, int32_t lines,
+                               const uint8_t* end = nullptr);
+
+// An image's stream handed to a blitter, with the end of its validated bytes
+// where the caller knows them (the store's entries and the pictures do): the
+// walks that pass lines without drawing never go past it, whatever an
+// inconsistent image table says.
+struct StreamBytes {
+    const uint8_t* data = nullptr;
+    const uint8_t* end = nullptr;
+    StreamBytes() = default;
+    StreamBytes(const uint8_t* stream) : data(stream) {}
+    StreamBytes(const uint8_t* stream, size_t bytes) : data(stream), end(stream != nullptr ? stream + bytes : nullptr) {}
+};

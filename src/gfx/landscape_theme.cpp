@@ -16,17 +16,24 @@ bool GfxManager::loadThemeSet(int32_t index, int32_t theme) {
     if (written < 0 || static_cast<size_t>(written) >= sizeof name) return false;
     if (gFileService.buildPath(FOLDER_GM, name) == 0 || !readSetFile()) return false;  // the slot stays empty
     SpriteSetFile file;
-    bool ok = parseSpriteSetFile(fileBytes_.data(), fileBytes_.size(), &file) == SetFileCheck::Ok &&
-              file.head.cacheDataSize <= fileBytes_.size();
+    const SetFileCheck check = parseSpriteSetFile(fileBytes_.data(), fileBytes_.size(), &file);
+    const char* why = describeSetFileCheck(check);
+    bool ok = check == SetFileCheck::Ok;
+    if (ok && file.head.cacheDataSize > fileBytes_.size()) {
+        // Its buffer is as large as the head says.
+        why = "a buffer size larger than its file";
+        ok = false;
+    }
     if (ok) {
         std::unique_ptr<uint8_t[]> buffer(new (std::nothrow)
                                               uint8_t[file.head.cacheDataSize == 0 ? 1 : file.head.cacheDataSize]);
+        if (buffer == nullptr) why = "no memory for its buffer";
         ok = buffer != nullptr &&
-             installSet(t.slot, file, LoadKind::Theme, 1, buffer.get(), file.head.cacheDataSize);
+             installSet(t.slot, file, LoadKind::Theme, 1, buffer.get(), file.head.cacheDataSize, &why);
         if (ok) themeBuffers_[index] = std::move(buffer);
     }
     if (!ok) {
-        std::fprintf(stderr, "nembrel: sprite set %s refused\n", gFileService.currentPath());
+        std::fprintf(stderr, "nembrel: sprite set %s refused: %s\n", gFileService.currentPath(), why);
         clearSlot(t.slot);
     }
     fileBytes_.clear();

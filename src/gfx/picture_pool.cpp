@@ -24,8 +24,9 @@ int32_t GfxManager::storePicture(uint32_t offset, uint32_t bytes) {
     gFileService.closeFile();
     if (gFileService.bytesRead != bytes) return 0;
     PictureSize size;
-    if (!checkPictureFile(pool_.get() + offset, bytes, &size)) {
-        std::fprintf(stderr, "nembrel: picture %s refused: not a whole picture\n", gFileService.currentPath());
+    const char* why = nullptr;
+    if (!checkPictureFile(pool_.get() + offset, bytes, &size, &why)) {
+        std::fprintf(stderr, "nembrel: picture %s refused: %s\n", gFileService.currentPath(), why);
         return 0;
     }
     if (gDisplay.pixelFormat == PIXEL_FORMAT_565)
@@ -91,6 +92,12 @@ const uint8_t* GfxManager::pictureStream(int32_t picture) const {
     return pool_.get() + pictures[picture].poolOffset + PICTURE_HEAD_BYTES;
 }
 
+StreamBytes GfxManager::pictureBytes(int32_t picture) const {
+    const uint8_t* s = pictureStream(picture);
+    if (s == nullptr) return StreamBytes();
+    return StreamBytes(s, pictures[picture].fileBytes - PICTURE_HEAD_BYTES);
+}
+
 int32_t GfxManager::testPictureFlag(int32_t picture) {
     const uint8_t* s = pictureStream(picture);
     // A loaded picture's stream has its blank-line byte and at least one more.
@@ -109,7 +116,7 @@ int32_t GfxManager::pictureHeight(int32_t picture) const {
 void GfxManager::drawPicture(int32_t picture, int32_t x, int32_t y) {
     const uint8_t* s = pictureStream(picture);
     if (s == nullptr) return;
-    blit16ClipX(x, y, pictureWidth(picture), pictureHeight(picture), s);
+    blit16ClipX(x, y, pictureWidth(picture), pictureHeight(picture), pictureBytes(picture));
 }
 
 void GfxManager::drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y) {
@@ -117,7 +124,7 @@ void GfxManager::drawPictureToAltTarget(int32_t picture, int32_t x, int32_t y) {
     if (s == nullptr) return;
     const int32_t held = target;
     target = altTarget;
-    blit16(x, y, pictureWidth(picture), pictureHeight(picture), s);
+    blit16(x, y, pictureWidth(picture), pictureHeight(picture), pictureBytes(picture));
     target = held;
 }
 
@@ -126,6 +133,6 @@ void GfxManager::drawPictureTranslucentToAltTarget(int32_t picture, int32_t x, i
     if (s == nullptr || level < 0 || level >= 32) return;
     const int32_t held = target;
     target = altTarget;
-    blit16Translucent(x, y, pictureWidth(picture), pictureHeight(picture), s, level, 0);
+    blit16Translucent(x, y, pictureWidth(picture), pictureHeight(picture), pictureBytes(picture), level, 0);
     target = held;
 }

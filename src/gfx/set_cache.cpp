@@ -94,18 +94,23 @@ void GfxManager::fillCachedSetInfo(int32_t slot, CachedSetInfo* info) const {
     info->imageCount = head.imageCount;
 }
 
-bool GfxManager::loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info) {
+bool GfxManager::loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info,
+                                   const char** why) {
     SpriteSetFile file;
-    if (parseSpriteSetFile(data, size, &file) != SetFileCheck::Ok) return false;
+    const SetFileCheck check = parseSpriteSetFile(data, size, &file);
+    *why = describeSetFileCheck(check);
+    if (check != SetFileCheck::Ok) return false;
     // The buffer is as large as the head says; a head that asks for more
     // than its file holds is refused rather than trusted.
+    *why = "a buffer size larger than its file";
     if (file.head.cacheDataSize > size) return false;
     CacheSlot& c = cache_[slot - FIRST_CACHE_SLOT];
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[file.head.cacheDataSize == 0 ? 1 : file.head.cacheDataSize]);
+    *why = "no memory for its buffer";
     if (buffer == nullptr) return false;
     gImageTables.setFirstImage[slot] = cacheSlotFirstImage(slot);
     gImageTables.clearImages(cacheSlotFirstImage(slot), CACHE_SLOT_IMAGES);
-    if (!installSet(slot, file, LoadKind::Cache, 0, buffer.get(), file.head.cacheDataSize)) {
+    if (!installSet(slot, file, LoadKind::Cache, 0, buffer.get(), file.head.cacheDataSize, why)) {
         clearSlot(slot);
         return false;
     }
@@ -165,14 +170,17 @@ int32_t GfxManager::requestCachedSet(CachedSetInfo* info, const char* fileName, 
 
     const CurrentPathKeeper keeper;
     bool ok = false;
+    const char* why = nullptr;
     if (data != nullptr) {
-        ok = loadIntoCacheSlot(slot, data, size, info);
+        ok = loadIntoCacheSlot(slot, data, size, info, &why);
     } else if (gFileService.buildPath(CurrentPathKeeper::UNCHANGED_KIND, fileName) != 0 && readSetFile()) {
-        ok = loadIntoCacheSlot(slot, fileBytes_.data(), fileBytes_.size(), info);
-        if (!ok) std::fprintf(stderr, "nembrel: sprite set %s refused\n", gFileService.currentPath());
+        ok = loadIntoCacheSlot(slot, fileBytes_.data(), fileBytes_.size(), info, &why);
+        if (!ok) std::fprintf(stderr, "nembrel: sprite set %s refused: %s\n", gFileService.currentPath(), why);
     }
-    if (!ok && pin != 1 && gFileService.buildPath(FOLDER_GM, FALLBACK_SET) != 0 && readSetFile())
-        ok = loadIntoCacheSlot(slot, fileBytes_.data(), fileBytes_.size(), info);
+    if (!ok && pin != 1 && gFileService.buildPath(FOLDER_GM, FALLBACK_SET) != 0 && readSetFile()) {
+        ok = loadIntoCacheSlot(slot, fileBytes_.data(), fileBytes_.size(), info, &why);
+        if (!ok) std::fprintf(stderr, "nembrel: sprite set %s refused: %s\n", gFileService.currentPath(), why);
+    }
     fileBytes_.clear();
     if (!ok) {
         // Forget the entry: no set stands behind it.

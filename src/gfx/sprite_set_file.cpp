@@ -20,6 +20,8 @@ const char* describeSetFileCheck(SetFileCheck check) {
     case SetFileCheck::Truncated: return "cut short";
     case SetFileCheck::ImagePastData: return "an image past its pixel data";
     case SetFileCheck::BadRepeat: return "a repeated image with nothing to repeat";
+    case SetFileCheck::UnknownKind: return "a kind that names no image encoding";
+    case SetFileCheck::BadDirections: return "a number of directions below 0 or above 255";
     }
     return "?";
 }
@@ -49,6 +51,9 @@ SetFileCheck readSpriteSetHead(const uint8_t* data, size_t size, SpriteSet* head
     if (head->paletteCount < 0 || head->paletteCount > MAX_EXTRA_PALETTES || head->imageCount < 0 ||
         head->pointsPerImage < 0 || head->frameListLength < 0)
         return SetFileCheck::BadCounts;
+    if (!isKnownSetKind(head->kind)) return SetFileCheck::UnknownKind;
+    // 0 directions means one (its images form one direction).
+    if (head->directions < 0 || head->directions > MAX_SET_DIRECTIONS) return SetFileCheck::BadDirections;
     return SetFileCheck::Ok;
 }
 

@@ -41,6 +41,16 @@ enum : uint32_t {
     KIND_PACKED_STREAM = 16,
 };
 
+// The kinds a set's file may say; any other word tells nothing of how its
+// images are encoded.
+constexpr bool isKnownSetKind(uint32_t kind) {
+    return (kind >= 1 && kind <= 11) || kind == 14 || kind == 15 || kind == 16;
+}
+
+// An action keeps a set's number of directions in a byte; values above 64
+// turn by the facing unconverted.
+constexpr int32_t MAX_SET_DIRECTIONS = 255;
+
 constexpr bool isPaletteKind(uint32_t kind) {
     switch (kind) {
     case 2: case 8: case 9: case 10: case 11: case 14: case 15: case 16: return true;
@@ -105,6 +115,8 @@ enum class SetFileCheck : uint8_t {
     Truncated,        // the parts after the head need more bytes than the file has
     ImagePastData,    // an image's offset and size reach past the pixel data
     BadRepeat,        // a repeated image with nothing before it in the set
+    UnknownKind,      // a kind word that names no image encoding
+    BadDirections,    // a number of directions below 0 or above MAX_SET_DIRECTIONS
 };
 
 const char* describeSetFileCheck(SetFileCheck check);

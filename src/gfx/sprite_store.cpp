@@ -87,13 +87,19 @@ void GfxManager::convertPalettesTo565(int32_t slot) {
 }
 
 bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind kind, uint16_t generatePalettes,
-                            uint8_t* buffer, uint64_t capacity) {
+                            uint8_t* buffer, uint64_t capacity, const char** why) {
     const SpriteSet& head = file.head;
     const int32_t first = gImageTables.setFirstImage[slot];
-    if (head.imageCount > 0 && (first < 1 || head.imageCount > imageNumberLimit(first) - first)) return false;
+    if (head.imageCount > 0 && (first < 1 || head.imageCount > imageNumberLimit(first) - first)) {
+        *why = "more images than its range of image numbers holds";
+        return false;
+    }
     uint64_t extent = 0;
     planImageCopies(file, &plan_, &extent);
-    if (extent > capacity) return false;
+    if (extent > capacity) {
+        *why = "its images need more room than its buffer has";
+        return false;
+    }
 
     storeInUse_ = true;
     clearSlot(slot);
@@ -157,21 +163,30 @@ bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind ki
     return true;
 }
 
-bool GfxManager::loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes) {
+bool GfxManager::loadSpriteSetFromBytes(int32_t slot, const uint8_t* data, size_t size, uint16_t generatePalettes,
+                                        const char** why) {
+    const char* unused = nullptr;
+    if (why == nullptr) why = &unused;
+    *why = "no start-up slot";
     if (slot < 1 || slot >= FIRST_CACHE_SLOT) return false;
     storeInUse_ = true;
     clearSlot(slot);
     SpriteSetFile file;
     SetFileCheck check = parseSpriteSetFile(data, size, &file);
+    *why = describeSetFileCheck(check);
     if (check != SetFileCheck::Ok) return false;
     // The pixel data is read through a buffer of the pool's size.
+    *why = "more pixel data than the picture pool holds";
     if (file.head.pixelDataSize > poolSize_) return false;
     const uint32_t used = static_cast<uint32_t>(std::max(imageBytesUsed, 0));
+    *why = "its images do not fit the image area";
     if (used > imageBudget_) return false;
-    if (!installSet(slot, file, LoadKind::StartUp, generatePalettes, imageArea_.get() + used, imageBudget_ - used)) {
+    if (!installSet(slot, file, LoadKind::StartUp, generatePalettes, imageArea_.get() + used, imageBudget_ - used,
+                    why)) {
         clearSlot(slot);
         return false;
     }
+    *why = nullptr;
     return true;
 }
 
@@ -180,8 +195,9 @@ void GfxManager::loadSpriteSet(int32_t slot, const char* name, uint16_t generate
     if (slot < 1 || slot >= FIRST_CACHE_SLOT) return;
     clearSlot(slot);
     if (gFileService.buildPath(FOLDER_GM, name) != 0 && readSetFile()) {
-        if (!loadSpriteSetFromBytes(slot, fileBytes_.data(), fileBytes_.size(), generatePalettes))
-            reportRefused(gFileService.currentPath(), "its tables do not fit the file or the store");
+        const char* why = nullptr;
+        if (!loadSpriteSetFromBytes(slot, fileBytes_.data(), fileBytes_.size(), generatePalettes, &why))
+            reportRefused(gFileService.currentPath(), why);
     }
     fileBytes_.clear();
     if (loadingSetCount > 0) drawLoadingProgress(slot, loadingSetCount + 80);
@@ -229,8 +245,12 @@ bool GfxManager::readSetFrameData(int32_t set, SetFrameData* out) {
     if (gFileService.buildPath(FOLDER_GM, names[set - 1]) == 0 || !readSetFile()) return false;
     SpriteSet head;
     const uint8_t* list = nullptr;
-    const bool found = locateFrameList(fileBytes_.data(), fileBytes_.size(), &head, &list) == SetFileCheck::Ok &&
-                       head.frameListLength > 0;
+    const SetFileCheck check = locateFrameList(fileBytes_.data(), fileBytes_.size(), &head, &list);
+    if (check != SetFileCheck::Ok) {
+        std::fprintf(stderr, "nembrel: frame list of sprite set %s refused: %s\n", gFileService.currentPath(),
+                     describeSetFileCheck(check));
+    }
+    const bool found = check == SetFileCheck::Ok && head.frameListLength > 0;
     if (found) {
         storeInUse_ = true;
         std::vector<uint16_t>& kept = slotData_[static_cast<size_t>(set)].frameList;

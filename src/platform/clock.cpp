@@ -27,6 +27,10 @@ uint64_t systemCounter(void*) {
 
 uint64_t systemFrequency(void*) { return 1000000000ull; }
 
+void systemSleep(void*, uint32_t microseconds) {
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
 int systemLocalHour(void*) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -57,11 +61,21 @@ uint64_t fakeFrequency(void* context) { return static_cast<FakeClock*>(context)-
 
 int fakeLocalHour(void* context) { return static_cast<FakeClock*>(context)->hour; }
 
+void fakeSleep(void* context, uint32_t microseconds) {
+    auto* fake = static_cast<FakeClock*>(context);
+    ++fake->sleeps;
+    fake->sleptMicroseconds += microseconds;
+    fake->count += static_cast<uint64_t>(microseconds) * fake->frequency / 1000000;
+    const uint32_t total = fake->microsecondsInMs + microseconds;
+    fake->ms += total / 1000;
+    fake->microsecondsInMs = total % 1000;
+}
+
 }  // namespace
 
 ClockSource systemClock() {
     processStart();
-    return ClockSource{nullptr, systemMilliseconds, systemCounter, systemFrequency, systemLocalHour};
+    return ClockSource{nullptr, systemMilliseconds, systemCounter, systemFrequency, systemLocalHour, systemSleep};
 }
 
 void installClock(const ClockSource& clock) { current() = clock; }
@@ -72,14 +86,14 @@ uint64_t counterNow() { return current().counter(current().context); }
 uint64_t counterFrequency() { return current().counterFrequency(current().context); }
 int localHour() { return current().localHour(current().context); }
 
-void sleepMs(uint32_t ms) {
-    if (current().milliseconds == systemMilliseconds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+void sleepMicroseconds(uint32_t microseconds) {
+    if (current().sleep != nullptr) current().sleep(current().context, microseconds);
 }
 
+void sleepMs(uint32_t ms) { sleepMicroseconds(ms > UINT32_MAX / 1000 ? UINT32_MAX : ms * 1000); }
+
 ClockSource FakeClock::source() {
-    return ClockSource{this, fakeMilliseconds, fakeCounter, fakeFrequency, fakeLocalHour};
+    return ClockSource{this, fakeMilliseconds, fakeCounter, fakeFrequency, fakeLocalHour, fakeSleep};
 }
 
 ScopedClock::ScopedClock(const ClockSource& clock) : previous_(current()) { current() = clock; }

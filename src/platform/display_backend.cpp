@@ -115,6 +115,9 @@ void recPresent(void* context, const uint16_t* pixels, int width, int height, in
     }
 }
 
+int recRefreshRate(void* context) { return rec(context)->refreshRateHz; }
+bool recVsync(void* context) { return rec(context)->vsync; }
+
 }  // namespace
 
 DisplayBackend nullDisplayBackend() {
@@ -123,8 +126,9 @@ DisplayBackend nullDisplayBackend() {
 }
 
 DisplayBackend RecordingDisplayBackend::backend() {
-    return DisplayBackend{this,     recCreate,  recDestroy, recDesktop,    recScreen, recFrame, recPlace,
-                          recSetUp, recRelease, recRestore, recForeground, recOrigin, recPresent};
+    return DisplayBackend{this,     recCreate,  recDestroy, recDesktop,    recScreen, recFrame,       recPlace,
+                          recSetUp, recRelease, recRestore, recForeground, recOrigin, recPresent, recRefreshRate,
+                          recVsync};
 }
 
 }  // namespace platform

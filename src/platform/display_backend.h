@@ -65,6 +65,12 @@ struct DisplayBackend {
     // Shows the primary image, scaled to the window keeping its aspect ratio.
     void (*present)(void* context, const uint16_t* pixels, int width, int height, int pitchBytes,
                     uint32_t pixelFormat) = nullptr;
+    // The screen's refresh rate in frames a second, 0 when it is not known
+    // (may be nullptr: not known).
+    int (*refreshRate)(void* context) = nullptr;
+    // True when a present waits for the screen's vertical blank (may be
+    // nullptr: it does not).
+    bool (*presentWaitsForVsync)(void* context) = nullptr;
 };
 
 DisplayBackend sdlDisplayBackend();
@@ -83,6 +89,8 @@ public:
     bool failCreateWindow = false;
     bool failRestore = false;
     bool foreground = true;
+    int refreshRateHz = 0;
+    bool vsync = false;
     int clientX = 0;
     int clientY = 0;
     int frameWidth = 8;

@@ -233,6 +233,9 @@ bool makeDirectories(const std::string& path) {
 bool isSafeName(std::string_view name) {
     if (name.empty()) return false;
     if (name.find("..") != std::string_view::npos) return false;
+    // "." names the folder the name would go into (users\.\saves is
+    // users\saves): a name of dots only is no name.
+    if (name.find_first_not_of('.') == std::string_view::npos) return false;
     for (char c : name) {
         if (isSeparator(c) || isControl(c)) return false;
     }
@@ -416,12 +419,14 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     size_t starAt = std::string_view::npos;
     size_t starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A star first: a name may hold a '*' of its own, which the star
+        // must not be taken to match as a letter.
+        if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             starName = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+            ++p;
+            ++n;
         } else if (starAt != std::string_view::npos) {
             p = starAt + 1;
             n = ++starName;

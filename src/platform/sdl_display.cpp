@@ -25,6 +25,10 @@ struct SdlDisplay {
     int width = 0;
     int height = 0;
     bool fullScreen = false;
+    // On SDL's dummy video driver (headless) no one sees the window: its
+    // presents are not rendered, which would cost a core's worth of
+    // software scaling for nothing.
+    bool headless = false;
     // The screen size last announced with a display-change event.
     int announcedWidth = 0;
     int announcedHeight = 0;
@@ -120,6 +124,8 @@ bool sdlCreate(void*, const char* title, int) {
         std::fprintf(stderr, "nembrel: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    gSdl.headless = driver != nullptr && std::strcmp(driver, "dummy") == 0;
     // Made here, before the window is placed: a renderer of another kind
     // than the window was made for makes SDL build the window anew, at
     // its first place.
@@ -222,11 +228,24 @@ void sdlPresent(void*, const uint16_t* pixels, int width, int height, int pitchB
     // means a stale image and is dropped rather than shown in wrong colours.
     uint32_t wanted = pixelFormat == PIXELS_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     if (wanted != gSdl.textureFormat || width != gSdl.width || height != gSdl.height) return;
+    if (gSdl.headless) return;
     SDL_UpdateTexture(gSdl.texture, nullptr, pixels, pitchBytes);
     SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gSdl.renderer);
     SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
     SDL_RenderPresent(gSdl.renderer);
+}
+
+int sdlRefreshRate(void*) {
+    SDL_DisplayMode mode;
+    if (!sdlStarted() || SDL_GetCurrentDisplayMode(displayIndex(), &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool sdlPresentWaitsForVsync(void*) {
+    SDL_RendererInfo info;
+    if (gSdl.renderer == nullptr || SDL_GetRendererInfo(gSdl.renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 }  // namespace
@@ -258,8 +277,9 @@ bool sdlWindowToImage(int windowX, int windowY, int* imageX, int* imageY) {
 }
 
 DisplayBackend sdlDisplayBackend() {
-    return DisplayBackend{nullptr,  sdlCreate,  sdlDestroy, sdlDesktop,    sdlScreen, sdlFrame, sdlPlace,
-                          sdlSetUp, sdlRelease, sdlRestore, sdlForeground, sdlOrigin, sdlPresent};
+    return DisplayBackend{nullptr,  sdlCreate,  sdlDestroy, sdlDesktop,    sdlScreen, sdlFrame,       sdlPlace,
+                          sdlSetUp, sdlRelease, sdlRestore, sdlForeground, sdlOrigin, sdlPresent, sdlRefreshRate,
+                          sdlPresentWaitsForVsync};
 }
 
 }  // namespace platform

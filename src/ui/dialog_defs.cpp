@@ -5,6 +5,7 @@
 
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
+#include "ui/file_choice_dialog.h"
 #include "ui/help_layouts.h"
 #include "ui/popup_dialogs.h"
 #include "ui/popup_menus.h"
@@ -203,6 +204,7 @@ void buildDialogDefinitions() {
         registerDialogDef(&def);
     }
     registerDeveloperDialog();
+    registerFileChoiceDialog();
 }
 
 void resetAllDialogLayouts() {

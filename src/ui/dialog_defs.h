@@ -58,7 +58,8 @@ void registerDialogDef(DialogDef* def);
 void clearDialogDefs();
 // The first definition with the id, or null.
 DialogDef* findDialogDef(int32_t id);
-// Builds the game's 133 definitions (and the developer screen's dialog).
+// Builds the game's 133 definitions (and those of the developer screen's
+// dialog and the file chooser).
 void buildDialogDefinitions();
 // Applies position set 0 to the layout of every definition.
 void resetAllDialogLayouts();

@@ -25,7 +25,9 @@ int32_t clampRow(int64_t row) {
     return static_cast<int32_t>(row);
 }
 
-int16_t toI16(int32_t value) {
+// Positions sum picture sizes (up to 31 bits) in 64 bits and keep the result
+// in the 16 bits of the row and placement tables.
+int16_t toI16(int64_t value) {
     if (value > INT16_MAX) return INT16_MAX;
     if (value < INT16_MIN) return INT16_MIN;
     return static_cast<int16_t>(value);
@@ -132,8 +134,8 @@ private:
 
     // Wraps until a run of this width fits the line. A run wider than any
     // line is set at the start of a fresh full-width line and clipped.
-    void makeRoom(int32_t width, int32_t index) {
-        int32_t span = width_ - 2 * MARGIN;
+    void makeRoom(int64_t width, int32_t index) {
+        int64_t span = width_ - 2 * MARGIN;
         while (!cutOff_ && x_ + width > right()) {
             if (width > span && !hasContent_ && isDefaultRow(row_)) return;
             newLine(1, index);
@@ -257,18 +259,19 @@ private:
             int32_t rightMargin = v_.rows[row_].right;
             int32_t last = clampRow(static_cast<int64_t>(row_) + h + 2 * MARGIN);
             if (align == HELP_ALIGN_LEFT) p.x = toI16(left);
-            else if (align == HELP_ALIGN_RIGHT) p.x = toI16(rightMargin - w);
-            else p.x = toI16((width_ - w) / 2);
+            else if (align == HELP_ALIGN_RIGHT) p.x = toI16(static_cast<int64_t>(rightMargin) - w);
+            else p.x = toI16((static_cast<int64_t>(width_) - w) / 2);
             for (int32_t r = row_; r < last; ++r) {
-                if (align == HELP_ALIGN_LEFT) v_.rows[r].left = toI16(left + w + MARGIN);
-                else if (align == HELP_ALIGN_RIGHT) v_.rows[r].right = toI16(rightMargin - w - MARGIN);
+                if (align == HELP_ALIGN_LEFT) v_.rows[r].left = toI16(static_cast<int64_t>(left) + w + MARGIN);
+                else if (align == HELP_ALIGN_RIGHT)
+                    v_.rows[r].right = toI16(static_cast<int64_t>(rightMargin) - w - MARGIN);
                 else v_.rows[r].left = -1;
             }
             ++v_.placementCount;
             return false;
         }
 
-        makeRoom(w + 3, static_cast<int32_t>(e - v_.stream));
+        makeRoom(static_cast<int64_t>(w) + 3, static_cast<int32_t>(e - v_.stream));
         if (cutOff_) return true;
         if (h > lineHeight_) lineHeight_ = h;
         if (pass_ == 0 && index == v_.placementCount) {
@@ -279,7 +282,7 @@ private:
             p.link = toI16(link_);
             ++v_.placementCount;
         }
-        x_ += w + 3;
+        x_ = toI16(static_cast<int64_t>(x_) + w + 3);
         hasContent_ = true;
         return true;
     }

@@ -64,7 +64,9 @@ void drawPageImage(const SequenceServices& services, int32_t picture, int32_t x,
         sx = (gDisplay.modeWidth - w) / 2;
         sy = (gDisplay.modeHeight - h) / 2;
     }
-    bool inside = sx >= 0 && sy >= 0 && sx + w <= gDisplay.modeWidth && sy + h <= gDisplay.modeHeight;
+    // In 64 bits: a picture's size may take all 31 bits.
+    bool inside = sx >= 0 && sy >= 0 && static_cast<int64_t>(sx) + w <= gDisplay.modeWidth &&
+                  static_cast<int64_t>(sy) + h <= gDisplay.modeHeight;
     services.drawPicture(services.context, picture, sx, sy, level, !inside);
 }
 

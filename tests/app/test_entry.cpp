@@ -169,6 +169,29 @@ protected:
     }
 };
 
+// The cap sleeps inside the frame's stopwatch, so the frame time the tick
+// regulator adds up is the real length of a frame: the simulation's speed
+// does not change with the cap.
+TEST_F(FrameTest, AFrameDoneEarlySleepsOutItsTimeInsideTheStopwatch) {
+    gFrameCap.setRate(0);  // the recording display says no rate: 60
+    runFrame();
+    const uint32_t sleepsBefore = clock.sleeps;
+    for (int i = 0; i < 3; ++i) {
+        runFrame();
+        EXPECT_GE(gFrameTimer.elapsedMs, 16u) << i;
+    }
+    EXPECT_EQ(clock.sleeps - sleepsBefore, 3u);
+
+    // A present that waits for the screen paces the frame itself.
+    display.vsync = true;
+    const uint32_t sleeps = clock.sleeps;
+    const int presents = display.presents;
+    runFrame();
+    runFrame();
+    EXPECT_GT(display.presents, presents);
+    EXPECT_EQ(clock.sleeps, sleeps);
+}
+
 TEST_F(FrameTest, FrameWithoutTicksKeepsTheAverageAndSkipsTheConnection) {
     gGameMode.state = 12;
     gGameMode.averageTickMs = 7;

@@ -76,6 +76,107 @@ TEST(FramePacing, WaitSpinsUntilAFullStepHasPassed) {
     EXPECT_GE(static_cast<uint32_t>(FrameTimer::pacingLast) - first, 16u);
 }
 
+// A microsecond counter that each read moves on by 10 us.
+platform::FakeClock microsecondClock() {
+    platform::FakeClock clock;
+    clock.frequency = 1000000;
+    clock.count = 5000000;
+    clock.countStepPerRead = 10;
+    return clock;
+}
+
+TEST(FramePacing, TheWaitSleepsAndSpinsOnlyItsLastMillisecond) {
+    platform::FakeClock clock = microsecondClock();
+    platform::ScopedClock scoped(clock.source());
+    FrameTimer::startPacing();
+    const uint64_t start = FrameTimer::pacingLast;
+    const uint64_t readsBefore = clock.count;
+    FrameTimer::waitNextFrame();
+    EXPECT_EQ(clock.sleeps, 1u);
+    EXPECT_GE(clock.sleptMicroseconds, 16666u - 1000u - 20u);
+    EXPECT_LE(clock.sleptMicroseconds, 16666u - 1000u);
+    // What was not slept was spun: at most the last millisecond of reads.
+    const uint64_t spun = clock.count - readsBefore - clock.sleptMicroseconds;
+    EXPECT_LE(spun, 1000u + 20u);
+    EXPECT_GE(FrameTimer::pacingLast - start, FrameTimer::pacingStep);
+    EXPECT_FLOAT_EQ(FrameTimer::frameFactor, 1.0f);
+}
+
+TEST(FrameCap, TheRateIsTheDisplaysOrSixty) {
+    platform::FakeClock clock = microsecondClock();
+    platform::ScopedClock scoped(clock.source());
+    FrameCap cap;
+    EXPECT_EQ(cap.rate, 0u);
+    cap.setRate(0);
+    EXPECT_EQ(cap.rate, 60u);
+    cap.setRate(75);
+    EXPECT_EQ(cap.rate, 75u);
+    cap.setRate(-3);
+    EXPECT_EQ(cap.rate, 60u);
+}
+
+TEST(FrameCap, EarlyFramesSleepLateOrDisplayPacedOnesDoNot) {
+    platform::FakeClock clock = microsecondClock();
+    platform::ScopedClock scoped(clock.source());
+    FrameCap cap;
+    cap.beginFrame();  // off: nothing happens
+    cap.endFrame(false);
+    EXPECT_EQ(clock.sleeps, 0u);
+    cap.setRate(60);
+    cap.beginFrame();
+    const uint64_t start = clock.count;
+    clock.count += 4000;  // a frame of 4 ms
+    cap.endFrame(false);
+    EXPECT_EQ(clock.sleeps, 1u);
+    EXPECT_GE(clock.count - start, 1000000u / 60);
+    EXPECT_LE(clock.count - start, 1000000u / 60 + 1100);
+
+    const uint32_t sleeps = clock.sleeps;
+    cap.beginFrame();
+    clock.count += 25000;  // late: no sleep
+    cap.endFrame(false);
+    EXPECT_EQ(clock.sleeps, sleeps);
+    cap.beginFrame();
+    clock.count += 1000;  // early, but its present waited for the screen
+    cap.endFrame(true);
+    EXPECT_EQ(clock.sleeps, sleeps);
+    cap.endFrame(false);  // no frame begun
+    EXPECT_EQ(clock.sleeps, sleeps);
+}
+
+TEST(FrameCap, ALoopOfShortFramesRunsAtTheRate) {
+    platform::FakeClock clock = microsecondClock();
+    platform::ScopedClock scoped(clock.source());
+    FrameCap cap;
+    cap.setRate(60);
+    const uint64_t start = clock.count;
+    for (int frame = 0; frame < 120; ++frame) {
+        cap.beginFrame();
+        clock.count += 2000;
+        cap.endFrame(false);
+    }
+    const uint64_t elapsed = clock.count - start;
+    EXPECT_GE(elapsed, 120u * (1000000u / 60));
+    EXPECT_LE(elapsed, 120u * (1000000u / 60 + 30));
+    EXPECT_EQ(clock.sleeps, 120u);
+}
+
+// Without a performance counter the cap counts in milliseconds.
+TEST(FrameCap, TheMillisecondClockServesWithoutACounter) {
+    platform::FakeClock clock;
+    clock.ms = 0xFFFFFFF0u;  // across the wrap
+    clock.msStepPerRead = 1;
+    platform::ScopedClock scoped(clock.source());
+    FrameCap cap;
+    cap.setRate(50);
+    cap.beginFrame();
+    const uint32_t first = clock.ms;
+    cap.endFrame(false);
+    EXPECT_GE(static_cast<uint32_t>(clock.ms - first), 20u);
+    EXPECT_LE(static_cast<uint32_t>(clock.ms - first), 22u);
+    EXPECT_EQ(clock.sleeps, 1u);
+}
+
 TEST(FramePacing, HighResolutionCounterAbove32BitsGivesTheRightStep) {
     platform::FakeClock clock;
     clock.frequency = 0x1'0000'0000ull * 3;  // 12.9 GHz: the low 32 bits are 0

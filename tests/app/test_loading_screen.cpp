@@ -140,6 +140,20 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     EXPECT_EQ(gGfxManager.currentTheme, 1);
 }
 
+TEST(DataKit, ItsTextTableHasTheWholeLayoutOfTheGamesOwn) {
+    const support::TempDir data;
+    ASSERT_TRUE(datakit::writeDataKit(data.path()));
+    const std::vector<uint8_t> file = data.read("nb.tex");
+    EXPECT_EQ(file.size(), TEXT_FILE_BYTES);
+    EXPECT_EQ(file.size(), 1000u + 602000u);
+    ASSERT_TRUE(gTextTable.loadFromBytes(file.data(), file.size()));
+    EXPECT_EQ(gTextTable.characterCount(), TEXT_CHARACTERS);
+    EXPECT_STREQ(gTextTable.getString(LANGUAGE_SECTION, 0), "english");
+    EXPECT_STREQ(gTextTable.getString(74, 2), "Text 74.2");
+    EXPECT_STREQ(gTextTable.getString(249, 159), "Text 249.159");
+    gTextTable.reset();
+}
+
 TEST(DataKit, EverySetItNamesLoadsWithWholeStreamsAndTheThemeFillsItsSlots) {
     support::resetGame();
     const support::GameFolders folders;

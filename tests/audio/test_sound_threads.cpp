@@ -70,10 +70,11 @@ protected:
 
 TEST_F(SoundThreadsTest, TimerThreadKeepsALoopingTrackFed) {
     gSoundSystem.startMusicFile("fx\\music\\nb_tune_01.raw");
-    // Six seconds of sound sit in the two buffers at the start; twenty
-    // times real time for a second and a half needs the timer's refills.
-    auto end = std::chrono::steady_clock::now() + 1500ms;
-    while (std::chrono::steady_clock::now() < end) {
+    // Six seconds of sound sit in the two buffers at the start; twelve
+    // seconds of output need the timer's refills. The output runs at many
+    // times real time, but on a loaded machine it may take longer.
+    auto end = std::chrono::steady_clock::now() + 15000ms;
+    while (std::chrono::steady_clock::now() < end && output.frames.load() <= 12L * 44100) {
         gSoundSystem.updateMusic();
         std::this_thread::sleep_for(5ms);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ostream>
@@ -438,6 +439,10 @@ TEST_F(VideoSoundTest, TheMixerPullsFromItsOwnThreadWhileVideosOpenAndClose) {
     }
     gVideoPlayer.pauseAll(0);
     play(3);
+    // On a loaded machine the output thread may not have run at all yet:
+    // give it time to pull what the last frames queued.
+    for (int wait = 0; wait < 500 && loudest.load() <= 1000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stop.store(true);
     output.join();
     EXPECT_GT(loudest.load(), 1000);

@@ -40,9 +40,19 @@ struct Piece {
 
 std::string describe(const std::vector<Piece>& pieces) {
     std::string s;
-    for (const Piece& p : pieces)
-        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + " #" + std::to_string(p.image) + " w" +
-             std::to_string(p.weight) + ") ";
+    // Appended piece by piece: GCC 12 at -O3 takes a literal plus a
+    // temporary string for overlapping copies (-Wrestrict).
+    for (const Piece& p : pieces) {
+        s += '(';
+        s += std::to_string(p.x);
+        s += ',';
+        s += std::to_string(p.y);
+        s += " #";
+        s += std::to_string(p.image);
+        s += " w";
+        s += std::to_string(p.weight);
+        s += ") ";
+    }
     return s;
 }
 

@@ -91,4 +91,21 @@ TEST(StreamWalk, SkippingLinesPassesEveryPayloadAndStopsAtTheEnd) {
     EXPECT_EQ(skipStreamLines(P8, p.data() + 1, 2), nullptr) << "the same bytes read as 8-bit indices";
 }
 
+// An image table that does not fit its bytes (a stale entry, a height larger
+// than the stream's lines) must not walk the skip past the stream.
+TEST(StreamWalk, SkippingStopsAtTheEndOfTheValidatedBytes) {
+    const Bytes lines = {0x00, 0x60, 0x34, 0x12, 0x60, 0x34, 0x12};  // two lines, no 0xFE
+    const uint8_t* start = lines.data() + 1;
+    const uint8_t* end = lines.data() + lines.size();
+    EXPECT_EQ(skipStreamLines(C16, start, 2, end), end);
+    EXPECT_EQ(skipStreamLines(C16, start, 3, end), nullptr);
+    EXPECT_EQ(skipStreamLines(C16, start, 1000, end), nullptr);
+
+    const Bytes cut = {0x00, 0x03, 1, 2, 3};  // a literal of 4 pixels with 3 of its 8 bytes
+    EXPECT_EQ(skipStreamLines(C16, cut.data() + 1, 1, cut.data() + cut.size()), nullptr);
+    EXPECT_EQ(skipStreamLines(P8, cut.data() + 1, 1, cut.data() + cut.size()), nullptr);
+    const Bytes whole = {0x00, 0x23, 1, 2, 3, 4};  // the same run of 8-bit indices, ending the line
+    EXPECT_EQ(skipStreamLines(P8, whole.data() + 1, 1, whole.data() + whole.size()), whole.data() + whole.size());
+}
+
 }  // namespace

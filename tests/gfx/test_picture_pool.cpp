@@ -129,6 +129,13 @@ TEST_F(PictureTest, DamagedPicturesAreRefusedAndChangeNothing) {
         {"zero width", support::writeTgxWithStream(0, 2, {0x00, 0xFE})},
         {"width past 31 bits", support::writeTgxWithStream(0x80000000u, 2, {0x00, 0xFE})},
         {"height past 31 bits", support::writeTgxWithStream(3, 0x80000000u, {0x00, 0xFE})},
+        // Larger than any screen: the layouts would sum past 32 bits.
+        {"width 0x7FFFFFFF", support::writeTgxWithStream(0x7FFFFFFF, 2, {0x00, 0xFE})},
+        {"width 0x7FFFFFFE", support::writeTgxWithStream(0x7FFFFFFE, 2, {0x00, 0xFE})},
+        {"height 0x7FFFFFFF", support::writeTgxWithStream(3, 0x7FFFFFFF, {0x00, 0xFE})},
+        {"both 0x7FFFFFFF", support::writeTgxWithStream(0x7FFFFFFF, 0x7FFFFFFF, {0x00, 0xFE})},
+        {"one column past the widest screen", support::writeTgxWithStream(1281, 2, {0x00, 0xFE})},
+        {"one row past the tallest screen", support::writeTgxWithStream(3, 1025, {0x00, 0xFE})},
         {"lines wider than the picture", support::writeTgxWithStream(2, 2, Bytes(good.begin() + 8, good.end()))},
         {"run past the end", support::writeTgxWithStream(3, 1, {0x00, 0x02, 0x11, 0x22})},
     };
@@ -151,6 +158,18 @@ TEST_F(PictureTest, DamagedPicturesAreRefusedAndChangeNothing) {
     EXPECT_EQ(gGfxManager.pictureFileExists("zero.tgx"), 0);
     // A name that would leave the folder is not looked up.
     EXPECT_EQ(gGfxManager.loadPicture("..\\good.tgx"), -1);
+}
+
+TEST_F(PictureTest, TheLargestScreenSizeLoads) {
+    add("full.tgx", support::writeTgxWithStream(1280, 1024, {0x00, 0xFE}));
+    EXPECT_EQ(gGfxManager.loadPicture("full.tgx"), 0);
+    EXPECT_EQ(gGfxManager.pictureWidth(0), 1280);
+    EXPECT_EQ(gGfxManager.pictureHeight(0), 1024);
+    add("wide.tgx", support::writeTgxWithStream(0x7FFFFFFF, 1, {0x00, 0xFE}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gGfxManager.loadPicture("wide.tgx"), -1);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("wide.tgx refused: larger than 1280 x 1024"), std::string::npos) << messages;
 }
 
 TEST_F(PictureTest, TheFlagTellsWhetherTheFirstLineStartsWithASkipOrAnEnd) {

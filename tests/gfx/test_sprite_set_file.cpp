@@ -103,6 +103,17 @@ const std::vector<HostileCase>& hostileCases() {
          SetFileCheck::ImagePastData},
         {"first image repeats", [](Bytes& b, const Gm2Layout& l) { b[l.headers + 15] = IMAGE_REPEATS_PREVIOUS; },
          SetFileCheck::BadRepeat},
+        // A kind that names no encoding says nothing of how to read the images.
+        {"kind 0", [](Bytes& b, const Gm2Layout&) { put32(b, support::GM2_KIND_AT, 0); }, SetFileCheck::UnknownKind},
+        {"kind 12", [](Bytes& b, const Gm2Layout&) { put32(b, support::GM2_KIND_AT, 12); }, SetFileCheck::UnknownKind},
+        {"kind 99", [](Bytes& b, const Gm2Layout&) { put32(b, support::GM2_KIND_AT, 99); }, SetFileCheck::UnknownKind},
+        {"kind 0xFFFFFFFF", [](Bytes& b, const Gm2Layout&) { put32(b, support::GM2_KIND_AT, 0xFFFFFFFF); },
+         SetFileCheck::UnknownKind},
+        // An action holds its directions in a byte.
+        {"-1 directions", [](Bytes& b, const Gm2Layout&) { put16(b, support::GM2_DIRECTIONS_AT, 0xFFFF); },
+         SetFileCheck::BadDirections},
+        {"256 directions", [](Bytes& b, const Gm2Layout&) { put16(b, support::GM2_DIRECTIONS_AT, 256); },
+         SetFileCheck::BadDirections},
     };
     return cases;
 }
@@ -151,6 +162,37 @@ TEST_F(HostileSetTest, EachDamageIsFoundAndTheSetRefused) {
         gGfxManager.loadSpriteSet(2, "hostile", 1);
         EXPECT_EQ(gGfxManager.setHead(2).imageCount, 0);
     }
+}
+
+// 0 directions stands for one; up to 255 an action keeps them (more than 64
+// turn by the facing unconverted).
+TEST_F(HostileSetTest, DirectionsThatAnActionCanHoldLoad) {
+    int32_t action = 0;
+    for (int16_t directions : {0, 1, 64, 255}) {
+        SCOPED_TRACE(directions);
+        ++action;
+        Gm2Set set = fullSet();
+        set.directions = directions;
+        const Bytes file = support::writeGm2(set);
+        EXPECT_TRUE(gGfxManager.loadSpriteSetFromBytes(1, file.data(), file.size(), 0));
+        CachedSetInfo info;
+        EXPECT_NE(gGfxManager.getCachedAnimationSetFromBytes(&info, file.data(), file.size(), 1, action, 1), 0);
+        EXPECT_EQ(info.directions, directions);
+    }
+}
+
+TEST_F(HostileSetTest, ARefusedStartUpSetSaysWhy) {
+    Bytes bytes = base;
+    put32(bytes, support::GM2_KIND_AT, 99);
+    const char* why = nullptr;
+    EXPECT_FALSE(gGfxManager.loadSpriteSetFromBytes(1, bytes.data(), bytes.size(), 0, &why));
+    EXPECT_STREQ(why, "a kind that names no image encoding");
+    ASSERT_TRUE(folders.writeData("gm\\hostile.gm2", bytes));
+    testing::internal::CaptureStderr();
+    gGfxManager.loadSpriteSet(2, "hostile", 1);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("hostile.gm2 refused: a kind that names no image encoding"), std::string::npos)
+        << messages;
 }
 
 TEST_F(HostileSetTest, ImagesThatAreNotWholeStreamsLoadButAreNeverDrawn) {

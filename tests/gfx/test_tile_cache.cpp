@@ -288,7 +288,18 @@ TEST_F(TileTest, ThemeSetsThatOverrunTheirNumbersOrBuffersAreRefused) {
     rocks[support::GM2_CACHE_DATA_SIZE_AT + 2] = 0;
     ASSERT_TRUE(folders.writeData("gm\\landscape\\tile_rocks_03.gm2", rocks));
     ASSERT_TRUE(folders.writeData("gm\\landscape\\landscape_03.gm2", support::writeGm2(tileSet(16))));
+    Gm2Set lava = tileSet(1);
+    lava.kind = 99;
+    ASSERT_TRUE(folders.writeData("gm\\landscape\\tile_land_lava_03.gm2", support::writeGm2(lava)));
+    testing::internal::CaptureStderr();
     gGfxManager.loadLandscapeTheme(3);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    // Each refusal says why, as the start-up sets' do.
+    for (const char* line : {"stones_03.gm2 refused: more images than its range of image numbers holds",
+                             "tile_rocks_03.gm2 refused: its images need more room than its buffer has",
+                             "tile_land_lava_03.gm2 refused: a kind that names no image encoding"})
+        EXPECT_NE(messages.find(line), std::string::npos) << line << " in\n" << messages;
+    EXPECT_EQ(gGfxManager.setHead(3).imageCount, 0);
     EXPECT_EQ(gGfxManager.setHead(275).imageCount, 0);
     EXPECT_EQ(gImageTables.images[38722].data, nullptr);
     EXPECT_EQ(gGfxManager.setHead(7).imageCount, 0);

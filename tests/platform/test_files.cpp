@@ -98,6 +98,9 @@ TEST(GameNames, SafeNamesAndPaths) {
         {"Ann Lee", true, true},
         {"", false, false},
         {"..", false, false},
+        {".", false, true},
+        {"...", false, true},
+        {".hidden", true, true},
         {"a..b", false, true},
         {"users\\Ann", false, true},
         {"a/b", false, true},
@@ -179,6 +182,9 @@ TEST(Wildcards, MatchLikeTheGamesPatterns) {
         {"*.sav", "game1.map", false}, {"mbink*.bik", "mbink07.intro.bik", true},
         {"mbink*.bik", "bink07.bik", false}, {"*.*", "noextension", true}, {"a?c", "abc", true},
         {"a?c", "ac", false},          {"*a*a*", "banana", true},     {"*.tmp", ".tmp", true},
+        // Names of the host's file system may hold the pattern's own signs.
+        {"*p", "**pstar*.map", true},  {"*.map", "*.map", true},      {"a*", "*a", false},
+        {"?*", "*", true},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }

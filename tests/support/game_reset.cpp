@@ -71,6 +71,7 @@ void resetGame() {
     gCompressor.reset();
     gSaveDataFile.reset();
     gFrameTimer.reset();
+    gFrameCap.reset();
     gDisplay.reset();
     gGfxManager.reset();
     gTileCache.reset();

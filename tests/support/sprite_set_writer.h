@@ -58,6 +58,7 @@ constexpr size_t GM2_CACHE_DATA_SIZE_AT = 8;
 constexpr size_t GM2_IMAGE_COUNT_AT = 12;
 constexpr size_t GM2_POINTS_PER_IMAGE_AT = 16;
 constexpr size_t GM2_KIND_AT = 20;
+constexpr size_t GM2_DIRECTIONS_AT = 64;
 constexpr size_t GM2_FRAME_LIST_LENGTH_AT = 68;
 constexpr size_t GM2_PIXEL_DATA_SIZE_AT = 80;
 

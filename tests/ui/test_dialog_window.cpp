@@ -20,6 +20,7 @@
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/dialog_window.h"
+#include "ui/file_choice_dialog.h"
 #include "ui/screen_layout.h"
 #include "world/map_view.h"
 #include "ui_test_support.h"
@@ -80,7 +81,8 @@ protected:
 TEST_F(DialogTest, TheRegistryHoldsTheGamesDefinitions) {
     int count = 0;
     for (const DialogDef* def = gDialogDefList; def != nullptr; def = def->next) ++count;
-    EXPECT_EQ(count, BUILT_IN_DIALOG_COUNT + 1);  // and the developer screen's
+    EXPECT_EQ(count, BUILT_IN_DIALOG_COUNT + 2);  // and the developer screen's and the file chooser's
+    EXPECT_NE(findDialogDef(FILE_CHOICE_DIALOG_ID), nullptr);
     EXPECT_EQ(findDialogDef(77), nullptr);
     EXPECT_EQ(findDialogDef(-1), nullptr);
 

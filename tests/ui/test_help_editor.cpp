@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/text_entry.h"
+#include "app/display.h"
 #include "help_test_support.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "ui/dialog_defs.h"
+#include "ui/file_choice_dialog.h"
+#include "ui/text_entry.h"
 #include "support/help_file_writer.h"
 #include "ui/help_viewer.h"
 
@@ -226,6 +233,66 @@ TEST_F(HelpEditorTest, TheButtonsOfThePageItself) {
     // Save on an empty page does nothing.
     press(4);
     EXPECT_TRUE(chooser.titles.size() == 1);
+}
+
+// The editor's file buttons through the game's own chooser, driven by
+// window events as a player would: Load opens the page chosen, Pic inserts
+// the picture chosen, Save writes the page under the name typed.
+TEST_F(HelpEditorTest, TheFileButtonsChooseInTheGamesOwnWindow) {
+    platform::FakeClock clock;
+    clock.msStepPerRead = 1;
+    platform::ScopedClock scopedClock(clock.source());
+    platform::ScriptedEventSource events;
+    platform::installEventSource(events.source());
+    platform::RecordingDisplayBackend display;
+    gDisplay.installBackend(display.backend());
+    ASSERT_TRUE(gDisplay.start(1, 1));
+    buildDialogDefinitions();
+    platform::installFileChooser(inGameFileChooser());
+    bench.writeDataFile("help/other.hlp", {'x'});
+    auto key = [&](uint16_t virtualKey) {
+        platform::Event e;
+        e.kind = platform::EventKind::KeyDown;
+        e.virtualKey = virtualKey;
+        events.add(e, 2);
+    };
+    HelpViewer& v = gHelpViewer;
+
+    // help\ holds nembrel_help.hlp and other.hlp: the second is taken.
+    key(platform::VK_DOWN);
+    key(platform::VK_RETURN);
+    press(3);
+    EXPECT_EQ(v.currentPage, id("other.hlp"));
+    EXPECT_EQ(streamOf(v), text("other"));
+
+    keys({EDIT_END});
+    key(platform::VK_END);  // two.tgx
+    key(platform::VK_RETURN);
+    press(5);
+    EXPECT_STREQ(v.pictures.at(0), "two.tgx");
+    EXPECT_EQ(streamOf(v), join({text("other"), Units{1, 0, 0, 1}}));
+
+    // Escape gives the choice up: nothing is inserted.
+    key(platform::VK_ESCAPE);
+    press(13);
+    EXPECT_EQ(v.unitCount, 9);
+
+    for (int i = 0; i < 9; ++i) key(platform::VK_BACK);
+    for (char c : std::string("kept")) {
+        platform::Event e;
+        e.kind = platform::EventKind::Char;
+        e.character = static_cast<uint8_t>(c);
+        events.add(e, 0);
+    }
+    key(platform::VK_RETURN);
+    press(4);
+    EXPECT_EQ(v.currentPage, id("kept.hlp"));
+    EXPECT_TRUE(bench.userFileExists("help/kept.hlp"));
+    EXPECT_TRUE(events.finished());
+
+    platform::installEventSource(platform::emptyEventSource());
+    gDisplay.shutdown();
+    gDisplay.installBackend(platform::nullDisplayBackend());
 }
 
 TEST_F(HelpEditorTest, AWrittenPageCompilesBackToTheSameStream) {

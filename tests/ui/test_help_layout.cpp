@@ -268,6 +268,39 @@ TEST_F(HelpLayoutTest, TheSymbolViewShowsElementsAsLabels) {
     EXPECT_EQ(gHelpViewer.hoveredPosition, 0);
 }
 
+// The four shapes of a picture too large for any screen (the reader refuses
+// them; the layout must not overflow even if a size like that reaches it):
+// positions are summed in 64 bits and kept in their 16-bit tables.
+TEST_F(HelpLayoutTest, HugePictureSizesKeepEveryPositionInItsTable) {
+    struct Shape {
+        int32_t w, h;
+        const char* markup;
+    };
+    const Shape shapes[] = {
+        {0x7FFFFFFF, 20, "a<pic 0 left>b<pic 1 right>c<pic 0 centre>d"},
+        {0x7FFFFFFE, 20, "a<pic 0 here>b<pic 0 here>c"},
+        {20, 0x7FFFFFFF, "a<pic 0 left>b<pic 0 here>c"},
+        {0x7FFFFFFF, 0x7FFFFFFF, "a<pic 0 right>b<pic 0 here>c<pic 0 centre>d"},
+    };
+    HelpViewer& v = gHelpViewer;
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.markup);
+        bench.setSlotSize(0, s.w, s.h);
+        bench.setSlotSize(1, s.w, s.h);
+        layOut(s.markup);
+        EXPECT_GE(v.placementCount, 1);
+        for (int32_t i = 0; i < v.placementCount; ++i) EXPECT_LE(v.placements[i].y, HELP_ROWS);
+        EXPECT_LE(v.contentHeight, HELP_ROWS);
+        for (int32_t r = 0; r < HELP_ROWS; ++r) {
+            // A row narrowed by the picture has no room left, never a
+            // margin that wrapped round.
+            ASSERT_TRUE(row(r).left == -1 || row(r).left >= 25) << r;
+            ASSERT_LE(row(r).right, 375) << r;
+        }
+        draw();
+    }
+}
+
 TEST_F(HelpLayoutTest, LayoutStaysInsideItsTables) {
     // A picture wider than the page goes on a fresh line and is clipped.
     bench.setSlotSize(0, 1000, 20);

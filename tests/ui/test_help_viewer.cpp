@@ -100,7 +100,12 @@ TEST_F(HelpViewerTest, LinksOpenInTheSameWindowAndBackWalksTheHistory) {
 
 TEST_F(HelpViewerTest, TheHistoryKeepsThirtyPages) {
     HelpViewer& v = gHelpViewer;
-    for (int i = 1; i <= 35; ++i) v.openFramedPage(page(("p" + std::to_string(i) + ".hlp").c_str()));
+    for (int i = 1; i <= 35; ++i) {
+        std::string name = "p";
+        name += std::to_string(i);
+        name += ".hlp";
+        v.openFramedPage(page(name.c_str()));
+    }
     EXPECT_EQ(v.history[0], page("p34.hlp"));
     EXPECT_EQ(v.history[HELP_HISTORY - 1], page("p5.hlp"));
     for (int i = 0; i < HELP_HISTORY; ++i) v.goBack();

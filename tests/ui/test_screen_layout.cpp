@@ -179,7 +179,7 @@ TEST_F(LayoutTest, KindsActOnTheirOwnButtonsAndWheel) {
     MouseFrame toward{5, 45};
     toward.wheel = 7;
     std::string tenTimesTwo;
-    for (int i = 0; i < 10; ++i) tenTimesTwo += (i == 0 ? "" : " ") + std::string("in:2");
+    for (int i = 0; i < 10; ++i) tenTimesTwo += i == 0 ? "in:2" : " in:2";
     EXPECT_EQ(input(toward), tenTimesTwo);
     MouseFrame away = toward;
     away.wheel = 8;
@@ -490,7 +490,11 @@ TEST_F(LayoutTest, TabPagesAndRadioRecordsFollowTheCurrentTabPage) {
 }
 
 void recordDrawX(int32_t id) {
-    gEvents.push_back("x" + std::to_string(id) + "=" + std::to_string(gCurrentControl.x));
+    std::string event = "x";
+    event += std::to_string(id);
+    event += '=';
+    event += std::to_string(gCurrentControl.x);
+    gEvents.push_back(event);
 }
 void leaveHandler(int32_t) {}
 

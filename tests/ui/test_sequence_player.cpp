@@ -311,6 +311,23 @@ TEST_F(SequencePlayerTest, FullScreenPicturesAreCentredAndPicturesOffTheScreenCl
     for (const seqtest::PictureDraw& draw : fake.pictures) EXPECT_EQ(draw.level, -1);
 }
 
+// Sizes a picture pool never holds (the reader refuses them), in case one is
+// reported: the screen test sums them in 64 bits and clips the picture.
+TEST_F(SequencePlayerTest, PicturesOfAnySizeAreTestedAgainstTheScreenWithoutOverflow) {
+    const std::pair<int32_t, int32_t> shapes[] = {
+        {0x7FFFFFFF, 10}, {0x7FFFFFFE, 10}, {10, 0x7FFFFFFF}, {0x7FFFFFFF, 0x7FFFFFFF}};
+    for (int32_t i = 0; i < 4; ++i) fake.setPictureSize(i, shapes[i].first, shapes[i].second);
+    for (int32_t i = 0; i < 4; ++i) addSequencePictureNoHover(SEQ_SHOW_PICTURE, i, 10, 10, 0);
+    for (int32_t i = 0; i < 5; ++i) frame();
+    fake.clearDraws();
+    frame();
+    ASSERT_EQ(fake.pictures.size(), 4u);
+    for (const seqtest::PictureDraw& draw : fake.pictures) {
+        EXPECT_TRUE(draw.clipped) << draw.picture;
+        EXPECT_EQ(draw.x, 10) << draw.picture;
+    }
+}
+
 TEST_F(SequencePlayerTest, ElementFadesRunToTheirEndsByTheFrameFactor) {
     struct Case {
         const char* what;

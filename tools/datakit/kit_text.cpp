@@ -29,7 +29,8 @@ void writeTextTable(KitFolder& kit) {
         for (int32_t n = 0; n < count; ++n) strings.push_back("Text " + std::to_string(s) + "." + std::to_string(n));
     }
     sections[LANGUAGE_SECTION][0] = "english";
-    kit.write("nb.tex", support::buildTextTable(sections));
+    // In the game's own layout: the whole text area, NULs after the strings.
+    kit.write("nb.tex", support::buildTextTable(sections, true));
 }
 
 void drawCaption(Cells& cells, const char* text, int32_t centreX, int32_t baselineY, int32_t size, bool glow) {
