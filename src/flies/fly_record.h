@@ -84,7 +84,9 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   7-8   u32    parent serial    mother, acidwing pods (55), carried goods (35)
 //   9-10  i16    first target     golf ball (62): x, y it was played to
 //   11-12 i16    aimed target     golf ball (62): x, y after the miss it may take
-//   13-   free for the behaviours
+//   13    i16    spark countdown  force-field beam (38): strikes until the next
+//                                 spark over an unowned object
+//   14-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
 enum FlyTypeWord : int32_t {
@@ -100,7 +102,8 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_GOLF_FIRST_TARGET_Y = 10,
     FLY_WORD_GOLF_AIM_X = 11,
     FLY_WORD_GOLF_AIM_Y = 12,
-    FLY_WORD_FIRST_FREE = 13,
+    FLY_WORD_SPARK_COUNTDOWN = 13,
+    FLY_WORD_FIRST_FREE = 14,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy
@@ -233,9 +236,13 @@ struct FlyRecord : WorldObject {
 
     // Takes the fly out of its tile's list; nothing when it is in none.
     void unlinkFromTile();
-    // Places the fly on its tile: 0 when the flight must stop for this tick
-    // (hidden, off the diamond), else 1.
+    // Places the fly on its tile, where it may strike what it meets: 0 when
+    // the flight must stop for this tick (hidden, off the diamond, a meteor
+    // that struck), else 1.
     int32_t enterTile();
+    // The area hit test over a cell and its eight neighbours: the first
+    // hostile structure, peep, robot or fly within reach is struck.
+    void hitTestAround(int32_t cell);
     // The screen offset inside the tile from the integer position, or from
     // the float position in half pixels, for the view's rotation.
     void updateScreenOffset();

@@ -22,7 +22,14 @@ struct PlayerRecord {
     // 61,930 of the stored record once it is laid out).
     int16_t cleanliness = 0;
     uint16_t litterCount = 0;
+    // PlayerKind: 0 a person plays it, 2 an alien-hive computer player, 3
+    // another computer settlement.
+    int32_t playerKind = 0;
 };
+
+constexpr int32_t PLAYER_KIND_PERSON = 0;
+constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
+constexpr int32_t PLAYER_KIND_COMPUTER = 3;
 
 constexpr int32_t PLAYER_RECORDS = 5;
 
@@ -61,6 +68,9 @@ public:
     uint32_t fogChanged = 0;
 
     void worldTick();
+    // A hostile unit destroyed by one of the player's units: the player's
+    // kills and the current hour's sample of them.
+    void recordKill(int32_t player);
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
@@ -82,6 +92,10 @@ class SkirmishPlayers {
 public:
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+    // 1 when players a and b are enemies: never a player and itself, never
+    // two alien hives, every other pair. Forced, any pair is.
+    int32_t areHostile(int32_t a, int32_t b) const;
+    int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
 };
 
 extern SkirmishPlayers gSkirmishPlayers;

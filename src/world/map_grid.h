@@ -255,6 +255,18 @@ public:
     // Lights the diamond around a cell for the current frame.
     void stampLight(int32_t cell, int32_t mode);
 
+    // ---- What a fly's impact asks of the map (tile_effects.cpp) ----------------
+    // Damage landing on the structure of a tile, for the attacking player: 1
+    // when the structure counts as destroyed, 0 otherwise. The two unused
+    // words are what callers pass through; force makes any owner hostile.
+    int32_t damageStructureAtTile(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t unusedA,
+                                  int32_t attacker, int32_t unusedB, int32_t force = 0);
+    // A fly's impact on the 3 x 3 tiles around (x, y).
+    void damageStructures3x3(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t attacker, int32_t force);
+    // The height of the surface of a tile: 8 above the higher of its small
+    // item's and its structure's heights.
+    int32_t getSurfaceHeight(int32_t slot) const;
+
 private:
     void buildNeighbourDeltas();
     SquareEntry squareTable_[SQUARE_MAX_SIZE + 1][SQUARE_ENTRIES] = {};

@@ -1,3 +1,13 @@
 #include "world/vegetation_manager.h"
 
 VegetationManager gVegetationManager;
+
+void VegetationManager::destroyPlantByHitAtTile(int32_t) {
+    // TODO: the plant of the cell dies when its kind can be hit, with the
+    // vegetation records.
+}
+
+const WorldObject* VegetationManager::plantInSlot(int32_t) const {
+    // TODO: the vegetation records; until then no plant can be tracked.
+    return nullptr;
+}

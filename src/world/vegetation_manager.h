@@ -2,6 +2,8 @@
 // The planet's vegetation: plant records and ground items.
 #include <cstdint>
 
+struct WorldObject;
+
 constexpr int32_t VEG_KIND_TALLY_SIZE = 100;
 
 class VegetationManager {
@@ -11,6 +13,12 @@ public:
     uint32_t kindTally[VEG_KIND_TALLY_SIZE] = {};
 
     void reset() { *this = VegetationManager{}; }
+
+    // ---- Asked by the flies ------------------------------------------------------
+    // A hit kills the plant of the cell when its kind can be hit.
+    void destroyPlantByHitAtTile(int32_t cell);
+    // The live plant record of a slot 1-2999, null when none.
+    const WorldObject* plantInSlot(int32_t slot) const;
 };
 
 extern VegetationManager gVegetationManager;
