@@ -5,6 +5,7 @@
 #include "gfx/animation_defs.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
+#include "peeps/peep_kinds.h"
 #include "structures/structure_types.h"
 #include "ui/dialog_defs.h"
 #include "ui/game_states.h"
@@ -19,8 +20,9 @@ void buildDefinitions() {
     gControlGraphics.bindItems();
     // After the animations and animated objects their lists name.
     buildStructureTypeDefinitions();
-    // TODO: peep kinds and vegetation kinds join here, in the order of the
-    // comment in definitions.h, as they are written.
+    buildPeepKindDefinitions();
+    // TODO: vegetation kinds join here, after the peep kinds, when they are
+    // written.
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();

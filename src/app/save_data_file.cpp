@@ -10,6 +10,7 @@
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "peeps/peeps_save_blocks.h"
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -83,6 +84,7 @@ void resetBeforeLoad(bool isMap) {
     gMissionManager.prepareObjectivesForLoad(isMap ? 1 : 0);
     gGameMode.fadeCounter = 0;
     gPeepManager.clearColonistNames();
+    clearPeopleBlockImages();
     if (gSoundSystem.musicCycle.mode == 5) {
         gSoundSystem.fadeOutMusic();
         gSoundSystem.musicCycle.mode = 1;

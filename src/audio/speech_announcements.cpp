@@ -108,7 +108,7 @@ bool equalsNoCase(const char* a, const char* b) {
 class HintRun {
 public:
     HintRun() : world_(gSpeechManager.world()) {
-        elapsed_ = gGameSession.clock.day * 24 + gGameSession.clock.hour;
+        elapsed_ = gGameSession.tail.day * 24 + gGameSession.tail.hour;
         int32_t deadline = gMissionManager.scenarioDeadline.day * 24 + gMissionManager.scenarioDeadline.hour;
         remaining_ = deadline - elapsed_;
         mission_ = gMissionManager.missionNumber + 1;

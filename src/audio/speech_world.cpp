@@ -11,7 +11,10 @@ int32_t peepOwner(void*, int32_t peep) {
     return record != nullptr ? record->owner : -1;
 }
 
-int32_t peepCastIndex(void*, int32_t peep) { return PeepRecord::getTemplateParam(peep, TEMPLATE_PARAM_CAST_INDEX); }
+int32_t peepCastIndex(void*, int32_t peep) {
+    const PeepRecord* record = gPeepManager.peepInSlot(peep);
+    return record != nullptr ? record->getTemplateParam(TEMPLATE_PARAM_CAST_INDEX) : 0;
+}
 
 bool peepOnScreen(void*, int32_t peep) {
     const PeepRecord* record = gPeepManager.peepInSlot(peep);
@@ -20,7 +23,7 @@ bool peepOnScreen(void*, int32_t peep) {
 
 void notePeepVoiceChannel(void*, int32_t peep, int32_t channel) {
     PeepRecord* record = gPeepManager.peepInSlot(peep);
-    if (record != nullptr) record->voiceHandle = channel;
+    if (record != nullptr) record->voiceHandle = static_cast<int16_t>(channel);
 }
 
 int32_t peepKind(void*, int32_t peep) {
@@ -44,7 +47,7 @@ int32_t findRosterPeepByCastId(void*, int32_t player, int32_t castId) {
 
 bool canPresent(void*, int32_t peep) {
     const PeepRecord* record = gPeepManager.peepInSlot(peep);
-    return record != nullptr && record->engaged == 0 && PeepRecord::isAvailable(peep);
+    return record != nullptr && record->engaged == 0 && record->isAvailable();
 }
 
 bool hasValidLodging(void*, int32_t peep) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/control_sprite_items.h"
+#include "content/peep_animations.h"
 #include "content/structure_looks.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
@@ -365,7 +366,8 @@ constexpr AnimationScript SCRIPTS[] = {
 #undef SCRIPT
 
 constexpr size_t OWN_SCRIPTS = sizeof SCRIPTS / sizeof SCRIPTS[0];
-constexpr size_t ALL_SCRIPTS = OWN_SCRIPTS + STRUCTURE_LOOK_ANIMATIONS + CONTROL_ITEM_DEFINITIONS;
+constexpr size_t ALL_SCRIPTS =
+    OWN_SCRIPTS + STRUCTURE_LOOK_ANIMATIONS + CONTROL_ITEM_DEFINITIONS + PEEP_ANIMATION_DEFINITIONS;
 static_assert(ALL_SCRIPTS == ANIMATION_COUNT - 1, "one script per definition");
 
 }  // namespace
@@ -379,6 +381,8 @@ const AnimationScript* animationScripts() {
         for (size_t i = 0; i < STRUCTURE_LOOK_ANIMATIONS; ++i) a[n++] = looks[i];
         const AnimationScript* items = controlItemScripts();
         for (size_t i = 0; i < CONTROL_ITEM_DEFINITIONS; ++i) a[n++] = items[i];
+        const AnimationScript* peeps = peepAnimationScripts();
+        for (size_t i = 0; i < PEEP_ANIMATION_DEFINITIONS; ++i) a[n++] = peeps[i];
         return a;
     }();
     return all.data();

@@ -44,10 +44,15 @@ enum AnimationId : int32_t {
     // (control_sprite_items.h).
     ANIM_CONTROL_ITEMS_FIRST,
     ANIM_CONTROL_ITEMS_LAST = ANIM_CONTROL_ITEMS_FIRST + 50,
+    // The definitions of peep kinds, robot bodies and robot parts
+    // (peep_animations.h).
+    ANIM_PEEPS_FIRST,
+    ANIM_PEEPS_LAST = ANIM_PEEPS_FIRST + 69,
     ANIMATION_COUNT
 };
 
 constexpr int32_t CONTROL_ITEM_DEFINITIONS = ANIM_CONTROL_ITEMS_LAST - ANIM_CONTROL_ITEMS_FIRST + 1;
+constexpr int32_t PEEP_ANIMATION_DEFINITIONS = ANIM_PEEPS_LAST - ANIM_PEEPS_FIRST + 1;
 constexpr int32_t STRUCTURE_LOOK_ANIMATIONS = ANIM_STRUCTURE_LOOKS_LAST - ANIM_STRUCTURE_LOOKS_FIRST + 1;
 
 // The sprite sets the scripts name.

@@ -70,3 +70,12 @@ int32_t legHeightOffset(int32_t geometryRow, int32_t leg) {
     if (geometryRow < 0 || geometryRow >= LEG_HEIGHT_ROWS || leg < 0 || leg >= SIX_LEGS) return 0;
     return LEG_HEIGHTS[geometryRow][leg];
 }
+
+int32_t legGeometryRowOfKind(int32_t robotKind) {
+    switch (robotKind) {
+    case 46: return 1;
+    case 49: return 2;
+    case 50: return 3;
+    default: return 0;
+    }
+}

@@ -26,3 +26,6 @@ LegOffset footDirection(int32_t direction);
 // The height a leg (0-5) of a robot's geometry row adds to its clearance;
 // 0 for a row or leg the table does not have.
 int32_t legHeightOffset(int32_t geometryRow, int32_t leg);
+// The geometry row of a robot kind (41, 46, 49, 50 in that order), 0 for
+// any other kind.
+int32_t legGeometryRowOfKind(int32_t robotKind);

@@ -368,3 +368,38 @@ void FlyPool::makeTrail(FlyRecord& f) {
     if (type == 42 && f.trailCopyLevel <= 12) return;
     createFlyAt(f.owner, f.pixelX, f.pixelY, f.height, trail, 0);
 }
+
+void FlyPool::spawnExplosion(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: an explosion fly of the size, with the explosions and bursts.
+}
+
+void FlyPool::spawnExplosionWithSparks(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: an explosion (type 17) and 2 x size + 2 to 2 x size + 5 sparks
+    // (type 2) within 20 pixels, with the explosions and bursts.
+}
+
+void FlyPool::spawnExplosionWithDebris(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: an explosion and its debris, with the explosions and bursts.
+}
+
+void FlyPool::spawnExplosionWithFineDebris(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: bursts (an explosion and its fine debris within 20 pixels, with
+    // the explosions and bursts).
+}
+
+void FlyPool::spawnHitParticles(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // TODO: hit particles, with the explosions and bursts.
+}
+
+int32_t FlyPool::countFliesOfTypeInCell(int32_t cell, int32_t type) const {
+    if (cell <= 0 || cell >= MAP_TILE_COUNT) return 0;
+    int32_t n = 0;
+    // A tile's list is short; the walk is bounded by the pool all the same.
+    int32_t slot = gMapGrid.flyCellHead[cell];
+    for (int32_t k = 0; k < FLY_SLOTS && isFlySlot(slot); ++k) {
+        const FlyRecord& f = records[slot];
+        if (f.state != FLY_FREE && f.state != FLY_REMOVED && f.typeCopy() == type) ++n;
+        slot = f.nextInTile;
+    }
+    return n;
+}

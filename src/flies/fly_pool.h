@@ -122,15 +122,21 @@ public:
     // past the last waypoint; within 16 pixels the next one is taken.
     void followRoute(int32_t flySlot);
 
-    // Bursts at a map point (all owned by nobody): an explosion of a size,
-    // the same with debris scattered 40 pixels around or fine debris 20.
-    void spawnExplosion(int32_t x, int32_t y, int32_t height, int32_t size);
-    void spawnExplosionWithDebris(int32_t x, int32_t y, int32_t height, int32_t size);
-    void spawnExplosionWithFineDebris(int32_t x, int32_t y, int32_t height, int32_t size);
-
     // After a load: rebinds the definition and both sprites of every fly by
     // its type copy (property 23) and brings older records up to date.
     void relinkAfterLoad(uint32_t saveVersion, int32_t ignored);
+
+    // ---- Asked by the shared operations of map objects ---------------------
+    // Bursts at a map point: an explosion of a size, the same with sparks or
+    // with debris, and hit particles.
+    void spawnExplosion(int32_t x, int32_t y, int32_t height, int32_t size);
+    void spawnExplosionWithSparks(int32_t x, int32_t y, int32_t height, int32_t size);
+    void spawnExplosionWithDebris(int32_t x, int32_t y, int32_t height, int32_t size);
+    void spawnHitParticles(int32_t x, int32_t y, int32_t height, int32_t extra, int32_t spread);
+    // An explosion with fine debris scattered 20 pixels around (impacts).
+    void spawnExplosionWithFineDebris(int32_t x, int32_t y, int32_t height, int32_t size);
+    // The flies of a type in a cell's list, but those the next pass frees.
+    int32_t countFliesOfTypeInCell(int32_t cell, int32_t type) const;
 
 private:
     int32_t findSlot(bool effect);

@@ -15,6 +15,14 @@ struct AnimObject : WorldObject {
     int16_t previousTickCounters[2];
     int16_t childSlot;  // 0 none
     uint32_t childSerial;
+    // The peeps using the part: a place is free only while both main words
+    // are 0; the any-user test reads all four.
+    uint16_t userSlot;
+    uint16_t secondUserSlot;
+    uint16_t furtherUserSlots[2];
+
+    bool hasUser() const { return userSlot != 0 || secondUserSlot != 0; }
+    bool hasAnyUser() const { return hasUser() || furtherUserSlots[0] != 0 || furtherUserSlots[1] != 0; }
 
     const AnimObjectDef* objectDef() const { return static_cast<const AnimObjectDef*>(definition); }
 

@@ -13,12 +13,12 @@ constexpr int32_t GRAPH_COLUMNS = HISTORY_MOST_SAMPLES;
 constexpr int32_t LINE_GRAPH = 3;
 
 // Sample i of a player's ring of a statistic (1-4), i from 0 to 720.
-int64_t sampleAt(const HistoryRings& h, int32_t player, int32_t statistic, int32_t i) {
+int64_t sampleAt(const SessionTail& h, int32_t player, int32_t statistic, int32_t i) {
     switch (statistic) {
-    case 1: return h.credits[player][i];
-    case 2: return h.mood[player][i];
-    case 3: return h.kills[player][i];
-    default: return h.produced[player][i];
+    case 1: return h.creditsHistory[player][i];
+    case 2: return h.moodHistory[player][i];
+    case 3: return h.killsHistory[player][i];
+    default: return h.producedHistory[player][i];
     }
 }
 
@@ -33,11 +33,11 @@ void Draw2D::drawHistoryGraph(int32_t player, int32_t statistic, int32_t x, int3
     }
     if (width < 1) return;
 
-    const HistoryRings& h = gGameSession.history;
+    const SessionTail& h = gGameSession.tail;
     // Counts and positions come with saved games: held to the rings.
     const bool own = statistic == 4;
-    const int32_t count = std::clamp(own ? h.producedCount : h.sampleCount, 0, HISTORY_MOST_SAMPLES);
-    const int32_t position = std::clamp(own ? h.producedWritePosition : h.writePosition, 0, HISTORY_MOST_SAMPLES);
+    const int32_t count = std::clamp(own ? h.producedHistoryCount : h.historyCount, 0, HISTORY_MOST_SAMPLES);
+    const int32_t position = std::clamp(own ? h.producedHistoryIndex : h.historyIndex, 0, HISTORY_MOST_SAMPLES);
     const int32_t oldest = (position - count + HISTORY_RING_SAMPLES) % HISTORY_RING_SAMPLES;
 
     // Samples per column: width / 720, at most 1.

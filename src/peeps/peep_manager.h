@@ -1,88 +1,133 @@
 #pragma once
-// Colonists, creatures and robots.
+// The peep manager: every peep and robot of the running map, the colonist
+// names with their character templates, the creature spawn points and the
+// interface's selection words.
 #include <cstdint>
 
-#include "gfx/part_animation.h"
-#include "peeps/world_object.h"
+#include "peeps/peep_record.h"
 
-constexpr int32_t PEEP_PLAYER_SLOTS = 5;
-// Robot records 1-199; slot 0 is not used.
-constexpr int32_t ROBOT_SLOTS = 200;
-// The separately animated parts a robot can have.
-constexpr int32_t ROBOT_PARTS = 18;
-// The character-template word that holds a peep's cast index.
-constexpr int32_t TEMPLATE_PARAM_CAST_INDEX = 10;
+constexpr int32_t COLONIST_NAME_SLOTS = 40;
+constexpr int32_t COLONIST_NAME_BYTES = 100;
+// Registered colonist names go in slots 0-33; 34-39 are the visitors'.
+constexpr int32_t MOST_COLONIST_NAMES = 34;
+constexpr int32_t CHARACTER_TEMPLATE_WORDS = 414;
+constexpr int32_t SPAWN_POINT_SLOTS = 100;
+constexpr int32_t TROOPER_LIST_SLOTS = 12;
+// Occupants a cell's list holds.
+constexpr int32_t CELL_LIST_MOST = 5;
 
-class PeepRecord {
-public:
-    int16_t kind = 0;
-    int16_t owner = 0;
-    // Where the last world draw put the peep; both 0 when it was not drawn.
-    int16_t screenX = 0;
-    int16_t screenY = 0;
-    // The voice handle of the peep's last voice line.
-    int32_t voiceHandle = 0;
-    // Non-zero while the peep is busy elsewhere and cannot present a hint.
-    int16_t engaged = 0;
-    // The structure the peep works at or lives in, by slot and serial.
-    int16_t assignedStructure = 0;
-    uint32_t assignedStructureSerial = 0;
-
-    // Word n of the character template of the peep's kind.
-    static int32_t getTemplateParam(int32_t peep, int32_t n);
-    // Whether the peep is free for the player: no activity of 10000 or
-    // above and in no conversation.
-    static bool isAvailable(int32_t peep);
-
-    // The three developer statistics pages of the peep in (x, y, w, h).
-    void drawStatsPage1(int32_t x, int32_t y, int32_t w, int32_t h);
-    void drawStatsPage2(int32_t x, int32_t y, int32_t w, int32_t h);
-    void drawStatsPage3(int32_t x, int32_t y, int32_t w, int32_t h);
+// The values of a character of kinds 1-40, 1656 bytes.
+struct CharacterTemplate {
+    int32_t words[CHARACTER_TEMPLATE_WORDS];
 };
+static_assert(sizeof(CharacterTemplate) == 1656);
 
-// A robot: its map header, what its legs read of it, and its parts.
-class RobotRecord : public WorldObject {
-public:
-    // The parts the robot's commands move: 6 or 4 for legged robots.
-    uint16_t commandedPartCount;
-    // The height its legs set down from, kept by its body apart from the
-    // header's height.
-    int16_t partBaseHeight;
-    // The row of its kind's per-leg height offsets.
-    int16_t legGeometryRow;
-    // Step sounds it may still make; each lowers it by one.
-    uint16_t stepSoundBudget;
-    PartAnimation parts[ROBOT_PARTS];
+// A cell that keeps producing lava beetles.
+struct SpawnPoint {
+    int32_t cell;
+    int32_t countdown;  // ticks to the next spawn
 };
+static_assert(sizeof(SpawnPoint) == 8);
 
 class PeepManager {
 public:
-    // The colonist selected in the interface, 0 when none.
-    int32_t selectedPeep = 0;
+    uint32_t livePeepCount = 0;
+    uint32_t liveRobotCount = 0;
+    uint32_t peepSlotBound = 0;   // highest used peep slot + 1
+    uint32_t robotSlotBound = 0;  // the same for robots
+    PeepRecord peeps[PEEP_SLOTS] = {};
+    RobotRecord robots[ROBOT_SLOTS] = {};
+    uint16_t colonistNameCount = 0;
+    // Zero-terminated; slot k belongs to PeepKind k + 1.
+    char colonistNames[COLONIST_NAME_SLOTS][COLONIST_NAME_BYTES] = {};
+    CharacterTemplate characterTemplates[COLONIST_NAME_SLOTS] = {};  // kinds 1-40
+    // The selection words the in-game interface writes.
+    int32_t selectedPeep = 0;  // 0 none
+    uint32_t selectedPeepSerial = 0;
+    int32_t peepSelectionActive = 0;
+    int32_t alternateIconFlag = 0;
+    int32_t socialTargetPeep = 0;  // where the player sent a colonist for a social choice
+    uint32_t socialTargetSerial = 0;
+    int32_t socialSenderPeep = 0;  // that colonist
+    uint32_t socialSenderSerial = 0;
+    int32_t outingsMenuOpen = 0;
+    int32_t selectionWord9 = 0;
+    int32_t selectionPanelOpen = 0;
+    SpawnPoint spawnPoints[SPAWN_POINT_SLOTS] = {};
+    uint32_t spawnPointCount = 0;
+    // Live troopers of every owner, refilled by each peep pass.
+    uint32_t trooperList[TROOPER_LIST_SLOTS] = {};
+    uint32_t selectedTrooperCount = 0;
     // Creature attacks on each player's structures in the current tick.
     int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
-    RobotRecord robots[ROBOT_SLOTS] = {};
 
-    void clearColonistNames();
-    // The record in a slot, or null when the slot holds no peep.
+    PeepManager();
+
+    // ---- Records ----------------------------------------------------------------
+    // A peep of the kind in the first free slot 1-499; 0 when all are taken
+    // or the kind has no definition or is a robot kind.
+    int32_t createPeep(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t kind);
+    // A robot of a robot kind in the first free slot 1-199; 0 otherwise.
+    int32_t createRobot(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t kind);
+    void deletePeep(int32_t slot);
+    void deleteRobot(int32_t slot);
+    // The record in a slot, or null when the slot is out of range or free.
+    // Every slot read from a record goes through these.
     PeepRecord* peepInSlot(int32_t slot);
-    // The record in a robot slot, or null when the slot holds no robot.
     RobotRecord* robotInSlot(int32_t slot);
-    // The record of a slot 1-199 whatever it holds; null for any other slot.
+    // The record of a slot 1-499 (1-199) whatever it holds; null otherwise.
+    PeepRecord* peepRecord(int32_t slot) { return slot > 0 && slot < PEEP_SLOTS ? &peeps[slot] : nullptr; }
     RobotRecord* robotRecord(int32_t slot) { return slot > 0 && slot < ROBOT_SLOTS ? &robots[slot] : nullptr; }
 
-    // The player's roster member whose character has the cast index (its
-    // serial still valid); 0 when none.
-    int32_t findRosterPeepByCastId(int32_t player, int32_t castId);
-    // Living roster members with the condition flag set.
+    // ---- Queries ----------------------------------------------------------------
+    // Average happiness of the player's live colonists (kinds below 35 and
+    // the android), 0 when none.
+    int32_t averageColonistMood(int32_t player);
+    // Roster members not dead; those with the condition flag; with health
+    // below 2500; with a level above 0 in the training.
+    int32_t countLivingColonists(int32_t player);
     int32_t countLivingColonistsWithCondition(int32_t player);
-    // Living roster members whose health is below 2500.
     int32_t countUnhealthyColonists(int32_t player);
-    // Living roster members with a level above 0 in the training.
     int32_t countColonistsWithTraining(int32_t player, int32_t trainingCode);
+    // Peeps in any state but free of the owner whose kind copy is the kind.
+    int32_t countPeepsOfKind(int32_t owner, int32_t kind);
+    // The player's roster member (serial still valid) whose character has
+    // the cast id; 0 when none.
+    int32_t findRosterPeepByCastId(int32_t player, int32_t castId);
+    // The nearest live colonist (below 35 or the android) outside
+    // structures and walking, by squared tile distance; the nearest live
+    // robot. 0 when none.
+    int32_t findNearestColonist(int32_t x, int32_t y);
+    int32_t findNearestRobot(int32_t x, int32_t y);
+
+    // ---- Cell lists ---------------------------------------------------------------
+    // At most five occupants a cell, by slot; hidden and concealed peeps
+    // are not listed. Linking staggers the walkers of the cell.
+    void linkPeepIntoCell(int32_t slot, int32_t cell);
+    void unlinkPeepFromCell(int32_t slot, int32_t cell);
+    void linkRobotIntoCell(int32_t slot, int32_t cell);
+    void unlinkRobotFromCell(int32_t slot, int32_t cell);
+
+    // ---- Passes' helpers, clearing and loading ----------------------------------
+    // A peep fading out: one level more, or state 3 once fully faded.
+    void fadeOutStep(int32_t slot);
+    void clearAllPeeps();
+    void clearAllRobots();
+    void clearColonistNames();
+    // The cast values of a CastId into template kind - 1 (nothing for 0).
+    void copyCastAttributes(int32_t templateIndex, int32_t castId);
+    // Names, sprite sets and templates of the visitor kinds 35-40.
+    void setUpVisitorKinds();
+    // After a load has been checked and the map comes into play: binds
+    // every record to its kind again, brings records of older versions up
+    // to date and clears the presentation words.
+    void relinkAfterLoad(uint32_t version);
 
     // Back to the state after construction, without a large temporary.
     void reset();
 };
 
 extern PeepManager gPeepManager;
+
+// The CastId 1-26 of a character name by exact match, 0 when none.
+int32_t castIdOfName(const char* name);

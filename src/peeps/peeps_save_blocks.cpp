@@ -1,8 +1,79 @@
 #include "peeps/peeps_save_blocks.h"
 
-#include "app/save_block_list.h"
+#include <cstring>
 
-void addPeepsSaveBlocks(SaveBlockList&) {
-    // TODO: the names and templates 3089, peep records 3090, robot records
-    // 3091 and the spawn points 3119 and their count 3120.
+#include "app/save_block_list.h"
+#include "platform/bytes.h"
+
+PeopleBlockImages gPeopleBlockImages;
+
+namespace {
+
+void writeNamesImage() {
+    const PeepManager& m = gPeepManager;
+    platform::ByteWriter w;
+    w.u16(m.colonistNameCount);
+    for (const char* name : m.colonistNames) w.bytes(name, COLONIST_NAME_BYTES);
+    w.zeros(2);
+    for (const CharacterTemplate& t : m.characterTemplates)
+        for (int32_t word : t.words) w.i32(word);
+    std::memcpy(gPeopleBlockImages.names, w.buffer().data(), NAMES_BLOCK_BYTES);
+}
+
+void writePeepsImage() {
+    platform::ByteWriter w;
+    w.buffer().reserve(PEEPS_BLOCK_BYTES);
+    for (const PeepRecord& p : gPeepManager.peeps) p.writeImageTo(w);
+    std::memcpy(gPeopleBlockImages.peeps, w.buffer().data(), PEEPS_BLOCK_BYTES);
+}
+
+void writeRobotsImage() {
+    platform::ByteWriter w;
+    w.buffer().reserve(ROBOTS_BLOCK_BYTES);
+    for (const RobotRecord& r : gPeepManager.robots) r.writeImageTo(w);
+    std::memcpy(gPeopleBlockImages.robots, w.buffer().data(), ROBOTS_BLOCK_BYTES);
+}
+
+void writeSpawnPointsImage() {
+    platform::ByteWriter w;
+    for (const SpawnPoint& s : gPeepManager.spawnPoints) {
+        w.i32(s.cell);
+        w.i32(s.countdown);
+    }
+    std::memcpy(gPeopleBlockImages.spawnPoints, w.buffer().data(), SPAWN_POINTS_BLOCK_BYTES);
+}
+
+void writeSpawnCountImage() {
+    platform::ByteWriter w;
+    w.u32(gPeepManager.spawnPointCount);
+    std::memcpy(gPeopleBlockImages.spawnPointCount, w.buffer().data(), 4);
+}
+
+// Run once all blocks of a load are in place.
+void loadPeopleBlocks() { loadPeopleBlockImages(); }
+
+}  // namespace
+
+void writePeopleBlockImages() {
+    writeNamesImage();
+    writePeepsImage();
+    writeRobotsImage();
+    writeSpawnPointsImage();
+    writeSpawnCountImage();
+}
+
+void clearPeopleBlockImages() { std::memset(&gPeopleBlockImages, 0, sizeof gPeopleBlockImages); }
+
+void addPeepsSaveBlocks(SaveBlockList& list) {
+    PeopleBlockImages& i = gPeopleBlockImages;
+    list.add(NAMES_BLOCK_ID, i.names, sizeof i.names, true, loadPeopleBlocks);
+    list.setBeforeSave(NAMES_BLOCK_ID, writeNamesImage);
+    list.add(PEEPS_BLOCK_ID, i.peeps, sizeof i.peeps, true, loadPeopleBlocks);
+    list.setBeforeSave(PEEPS_BLOCK_ID, writePeepsImage);
+    list.add(ROBOTS_BLOCK_ID, i.robots, sizeof i.robots, true, loadPeopleBlocks);
+    list.setBeforeSave(ROBOTS_BLOCK_ID, writeRobotsImage);
+    list.add(SPAWN_POINTS_BLOCK_ID, i.spawnPoints, sizeof i.spawnPoints, false, loadPeopleBlocks);
+    list.setBeforeSave(SPAWN_POINTS_BLOCK_ID, writeSpawnPointsImage);
+    list.add(SPAWN_COUNT_BLOCK_ID, i.spawnPointCount, sizeof i.spawnPointCount, false, loadPeopleBlocks);
+    list.setBeforeSave(SPAWN_COUNT_BLOCK_ID, writeSpawnCountImage);
 }

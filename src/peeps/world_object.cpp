@@ -95,25 +95,3 @@ void WorldObject::readHeaderFrom(platform::ByteReader& in) {
     hitEffectCountdown = in.i16();
     readWords(in, classWords136);
 }
-
-int32_t WorldObject::takeDamage(int32_t amount, int32_t) {
-    // TODO: the people's rules: colonists hurt through their health, the hit
-    // effects, the repair request at the first damage, the noted attack, the
-    // speech for the local player, a fly's hit flash and the victim player's
-    // last damage position. Hit points alone are kept here.
-    if (amount == 0) return 0;
-    if (amount < hitPoints) {
-        hitPoints -= amount;
-        hitPercent = static_cast<uint16_t>(maxHitPoints > 0 ? static_cast<int64_t>(hitPoints) * 100 / maxHitPoints : 0);
-        return 0;
-    }
-    hitPoints = 0;
-    hitPercent = 0;
-    dead = 1;
-    return 1;
-}
-
-void WorldObject::applyCellHazards() {
-    // TODO: the cell hazards (harmful ground, slime, force fields), with the
-    // people's upkeep.
-}

@@ -11,6 +11,8 @@ class ByteReader;
 class ByteWriter;
 }  // namespace platform
 
+class PeepRecord;
+
 // The first 32-bit word of every definition a header points to; the shared
 // operations on map objects branch on it.
 enum ObjectClass : uint32_t {
@@ -20,6 +22,7 @@ enum ObjectClass : uint32_t {
     OBJECT_CLASS_ANIM_OBJECT = 3,
     OBJECT_CLASS_FLY_TYPE = 4,
     OBJECT_CLASS_VEG_KIND = 5,
+    OBJECT_CLASS_NONE = 0xFFFFFFFF,  // a record bound to no definition
 };
 
 // The general record states; peeps and robots have states of their own.
@@ -74,6 +77,72 @@ struct WorldObject {
     // Zero-fills the header of a record.
     static void clearHeader(WorldObject* record);
 
+    // The ObjectClass of the definition, or OBJECT_CLASS_NONE without one.
+    ObjectClass objectClass() const {
+        return definition != nullptr ? *static_cast<const ObjectClass*>(definition) : OBJECT_CLASS_NONE;
+    }
+    // The record as a peep (a robot's peep-shaped start included); null
+    // for every class but 0 and 1.
+    PeepRecord* asPeep();
+    const PeepRecord* asPeep() const;
+    // The definition's weight as a target; 0 for classes without one.
+    int32_t getTargetWeight() const;
+
+    // ---- Placing (classes 0 and 1 keep their walking block) -----------------
+    // Puts the object at pixel (x + 4, y + 4) and height z; callers pass
+    // tile x 8. A peep or robot is left standing there. No cell list changes.
+    void setPosition(int32_t x, int32_t y, int32_t z);
+    // Leaves the cell, sets the position, enters the new cell.
+    void moveToPosition(int32_t x, int32_t y, int32_t z);
+    // Enters / leaves the occupant list of the cell (peeps and robots only);
+    // past a step's switch point the tile and cell become the step's first.
+    void linkToCell();
+    void unlinkFromCell();
+    // Hides the object and leaves the list / shows it and enters it.
+    void takeOffMap();
+    void putBackOnMap();
+    // The screen offset inside the tile for the view rotation, and the
+    // facing's per-pixel step added to it.
+    void updateSubTileOffset();
+    void addFacingOffset();
+
+    // ---- Damage ---------------------------------------------------------------
+    // Amount of damage from an attacker (player 0-4, or causes -1 the
+    // ground, -2 a harm that never kills, -3 a silent one); 1 only from the
+    // call that kills, 0 otherwise and for an object already dead.
+    int32_t takeDamage(int32_t amount, int32_t attacker);
+    void heal(int32_t amount);
+    // The ground, slime and force fields of the object's cell: the common
+    // end of every peep, robot and fly tick.
+    void applyCellHazards();
+
+    // ---- Walking (peeps and robots) --------------------------------------------
+    // 1 when a path to the tile is set up or the object stands on it.
+    int32_t walkTo(int32_t x, int32_t y);
+    // A path that keeps away from the player's base, from the current tile.
+    int32_t walkToForPlayer(int32_t x, int32_t y, int32_t player);
+    int32_t walkToAsOwner(int32_t x, int32_t y);
+    // A path greedily towards a level of the player's base-distance map.
+    int32_t walkByBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
+    // n steps (at most 800) in direction d, not tested for passability.
+    void walkStraight(int32_t n, int32_t d);
+    // Drops n steps from the end of the path.
+    void stopShortOfPathEnd(int32_t n);
+    void applyPendingShorten();
+    void clearPath();
+    // n + 1 pixels along the path; 1 while still walking.
+    int32_t stepAlongPath(int32_t n);
+    bool isAtDestination() const;
+    bool isTargetOtherThan(int32_t x, int32_t y) const;
+    bool isNotWalking() const;
+    // Follows the rest of the path from the step tile until a tile of a
+    // structure floor: the steps up to it and the last tile before it.
+    void traceStraightPath(int32_t* steps, int32_t* x, int32_t* y) const;
+    // A walk to a random tile within the radius of the cell; 1 when started.
+    int32_t wanderNear(int32_t cell, int32_t radius);
+    // The same, also onto structure floors (the rodent).
+    int32_t wanderNearAllowingFloors(int32_t cell, int32_t radius);
+
     // The 156 bytes of the header. The definition is written as 0 and read
     // back as null: a loaded record is bound again by its kind. drawFade
     // and drawFlags are what the last draw left and are written as 0, so
@@ -83,10 +152,4 @@ struct WorldObject {
     // leaves the reader failed. Nothing is checked here: each record
     // class's load check validates the values.
     void readHeaderFrom(platform::ByteReader& in);
-
-    // Damage to any map object from a player 0-4 or a cause (-1, -2, -3);
-    // 1 when it killed the object by this call, else 0.
-    int32_t takeDamage(int32_t amount, int32_t attacker);
-    // The hazards of the object's cell, at the end of its tick.
-    void applyCellHazards();
 };

@@ -63,6 +63,33 @@ public:
     void rebuildAllPassability();
     void relabelZones(int32_t force);
 
+    // ---- Services asked by the walking of peeps and robots ------------------
+    // A request runs from (startX, startY) to (goalX, goalY) and writes its
+    // direction codes into the walker's buffer, which the walker clears.
+    int32_t startX = 0;
+    int32_t startY = 0;
+    int32_t goalX = 0;
+    int32_t goalY = 0;
+    uint8_t* pathBuffer = nullptr;
+    int32_t pathCodeCount = 0;
+    void setPathBuffer(uint8_t* buffer);
+    // The staged search for the walker's owner: the codes written, 0 when
+    // there is no path.
+    int32_t findPath(int32_t player);
+    // Not 0 when the two movement zones are connected.
+    int32_t zonesLinked(int32_t zoneA, int32_t zoneB);
+    // A route that keeps out of levels 1-3 of the player's base-distance
+    // map; 1 when the goal was reached.
+    int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
+    // Writes the route of the last search, start to goal.
+    void tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
+                   int32_t limitDrop);
+    // A path by greedy steps towards a level of the base-distance map.
+    int32_t traceTowardsBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
+    // The live test before each step of a stored path: 1 when the step in
+    // the direction may be taken from the tile of the slot and row.
+    int32_t canStepInDirection(int32_t slot, int32_t row, int32_t direction);
+
     // Back to the state after construction, in place (the queues are large).
     void reset();
 };

@@ -1,7 +1,10 @@
 #include "session/game_session.h"
 
+#include <memory>
+
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
+#include "peeps/peep_manager.h"
 
 GameSession gGameSession;
 
@@ -31,7 +34,77 @@ void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the developer values of the local player.
 }
 
+void GameSession::reset() {
+    // Rebuilt in place: the records are too large for a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
+}
+
+void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
+    PlayerRecord* p = player(playerSlot);
+    const PeepRecord* record = gPeepManager.peepInSlot(peep);
+    if (p == nullptr || record == nullptr) return;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        if (p->roster[i] != 0) continue;
+        p->roster[i] = static_cast<int16_t>(peep);
+        p->rosterSerials[i] = record->serial;
+        return;
+    }
+}
+
+int32_t GameSession::findRosterSlot(int32_t peep) {
+    const PeepRecord* record = gPeepManager.peepInSlot(peep);
+    if (record == nullptr) return -1;
+    const PlayerRecord* p = player(record->owner);
+    if (p == nullptr) return -1;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
+        if (p->roster[i] == peep && p->rosterSerials[i] == record->serial) return i;
+    return -1;
+}
+
+void GameSession::refreshRosters() {
+    for (int32_t n = 1; n < PLAYER_RECORDS; ++n) {
+        PlayerRecord& p = players[n];
+        int16_t count = 0;
+        for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+            if (p.roster[i] == 0) continue;
+            const PeepRecord* record = gPeepManager.peepInSlot(p.roster[i]);
+            if (record == nullptr || record->serial != p.rosterSerials[i] || record->owner != n) {
+                p.roster[i] = 0;
+                p.rosterSerials[i] = 0;
+                continue;
+            }
+            ++count;
+        }
+        p.rosterCount = count;
+    }
+}
+
+void GameSession::addRepairRequest(int32_t playerSlot, int32_t target, uint32_t serial, int32_t robotFlag) {
+    PlayerRecord* p = player(playerSlot);
+    if (p == nullptr) return;
+    // Slot 0 is never handed out.
+    for (int32_t i = 1; i < REPAIR_REQUEST_SLOTS; ++i) {
+        RepairRequest& r = p->repairRequests[i];
+        if (r.state != 0) continue;
+        r = RepairRequest{};
+        r.state = 2;
+        r.target = static_cast<int16_t>(target);
+        r.targetSerial = serial;
+        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
+        r.targetKind = static_cast<uint16_t>(robotFlag != 0 ? 1 : 0);
+        // TODO: the request's serial from the counter it shares with the
+        // droid requests, and the repair list the repair craft serve, with
+        // the work requests.
+        return;
+    }
+}
+
 SkirmishPlayers gSkirmishPlayers;
+
+void SkirmishPlayers::noteAttack(int32_t, int32_t) {
+    // TODO: the computer players' attack counts.
+}
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the computer players' developer table.

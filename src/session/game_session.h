@@ -1,71 +1,376 @@
 #pragma once
 // The running game: the world tick and the players.
+//
+// GameSession is the settlement's own state that belongs to no map object:
+// the five player records, the session tail and the cycle step. Saved
+// games store these as they lie in memory (the records and the tail are
+// stored, checksummed and sent to the peer whole), so every field below
+// sits at the offset of the stored layout; the static_asserts after each
+// structure hold them there. Words whose use belongs to later work carry
+// names after their offset until that work names them.
+#include <cstddef>
 #include <cstdint>
 
-// The day and hour of the running game.
-struct GameClock {
-    int32_t day = 0;
-    int32_t hour = 0;
-};
-
-// One player's record (players 0-4; 1-4 take part).
-struct PlayerRecord {
-    int32_t credits = 0;
-    // The settlement's upkeep levels that the advisor announces in steps of
-    // ten percent of their maximum.
-    int16_t baseMaintenance = 0;
-    int16_t baseMaintenanceMax = 0;
-    int16_t baseDamage = 0;
-    int16_t baseDamageMax = 0;
-    // Set to 200 and 0 by every fly pass; each piece of litter lowers the
-    // first and counts itself in the second (the settled-litter count, at
-    // 61,930 of the stored record once it is laid out).
-    int16_t cleanliness = 0;
-    uint16_t litterCount = 0;
-    // PlayerKind: 0 a person plays it, 2 an alien-hive computer player, 3
-    // another computer settlement.
-    int32_t playerKind = 0;
-};
-
+// PlayerKind, the kind word of each player record.
 constexpr int32_t PLAYER_KIND_PERSON = 0;
 constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
 constexpr int32_t PLAYER_KIND_COMPUTER = 3;
 
 constexpr int32_t PLAYER_RECORDS = 5;
+// Slots of the record tables; slot 0 of each is never used.
+constexpr int32_t DROID_REQUEST_SLOTS = 1000;
+constexpr int32_t REPAIR_REQUEST_SLOTS = 500;
+constexpr int32_t ROBOT_ORDER_SLOTS = 100;
+// The colonists a player's roster holds.
+constexpr int32_t ROSTER_SLOTS = 40;
 
 // Samples per history ring; a ring counts at most one fewer.
 constexpr int32_t HISTORY_RING_SAMPLES = 721;
 constexpr int32_t HISTORY_MOST_SAMPLES = 720;
 
-// The statistics history of every player (the report pages' graphs):
-// statistics 1-3 (credits, mood, kills) share a sample count and a write
-// position, statistic 4 (produced loads) has its own. A write position is
-// the ring index the next sample goes to.
-struct HistoryRings {
-    int32_t credits[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
-    int16_t mood[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
-    int16_t kills[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
-    int16_t produced[PLAYER_RECORDS][HISTORY_RING_SAMPLES] = {};
-    int32_t sampleCount = 0;
-    int32_t writePosition = 0;
-    int32_t producedCount = 0;
-    int32_t producedWritePosition = 0;
+// A request for the cargo droids: goods wanted or goods to collect.
+struct DroidRequest {
+    uint16_t state;  // 0 free, 2 open
+    int16_t structure;
+    uint32_t structureSerial;
+    int16_t goodsKind;
+    uint16_t reserved10;
+    int32_t priority;  // 0 parked; higher is served first
+    int32_t priorityStep;
+    uint32_t postedTick;
+    uint32_t serial;
+    uint16_t direction;  // 0 wants goods, 1 has goods, 65535 cancelled
+    uint16_t reserved30;
+    uint16_t droid;  // the cargo droid's fly slot, 0 not taken
+    uint16_t reserved34;
+    uint32_t droidSerial;
 };
+static_assert(sizeof(DroidRequest) == 40);
+
+// A structure or robot asking the repair craft for repair.
+struct RepairRequest {
+    uint16_t state;  // 0 free, 2 open
+    int16_t target;  // a structure slot, or a robot slot
+    uint32_t targetSerial;
+    uint32_t postedTick;
+    uint32_t serial;
+    uint16_t targetKind;  // 0 structure, 1 robot
+    uint16_t craft;       // the repair craft's fly slot, 0 not taken
+    uint32_t craftSerial;
+};
+static_assert(sizeof(RepairRequest) == 24);
+
+// A building's order for a robot, taken by a robotics plant.
+struct RobotOrder {
+    uint16_t structure;
+    uint16_t reserved2;
+    uint32_t structureSerial;
+    uint16_t recipe;  // 0 a free order slot
+    uint16_t plant;
+    uint32_t plantSerial;
+};
+static_assert(sizeof(RobotOrder) == 16);
+
+struct GoodsPrice {
+    uint16_t buy;
+    uint16_t sell;
+};
+
+// One row of player 1's money ledger.
+struct LedgerRow {
+    int32_t incomeToday;
+    int32_t expenseToday;
+    int32_t incomeYesterday;
+    int32_t expenseYesterday;
+};
+
+// One player's record (players 0-4; 1-4 take part), 61,956 bytes.
+struct PlayerRecord {
+    uint8_t reserved0[4];
+    int32_t wageSettingChosen;  // 1-10, the bridge's finances page
+    int32_t wageSettingSent;
+    uint8_t reserved12[80];
+    // From offset 92 on the record is checksummed.
+    uint8_t reserved92[8];
+    int32_t tickTally100;  // cleared every tick
+    int32_t word104;       // 2,000 at the start of a game
+    uint8_t reserved108[4];
+    int32_t tickTallies112[3];  // cleared every tick
+    // The goods in the player's warehouses by kind 0-22 (computer players);
+    // the two words after them are cleared with them.
+    int32_t warehouseStockTotals[25];
+    // Cleared at every map start. Words 3-6 and 8 (offsets 236-259) are
+    // tallies that peeps raise and flies read.
+    int32_t playerNotes[25];
+    int32_t gas;
+    uint16_t structureFlag328;
+    uint16_t structureDisplayToggle;
+    uint8_t reserved332[8];
+    int32_t attacksSeenThisTick[2];
+    int32_t word348;
+    int32_t word352;
+    uint8_t reserved356[12];
+    int32_t tickTally368;
+    uint8_t reserved372[8];
+    int32_t word380;  // 2 at the start of a game
+    uint8_t reserved384[4];
+    int32_t standDown;  // non-zero: the computer player decides nothing
+    int32_t credits;
+    // The settlement's damage as the advisor announces it: the repair
+    // requests kept by the last sort over the structures tallied.
+    uint16_t baseDamage;
+    uint16_t robotRepairTally;
+    uint16_t baseDamageMax;
+    uint16_t counter402;
+    uint16_t kills;  // hostile units destroyed by this player's units
+    uint16_t counter406;
+    DroidRequest droidRequests[DROID_REQUEST_SLOTS];
+    uint16_t droidRequestList[DROID_REQUEST_SLOTS];  // 65535 an empty entry
+    int16_t droidRequestCount;
+    uint16_t reserved42410;
+    RepairRequest repairRequests[REPAIR_REQUEST_SLOTS];
+    uint16_t repairList[REPAIR_REQUEST_SLOTS];
+    int16_t repairCount;
+    uint16_t reserved55414;
+    int32_t powerOutputTotal;
+    int32_t powerDemandTotal;
+    uint16_t powerPriority[9];
+    uint16_t classPower[9];
+    uint16_t conditionAverage;
+    uint16_t conditionMinimum;
+    uint16_t conditionStatus;  // 3 while a structure is below full strength
+    uint16_t choreFlag55466;
+    GoodsPrice goodsPrices[14];
+    uint8_t reserved55524[84];
+    uint16_t goodsLimitA[35];
+    uint16_t goodsLimitB[35];  // the reserve kept back from cargo jobs
+    uint16_t powerBalanceWord;
+    uint16_t developerCounter;
+    int32_t wageRate;
+    uint16_t periodicPick;
+    uint16_t ticksSincePeriodicPick;
+    // The colonist roster: peep slots (0 empty) and their serials.
+    int16_t roster[ROSTER_SLOTS];
+    uint32_t rosterSerials[ROSTER_SLOTS];
+    int32_t surveyProgress;  // 0-500
+    int32_t surveyHourStamp;
+    int32_t surveyDayStamp;
+    int32_t surveyTallies[20];
+    uint8_t reserved56092[12];
+    int32_t playerKind;  // 0 a person, 2 the alien hive, 3 another computer player
+    uint8_t computerValues56108[144];
+    uint16_t registeredStructures[100];
+    int32_t registeredStructureCount;
+    int32_t registeredListStart;
+    uint8_t computerValues56460[128];
+    int32_t rebuildOverride;
+    uint8_t reserved56592[8];
+    // The tile of the player's structure destroyed last.
+    int32_t lastDestroyedStructureX;
+    int32_t lastDestroyedStructureY;
+    uint8_t reserved56608[32];
+    uint16_t productionEntries[500][5];
+    int32_t productionEntryCount;
+    int32_t rebuildAllowance;
+    int32_t reserved61648;
+    int32_t rebuildTurnCounter;
+    uint16_t boughtGoodsDelivered;
+    uint16_t tickFlags61658[2];
+    uint16_t reserved61662;
+    int32_t homeStructure;
+    uint32_t homeStructureSerial;
+    uint16_t creatureTickFlag;
+    uint16_t reserved61674;
+    int32_t threat;  // 0-10
+    int32_t attacksSuffered;
+    int32_t breedingAims[3];  // creature kinds 53, 54 and 40
+    int32_t attackFlag;
+    int32_t warLevel;
+    int16_t structureScores[10];
+    int32_t reserveA;
+    int32_t timeWithoutReserveB;
+    int32_t lastPowerDemand;
+    int32_t reserveWords61736[3];
+    uint16_t structureCounters61748[2];
+    uint16_t reserved61752;
+    int16_t jobReviewCountdown;
+    uint16_t flag61756;
+    int16_t tradeCountdown;
+    uint16_t jobRanking[20];
+    uint16_t tradeTurnsWithoutFood;
+    uint16_t peepPassCounter;
+    int16_t rosterCount;  // live colonists in the roster
+    uint16_t vegetationWarningStep;
+    int32_t keepLevels[22];
+    int32_t tradeTurnsShortOfKind7;
+    int32_t shortageMarkKind7;
+    uint16_t counters61904[2];
+    uint16_t hoursSincePayday;  // 0-3
+    uint16_t structureFlag61910;
+    int32_t reserveB;
+    // Mission statistics read by event conditions and the objective bar.
+    int16_t structureStatistic61916;
+    int16_t missionCharactersFlag;
+    // Set to 200 by every fly pass; each piece of litter lowers it.
+    int16_t cleanliness;
+    int16_t vegetationScore;  // 0-200
+    int16_t damageEvents;
+    int16_t statistic61926;
+    int16_t colonistDeaths;
+    // Set to 0 by every fly pass; each settled piece of litter counts itself.
+    uint16_t litterCount;
+    int32_t reserveBDraw;
+    uint16_t counter61936;
+    uint16_t structureFlag61938;
+    uint8_t reserved61940[12];
+    // The settlement's upkeep as the advisor announces it, in steps of ten
+    // percent of the maximum.
+    uint16_t baseMaintenance;
+    uint16_t baseMaintenanceMax;
+};
+
+constexpr size_t PLAYER_RECORD_BYTES = 61956;
+static_assert(sizeof(PlayerRecord) == PLAYER_RECORD_BYTES);
+static_assert(offsetof(PlayerRecord, credits) == 392);
+static_assert(offsetof(PlayerRecord, kills) == 404);
+static_assert(offsetof(PlayerRecord, droidRequests) == 408);
+static_assert(offsetof(PlayerRecord, droidRequestCount) == 42408);
+static_assert(offsetof(PlayerRecord, repairRequests) == 42412);
+static_assert(offsetof(PlayerRecord, repairCount) == 55412);
+static_assert(offsetof(PlayerRecord, goodsPrices) == 55468);
+static_assert(offsetof(PlayerRecord, goodsLimitB) == 55678);
+static_assert(offsetof(PlayerRecord, wageRate) == 55752);
+static_assert(offsetof(PlayerRecord, roster) == 55760);
+static_assert(offsetof(PlayerRecord, rosterSerials) == 55840);
+static_assert(offsetof(PlayerRecord, playerKind) == 56104);
+static_assert(offsetof(PlayerRecord, registeredStructures) == 56252);
+static_assert(offsetof(PlayerRecord, rebuildOverride) == 56588);
+static_assert(offsetof(PlayerRecord, lastDestroyedStructureX) == 56600);
+static_assert(offsetof(PlayerRecord, productionEntries) == 56640);
+static_assert(offsetof(PlayerRecord, boughtGoodsDelivered) == 61656);
+static_assert(offsetof(PlayerRecord, homeStructure) == 61664);
+static_assert(offsetof(PlayerRecord, attacksSuffered) == 61680);
+static_assert(offsetof(PlayerRecord, structureScores) == 61704);
+static_assert(offsetof(PlayerRecord, reserveA) == 61724);
+static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
+static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
+static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
+static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
+static_assert(offsetof(PlayerRecord, reserveB) == 61912);
+static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
+static_assert(offsetof(PlayerRecord, cleanliness) == 61920);
+static_assert(offsetof(PlayerRecord, litterCount) == 61930);
+static_assert(offsetof(PlayerRecord, baseMaintenance) == 61952);
+
+// The session tail after the five records, 87,420 bytes.
+struct SessionTail {
+    // Bytes 0-155 lie outside the checksummed part; word 1 is cleared at
+    // the start of a game.
+    uint32_t unchecked[39];
+    uint8_t reserved156[8];
+    int32_t hour;  // 0-23
+    int32_t day;
+    uint32_t reserved172;
+    uint32_t dayChanged;
+    uint32_t hourChanged;
+    uint32_t zoneRelabelRequest;
+    uint32_t sessionTicks;
+    uint32_t word192;
+    uint32_t vegetationUpkeep196;
+    uint32_t word200;  // 5 at the start of a game
+    uint32_t vegetationUpkeep204;
+    uint32_t missionArmed;
+    uint32_t networkGameWord;
+    uint32_t reserved216;
+    uint32_t playerSlotMap[6];  // the network slot playing player n; 9 nobody
+    uint8_t reserved244[3016];
+    uint32_t word3260;
+    uint8_t reserved3264[24];
+    uint8_t tradeList[35][2];  // (buyable, sellable) goods kinds
+    int16_t tradeListCount;
+    uint32_t ticksInQuarter;
+    uint32_t ticksInHour;
+    uint32_t ticksInDay;
+    uint32_t upkeepWords3372[4];
+    uint8_t reserved3388[288];
+    // The hourly histories: the ring index the next sample goes to, and
+    // the samples held (statistics 1-3 of the report graphs).
+    int32_t historyIndex;
+    int32_t historyCount;
+    int32_t creditsHistory[PLAYER_RECORDS][HISTORY_RING_SAMPLES];
+    int16_t moodHistory[PLAYER_RECORDS][HISTORY_RING_SAMPLES];
+    uint16_t killsHistory[PLAYER_RECORDS][HISTORY_RING_SAMPLES];
+    // Produced loads per player, four-hourly (statistic 4).
+    uint16_t producedHistory[PLAYER_RECORDS][HISTORY_RING_SAMPLES];
+    uint16_t reserved39734;
+    int32_t goodsTraded[PLAYER_RECORDS][35];
+    RobotOrder robotOrders[PLAYER_RECORDS][ROBOT_ORDER_SLOTS];
+    uint8_t missionValues48436[1000];
+    int16_t arrivalListB[PLAYER_RECORDS][40];
+    int16_t arrivalListA[PLAYER_RECORDS][40];
+    uint32_t gameOptionWords[17];
+    int32_t reserveBHistory[PLAYER_RECORDS][50];
+    int32_t reserveBHistoryIndex;
+    int32_t reserveAHistory[PLAYER_RECORDS][50];
+    int32_t reserveAHistoryIndex;
+    uint32_t powerFlags[4];
+    uint32_t producedTotals[12];
+    uint32_t producedByKind[12][HISTORY_RING_SAMPLES];
+    // The four-hourly histories' ring index and sample count.
+    int32_t producedHistoryIndex;
+    int32_t producedHistoryCount;
+    uint8_t reserved86992[80];
+    uint32_t interfaceValues87072[8];
+    uint32_t word87104;
+    LedgerRow moneyLedger[8];
+    uint32_t word87236;
+    uint32_t tickTallyPair[2];
+    uint32_t previousTickTallyPair[2];
+    uint32_t upkeepValues87256[23];
+    int32_t wagesPaid[PLAYER_RECORDS];
+    uint32_t upkeepValues87368[8];
+    int32_t countdowns87400[PLAYER_RECORDS];
+};
+
+constexpr size_t SESSION_TAIL_BYTES = 87420;
+static_assert(sizeof(SessionTail) == SESSION_TAIL_BYTES);
+static_assert(offsetof(SessionTail, hour) == 164);
+static_assert(offsetof(SessionTail, day) == 168);
+static_assert(offsetof(SessionTail, missionArmed) == 208);
+static_assert(offsetof(SessionTail, playerSlotMap) == 220);
+static_assert(offsetof(SessionTail, tradeList) == 3288);
+static_assert(offsetof(SessionTail, ticksInQuarter) == 3360);
+static_assert(offsetof(SessionTail, historyIndex) == 3676);
+static_assert(offsetof(SessionTail, creditsHistory) == 3684);
+static_assert(offsetof(SessionTail, moodHistory) == 18104);
+static_assert(offsetof(SessionTail, killsHistory) == 25314);
+static_assert(offsetof(SessionTail, producedHistory) == 32524);
+static_assert(offsetof(SessionTail, goodsTraded) == 39736);
+static_assert(offsetof(SessionTail, robotOrders) == 40436);
+static_assert(offsetof(SessionTail, arrivalListB) == 49436);
+static_assert(offsetof(SessionTail, gameOptionWords) == 50236);
+static_assert(offsetof(SessionTail, reserveAHistory) == 51308);
+static_assert(offsetof(SessionTail, producedByKind) == 52376);
+static_assert(offsetof(SessionTail, producedHistoryIndex) == 86984);
+static_assert(offsetof(SessionTail, moneyLedger) == 87108);
+static_assert(offsetof(SessionTail, wagesPaid) == 87348);
+static_assert(offsetof(SessionTail, countdowns87400) == 87400);
 
 class GameSession {
 public:
     PlayerRecord players[PLAYER_RECORDS];
-    GameClock clock;
+    SessionTail tail;
     // The step of the 200-tick cycle, 0-199.
-    int32_t cycleStep = 0;
-    // Filled hour by hour by the statistics of the running game.
-    // TODO: the hourly sampling, with the world tick.
-    HistoryRings history;
+    int32_t cycleStep;
+    // Not saved: the last ageing pass's open requests of priority 0, and
+    // whether a collection found no warehouse with room.
+    int32_t zeroPriorityCount[PLAYER_RECORDS];
+    int32_t noRoomFlag[PLAYER_RECORDS];
 
     // Live xeroxian wasps, counted afresh by every fly pass.
-    int32_t liveWaspCount = 0;
+    int32_t liveWaspCount;
     // Raised when fog bytes change; the fly pass clears it.
-    uint32_t fogChanged = 0;
+    uint32_t fogChanged;
 
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's
@@ -82,14 +387,35 @@ public:
     // The record of a player 0-4, null for any other number.
     PlayerRecord* player(int32_t slot) { return slot >= 0 && slot < PLAYER_RECORDS ? &players[slot] : nullptr; }
 
-    void reset() { *this = GameSession{}; }
+    // Puts the peep (slot and its serial) into the first empty of the
+    // player's 40 roster slots; nothing when the roster is full or the slot
+    // holds no peep.
+    void addToRoster(int32_t player, int32_t peep);
+    // The index 0-39 of the peep in its owner's roster, -1 when absent.
+    int32_t findRosterSlot(int32_t peep);
+    // For players 1-4: empties every roster slot whose peep has changed its
+    // serial or its owner, and stores the number left in rosterCount.
+    void refreshRosters();
+    // A repair request for the structure (robotFlag 0) or robot (1).
+    void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
+
+    void reset();
 };
+
+constexpr size_t GAME_SESSION_SAVED_BYTES = 397204;
+static_assert(offsetof(GameSession, tail) == 309780);
+static_assert(offsetof(GameSession, cycleStep) == 397200);
+static_assert(offsetof(GameSession, zeroPriorityCount) == 397204);
+static_assert(offsetof(GameSession, noRoomFlag) == 397224);
 
 extern GameSession gGameSession;
 
 // The computer players.
 class SkirmishPlayers {
 public:
+    // Counts an attack on the victim player by an attacker (a player, or a
+    // cause below 0).
+    void noteAttack(int32_t victim, int32_t attacker);
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
     // 1 when players a and b are enemies: never a player and itself, never

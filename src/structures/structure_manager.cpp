@@ -29,6 +29,50 @@ const StructureRecord& StructureManager::record(int32_t slot) const {
     return slot >= 1 && slot < STRUCTURE_SLOTS ? records[slot] : records[0];
 }
 
+int32_t StructureManager::getMainLink(int32_t) {
+    // TODO: link entry 0 of the structure records.
+    return 0;
+}
+
+uint32_t StructureManager::serialOf(int32_t) {
+    // TODO: the structure records.
+    return 0;
+}
+
+int32_t StructureManager::findReadyMedicalBay(int32_t) {
+    // TODO: the medical bays' charge and places.
+    return 0;
+}
+
+void StructureManager::releaseUnitIfNamed(int32_t, uint32_t, int32_t, uint32_t) {
+    // TODO: the unit slot and serial of the structure records.
+}
+
+int32_t StructureManager::interestOf(int32_t) {
+    // TODO: the structure types' interest words.
+    return 0;
+}
+
+int32_t StructureManager::findRingTileNearPeep(int32_t, int32_t, int32_t, int32_t*, int32_t*) {
+    // TODO: the approach-tile searches of the structures.
+    return 0;
+}
+
+int32_t StructureManager::findRingTileNearBridge(int32_t, int32_t, int32_t*, int32_t*) {
+    // TODO: the approach-tile searches of the structures.
+    return 0;
+}
+
+int32_t StructureManager::canOperate(int32_t, int32_t, int32_t) {
+    // TODO: the use of structures by peeps.
+    return 0;
+}
+
+int32_t StructureManager::stockOf(int32_t, int32_t) {
+    // TODO: goods stocks.
+    return 0;
+}
+
 AnimObject* StructureManager::animObject(int32_t slot) {
     return slot >= 1 && slot < ANIM_OBJECT_SLOTS ? &animObjects[slot] : nullptr;
 }

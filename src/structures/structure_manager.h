@@ -43,6 +43,32 @@ public:
     // The record of a slot 1-2999, or null.
     AnimObject* animObject(int32_t slot);
 
+    // ---- Asked by the people ----------------------------------------------
+    // The main structure of the structure's placement group (link entry 0),
+    // 0 when the slot holds no live structure.
+    int32_t getMainLink(int32_t structure);
+    // The serial of the structure in the slot, 0 when none.
+    uint32_t serialOf(int32_t structure);
+    // The owner's first live, operating medical bay with a free place, 0
+    // when none.
+    int32_t findReadyMedicalBay(int32_t owner);
+    // Clears the structure's unit slot and serial when the structure still
+    // has `serial` and names the unit (slot and serial) as its unit.
+    void releaseUnitIfNamed(int32_t structure, uint32_t serial, int32_t unit, uint32_t unitSerial);
+    // The template parameter (an interest 92-110) its type names as the
+    // like that using it serves; 0 for none.
+    int32_t interestOf(int32_t structure);
+    // A tile of the ring around the structure reachable from the peep's
+    // (or, for the bridge form, the bridge's) tile at ring offset r; 0
+    // with (x, y) unchanged when none.
+    int32_t findRingTileNearPeep(int32_t structure, int32_t peep, int32_t ring, int32_t* x, int32_t* y);
+    int32_t findRingTileNearBridge(int32_t structure, int32_t ring, int32_t* x, int32_t* y);
+    // Whether the structure can be worked now, for a station mode and a
+    // query source (0 the simulation).
+    int32_t canOperate(int32_t structure, int32_t mode, int32_t source);
+    // Units of a goods kind the structure holds.
+    int32_t stockOf(int32_t structure, int32_t goodsKind);
+
     void reset();
 
 private:

@@ -55,7 +55,7 @@ void drawDeadlineOverlay(int32_t x, int32_t y, int32_t) {
 
     const ScenarioDeadline& deadline = gMissionManager.scenarioDeadline;
     int32_t total = deadline.day * 24 + deadline.hour;
-    int32_t elapsed = gGameSession.clock.day * 24 + gGameSession.clock.hour;
+    int32_t elapsed = gGameSession.tail.day * 24 + gGameSession.tail.hour;
     if (elapsed > total) elapsed = total;
     gDraw2D.drawBarWhiteFrame(centre - 60, y + 20, 120, 8, elapsed, total, COLOUR_BLACK, COLOUR_GREEN);
     gDraw2D.toBackBuffer = 0;

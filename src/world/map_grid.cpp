@@ -3,7 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "app/save_data_file.h"
 #include "flies/fly_pool.h"
+#include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "world/map_view.h"
@@ -134,8 +136,19 @@ void MapGrid::hoverTileHook(int32_t) {}
 
 void MapGrid::resetWorld() {
     // TODO: the world reset (clearing the layers with the random variants,
-    // the session, the view tables, the row ends and every manager's reset).
+    // the session, the view tables, the row ends and every other manager's
+    // reset).
     gFlyPool.reset();
+    gPeepManager.clearAllPeeps();
+    gPeepManager.clearAllRobots();
+    gPeepManager.spawnPointCount = 0;
+}
+
+void MapGrid::startMapPlay() {
+    // TODO: the map start (rotation, view tables, playable size, rebuild
+    // marks, the other managers' after-load steps, passability and zones,
+    // and its single world tick).
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
 }
 
 void MapGrid::requestRebuild() {

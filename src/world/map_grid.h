@@ -245,6 +245,8 @@ public:
 
     // ---- Services of later work -------------------------------------------------
     void resetWorld();
+    // A map whose blocks have been read comes into play.
+    void startMapPlay();
     void requestRebuild();
     // The height at which a unit stands on the tile of a slot.
     int32_t getStandingHeight(int32_t slot) const;

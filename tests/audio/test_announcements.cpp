@@ -148,7 +148,8 @@ protected:
     }
     void at(int32_t mission, int32_t day, int32_t hour) {
         gMissionManager.missionNumber = mission - 1;
-        gGameSession.clock = {day, hour};
+        gGameSession.tail.day = day;
+        gGameSession.tail.hour = hour;
     }
     // The pop-up a run of the hints queued, then taken off the queue.
     std::pair<int32_t, int32_t> hint() {

@@ -28,16 +28,16 @@ protected:
         gGfxManager.setScreenClipRows(0, display_.height);
         gDraw2D.toBackBuffer = 0;
     }
-    HistoryRings& rings() { return gGameSession.history; }
+    SessionTail& rings() { return gGameSession.tail; }
     // Puts samples into statistic 2's ring of player 1, oldest first, so
     // that the last goes just before the write position.
     void record(const std::vector<int16_t>& samples, int32_t writePosition) {
         const int32_t n = static_cast<int32_t>(samples.size());
         for (int32_t i = 0; i < n; ++i)
-            rings().mood[1][(writePosition - n + i + 2 * HISTORY_RING_SAMPLES) % HISTORY_RING_SAMPLES] =
+            rings().moodHistory[1][(writePosition - n + i + 2 * HISTORY_RING_SAMPLES) % HISTORY_RING_SAMPLES] =
                 samples[static_cast<size_t>(i)];
-        rings().sampleCount = n;
-        rings().writePosition = writePosition;
+        rings().historyCount = n;
+        rings().historyIndex = writePosition;
     }
     // The rows of column x of the surface in the ink: {top, bottom}, or
     // {-1, -1} when it has none; the ink must be one unbroken run.
@@ -105,9 +105,9 @@ TEST_F(HistoryGraphTest, WideGraphsShowOneSampleAColumnAndZeroesShowNothing) {
 
 TEST_F(HistoryGraphTest, TheLineGraphJoinsItsColumnsAndSmallOnesGetAxes) {
     const std::vector<int16_t> kills = {0, 30, 60, 30, 45, 45, 15};
-    rings().sampleCount = static_cast<int32_t>(kills.size());
-    rings().writePosition = 7;
-    for (size_t i = 0; i < kills.size(); ++i) rings().kills[2][i] = kills[i];
+    rings().historyCount = static_cast<int32_t>(kills.size());
+    rings().historyIndex = 7;
+    for (size_t i = 0; i < kills.size(); ++i) rings().killsHistory[2][i] = kills[i];
     draw(3, 720, 0, GH, 2);
     auto row = [](int32_t v) { return GY + GH - v * GH / 60; };
     EXPECT_EQ(inked(GX), std::make_pair(row(0), row(0))) << "the first point";
@@ -123,15 +123,15 @@ TEST_F(HistoryGraphTest, TheLineGraphJoinsItsColumnsAndSmallOnesGetAxes) {
     EXPECT_EQ(inked(GX - 1), std::make_pair(GY, GY + 15));
     for (int32_t x = GX; x <= GX + 100; ++x) EXPECT_EQ(display_.at(x, GY + 15), INK) << x;
     // Bars never get axes.
-    rings().mood[2][0] = 5;
+    rings().moodHistory[2][0] = 5;
     draw(2, 100, 0, 15, 2);
     EXPECT_EQ(inked(GX - 1).first, -1);
 }
 
 TEST_F(HistoryGraphTest, LargeCreditsAreSummedWithoutOverflowAndAFixedMaximumScales) {
-    rings().sampleCount = 8;
-    rings().writePosition = 8;
-    for (int32_t i = 0; i < 8; ++i) rings().credits[1][i] = i < 4 ? 2000000000 : 1000000000;
+    rings().historyCount = 8;
+    rings().historyIndex = 8;
+    for (int32_t i = 0; i < 8; ++i) rings().creditsHistory[1][i] = i < 4 ? 2000000000 : 1000000000;
     // At width 180 samples 0-3 go to column 0, 4-7 to column 1; four
     // samples of two thousand million sum beyond 32 bits.
     draw(1, 180);
@@ -165,27 +165,27 @@ TEST_F(HistoryGraphTest, AMaximumOfNothingDrawsNothing) {
 }
 
 TEST_F(HistoryGraphTest, SavedCountsAndPositionsAreHeldToTheRings) {
-    for (int32_t i = 0; i < HISTORY_RING_SAMPLES; ++i) rings().mood[1][i] = static_cast<int16_t>(1 + i % 5);
+    for (int32_t i = 0; i < HISTORY_RING_SAMPLES; ++i) rings().moodHistory[1][i] = static_cast<int16_t>(1 + i % 5);
     struct Case {
         int32_t count, position;
         int32_t columns;  // columns with data at width 720
     };
     const Case cases[] = {{5000, 9999, 720}, {INT32_MAX, INT32_MIN, 720}, {-5, 3, 0}, {30, -3, 30}, {720, 720, 720}};
     for (const Case& c : cases) {
-        rings().sampleCount = c.count;
-        rings().writePosition = c.position;
+        rings().historyCount = c.count;
+        rings().historyIndex = c.position;
         draw(2, 720);
         int32_t columns = 0;
         for (int32_t x = 0; x < 720; ++x) columns += inked(GX + x).first != -1 ? 1 : 0;
         EXPECT_EQ(columns, c.columns) << c.count << " at " << c.position;
     }
     // Statistic 4 keeps its own count and position.
-    rings().sampleCount = 0;
-    rings().producedCount = 3;
-    rings().producedWritePosition = 2;
-    rings().produced[1][HISTORY_RING_SAMPLES - 1] = 9;
-    rings().produced[1][0] = 3;
-    rings().produced[1][1] = 6;
+    rings().historyCount = 0;
+    rings().producedHistoryCount = 3;
+    rings().producedHistoryIndex = 2;
+    rings().producedHistory[1][HISTORY_RING_SAMPLES - 1] = 9;
+    rings().producedHistory[1][0] = 3;
+    rings().producedHistory[1][1] = 6;
     draw(4, 720);
     EXPECT_EQ(inked(GX), std::make_pair(GY, GY + GH)) << "the oldest, 9, wrapped round from the ring's end";
     EXPECT_EQ(inked(GX + 1).first, GY + GH - 3 * GH / 9);

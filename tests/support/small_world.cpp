@@ -2,6 +2,7 @@
 
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -57,6 +58,17 @@ SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t
     return *this;
 }
 
+SmallWorld& SmallWorld::walkableSquare(int32_t x, int32_t y, int32_t size, uint16_t zone) {
+    for (int32_t dy = 0; dy < size; ++dy) {
+        for (int32_t dx = 0; dx < size; ++dx) {
+            if (!isDiamondTile(x + dx, y + dy)) continue;
+            gMapGrid.passability[slot(x + dx, y + dy)] = 0xFF;
+            gMapGrid.zoneMap[slot(x + dx, y + dy)] = zone;
+        }
+    }
+    return *this;
+}
+
 SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {
     if (flyTypeDef(1) == nullptr) buildFlyTypeDefinitions();
     lastFlies_.clear();
@@ -65,6 +77,14 @@ SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t 
         lastFlies_.push_back(gFlyPool.createFlyAt(owner, px, y * 8 + 4, z, type, 0));
     }
     return *this;
+}
+
+int32_t SmallWorld::placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner) {
+    return gPeepManager.createPeep(owner, x * 8, y * 8, 8, kind);
+}
+
+int32_t SmallWorld::placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner) {
+    return gPeepManager.createRobot(owner, x * 8, y * 8, 8, kind);
 }
 
 }  // namespace support

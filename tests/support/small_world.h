@@ -1,11 +1,13 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
-// grid with its row ends and playable size, the view's tables over it, and
-// tile flags laid over squares or diamonds of tiles. Later work adds fog,
-// plants, ground items, structures and the real world reset.
+// grid with its row ends and playable size, the view's tables over it, tile
+// flags laid over squares or diamonds of tiles, open ground, peeps and
+// robots placed by kind, and lines of flies. Later work adds fog, plants,
+// ground items, structures and the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+//   const int32_t colonist = world.placePeep(1, 245, 245);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,16 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // Open ground over the square: every tile may be stepped from in all
+    // eight directions and lies in the movement zone (what the path finder
+    // gives open ground).
+    SmallWorld& walkableSquare(int32_t x, int32_t y, int32_t size, uint16_t zone = 1);
+
+    // A peep or robot of a kind standing on tile (x, y) for the owner (0
+    // unowned), made by the peep manager; its slot, 0 when refused.
+    static int32_t placePeep(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
+    static int32_t placeRobot(int32_t kind, int32_t x, int32_t y, int32_t owner = 1);
 
     // A line of `count` flies of a type, created standing through the fly
     // pool from tile (x, y) eastward, one on each tile's centre at height z

@@ -228,7 +228,8 @@ TEST_F(OverlayTest, TheDeadlineWarningTable) {
 TEST_F(OverlayTest, TheDeadlineStripWarnsOnlyOnTheCyclesFirstStep) {
     gGameMode.state = 14;
     gMissionManager.scenarioDeadline = ScenarioDeadline{3, 6};  // hour 78
-    gGameSession.clock = GameClock{2, 6};                       // hour 54: 24 to go
+    gGameSession.tail.day = 2;
+    gGameSession.tail.hour = 6;  // hour 54: 24 to go
     setOverlayValue(OVERLAY_DEADLINE, 1);
     const std::string warned = "SpeechManager::queueThreePhrasesWithArgs(125)";
     struct Case {
@@ -263,7 +264,8 @@ TEST_F(OverlayTest, TheDeadlineStripWarnsOnlyOnTheCyclesFirstStep) {
     gGameSession.cycleStep = 0;
     gGameMode.subState = SUBSTATE_NORMAL;
     gMainDialogWindow.open(-1);
-    gGameSession.clock = GameClock{9, 0};
+    gGameSession.tail.day = 9;
+    gGameSession.tail.hour = 0;
     drawScreenOverlays();
     EXPECT_TRUE(log.startingWith("SpeechManager::").empty());
 }

@@ -3,12 +3,18 @@
 // the middle, and once as the second player; every saved block the
 // simulation writes must come out byte for byte the same in all of them.
 // Each simulation subsystem adds its records and behaviour to the script.
+//
+// The people: colonists, creatures and robots of two players placed on the
+// small world walk (stepped by stepAlongPath until the passes exist),
+// settle, take damage and the hazards of their cells, and are created and
+// deleted during the run.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
 #include "app/random_table.h"
@@ -18,9 +24,13 @@
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
+#include "peeps/peeps_save_blocks.h"
 #include "session/game_session.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "world/map_grid.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -73,10 +83,81 @@ void fliesTick(int32_t t) {
     gFlyPool.updateAll();
 }
 
+constexpr int32_t CX = 250;
+constexpr int32_t CY = 250;
+
+// The people's start: open ground with harmful ground and a force field on
+// it, colonists of two players, creatures and robots.
+void peopleStart(support::SmallWorld& world) {
+    world.walkableSquare(CX - 60, CY - 60, 121);
+    world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
+    gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
+    struct Placement {
+        int32_t kind, x, y, owner;
+    };
+    const Placement peeps[] = {
+        {1, CX, CY, 1},          {2, CX + 2, CY, 1},      {3, CX - 3, CY + 1, 2}, {39, CX + 1, CY - 4, 1},
+        {35, CX - 2, CY - 2, 2}, {47, CX + 6, CY + 6, 0}, {62, CX - 5, CY + 3, 0}, {48, CX, CY + 8, 0},
+        {55, CX + 5, CY - 1, 1},
+    };
+    for (const Placement& p : peeps) {
+        const int32_t s = support::SmallWorld::placePeep(p.kind, p.x, p.y, p.owner);
+        PeepRecord& r = gPeepManager.peeps[s];
+        r.state = PEEP_LIVE;
+        r.health = 7000;
+        r.cash = r.fun = 6000;
+        r.stress = r.hunger = r.tiredness = 3000;
+        if (r.isNamedColonist()) gGameSession.addToRoster(p.owner, s);
+    }
+    for (const Placement& p : {Placement{41, CX + 3, CY + 3, 1}, Placement{46, CX - 4, CY - 4, 2},
+                               Placement{49, CX + 8, CY - 6, 1}}) {
+        const int32_t s = support::SmallWorld::placeRobot(p.kind, p.x, p.y, p.owner);
+        gPeepManager.robots[s].state = PEEP_LIVE;
+    }
+}
+
+// One tick of the people's part: walks, heights, hazards and needs, some
+// damage, and peeps and robots created and deleted.
+void peopleTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        PeepRecord& p = m.peeps[s];
+        if (p.state == PEEP_FREE || p.dead != 0) continue;
+        if (p.pathState != PATH_WALKING) {
+            const int32_t r = gRandomTable.next();
+            if (r % 3 == 0) {
+                p.wanderNear(p.cell, 4);
+            } else {
+                p.walkStraight(1 + r % 4, (r >> 4) % 8);
+            }
+        }
+        p.stepAlongPath(t % 2);
+        p.settleStandingHeight();
+        p.applyCellHazards();
+        if (p.isNamedColonist()) p.clampNeeds();
+    }
+    for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
+        RobotRecord& r = m.robots[s];
+        if (r.state == PEEP_FREE) continue;
+        if (r.pathState != PATH_WALKING) r.walkStraight(2, gRandomTable.next() % 8);
+        r.stepAlongPath(0);
+        r.applyCellHazards();
+    }
+    if (t % 37 == 5) m.peeps[1].takeDamage(150, 2);
+    if (t == 60) m.createPeep(0, (CX - 8) * 8, (CY + 5) * 8, 8, 59);
+    if (t == 120) m.deletePeep(6);
+    if (t == 200) m.createPeep(2, (CX + 1) * 8, (CY + 1) * 8, 8, 4);
+    if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
+    if (t == 270) m.deleteRobot(1);
+    gGameSession.refreshRosters();
+}
+
 void tick(int32_t t) {
     gGameSession.cycleStep = (t + 1) % 200;
     gGameMode.gameTick = t;
     gRandomTable.skip();
+    // The people come before the flies.
+    peopleTick(t);
     fliesTick(t);
 }
 
@@ -84,6 +165,7 @@ void tick(int32_t t) {
 std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
     SaveBlockList list;
     addFliesSaveBlocks(list);
+    addPeepsSaveBlocks(list);
     std::map<int16_t, std::vector<uint8_t>> blocks;
     for (int i = 0; i < list.count(); ++i) {
         const SaveBlockEntry& e = list.entries()[i];
@@ -91,6 +173,10 @@ std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
         const auto* p = static_cast<const uint8_t*>(e.data);
         blocks[e.blockId] = std::vector<uint8_t>(p, p + e.size);
     }
+    // The cells' occupant lists of peeps and robots (the map grid's blocks).
+    const auto* peepHeads = reinterpret_cast<const uint8_t*>(gMapGrid.peepCellHead);
+    blocks[3022] = std::vector<uint8_t>(peepHeads, peepHeads + sizeof gMapGrid.peepCellHead);
+    blocks[3023] = std::vector<uint8_t>(gMapGrid.robotCellHead, gMapGrid.robotCellHead + MAP_TILE_COUNT);
     return blocks;
 }
 
@@ -101,9 +187,10 @@ struct Run {
 
 std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
     support::resetGame();
-    buildFlyTypeDefinitions();
+    buildDefinitions();
     support::SmallWorld world(500);
     gRandomTable.reset(SEED);
+    peopleStart(world);
     gMultiplayerManager.localPlayer = run.localPlayer;
     for (int32_t t = 0; t < TICKS; ++t) {
         if (run.saveAndLoad && t == SAVE_AT) {
@@ -113,9 +200,11 @@ std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
             const auto saved = simulationBlocks();
             EXPECT_TRUE(gSaveDataFile.writeToBytes(all.entries(), file));
             gFlyPool.reset();
+            gPeepManager.reset();
             gRandomTable.reset(1);
             testing::internal::CaptureStderr();
             EXPECT_TRUE(gSaveDataFile.readFromBytes(all.entries(), file.data(), file.size(), false));
+            gMapGrid.startMapPlay();
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(simulationBlocks(), saved) << "the load brings back what was saved";
         }
@@ -140,6 +229,15 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(ordinary, 10);
     EXPECT_GT(effects, 10);
     EXPECT_GT(copies, 0);
+    int32_t people = 0;
+    int32_t moved = 0;
+    for (const PeepRecord& p : gPeepManager.peeps) {
+        if (p.state == PEEP_FREE) continue;
+        ++people;
+        moved += p.tileX != CX || p.tileY != CY ? 1 : 0;
+    }
+    EXPECT_GE(people, 9);
+    EXPECT_GT(moved, 5);
 
     const auto second = play({});
     const auto reloaded = play({true, 1});
@@ -149,7 +247,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(reloaded.at(id), bytes) << "block " << id << " after a save and a load";
         EXPECT_EQ(otherPlayer.at(id), bytes) << "block " << id << " as player 2";
     }
-    for (int16_t id : {3038, 3084, 3113, 3114}) EXPECT_EQ(first.count(id), 1u) << id;
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120}) EXPECT_EQ(first.count(id), 1u) << id;
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "content/peep_animations.h"
+
+#include <array>
+
+#include "gfx/animation_def.h"
+#include "gfx/animation_script.h"
+
+namespace {
+
+#define W(v) static_cast<uint8_t>((v) >> 8), static_cast<uint8_t>((v) & 0xFF)
+#define LIST_END FRAME_LIST_MARK_1, FRAME_LIST_MARK_2
+
+// A copy of the character template: kinds 1-40 bind their character's
+// sets into their own copy.
+constexpr uint8_t CHARACTER_KIND[] = {OP_COPY_TEMPLATE, 0};
+
+// A creature or worker of 16 directions: standing, a six-frame walk and a
+// dying that holds its last frame.
+constexpr uint8_t CREATURE[] = {
+    OP_KIND_TAG, 20, OP_SPRITE_SET, W(SET_SAMPLE_CREATURE), OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 2, OP_TURN_DELAY, 0,
+    OP_BEGIN_ACTION, PEEP_ACTION_IDLE, OP_FIRST_IMAGE, W(1), OP_DIRECTION_OFFSET, 4, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, PEEP_ACTION_WALK, OP_FIRST_IMAGE, W(1), OP_DIRECTION_OFFSET, 4,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, LIST_END,
+    OP_BEGIN_ACTION, PEEP_ACTION_DYING, OP_FIRST_IMAGE, W(97), OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 1, LIST_END,
+    OP_END, 0,
+};
+
+// A robot's body: it turns slowly, so a walker's facing may still be on
+// its way when a step begins; the legs carry the walk.
+constexpr uint8_t ROBOT_BODY[] = {
+    OP_KIND_TAG, 20, OP_SPRITE_SET, W(SET_SAMPLE_CREATURE), OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 2, OP_TURN_DELAY, 2,
+    OP_BEGIN_ACTION, PEEP_ACTION_IDLE, OP_FIRST_IMAGE, W(1), OP_DIRECTION_OFFSET, 4, OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, PEEP_ACTION_WALK, OP_FIRST_IMAGE, W(1), OP_DIRECTION_OFFSET, 4, OP_FRAME_LIST, 0, 1, LIST_END,
+    OP_BEGIN_ACTION, PEEP_ACTION_DYING, OP_FIRST_IMAGE, W(97), OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 1, LIST_END,
+    OP_END, 0,
+};
+
+// A part fixed to a robot: still in action 0, working in action 1.
+constexpr uint8_t ROBOT_PART[] = {
+    OP_KIND_TAG, 20, OP_SPRITE_SET, W(SET_SAMPLE_CREATURE), OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 3, OP_TURN_DELAY, 0,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 1, LIST_END,
+    OP_END, 0,
+};
+
+#undef W
+#undef LIST_END
+
+constexpr AnimationScript script(int32_t id, const char* name, bool large, const uint8_t* bytes, size_t size) {
+    return AnimationScript{id, name, large, bytes, size};
+}
+
+constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts() {
+    std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> a{};
+    for (int32_t k = 0; k < 40; ++k)
+        a[static_cast<size_t>(k)] = script(ANIM_PEEP_KIND_1 + k, "ANIM_PEEP_KIND", true, CHARACTER_KIND, sizeof CHARACTER_KIND);
+    for (int32_t id = ANIM_SCAVENGER_ROBOT; id <= ANIM_RAIDER; ++id)
+        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_CREATURE", false, CREATURE, sizeof CREATURE);
+    for (int32_t id = ANIM_NUTRIENT_ROBOT; id <= ANIM_TITANIUM_ROBOT; ++id)
+        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_BODY", false, ROBOT_BODY, sizeof ROBOT_BODY);
+    for (int32_t id = ANIM_ROBOT_TURRET; id <= ANIM_ROBOT_TOOL; ++id)
+        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_PART", false, ROBOT_PART, sizeof ROBOT_PART);
+    return a;
+}
+
+constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> SCRIPTS = buildScripts();
+
+}  // namespace
+
+const AnimationScript* peepAnimationScripts() { return SCRIPTS.data(); }
