@@ -8,6 +8,8 @@
 #include "audio/sound_effect_manager.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "peeps/peep_kinds.h"
+#include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -134,9 +136,21 @@ float headingInCircle(float h) {
     return h;
 }
 
+// Peeps and robots keep the same words.
+const PeepRecord* peepOrRobot(int32_t kind, int32_t slot) {
+    if (kind == FLY_TARGET_PEEP) return gPeepManager.peepInSlot(slot);
+    if (kind == FLY_TARGET_ROBOT) return gPeepManager.robotInSlot(slot);
+    return nullptr;
+}
+
 // Whether what launched a projectile stands on the cell it enters.
 bool launcherStandsOn(const FlyRecord& f, int32_t cell) {
     switch (f.homeKind) {
+    case FLY_TARGET_PEEP:
+    case FLY_TARGET_ROBOT: {
+        const PeepRecord* home = peepOrRobot(f.homeKind, f.homeSlot);
+        return home != nullptr && home->serial == f.homeSerial && home->cell == cell;
+    }
     case FLY_TARGET_FLY: {
         const FlyRecord* home = gFlyPool.flyInSlot(f.homeSlot);
         return home != nullptr && home->serial == f.homeSerial && home->cell == cell;
@@ -287,7 +301,9 @@ public:
           damage_(damageOf(fly)) {}
 
     Strike cell(int32_t c) const {
-        Strike s = flies(c);
+        Strike s = peeps(c);
+        if (s.kind == STRUCK_NOTHING) s = robot(c);
+        if (s.kind == STRUCK_NOTHING) s = flies(c);
         return s;
     }
 
@@ -298,9 +314,40 @@ private:
         return gSkirmishPlayers.areHostileOrForced(other, fly_.owner, 0) != 0;
     }
     // A kill counts for the fly's player when it was an enemy's.
-    void countKill(int32_t other, int32_t hitPoints) const {
-        if (fly_.owner != 0 && hitPoints <= 0 && gSkirmishPlayers.areHostile(other, fly_.owner) != 0)
+    void countKill(const WorldObject& victim) const {
+        if (fly_.owner != 0 && victim.dead != 0 && gSkirmishPlayers.areHostile(victim.owner, fly_.owner) != 0)
             gGameSession.recordKill(fly_.owner);
+    }
+
+    // A peep or robot standing in the open, alive, tall enough to be met
+    // and hostile.
+    bool canStrike(const PeepRecord& p) const {
+        const PeepKindDef* k = p.kindDef();
+        const int32_t body = k != nullptr ? k->value59 : 0;
+        return p.state == OBJECT_LIVE && p.dead == 0 && p.dying == 0 && p.placementMode == 0 &&
+               body + 8 >= testHeight_ - 10 && hostile(p.owner);
+    }
+
+    Strike peeps(int32_t c) const {
+        int32_t at = gMapGrid.peepCellHead[c];
+        for (int32_t steps = 0; at != 0 && steps < PEEP_SLOTS; ++steps) {
+            PeepRecord* p = gPeepManager.peepInSlot(at);
+            if (p == nullptr) break;
+            at = p->nextInCell;
+            if (!canStrike(*p)) continue;
+            p->hitByFly(fly_.slot, damage_);
+            countKill(*p);
+            return {STRUCK_PEEP, p->owner};
+        }
+        return {};
+    }
+
+    Strike robot(int32_t c) const {
+        RobotRecord* r = gPeepManager.robotInSlot(gMapGrid.robotCellHead[c]);
+        if (r == nullptr || !canStrike(*r)) return {};
+        r->hitByFly(fly_.slot, damage_);
+        countKill(*r);
+        return {STRUCK_ROBOT, r->owner};
     }
 
     Strike flies(int32_t c) const {
@@ -316,7 +363,7 @@ private:
             // A bike carrying its rider is not to be shot from under it.
             if (o.typeCopy() == TYPE_BIKE && o.busy == BIKE_RIDING) continue;
             gFlyPool.damageFly(o.slot, damage_);
-            countKill(o.owner, o.hitPoints);
+            countKill(o);
             return {STRUCK_FLY, o.owner};
         }
         return {};

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "peeps/peep_kinds.h"
+#include "peeps/peep_manager.h"
+#include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -13,9 +16,28 @@ namespace {
 using flytest::FlyTest;
 using flytest::MID;
 
-using FlyImpacts = FlyTest;
+class FlyImpacts : public FlyTest {
+protected:
+    static void SetUpTestSuite() { buildPeepKindDefinitions(); }
+};
 
 constexpr int32_t TILE = MID / 8;
+// A protoraptor: 8000 hit points, body 30.
+constexpr int32_t RAPTOR = 47;
+constexpr int32_t NUTRIENT_ROBOT = 41;
+
+// A live creature or robot of an owner standing on a tile near the middle.
+PeepRecord& livePeep(int32_t owner, int32_t dx = 0, int32_t dy = 0) {
+    PeepRecord& p = gPeepManager.peeps[support::SmallWorld::placePeep(RAPTOR, TILE + dx, TILE + dy, owner)];
+    p.state = OBJECT_LIVE;
+    return p;
+}
+
+RobotRecord& liveRobot(int32_t owner, int32_t dx = 0, int32_t dy = 0) {
+    RobotRecord& r = gPeepManager.robots[support::SmallWorld::placeRobot(NUTRIENT_ROBOT, TILE + dx, TILE + dy, owner)];
+    r.state = OBJECT_LIVE;
+    return r;
+}
 
 // Enters the fly's tile again, as a move does.
 int32_t reenter(FlyRecord& f) {
@@ -159,6 +181,100 @@ TEST_F(FlyImpacts, WhatCannotBeStruck) {
     rec(bike).busy = 0;
     reenter(rec(bolt));
     EXPECT_EQ(rec(bike).hitPoints, 9900);
+}
+
+TEST_F(FlyImpacts, PeepsThenTheRobotThenFliesOfACellWithTheirHeightRule) {
+    // On one tile a fly, a robot and a peep, all hostile: the peep first.
+    const int32_t wasp = target(40);
+    RobotRecord& robot = liveRobot(2);
+    PeepRecord& raptor = livePeep(2);
+    const int32_t bolt = gFlyPool.createFlyAt(1, MID, MID, 40, 42, 0);
+    reenter(rec(bolt));
+    EXPECT_EQ(raptor.hitPoints, 7900);
+    EXPECT_EQ(robot.hitPoints, robot.maxHitPoints);
+    EXPECT_EQ(rec(wasp).hitPoints, 500);
+    // Inside something, or dying: passed over, the robot is next.
+    raptor.placementMode = 1;
+    const int32_t second = gFlyPool.createFlyAt(1, MID, MID, 40, 42, 0);
+    reenter(rec(second));
+    EXPECT_EQ(raptor.hitPoints, 7900);
+    EXPECT_EQ(robot.hitPoints, robot.maxHitPoints - 100);
+    robot.dying = 1;
+    const int32_t third = gFlyPool.createFlyAt(1, MID, MID, 40, 42, 0);
+    reenter(rec(third));
+    EXPECT_EQ(rec(wasp).hitPoints, 400);
+}
+
+TEST_F(FlyImpacts, APeepIsReachedUpToEighteenAboveItsBodyAndOnlyByAnEnemy) {
+    PeepRecord& raptor = livePeep(2);
+    const struct {
+        int32_t owner, z;
+        bool struck;
+    } cases[] = {{1, 48, true}, {1, 49, false}, {1, -100, true}, {2, 40, false}, {0, 40, true}};
+    for (const auto& c : cases) {
+        const int32_t before = raptor.hitPoints;
+        const int32_t bolt = gFlyPool.createFlyAt(c.owner, MID, MID, c.z, 42, 0);
+        // Below the ground it also meets that; the strike comes first.
+        reenter(rec(bolt));
+        EXPECT_EQ(raptor.hitPoints < before, c.struck) << c.owner << " at " << c.z;
+        gFlyPool.freeFly(bolt);
+    }
+}
+
+TEST_F(FlyImpacts, AShotLeavesThePeepThatFiredIt) {
+    PeepRecord& shooter = livePeep(1);
+    PeepRecord& enemy = livePeep(2);
+    const int32_t shot = gFlyPool.createFlyAt(1, MID, MID, 30, 31, 0);
+    FlyRecord& g = rec(shot);
+    g.homeKind = FLY_TARGET_PEEP;
+    g.homeSlot = shooter.slot;
+    g.homeSerial = shooter.serial;
+    reenter(g);
+    EXPECT_EQ(enemy.hitPoints, 8000) << "over its launcher it strikes nothing";
+    g.homeKind = FLY_TARGET_ROBOT;
+    reenter(g);
+    EXPECT_EQ(enemy.hitPoints, 7800) << "a robot of that slot did not fire it";
+}
+
+TEST_F(FlyImpacts, TrackingFollowsALiveTargetAndLetsGoOfAStaleOne) {
+    PeepRecord& raptor = livePeep(2, 3, 0);
+    const int32_t hunter = gFlyPool.createFlyAt(1, MID, MID, 60, 21, 0);
+    FlyRecord& h = rec(hunter);
+    h.targetKind = FLY_TARGET_PEEP;
+    h.targetSlot = raptor.slot;
+    h.targetSerial = raptor.serial;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 1);
+    EXPECT_EQ(h.destX, (TILE + 3) * 8);
+    EXPECT_EQ(h.destY, TILE * 8);
+    EXPECT_EQ(h.destZ, raptor.height + 15) << "half its body of 30";
+    // Four tiles apart counts as 4: outside 5-25 the peep is dropped.
+    EXPECT_EQ(h.trackTarget(5, 25, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    h.targetKind = FLY_TARGET_PEEP;
+    EXPECT_EQ(h.trackTarget(0, 3, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    // A dying target, a stale serial.
+    h.targetKind = FLY_TARGET_PEEP;
+    raptor.dying = 1;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    raptor.dying = 0;
+    h.targetKind = FLY_TARGET_PEEP;
+    h.targetSerial = raptor.serial + 1;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    // A fly is aimed at by its pixels and half its body's height.
+    const int32_t archangel = gFlyPool.createFlyAt(2, MID + 13, MID - 5, 100, 52, 0);
+    h.targetKind = FLY_TARGET_FLY;
+    h.targetSlot = static_cast<int16_t>(archangel);
+    h.targetSerial = rec(archangel).serial;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 1);
+    EXPECT_EQ(h.destX, MID + 13);
+    EXPECT_EQ(h.destY, MID - 5);
+    EXPECT_EQ(h.destZ, 100 + flyTypeDef(52)->bodyHeight / 2);
+    rec(archangel).dying() = 1;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
 }
 
 TEST_F(FlyImpacts, AProjectileOverWhatLaunchedItPassesWithoutImpact) {
