@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "flies/fly_pool.h"
+#include "search/path_finder.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace {
 
@@ -16,6 +19,9 @@ void clearRouteWords(FlyRecord& f) {
     f.routeCount = 0;
     f.routeIndex = 0;
 }
+
+// The search of a ground route may pass tiles a walker could not.
+constexpr int32_t ROUTE_MAY_IGNORE_PASSABILITY = 1;
 
 }  // namespace
 
@@ -71,4 +77,34 @@ void FlyPool::followRoute(int32_t flySlot) {
         return;
     }
     ++f->waypointTicks;
+}
+
+int32_t FlyPool::planRoute(int32_t tileX, int32_t tileY, int32_t flySlot) {
+    FlyRecord* f = flyInSlot(flySlot);
+    if (f == nullptr) return 0;
+    // Whatever fails, the fly holds no buffer and follows none: it heads for
+    // its destination.
+    auto fail = [&]() {
+        for (FlyRouteOwner& o : routeOwners)
+            if (o.slot == flySlot) o = FlyRouteOwner{};
+        clearRouteWords(*f);
+        return 0;
+    };
+    const int32_t fromX = f->pixelX / 8;
+    const int32_t fromY = f->pixelY / 8;
+    if (!isDiamondTile(fromX, fromY) || gMapGrid.zoneMap[MapView::tileToSlot(fromX, fromY)] == 0) return fail();
+    const int32_t buffer = claimRoute(flySlot);
+    if (buffer == 0) return fail();
+    gPathFinder.startX = fromX;
+    gPathFinder.startY = fromY;
+    if (gPathFinder.searchAvoidingBase(tileX, tileY, f->owner, ROUTE_MAY_IGNORE_PASSABILITY) < 1) return fail();
+    gPathFinder.traceRouteToFlyBuffer(fromX, fromY, tileX, tileY, buffer);
+    int32_t count = gPathFinder.pathCodeCount;
+    // Nothing past the buffer's end is ever taken as a waypoint.
+    if (count > FLY_ROUTE_WAYPOINTS) count = FLY_ROUTE_WAYPOINTS;
+    if (count < 0) count = 0;
+    f->routeBuffer = static_cast<int16_t>(buffer);
+    f->routeCount = static_cast<int16_t>(count);
+    f->routeIndex = static_cast<int16_t>(count - 1);
+    return 1;
 }

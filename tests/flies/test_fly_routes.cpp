@@ -1,13 +1,25 @@
 // Ground routes: claiming the shared buffers, taking back those of flies
-// that are gone, and following waypoints.
+// that are gone, planning, the read-back of a search into a buffer, and
+// following waypoints.
 #include "fly_test_support.h"
+
+#include "search/path_finder.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace {
 
 using flytest::FlyTest;
 using flytest::MID;
 
-using FlyRoutes = FlyTest;
+// The route buffers outlive a world reset, as they do between maps.
+class FlyRoutes : public FlyTest {
+protected:
+    void SetUp() override {
+        FlyTest::SetUp();
+        gFlyPool.clearRoutes();
+    }
+};
 
 int32_t buffersOwnedBy(int32_t slot) {
     int32_t n = 0;
@@ -118,6 +130,88 @@ TEST_F(FlyRoutes, ABufferTheFlyDoesNotOwnIsNeverFollowed) {
     f.routeIndex = 2;
     gFlyPool.followRoute(bike);
     EXPECT_EQ(f.waypointX, MID + 400);
+}
+
+TEST_F(FlyRoutes, AFailedPlanLeavesTheFlyWithoutARoute) {
+    const int32_t bike = fly(72);
+    FlyRecord& f = rec(bike);
+    const int32_t zone = MapView::tileToSlot(f.tileX, f.tileY);
+    for (bool inZone : {false, true}) {
+        gMapGrid.zoneMap[zone] = inZone ? 3 : 0;
+        const int32_t b = gFlyPool.claimRoute(bike);
+        f.routeBuffer = static_cast<int16_t>(b);
+        f.routeCount = 12;
+        f.routeIndex = 11;
+        // No zone under it; or no path (the search finds none here).
+        EXPECT_EQ(gFlyPool.planRoute(f.tileX + 30, f.tileY, bike), 0);
+        EXPECT_EQ(buffersOwnedBy(bike), 0) << "nothing claimed stays claimed";
+        EXPECT_EQ(f.routeBuffer, 0);
+        EXPECT_EQ(f.routeCount, 0);
+        gFlyPool.followRoute(bike);
+        EXPECT_EQ(f.waypointX, f.destX) << "it heads for its destination";
+    }
+    // With every buffer taken the plan fails as well.
+    for (int32_t b = 1; b < FLY_ROUTES; ++b) gFlyPool.routeOwners[b] = {bike == 1 ? 2 : 1, 0};
+    for (int32_t b = 1; b < FLY_ROUTES; ++b) rec(gFlyPool.routeOwners[b].slot).serial = 0;
+    EXPECT_EQ(gFlyPool.planRoute(f.tileX + 30, f.tileY, bike), 0);
+    EXPECT_EQ(f.routeBuffer, 0);
+}
+
+// A searched corridor along row 250 from x = first (level 1) to x = last,
+// each tile stepping back west to the one before.
+void searchedRow(int32_t first, int32_t last) {
+    constexpr int32_t Y = 250;
+    const int16_t stamp = 77;
+    for (int32_t x = first; x <= last; ++x) {
+        const int32_t s = MapView::tileToSlot(x, Y);
+        gMapGrid.generationStamps[s] = stamp;
+        gMapGrid.distanceField[s] = static_cast<int16_t>(x - first + 1);
+        gMapGrid.passability[s] = static_cast<uint8_t>(1u << DIRECTION_LEFT);
+    }
+}
+
+TEST_F(FlyRoutes, TheReadBackWritesEverySecondTileFromTheGoalAndNeverTheStart) {
+    searchedRow(100, 109);
+    gPathFinder.traceRouteToFlyBuffer(100, 250, 109, 250, 7);
+    ASSERT_EQ(gPathFinder.pathCodeCount, 5);
+    const FlyWaypoint* w = gFlyPool.routes[7].waypoints;
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(w[i].tileX, 109 - 2 * i);
+        EXPECT_EQ(w[i].tileY, 250);
+    }
+    EXPECT_EQ(w[5].tileX, 0);
+    // No way down from the goal: an empty route. No buffer 0 or 100.
+    gPathFinder.traceRouteToFlyBuffer(100, 250, 120, 250, 7);
+    EXPECT_EQ(gPathFinder.pathCodeCount, 0);
+    gPathFinder.traceRouteToFlyBuffer(100, 250, 109, 250, 0);
+    EXPECT_EQ(gPathFinder.pathCodeCount, 0);
+    gPathFinder.traceRouteToFlyBuffer(100, 250, 109, 250, FLY_ROUTES);
+    EXPECT_EQ(gPathFinder.pathCodeCount, 0);
+}
+
+TEST_F(FlyRoutes, ARouteLongerThanTheBufferNeverWritesPastIt) {
+    // 461 tiles: some 230 waypoints, of which the buffer holds 200.
+    searchedRow(20, 480);
+    const int32_t afterPool = gFlyPool.currentFly;
+    for (int32_t buffer : {98, 99}) {
+        gPathFinder.traceRouteToFlyBuffer(20, 250, 480, 250, buffer);
+        EXPECT_EQ(gPathFinder.pathCodeCount, FLY_ROUTE_WAYPOINTS);
+        EXPECT_EQ(gFlyPool.routes[buffer].waypoints[0].tileX, 480);
+        EXPECT_EQ(gFlyPool.routes[buffer].waypoints[199].tileX, 480 - 2 * 199);
+    }
+    for (const FlyWaypoint& w : gFlyPool.routes[1].waypoints) EXPECT_EQ(w.tileX, 0);
+    EXPECT_EQ(gFlyPool.currentFly, afterPool) << "the word after the last buffer";
+    // A fly given such a route takes its last waypoint first and reads no
+    // further.
+    const int32_t bike = fly(72);
+    FlyRecord& f = rec(bike);
+    const int32_t b = gFlyPool.claimRoute(bike);
+    gPathFinder.traceRouteToFlyBuffer(20, 250, 480, 250, b);
+    f.routeBuffer = static_cast<int16_t>(b);
+    f.routeCount = static_cast<int16_t>(gPathFinder.pathCodeCount);
+    f.routeIndex = static_cast<int16_t>(f.routeCount - 1);
+    gFlyPool.followRoute(bike);
+    EXPECT_EQ(f.waypointX, (480 - 2 * 199) * 8);
 }
 
 }  // namespace
