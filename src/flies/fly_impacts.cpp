@@ -294,7 +294,7 @@ struct Strike {
 
 class HitTest {
 public:
-    HitTest(FlyRecord& fly)
+    explicit HitTest(FlyRecord& fly)
         : fly_(fly),
           testHeight_(fly.typeCopy() == TYPE_LINE_BOLT ? LINE_BOLT_TEST_HEIGHT : fly.height),
           margin_(hitsWide(fly.typeCopy()) ? WIDE_HIT_MARGIN : HIT_MARGIN),
