@@ -20,6 +20,7 @@
 #include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
 #include "support/sprite_set_writer.h"
+#include "world/draw_list.h"
 
 namespace {
 
@@ -68,6 +69,16 @@ void drawEverything(int32_t set, int32_t step) {
             gDrawState.penY = y + 10;
             gTileCache.drawTile(n, n / 2);
             gDrawState.paletteIndex = 0;
+            // The world draw's tall tops: the stream after the diamond.
+            WorldSpriteCall top;
+            top.op = WorldSpriteOp::TerrainTop;
+            top.set = set;
+            top.image = n;
+            top.x = x;
+            top.y = y;
+            top.a = n % 2 == 0 ? 0 : 16;
+            top.b = n % 3 == 0 ? 1 : 0;
+            performWorldSprite(top);
         }
         const int16_t* p = g.getAttachPoint(set, n, n % 3);
         if (p[0] + p[1] + p[2] == 0x7FFFFFF) __builtin_trap();  // reads all three
@@ -141,5 +152,14 @@ void fuzzSeeds(std::vector<FuzzInput>& seeds) {
     tiles.kind = 2;
     for (int half = 0; half < 2; ++half)
         tiles.images.push_back(support::gm2TileImage(half == 1, [](int32_t c, int32_t r, void*) { return static_cast<uint8_t>(c + r); }, nullptr));
+    add(0x0A, tiles);
+    // Tiles with tall tops over their diamonds, full and half size.
+    const std::vector<uint8_t> top = support::gm2StreamImage(2, 16, 6, std::vector<int32_t>(96, 40)).data;
+    for (int half = 0; half < 2; ++half) {
+        support::Gm2Image tall = support::gm2TileImage(
+            half == 1, [](int32_t c, int32_t r, void*) { return static_cast<uint8_t>(c * r); }, nullptr, top);
+        tall.height = 6;
+        tiles.images.push_back(tall);
+    }
     add(0x0A, tiles);
 }

@@ -326,6 +326,22 @@ constexpr uint8_t PART_LANDING[] = {
     OP_END, 0,
 };
 
+// The map cursor: a ring on the ground turning through its 8 frames, and a
+// marker over it bobbing up and down.
+constexpr uint8_t MAP_CURSOR_BASE[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_MAP_CURSOR_BASE), OP_ALPHA_SET, W(SET_MAP_CURSOR_BASE_MASK),
+    OP_FIRST_IMAGE, W(1), OP_DELAY, 2,
+    OP_BEGIN_ACTION, 0, OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, LIST_END,
+    OP_END, 0,
+};
+
+constexpr uint8_t MAP_CURSOR_TOP[] = {
+    OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_MAP_CURSOR_TOP), OP_ALPHA_SET, W(SET_MAP_CURSOR_TOP_MASK),
+    OP_FIRST_IMAGE, W(1), OP_DELAY, 2,
+    OP_BEGIN_ACTION, 0, OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, LIST_END,
+    OP_END, 0,
+};
+
 #undef W
 #undef LIST_END
 
@@ -361,6 +377,8 @@ constexpr AnimationScript SCRIPTS[] = {
     SCRIPT(ANIM_PART_WALL, false, PART_WALL),
     SCRIPT(ANIM_PART_GUN, false, PART_GUN),
     SCRIPT(ANIM_PART_LANDING, false, PART_LANDING),
+    SCRIPT(ANIM_MAP_CURSOR_BASE, false, MAP_CURSOR_BASE),
+    SCRIPT(ANIM_MAP_CURSOR_TOP, false, MAP_CURSOR_TOP),
 };
 
 #undef SCRIPT

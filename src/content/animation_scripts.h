@@ -37,6 +37,9 @@ enum AnimationId : int32_t {
     ANIM_PART_WALL,
     ANIM_PART_GUN,
     ANIM_PART_LANDING,
+    // The map cursor's two parts.
+    ANIM_MAP_CURSOR_BASE,
+    ANIM_MAP_CURSOR_TOP,
     // The main and second sprites of structure types (structure_looks.h).
     ANIM_STRUCTURE_LOOKS_FIRST,
     ANIM_STRUCTURE_LOOKS_LAST = ANIM_STRUCTURE_LOOKS_FIRST + 71,
@@ -82,6 +85,11 @@ enum AnimationSampleSet : int32_t {
     SET_PART_WALL = 707,
     SET_PART_GUN = 708,
     SET_PART_LANDING = 709,
+    // The map cursor's base and top, each with its mask set.
+    SET_MAP_CURSOR_TOP = 1001,
+    SET_MAP_CURSOR_TOP_MASK = 1002,
+    SET_MAP_CURSOR_BASE = 1003,
+    SET_MAP_CURSOR_BASE_MASK = 1004,
 };
 
 struct AnimationScript {

@@ -25,6 +25,16 @@ constexpr int32_t SET_FONT_PLAIN = 870;
 constexpr int32_t SET_FONT_GRADIENT = 884;
 constexpr int32_t SET_HELP_PANEL = 888;
 constexpr int32_t SET_CLOSE_BOX = 903;
+// The world view's status icons over structures and their masks, the timed
+// icons and their masks, and the tutorial's markers.
+constexpr int32_t SET_STATUS_ICONS = 333;
+constexpr int32_t SET_STATUS_ICONS_MASK = 819;
+constexpr int32_t SET_TIMED_ICONS = 863;
+constexpr int32_t SET_TIMED_ICONS_MASK = 864;
+constexpr int32_t SET_TUTORIAL_MARKERS = 865;
+// The glow under an animated part and its mask.
+constexpr int32_t SET_PART_GLOW = 262;
+constexpr int32_t SET_PART_GLOW_MASK = 263;
 // The glow at a beam's end and its mask.
 constexpr int32_t SET_BEAM_GLOW = 722;
 constexpr int32_t SET_BEAM_GLOW_MASK = 723;

@@ -281,6 +281,12 @@ struct FlyRecord : WorldObject {
     // position or height runs past the bounds of the world.
     void leaveWorld();
 
+    // The world draw's calls (fly_draw.cpp): registers the fly in the draw
+    // list for the tile at the pen and returns the next fly of the tile's
+    // list; draws the fly of a draw-list entry.
+    int32_t queueDraw(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness);
+    void draw();
+
     // Clears the whole record.
     void clear();
     // The 672 bytes of the image: the header, then the fly's words. Pointer

@@ -20,6 +20,11 @@ struct AnimObject : WorldObject {
     uint16_t userSlot;
     uint16_t secondUserSlot;
     uint16_t furtherUserSlots[2];
+    // The level the world draw draws the part at (0 opaque, 32 not at all)
+    // and its offset from the tile's pen, both set by the owning behaviour.
+    int16_t shadeLevel;
+    int16_t drawOffsetX;
+    int16_t drawOffsetY;
 
     bool hasUser() const { return userSlot != 0 || secondUserSlot != 0; }
     bool hasAnyUser() const { return hasUser() || furtherUserSlots[0] != 0 || furtherUserSlots[1] != 0; }

@@ -15,6 +15,11 @@ struct DrawState {
     int32_t penY = 0;
     int32_t tileLift = 0;            // the tile's top row is tileAdjustY - tileLift + penY
     int32_t tileAdjustY = 0;
+    // The rest of the world draw's pen, read by the units that queue their
+    // own sprites: the draw list's row, the tile's TileFlag and its tint.
+    int32_t drawRow = 0;
+    uint32_t tileFlag = 0;
+    int32_t tileTint = 0;
 
     void reset() { *this = DrawState{}; }
 };

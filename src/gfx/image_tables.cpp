@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/landscape_theme.h"
+#include "gfx/tile_cache.h"
 
 constinit ImageTables gImageTables;
 
@@ -34,4 +35,9 @@ int32_t imageNumberLimit(int32_t first) {
     if (first >= IMAGE_NUMBER_COUNT) return first;
     const int32_t slotEnd = FIRST_CACHE_IMAGE + ((first - FIRST_CACHE_IMAGE) / CACHE_SLOT_IMAGES + 1) * CACHE_SLOT_IMAGES;
     return std::min(slotEnd, IMAGE_NUMBER_COUNT);
+}
+
+const uint8_t* ImageEntry::tallTopStream(bool half) const {
+    if ((tallTop & (half ? TALL_TOP_HALF : TALL_TOP_FULL)) == 0) return nullptr;
+    return data + (half ? HALF_TILE_PIXELS : TILE_PIXELS);
 }

@@ -30,9 +30,19 @@ struct ImageEntry {
     uint8_t* data = nullptr;  // in the store's own buffers
     uint32_t bytes = 0;
     uint8_t drawable = 0;
+    // A palette tile with the content flag: TALL_TOP_FULL when a palette
+    // stream as wide as the image follows a full tile's 256 bytes,
+    // TALL_TOP_HALF when one follows a half tile's 64.
+    uint8_t tallTop = 0;
 
     bool drawableAs(StreamEncoding e) const { return drawable == static_cast<uint8_t>(e) + 1; }
+    // The tall top's stream, or null when the image has none that was
+    // found whole when it was loaded.
+    const uint8_t* tallTopStream(bool half) const;
 };
+
+constexpr uint8_t TALL_TOP_FULL = 1;
+constexpr uint8_t TALL_TOP_HALF = 2;
 
 struct CachedImageSize {
     int16_t width = 0;

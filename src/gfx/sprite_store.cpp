@@ -15,6 +15,7 @@
 #include "gfx/landscape_theme.h"
 #include "gfx/pixel_format.h"
 #include "gfx/text_drawer.h"
+#include "gfx/tile_cache.h"
 #include "platform/events.h"
 
 namespace {
@@ -29,6 +30,21 @@ const uint16_t BLACK_PALETTE[PALETTE_COLOURS] = {};
 const int16_t NO_POINT[3] = {};
 
 bool displayIs565() { return gDisplay.pixelFormat == PIXEL_FORMAT_565; }
+
+// Which tall tops a tile image carries whole: the world draw draws the
+// stream after the tile's diamond without checking it again.
+uint8_t checkTallTops(const ImageEntry& entry, int32_t width) {
+    uint8_t found = 0;
+    const uint32_t full = TILE_PIXELS;
+    const uint32_t half = HALF_TILE_PIXELS;
+    if (entry.bytes > full &&
+        validateImageStream(StreamEncoding::Palette8, entry.data + full, entry.bytes - full, width) == StreamCheck::Ok)
+        found |= TALL_TOP_FULL;
+    if (entry.bytes > half &&
+        validateImageStream(StreamEncoding::Palette8, entry.data + half, entry.bytes - half, width) == StreamCheck::Ok)
+        found |= TALL_TOP_HALF;
+    return found;
+}
 
 void convertImageBytes(uint32_t kind, uint8_t* data, uint32_t bytes, uint8_t contentFlag) {
     if (data == nullptr || bytes == 0) return;
@@ -158,6 +174,9 @@ bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind ki
         if (family != SpriteFamily::None && drawWidth > 0 &&
             validateImageStream(encoding, entry.data, entry.bytes, drawWidth) == StreamCheck::Ok)
             entry.drawable = static_cast<uint8_t>(static_cast<uint8_t>(encoding) + 1);
+        entry.tallTop = 0;
+        if (family == SpriteFamily::Palette && header.contentFlag != 0 && header.width > 0)
+            entry.tallTop = checkTallTops(entry, header.width);
     }
     if (kind == LoadKind::StartUp) imageBytesUsed += static_cast<int32_t>(extent);
     return true;

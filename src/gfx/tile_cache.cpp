@@ -1,6 +1,8 @@
 #include "gfx/tile_cache.h"
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
@@ -22,6 +24,20 @@ int32_t wrap(int32_t v, int32_t n) {
 }
 
 bool halfScaleView() { return gMapView.halfSize != 0; }
+
+// The diamond's rows at their fixed widths, each copy a constant size the
+// compiler turns into a few moves.
+template <bool Half, int32_t... R>
+void copyDiamond(uint16_t* row, int64_t pitch, const uint16_t* cell, std::integer_sequence<int32_t, R...>) {
+    auto copyRow = [&](auto r) {
+        constexpr int32_t start = Half ? halfTileRowStart(decltype(r)::value) : tileRowStart(decltype(r)::value);
+        constexpr int32_t width = Half ? halfTileRowWidth(decltype(r)::value) : tileRowWidth(decltype(r)::value);
+        std::memcpy(row + start, cell, static_cast<size_t>(width) * 2);
+        cell += width;
+        row += pitch;
+    };
+    (copyRow(std::integral_constant<int32_t, R>{}), ...);
+}
 
 }  // namespace
 
@@ -115,13 +131,10 @@ void TileCache::copyTileToBackBuffer(const uint16_t* cell) {
     // it must stay within the surface's memory.
     const int64_t pitch = s.pitch / 2;
     if (x < 0 || x + boxWidth > s.width || y < -s.rowsAbove || y + tileRows > s.height + s.rowsBelow) return;
+    ++copies;
     uint16_t* row = s.pixels + y * pitch + x;
-    for (int32_t r = 0; r < tileRows; ++r, row += pitch) {
-        const int32_t start = half ? halfTileRowStart(r) : tileRowStart(r);
-        const int32_t width = half ? halfTileRowWidth(r) : tileRowWidth(r);
-        std::memcpy(row + start, cell, static_cast<size_t>(width) * 2);
-        cell += width;
-    }
+    if (half) copyDiamond<true>(row, pitch, cell, std::make_integer_sequence<int32_t, HALF_TILE_ROWS>{});
+    else copyDiamond<false>(row, pitch, cell, std::make_integer_sequence<int32_t, TILE_ROWS>{});
 }
 
 void TileCache::clearKeys() {
@@ -133,5 +146,6 @@ void TileCache::reset() {
     columns = 0;
     rows = 0;
     conversions = 0;
+    copies = 0;
     clearKeys();
 }

@@ -35,8 +35,10 @@ public:
 
     int32_t columns = 0;
     int32_t rows = 0;
-    // Conversions made so far (a statistic: each is 256 or 64 look-ups).
+    // Conversions made so far (a statistic: each is 256 or 64 look-ups),
+    // and diamonds copied into the back buffer.
     int64_t conversions = 0;
+    int64_t copies = 0;
 
     // Caps the grid at 96 x 356 when the map view draws at half scale, else
     // at 48 x 178, and clears every key.

@@ -490,6 +490,16 @@ public:
     void drawStatsPage2(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawStatsPage3(int32_t x, int32_t y, int32_t w, int32_t h);
 
+    // ---- The world draw's calls (peep_draw.cpp) ---------------------------------
+    // Registers the peep in the draw list for the tile at the pen (forced 1:
+    // a peep working a structure part) and returns the next peep of the
+    // tile's list, 0 at its end.
+    int32_t addToDrawList(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness, int32_t forced);
+    // Draws the peep of a draw-list entry.
+    void draw();
+    // The relationship icons over the peep chosen for a social choice.
+    void drawSocialIcons();
+
     // ---- Saved image --------------------------------------------------------------
     // The 1716 bytes: the header, then every field at its offset in the
     // table of the image; presentation words written as 0, the rest of the
@@ -542,6 +552,12 @@ public:
     // A command of the body controller; this build runs 0 (set-up) and 1
     // (stand up). Every command first tells the parts the body's facing.
     int32_t runCommand(int32_t command);
+
+    // The world draw's calls (peep_draw.cpp): registers the robot for the
+    // tile at the pen and returns the next robot of the tile's list; draws
+    // the robot of a draw-list entry.
+    int32_t addToDrawList(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness);
+    void draw();
 
     // The 3564 bytes: the peep-shaped 1716, the 18 parts of 88 bytes, then
     // the robot's own words at their offsets.

@@ -371,6 +371,9 @@ public:
     int32_t liveWaspCount;
     // Raised when fog bytes change; the fly pass clears it.
     uint32_t fogChanged;
+    // 1-299 while the ground shakes, else 0; the world draw shakes the view
+    // by it (its saved home comes with the quakes).
+    int32_t quakeCounter;
 
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's

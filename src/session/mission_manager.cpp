@@ -44,6 +44,12 @@ void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }
 
+bool ObjectiveBar::isMouseOverIcon() {
+    // TODO: the objective icons and their boxes, which the bar's draw
+    // measures against the mouse.
+    return mouseOverIcon != 0;
+}
+
 void TutorialController::drawPointerArrow() {
     // TODO: the tutorial's pointer.
 }

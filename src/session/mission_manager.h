@@ -73,7 +73,13 @@ extern MissionManager gMissionManager;
 
 class ObjectiveBar {
 public:
+    // Set by the bar's draw while the mouse is over one of its icons.
+    int32_t mouseOverIcon = 0;
+
     void draw(int32_t x, int32_t y);
+    // Whether the mouse is over one of the shown objective icons; the world
+    // draw then lets nothing on the map be picked.
+    bool isMouseOverIcon();
 };
 
 extern ObjectiveBar gObjectiveBar;
@@ -83,6 +89,12 @@ public:
     // Set and cleared by some steps of the tutorial script; while the
     // tutorial runs with this at 0 the colonists say only a few lines.
     int32_t voiceLinesUnrestricted = 0;
+    // The two tiles the tutorial points at (slots; among the tiles marked
+    // with TileFlag2 0x1000000), the colour of each marker and the string
+    // of section 229 shown over it (0 none).
+    int32_t highlightSlots[2] = {};
+    int32_t highlightColours[2] = {};
+    int32_t highlightLabels[2] = {};
 
     void drawPointerArrow();
 };

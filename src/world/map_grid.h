@@ -244,6 +244,9 @@ public:
     void clearViewMarks();
 
     // ---- Services of later work -------------------------------------------------
+    // The fog map of player 1-4 (255 unseen, lower seen; fog_services.cpp
+    // until the fog maps come).
+    uint8_t* fogOf(int32_t player);
     void resetWorld();
     // A map whose blocks have been read comes into play.
     void startMapPlay();

@@ -131,17 +131,6 @@ void MapView::advanceClocks() {
     }
 }
 
-void MapView::resetVisibleLightAndMarks() {
-    // TODO: with a valid visibleArea, walk only the tiles of the last world
-    // draw; count the beams' lifetimes down unless paused (the world draw).
-    std::memset(gMapGrid.light, 255, sizeof gMapGrid.light);
-    for (uint32_t& f : gMapGrid.tileFlags2) f &= ~TILE2_SEE_THROUGH_NOW;
-}
-
-void MapView::drawWorld() {
-    // TODO: the world draw walk.
-}
-
 void MapView::drawDebugOverlay(int32_t x, int32_t y) {
     const int32_t anchor = anchorSlot >= 0 && anchorSlot < MAP_TILE_COUNT ? anchorSlot : 0;
     const int32_t hover = hoverSlot >= 0 && hoverSlot < MAP_TILE_COUNT ? hoverSlot : 0;

@@ -5,7 +5,9 @@
 // picking under the mouse, the frame clocks and the developer read-out.
 #include <cstdint>
 
+#include "world/draw_list.h"
 #include "world/map_grid.h"
+#include "world/view_marks.h"
 
 // One record per map row, and a sentinel for row 500.
 struct MapRowRecord {
@@ -25,6 +27,7 @@ struct VisibleArea {
     int32_t oddColumnLimit = 0;
     int32_t firstColumnX = 0;
     int32_t startColumn = 0;
+    int32_t rotation = 0;  // whose screen-order table the start index is in
 };
 
 // Screen-order tables: 501 screen rows, 250 entries on even rows and 251 on
@@ -194,6 +197,63 @@ public:
     void drawWorld();
     // The view's developer read-out at (x, y).
     void drawDebugOverlay(int32_t x, int32_t y);
+
+    // ---- The world draw (draw_list.cpp, world_draw.cpp, structure_overlay.cpp) -----
+    // The draw list: the next free entry (1 after a clear), the row buckets
+    // of three layers, the entries.
+    int32_t drawCount = 1;
+    DrawBucket drawBuckets[DRAW_BUCKETS] = {};
+    DrawListEntry drawEntries[DRAW_LIST_ENTRIES] = {};
+    // A developer's nudge of a few sprites and of the timed icons; 0.
+    int32_t nudgeX = 0;
+    int32_t nudgeY = 0;
+
+    void clearDrawList();
+    // Appends an entry to bucket (row, layer). Nothing is queued when the
+    // list is full, when the row or layer lies outside the buckets, for a
+    // part sprite (kind 8) of frame 0, or for a frame the record cannot
+    // hold (the empty image 65,536 among them).
+    void queueSprite(int32_t row, int32_t layer, int32_t kind, int32_t paletteIndex, int32_t set, int32_t frame,
+                     uint32_t param, int32_t x, int32_t y, int32_t level, int32_t darkness, int32_t maskSet);
+    void queueSpriteEntry(int32_t row, int32_t layer, int32_t kind, int32_t paletteIndex, int32_t set, int32_t frame,
+                          uint32_t param, int32_t x, int32_t y, int32_t level, int32_t darkness);
+    void queueDrawCall(int32_t row, int32_t layer, int32_t kind, uint32_t param);
+    // The same entries drawn at once instead of queued, under the same rules.
+    void drawSpriteImmediate(int32_t row, int32_t layer, int32_t kind, int32_t paletteIndex, int32_t set,
+                             int32_t frame, uint32_t param, int32_t x, int32_t y, int32_t level, int32_t darkness,
+                             int32_t maskSet);
+    void drawCallImmediate(int32_t row, int32_t layer, int32_t kind, uint32_t param);
+    // Draws the buckets row by row, layers 0, 1, 2 within a row.
+    void flushDrawList();
+    // Draws one entry by its kind, picking what covers the mouse pixel;
+    // returns the entry's next.
+    uint16_t drawListEntry(const DrawListEntry& entry);
+    // The status icons of a structure at (x, y).
+    void drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int32_t slot);
+    // The hover information boxes after the world draw.
+    void drawHoverBoxes();
+
+    // ---- Beams, timed icons and markers (view_marks.cpp) ---------------------------
+    Beam beams[BEAM_SLOTS] = {};
+    TimedIcon timedIcons[TIMED_ICON_SLOTS] = {};
+    MapMarker markers[MAP_MARKER_SLOTS] = {};
+    int32_t markerCount = 1;  // 1 when empty
+
+    // A beam for this frame; the ground at the target is lit unless kind 6.
+    void addBeam(int32_t px1, int32_t py1, int32_t dx1, int32_t h1, int32_t px2, int32_t py2, int32_t h2,
+                 int32_t kind, int32_t percent);
+    void addBeamAt(int32_t px1, int32_t py1, int32_t dx1, int32_t h1, int32_t px2, int32_t py2, int32_t h2,
+                   int32_t kind);
+    void drawBeams();
+    // keeper -1 takes the icon of (slot, section, string) away.
+    void postTimedIcon(int32_t slot, int32_t offsetX, int32_t offsetY, int32_t textSection, int32_t textString,
+                       int32_t variant, int32_t keeper);
+    void drawTimedIcons();
+    void clearTimedIcons();
+    void addMarker(int32_t set, int32_t frame, int32_t x, int32_t y, int32_t slot, int32_t extra);
+    // The same with set 304.
+    void addMarker(int32_t frame, int32_t x, int32_t y, int32_t slot, int32_t extra);
+    void clearMarkers();
 
     // ---- Saved games ----------------------------------------------------------------
     // After a load: the view data is not read, and a scroll far off any map

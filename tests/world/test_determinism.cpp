@@ -15,24 +15,30 @@
 #include <vector>
 
 #include "app/definitions.h"
+#include "app/display.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
 #include "app/geometry.h"
+#include "app/input.h"
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
 #include "flies/flies_save_blocks.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peeps_save_blocks.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "support/game_reset.h"
+#include "support/gfx_fixtures.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
+#include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/world_save_blocks.h"
 
 namespace {
 
@@ -256,6 +262,7 @@ void tick(int32_t t) {
 std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
     SaveBlockList list;
     addFliesSaveBlocks(list);
+    addWorldSaveBlocks(list);
     addPeepsSaveBlocks(list);
     std::map<int16_t, std::vector<uint8_t>> blocks;
     for (int i = 0; i < list.count(); ++i) {
@@ -274,7 +281,31 @@ std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
 struct Run {
     bool saveAndLoad = false;
     int32_t localPlayer = 1;
+    // The world drawn into memory and picked under a moving mouse every
+    // frame, one tick a frame, as the frame loop does.
+    bool draw = false;
 };
+
+// What only the view writes: the light map, stamped in a frame's last tick
+// and reset by the view, and the view's own scroll.
+bool viewBlock(int16_t id) { return id == 3101 || id == 3044 || id == 3045; }
+
+void startDrawing() {
+    static support::TestSurface display{800, 600, 800, 0, 0};
+    static support::TestSurface back{BACK_BUFFER_WIDTH, BACK_BUFFER_ROWS, BACK_BUFFER_WIDTH, 1, 1};
+    gGfxManager.useSurfaces(display.view(), back.view());
+    gDisplay.modeWidth = 800;
+    gDisplay.modeHeight = 600;
+    gMapView.setViewArea(0, 0, 800, 600);
+    gMapView.centreOnTile(262, 232);
+}
+
+void drawFrame(int32_t t) {
+    gMapView.drawWorld();
+    gMouseInput.x = 37 * t % 800;
+    gMouseInput.y = 23 * t % 600;
+    gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
+}
 
 std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
     support::resetGame();
@@ -287,6 +318,7 @@ std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
     gRandomTable.reset(SEED);
     peopleStart(world);
     gMultiplayerManager.localPlayer = run.localPlayer;
+    if (run.draw) startDrawing();
     for (int32_t t = 0; t < TICKS; ++t) {
         if (run.saveAndLoad && t == SAVE_AT) {
             SaveBlockList all;
@@ -303,7 +335,11 @@ std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(simulationBlocks(), saved) << "the load brings back what was saved";
         }
+        if (run.draw) gMapView.resetVisibleLightAndMarks();
+        gMapView.lastTickOfFrame = run.draw ? 1 : 0;
         tick(t);
+        gMapView.lastTickOfFrame = 0;
+        if (run.draw) drawFrame(t);
     }
     auto blocks = simulationBlocks();
     blocks[-1] = {static_cast<uint8_t>(gRandomTable.mainCursor), static_cast<uint8_t>(gRandomTable.mainCursor >> 8)};
@@ -344,10 +380,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     const auto second = play({});
     const auto reloaded = play({true, 1});
     const auto otherPlayer = play({false, 2});
+    const auto drawn = play({false, 2, true});
     for (const auto& [id, bytes] : first) {
         EXPECT_EQ(second.at(id), bytes) << "block " << id;
         EXPECT_EQ(reloaded.at(id), bytes) << "block " << id << " after a save and a load";
         EXPECT_EQ(otherPlayer.at(id), bytes) << "block " << id << " as player 2";
+        if (!viewBlock(id)) {
+            EXPECT_EQ(drawn.at(id), bytes) << "block " << id << " with the world drawn";
+        }
     }
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120}) EXPECT_EQ(first.count(id), 1u) << id;
 }

@@ -9,6 +9,7 @@
 #include "gfx/sprite_set_file.h"
 #include "kit_controls.h"
 #include "kit_draw.h"
+#include "kit_view_sets.h"
 #include "support/font_sets.h"
 
 namespace datakit {
@@ -33,6 +34,7 @@ Gm2Set floatsSet() {
         }
         set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     }
+    addHitPointImages(set);
     return set;
 }
 
@@ -99,6 +101,7 @@ Gm2Set tileDataSet() {
     set.palettes[0] = rampPalette(6, 3, 1, 31, 24, 14);
     for (int32_t half = 0; half < 2; ++half)
         for (int32_t t = 0; t < 8; ++t) set.images.push_back(support::gm2TileImage(half == 1, tileDataIndex, &t));
+    addOffMapAndAreaMarkTiles(set);
     return set;
 }
 
@@ -215,7 +218,10 @@ Gm2Set setNamed(int32_t slot) {
     case SET_SAMPLE_PIXELS: return samplePixelSet(false);
     case SET_SAMPLE_KEYED_PIXELS: return samplePixelSet(true);
     case SET_SAMPLE_PALETTE_DATA: return samplePaletteDataSet();
-    default: return placeholderSet();
+    default: {
+        Gm2Set set;
+        return writeViewSet(slot, &set) ? set : placeholderSet();
+    }
     }
 }
 
