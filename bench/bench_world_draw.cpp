@@ -189,7 +189,7 @@ void buildScene(int32_t halfSize) {
             StructureRecord& s = gStructureManager.records[record];
             s.state = 2;
             s.owner = 1;
-            s.type = static_cast<int16_t>(type);
+            s.kind = s.kindCopy = static_cast<int16_t>(type);
             s.operating = 1;
             s.linkSlots[0] = static_cast<uint16_t>(record);
             s.tileX = static_cast<int16_t>(x);

@@ -30,6 +30,9 @@ public:
     int32_t subStateBeforeHiding = 0;
     int32_t gameTick = 0;
     int32_t gameKind = 0;
+    // With gameKind 1, while set, the world tick runs only the map's ambient
+    // events after its map upkeep.
+    int32_t ambientOnly = 0;
     int32_t gameRunning = 0;
     int32_t tickIndex = 0;
     int32_t ticksThisFrame = 0;

@@ -309,10 +309,11 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     loadedWasMap = isMap ? 1 : 0;
     resetBeforeLoad(isMap);
     if (load.hasSections) applySectionWords(words);
-    // Before the blocks: their fix-ups read the file's version.
+    // Before the blocks: their fix-ups read the file's version and what it
+    // carries.
     loadedVersion = load.dir.version;
-    applyBlocks(load);
     directory = load.dir;
+    applyBlocks(load);
     directoryLength = load.directoryLength;
     finishLoad(isMap);
     return true;
@@ -327,8 +328,8 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     if (!prepareLoad(entries, bytes, size, false, blockId, nullptr, progress, load)) return false;
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
     loadedVersion = load.dir.version;
-    applyBlocks(load);
     directory = load.dir;
+    applyBlocks(load);
     directoryLength = load.directoryLength;
     return true;
 }

@@ -32,7 +32,8 @@ public:
     uint32_t directoryLength = 0;
     // Set by the caller before a write or read; the call clears it.
     SaveProgressCallback progressCallback = nullptr;
-    // The directory of the last file written or read.
+    // The directory of the last file written or read; a load sets it before
+    // the blocks' fix-ups run, so that they can see what the file carries.
     SaveDirectory directory;
     SaveError lastError = SaveError::None;
     const char* lastErrorText = "";

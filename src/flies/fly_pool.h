@@ -94,6 +94,8 @@ public:
     // The record in a slot, or null when the slot holds no fly.
     FlyRecord* flyInSlot(int32_t slot);
     const FlyRecord* flyInSlot(int32_t slot) const;
+    // Fragments thrown around a map pixel point at height z, 4 more for each n.
+    void scatterFragments(int32_t x, int32_t y, int32_t z, int32_t n);
 
     // The step at which the ground line from the source lands on the
     // destination, at most 1000; 100000 when both have the same x and y.

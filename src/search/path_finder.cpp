@@ -23,10 +23,6 @@ void PathFinder::startSearch(int32_t slot, int32_t row, int32_t column) {
     gMapGrid.generationStamps[slot] = static_cast<int16_t>(generation);
 }
 
-void PathFinder::buildSightStamps() {
-    // TODO: the 20 sight stamps.
-}
-
 void PathFinder::rebuildAllPassability() {
     // TODO: passability of every tile.
 }

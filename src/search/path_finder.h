@@ -14,6 +14,22 @@ constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
 // The n-th nearby tile walks its own queue of this many entries.
 constexpr int32_t NEARBY_TILE_QUEUE = 1000;
 
+// Sight stamps: 20 squares of 80 x 80 fog values, stored column by column:
+// byte c * 80 + r is the value for the tile at (c - 40, r - 40) from the
+// stamp's centre; 255 changes nothing. Stamp 0 sees farthest and clearest.
+constexpr int32_t SIGHT_STAMP_COUNT = 20;
+constexpr int32_t SIGHT_STAMP_SIDE = 80;
+constexpr int32_t SIGHT_STAMP_HALF = 40;
+constexpr int32_t SIGHT_STAMP_BYTES = SIGHT_STAMP_SIDE * SIGHT_STAMP_SIDE;
+// The rays of the stamps end on the circle of radius 300 pixels, which has
+// this many points; the scratch arrays hold no more.
+constexpr int32_t SIGHT_RAY_RADIUS = 300;
+constexpr int32_t CIRCLE_POINT_CAPACITY = 424;
+
+struct SightStamp {
+    uint8_t bytes[SIGHT_STAMP_BYTES];
+};
+
 class PathFinder {
 public:
     PathFinder();
@@ -59,7 +75,28 @@ public:
     // into pickX, pickY, pickSlot; all three 0 when the walk runs dry first.
     void findNthNearbyTile(int32_t n, int32_t x, int32_t y);
 
+    // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
+    // The points of a circle, one step in four, into circleX and circleY;
+    // returns how many were written (none for r < 2, at most the capacity).
+    int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
+    int16_t circleY[CIRCLE_POINT_CAPACITY] = {};
+    int32_t circlePoints(int32_t cx, int32_t cy, int32_t r);
+    // Once at start-up. The stamps never change afterwards and outlive
+    // reset(); the same on every machine (see the builder).
     void buildSightStamps();
+    // Stamp n, 0-19 (built first if start-up has not).
+    const SightStamp& sightStamp(int32_t n);
+    // Stamp |n| centred on (x, y) into the player's fog (player 0: all four
+    // maps), keeping the lower value of each tile on the map. An |n| above 19
+    // does nothing.
+    void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // A structure's circular sight on its owner's fog: for n < 0 its
+    // footprint first, then stamp |n| around its centre.
+    void revealStructureSight(int32_t structure, int32_t n);
+
+    // ---- Damage marks (damage_marks.cpp) ----------------------------------------
+    void spreadDamageMarks(int32_t structure, int32_t hitSlot);
+
     void rebuildAllPassability();
     void relabelZones(int32_t force);
 
@@ -100,3 +137,9 @@ public:
 };
 
 extern PathFinder gPathFinder;
+
+// The fog around a structure back to unseen on its owner's maps, its
+// footprint and a margin of 34 tiles (1 for corridors); raises the session's
+// fog-changed flag. The building tick then lets the structures around apply
+// their sight again.
+void refogAroundStructure(int32_t structure);

@@ -4,5 +4,5 @@
 
 void addSearchSaveBlocks(SaveBlockList&) {
     // TODO: the map search arrays 3024, 3027, 3029, 3030 and 3034, and the
-    // path search blocks 3047 and 3092. The fog, 3031, is the fog's.
+    // path search blocks 3047 and 3092.
 }

@@ -5,14 +5,26 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "world/map_grid.h"
 
 GameSession gGameSession;
 
 void GameSession::worldTick() {
-    // TODO: the fixed update order of the world tick.
+    // TODO: the fixed update order of the world tick; the map upkeep and the
+    // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    gMapGrid.tickAnimationPhases();
+    if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
+        gMapGrid.tickAmbientEvents();
+        return;
+    }
+    if (!gGameMode.isInGame()) return;
+    // The map's upkeep runs only in a game that is neither paused nor held.
+    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the flies come after the people.
-    if (gGameMode.isInGame()) gFlyPool.updateAll();
+    gFlyPool.updateAll();
+    if (running) gMapGrid.tickAmbientEvents();
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}

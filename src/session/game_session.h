@@ -369,7 +369,8 @@ public:
 
     // Live xeroxian wasps, counted afresh by every fly pass.
     int32_t liveWaspCount;
-    // Raised when fog bytes change; the fly pass clears it.
+    // Raised by every refog of the fog maps (fog put back to unseen), so that
+    // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
     // 1-299 while the ground shakes, else 0; the world draw shakes the view
     // by it (its saved home comes with the quakes).

@@ -16,6 +16,9 @@ public:
     int32_t currentAnimObject = 0;
     AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
     StructureRecord records[STRUCTURE_SLOTS] = {};
+    // Per player 0-4: a structure of the player was damaged, so its condition
+    // statistics are due again (the under-attack flag).
+    uint32_t statsDirty[5] = {};
 
     // The slot of the owner's first live structure of the type, 0 when none.
     int32_t findFirstOfType(int32_t owner, int32_t type);

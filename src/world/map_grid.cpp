@@ -23,8 +23,10 @@ bool isDiamondTile(int32_t x, int32_t y) {
 MapGrid::MapGrid() {
     buildNeighbourDeltas();
     buildAllSquareTables();
-    // The arrays start zeroed; only the light map starts unlit.
+    // The arrays start zeroed; the light map starts unlit and every
+    // player's fog unseen.
     std::memset(light, 255, sizeof light);
+    std::memset(fog, FOG_UNSEEN, sizeof fog);
     // Both rebuild counts start at 1 and every tile is marked. The path
     // finder's pending rows are not touched here: another file's global may
     // not be constructed yet, and start-up requests a whole-map rebuild.
@@ -155,22 +157,13 @@ void MapGrid::requestRebuild() {
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
-    // TODO: every structure re-applies its sight and the emitter list is
-    // collected again, once the structures and the tile effects exist.
-}
-
-int32_t MapGrid::getStandingHeight(int32_t) const {
-    // TODO: 23 on tiles whose structure has type 2, 33, 34, 103, 111 or 112,
-    // once tiles know their structures; every other tile stands units at 8.
-    return 8;
+    collectEmitterTiles();
+    // TODO: every structure re-applies its sight (StructureManager::
+    // requestSightReapplyAll), once the structure records exist.
 }
 
 void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
     std::destroy_at(this);
     std::construct_at(this);
-}
-
-void MapGrid::stampLight(int32_t, int32_t) {
-    // TODO: the light diamond around the cell, with the world view's lights.
 }

@@ -72,6 +72,21 @@ constexpr int32_t PREVIEW_SPRITE_SLOTS = 30;  // numbered from 1
 
 constexpr int32_t EMITTER_SLOTS = 1000;
 
+// The fog of war: one map per player 1-4, a byte per tile. 255 is unseen,
+// lower values are seen, 0 clearly.
+constexpr int32_t FOG_PLAYERS = 4;
+constexpr uint8_t FOG_UNSEEN = 255;
+// Emitters fire only on tiles someone sees better than this.
+constexpr uint8_t FOG_EMITTER_VISIBLE = 180;
+// Light of a lamp's own tile; each step out in x or y adds the step.
+constexpr uint8_t LIGHT_CENTRE = 168;
+constexpr uint8_t LIGHT_STEP = 12;
+// The decay sweep takes this many slots a tick.
+constexpr int32_t DECAY_SWEEP_SLOTS = 200;
+// The first command modes of the animated cursors and the last.
+constexpr int32_t ANIMATED_CURSOR_FIRST = 160;
+constexpr int32_t ANIMATED_CURSOR_LAST = 328;
+
 // The per-tile arrays the neighbourhood cursor builds masks over.
 enum GridArray : int32_t {
     GRID_TILE_FLAGS = 0,
@@ -130,7 +145,9 @@ public:
     uint8_t edgeShape[MAP_TILE_COUNT] = {};  // 1-15 beside a structure
     int16_t baseDistance[MAP_PLAYERS][MAP_TILE_COUNT] = {};
     uint8_t trailMap[MAP_TILE_COUNT] = {};
-    // The fog of war (one map per player) comes here with its own rules.
+    // The fog of war of players 1-4 (fogOf); block 3031 carries player 1's
+    // map, block 3200 the other three in order.
+    uint8_t fog[FOG_PLAYERS][MAP_TILE_COUNT];
     uint8_t light[MAP_TILE_COUNT] = {};          // 255 unlit, lower is brighter
     uint8_t surroundOwner[MAP_TILE_COUNT] = {};  // player 0-4
     uint8_t buildArea[MAP_TILE_COUNT] = {};      // scratch of the structure-move tool
@@ -243,34 +260,69 @@ public:
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
-    // ---- Services of later work -------------------------------------------------
-    // The fog map of player 1-4 (255 unseen, lower seen; fog_services.cpp
-    // until the fog maps come).
+    // ---- Fog of war (fog_of_war.cpp) ---------------------------------------------
+    // A player's map (players 1-4); null for any other number. Every decision
+    // that has a player reads that player's map.
     uint8_t* fogOf(int32_t player);
+    const uint8_t* fogOf(int32_t player) const;
+    // The tile as anyone sees it: the lowest of the four values. Decisions
+    // without a player of their own read this, so every machine makes them
+    // alike. 255 for a slot off the map.
+    uint8_t sharedFog(int32_t slot) const;
+    // The map the view shows: the local player's (player 1's when the local
+    // player is not 1-4). Nothing in the simulation reads it.
+    const uint8_t* viewedFog() const;
+    // Writers name the player whose map they change; player 0 (creatures,
+    // plants, wrecks, unowned and mission objects) changes all four, any
+    // other number none. Slots off the map are ignored.
+    void lowerFog(int32_t player, int32_t slot, uint8_t value);
+    void setFog(int32_t player, int32_t slot, uint8_t value);
+    // Every tile of the map in columns x0-x1 and rows y0-y1 back to unseen on
+    // the player's maps, then the fog-changed flag of the session is raised
+    // (also when no tile changed).
+    void refogSquare(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void fillFog(uint8_t value);
+
+    // ---- Tile effects and periodic upkeep (tile_effects.cpp) -------------------
+    // Damage landing on the structure of a tile, for the attacking player: 1
+    // when the structure counts as destroyed (also for a free or dying one), 0
+    // otherwise. The two unused words are what callers pass through.
+    int32_t damageStructureAtTile(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t unusedA,
+                                  int32_t attacker, int32_t unusedB, int32_t force = 0);
+    // Everything on the tile takes the damage (a burning plant's fire).
+    void damageAllAtTile(int32_t slot, int32_t amount);
+    // A fly's impact on the 3 x 3 tiles around (x, y), then a rebuild mark.
+    void damageStructures3x3(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t attacker, int32_t force);
+    // The 5 x 5 light of a lamp at the slot, only in the last tick of a
+    // frame; the second word callers pass is not read. View state: the
+    // simulation never reads the light map.
+    void stampLight(int32_t slot, int32_t unused = 0);
+    // The draw height of things lying on the tile, and the height at which a
+    // unit stands on it.
+    int32_t getSurfaceHeight(int32_t slot) const;
+    int32_t getStandingHeight(int32_t slot) const;
+    // Once a second by the wall clock: the phase word and the animated
+    // command cursors. Interface state only, though the world tick calls it.
+    void tickAnimationPhases();
+    // 200 slots of the trail and force-field decay a tick.
+    void tickTileDecay();
+    // The emitter list from the flags, in slot order, at most 1,000.
+    void collectEmitterTiles();
+    // One draw of the main cursor, the two countdowns, and the emitters that
+    // fire this tick.
+    void tickAmbientEvents();
+    // After a load: the ambient values and the decay cursor back into the
+    // ranges the upkeep keeps them in. Returns the number changed.
+    int32_t repairTileEffectsAfterLoad();
+
+    // ---- Services of later work -------------------------------------------------
     void resetWorld();
     // A map whose blocks have been read comes into play.
     void startMapPlay();
     void requestRebuild();
-    // The height at which a unit stands on the tile of a slot.
-    int32_t getStandingHeight(int32_t slot) const;
 
     // Back to the state after construction, without a large temporary.
     void reset();
-
-    // Lights the diamond around a cell for the current frame.
-    void stampLight(int32_t cell, int32_t mode);
-
-    // ---- What a fly's impact asks of the map (tile_effects.cpp) ----------------
-    // Damage landing on the structure of a tile, for the attacking player: 1
-    // when the structure counts as destroyed, 0 otherwise. The two unused
-    // words are what callers pass through; force makes any owner hostile.
-    int32_t damageStructureAtTile(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t unusedA,
-                                  int32_t attacker, int32_t unusedB, int32_t force = 0);
-    // A fly's impact on the 3 x 3 tiles around (x, y).
-    void damageStructures3x3(int32_t slot, int32_t x, int32_t y, int32_t amount, int32_t attacker, int32_t force);
-    // The height of the surface of a tile: 8 above the higher of its small
-    // item's and its structure's heights.
-    int32_t getSurfaceHeight(int32_t slot) const;
 
 private:
     void buildNeighbourDeltas();

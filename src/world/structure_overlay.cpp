@@ -86,7 +86,7 @@ void drawOverlay(int32_t structure, int32_t x, int32_t y) {
     const MapView& view = gMapView;
     if (structure < 1 || structure >= STRUCTURE_SLOTS) return;
     const StructureRecord& s = gStructureManager.record(structure);
-    const StructureTypeDef* def = structureTypeDef(s.type);
+    const StructureTypeDef* def = structureTypeDef(s.kindCopy);
     if (def == nullptr) return;
     const int32_t h = def->footprint * 8;
     const bool local = s.owner == gMultiplayerManager.localPlayer;
@@ -99,13 +99,13 @@ void drawOverlay(int32_t structure, int32_t x, int32_t y) {
         if (gGameMode.tutorialRunning == TUTORIAL_SECOND_MODE) drawTutorialHint(TUTORIAL_POWER_STRING, x, y - h - 178);
     }
     if (local && def->isInterior != 0 && s.damage >= DAMAGED) {
-        drawStatusIcon(phase + DAMAGE_ICON_STEP, DAMAGE_MASK_FRAME, x + 14, y + damageIconDrop(s.type) - h - 30);
+        drawStatusIcon(phase + DAMAGE_ICON_STEP, DAMAGE_MASK_FRAME, x + 14, y + damageIconDrop(s.kindCopy) - h - 30);
         if (gGameMode.tutorialRunning == TUTORIAL_SECOND_MODE) drawTutorialHint(TUTORIAL_DAMAGE_STRING, x, y - h - 158);
     }
     if (local && s.noticeIcon >= 1 && s.noticeIcon <= 3)
         gTextDrawer.drawTableStringShadowed(NOTICE_SECTION, NOTICE_FIRST_STRING + s.noticeIcon - 1, x + 16, y - h - 59,
                                             0, WHITE, SHADOW, FONT, 0);
-    if (gGameMode.state == STATE_PLAY && gGameMode.subState == SUBSTATE_HIT_POINTS && s.type != CORRIDOR_TYPE &&
+    if (gGameMode.state == STATE_PLAY && gGameMode.subState == SUBSTATE_HIT_POINTS && s.kindCopy != CORRIDOR_TYPE &&
         s.maxHitPoints > 0)
         drawSprite(HIT_POINT_SET, s.hitPercent / 10 + HIT_POINT_FIRST_IMAGE, x, y - h - 30);
 }

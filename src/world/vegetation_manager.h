@@ -12,6 +12,9 @@ public:
     // vegetation pass.
     uint32_t kindTally[VEG_KIND_TALLY_SIZE] = {};
 
+    // The height of ground item n's kind (its row of the kind table).
+    int32_t groundItemHeight(int32_t item) const;
+
     void reset() { *this = VegetationManager{}; }
 
     // ---- Asked by the flies ------------------------------------------------------

@@ -207,7 +207,8 @@ void WorldWalker::setUp() {
     a.firstColumnX = firstColumnX;
     a.startColumn = hs;
     a.rotation = rotation_;
-    fog_ = g_.fogOf(gMultiplayerManager.localPlayer);
+    // The local player's fog, as the view shows it.
+    fog_ = g_.viewedFog();
 }
 
 void WorldWalker::runPass(int32_t pass) {
@@ -298,7 +299,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
     const int32_t structure = g_.structureIndex[slot];
     const int32_t veg = g_.vegIndex[slot];
     StructureRecord* rec = structure > 0 && structure < STRUCTURE_SLOTS ? &gStructureManager.records[structure] : nullptr;
-    const StructureTypeDef* def = rec != nullptr ? structureTypeDef(rec->type) : nullptr;
+    const StructureTypeDef* def = rec != nullptr ? structureTypeDef(rec->kindCopy) : nullptr;
     if (rec != nullptr && rec->cell == slot) {
         rec->screenX = static_cast<int16_t>(penX_);
         rec->screenY = static_cast<int16_t>(penY_ - 8);
@@ -329,14 +330,14 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
         if (rec != nullptr && def != nullptr) {
             const bool network = def->isFloor != 0 || def->isInterior != 0;
             if (unpowered) {
-                if (rec->type == TYPE_FARM) {
+                if (rec->kindCopy == TYPE_FARM) {
                     if ((flags & TILE_STRUCTURE_SOLID) != 0) shade = 8;
-                } else if (rec->type != TYPE_LIGHT) {
+                } else if (rec->kindCopy != TYPE_LIGHT) {
                     shade = 8;
                 }
-            } else if (!operating(*rec) && (network || rec->type == TYPE_CORRIDOR)) {
+            } else if (!operating(*rec) && (network || rec->kindCopy == TYPE_CORRIDOR)) {
                 paletteIndex = -1;
-            } else if (operating(*rec) && ((def->isFloor != 0 && rec->supplyReached == 0) || rec->type == TYPE_CORRIDOR)) {
+            } else if (operating(*rec) && ((def->isFloor != 0 && rec->supplyReached == 0) || rec->kindCopy == TYPE_CORRIDOR)) {
                 const PlayerRecord* owner = gGameSession.player(rec->owner);
                 if (owner != nullptr && owner->reserveA == 0) paletteIndex = 7;
             }
@@ -359,7 +360,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
             drawWorldSprite(fogCall);
         }
     }
-    if (unpowered && rec->type != TYPE_LIGHT) s = 32 - (32 - s) / 2;
+    if (unpowered && rec->kindCopy != TYPE_LIGHT) s = 32 - (32 - s) / 2;
 
     // A tall tile's top goes into the list, or is drawn at once for the
     // structures that stand under it.
@@ -439,7 +440,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
 
 void WorldWalker::queueParts(int32_t slot, int32_t r, int32_t s, int32_t structure) {
     const StructureRecord& rec = gStructureManager.record(structure);
-    const StructureTypeDef* def = structureTypeDef(rec.type);
+    const StructureTypeDef* def = structureTypeDef(rec.kindCopy);
     const PlayerRecord* owner = gGameSession.player(rec.owner);
     if (owner != nullptr && owner->structureDisplayToggle != 0 && def != nullptr && def->alarmAction != 0) return;
     int32_t darkness = 0;

@@ -1,8 +1,10 @@
 #include "world/world_save_blocks.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/save_block_list.h"
+#include "app/save_data_file.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -13,7 +15,32 @@ namespace {
 void repairGridAfterLoad() {
     const int32_t repaired = gMapGrid.repairAfterLoad();
     if (repaired > 0) std::fprintf(stderr, "nembrel: map grid: %d entries out of range cleared\n", repaired);
+    // The emitters follow the flags that came in.
+    gMapGrid.collectEmitterTiles();
 }
+
+// A file of the original format carries player 1's fog only: the other
+// players start from the same map.
+void fillMissingFogAfterLoad() {
+    const SaveDirectory& dir = gSaveDataFile.directory;
+    const uint32_t count = dir.blockCount < 150 ? dir.blockCount : 150;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (dir.blockId[i] == FOG_OTHER_PLAYERS_BLOCK) return;
+    }
+    for (int32_t p = 1; p < FOG_PLAYERS; ++p) std::memcpy(gMapGrid.fog[p], gMapGrid.fog[0], MAP_TILE_COUNT);
+}
+
+void repairTileEffectsAfterLoad() {
+    const int32_t repaired = gMapGrid.repairTileEffectsAfterLoad();
+    if (repaired > 0) std::fprintf(stderr, "nembrel: map grid: %d ambient values out of range cleared\n", repaired);
+}
+
+// The light map is the view's, stamped in a frame's last tick and reset
+// every frame: its block is written as zeros, and what a load brings is
+// dropped.
+uint8_t gLightSavedImage[MAP_TILE_COUNT];
+
+void clearLightImage() { std::memset(gLightSavedImage, 0, sizeof gLightSavedImage); }
 
 void clearGridViewMarks() { gMapGrid.clearViewMarks(); }
 
@@ -54,15 +81,25 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     addGridArray(list, 3033, g.forceField);
     addGridArray(list, 3083, g.surroundOwner);
     addGridArray(list, 3095, g.edgeShape);
-    addGridArray(list, 3101, g.light);
+    list.add(3101, gLightSavedImage, sizeof gLightSavedImage, true, clearLightImage);
+    // The fog: player 1's map as the format has it, and ours of players 2-4.
+    list.add(3031, g.fog[0], MAP_TILE_COUNT, true, fillMissingFogAfterLoad);
+    uint8_t* otherPlayersFog = reinterpret_cast<uint8_t*>(g.fog) + MAP_TILE_COUNT;
+    list.add(FOG_OTHER_PLAYERS_BLOCK, otherPlayersFog, (FOG_PLAYERS - 1) * MAP_TILE_COUNT, true,
+             fillMissingFogAfterLoad);
+    // The ambient events' tick counter and countdowns, and (ours) the decay
+    // sweep's cursor, without which a loaded game would decay out of step.
+    list.addValue(3062, g.emitterTickCounter, false, repairTileEffectsAfterLoad);
+    list.addValue(3063, g.emitterCountdownA, false, repairTileEffectsAfterLoad);
+    list.addValue(3064, g.emitterCountdownB, false, repairTileEffectsAfterLoad);
+    list.addValue(DECAY_CURSOR_BLOCK, g.decaySweepCursor, false, repairTileEffectsAfterLoad);
     list.addValue(3046, g.rotation, false, repairGridAfterLoad);
     list.addValue(3061, g.playableSize, false, repairGridAfterLoad);
     // The view position words, and the view data nothing reads.
     list.addValue(3044, gMapView.scrollX, false, repairViewAfterLoad);
     list.addValue(3045, gMapView.scrollY, false, repairViewAfterLoad);
     list.addValue(4032, gMapView.viewData, true, repairViewAfterLoad);
-    // TODO: the three ambient values (3062-3064, unpacked) with the tile
-    // effects; the vegetation records 3036 (672,000), ground items 3037
+    // TODO: the vegetation records 3036 (672,000), ground items 3037
     // (200,000), breeze cycle 3040 (28, unpacked) and per-kind tally 3094
     // (400) with the vegetation manager.
 }

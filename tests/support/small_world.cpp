@@ -1,9 +1,13 @@
 #include "support/small_world.h"
 
+#include "app/definitions.h"
+#include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -54,6 +58,59 @@ SmallWorld& SmallWorld::flagDiamond(int32_t x, int32_t y, int32_t radius, uint32
 SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags) {
     for (int32_t dy = 0; dy < size; ++dy) {
         for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, true);
+    }
+    return *this;
+}
+
+SmallWorld& SmallWorld::paintFieldA(int32_t x, int32_t y, int32_t size) {
+    return flagSquare(x, y, size, TILE_FIELD_A);
+}
+
+SmallWorld& SmallWorld::paintEmitters(int32_t x, int32_t y, int32_t size, uint16_t variant) {
+    flagSquare(x, y, size, TILE_FIELD_A | TILE_EMITTER);
+    for (int32_t dy = 0; dy < size; ++dy) {
+        for (int32_t dx = 0; dx < size; ++dx) {
+            if (isDiamondTile(x + dx, y + dy)) gMapGrid.tileVariant[slot(x + dx, y + dy)] = variant;
+        }
+    }
+    gMapGrid.collectEmitterTiles();
+    return *this;
+}
+
+SmallWorld& SmallWorld::stampSight(int32_t player, int32_t x, int32_t y, int32_t n) {
+    gPathFinder.applySightStamp(x, y, n, player);
+    return *this;
+}
+
+SmallWorld& SmallWorld::putStructure(int32_t slot, int32_t type, int32_t owner, int32_t x, int32_t y) {
+    if (structureTypeDef(type) == nullptr) buildDefinitions();
+    const StructureTypeDef* def = structureTypeDef(type);
+    if (def == nullptr || slot < 1 || slot >= STRUCTURE_SLOTS) return *this;
+    StructureRecord& r = gStructureManager.records[slot];
+    r = StructureRecord{};
+    r.definition = def;
+    r.kind = static_cast<int16_t>(type);
+    r.kindCopy = static_cast<int16_t>(type);
+    r.state = OBJECT_LIVE;
+    r.owner = static_cast<int16_t>(owner);
+    r.ownerCopy = r.owner;
+    r.serial = gGameMode.nextSerial++;
+    r.slot = static_cast<int16_t>(slot);
+    r.hitPoints = def->maxHitPoints;
+    r.maxHitPoints = def->maxHitPoints;
+    r.hitPercent = 100;
+    r.tileX = static_cast<int16_t>(x);
+    r.tileY = static_cast<int16_t>(y);
+    r.cell = isDiamondTile(x, y) ? SmallWorld::slot(x, y) : 0;
+    r.linkSlots[0] = static_cast<uint16_t>(slot);
+    r.linkSerials[0] = r.serial;
+    for (int32_t dy = 0; dy < def->footprint; ++dy) {
+        for (int32_t dx = 0; dx < def->footprint; ++dx) {
+            if (!isDiamondTile(x + dx, y + dy)) continue;
+            const int32_t s = SmallWorld::slot(x + dx, y + dy);
+            gMapGrid.structureIndex[s] = static_cast<uint16_t>(slot);
+            gMapGrid.tileFlags[s] |= TILE_STRUCTURE_SOLID;
+        }
     }
     return *this;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A small world for simulation tests, built in a few lines: a fresh map
 // grid with its row ends and playable size, the view's tables over it, tile
-// flags laid over squares or diamonds of tiles, open ground, peeps and
-// robots placed by kind, and lines of flies. Later work adds fog, plants,
-// ground items, structures and the real world reset.
+// flags laid over squares or diamonds of tiles, field A and its emitters,
+// sight stamped into a player's fog, open ground, peeps and robots placed by
+// kind, lines of flies, and structure records laid straight into the grid.
+// Later work adds plants, ground items, placed structures and the real world
+// reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
+//   world.paintEmitters(200, 200, 2, 35).stampSight(2, 201, 201, 0);
 //   const int32_t colonist = world.placePeep(1, 245, 245);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 #include <cstdint>
@@ -29,6 +32,18 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // Field A over the square; with emitters, every tile of it also emits,
+    // its tile variant is `variant`, and the grid collects its emitters.
+    SmallWorld& paintFieldA(int32_t x, int32_t y, int32_t size);
+    SmallWorld& paintEmitters(int32_t x, int32_t y, int32_t size, uint16_t variant);
+    // Sight stamp n at (x, y) into the player's fog (player 0: all four).
+    SmallWorld& stampSight(int32_t player, int32_t x, int32_t y, int32_t n);
+    // A live structure record of the type in the slot with its definition's
+    // hit points (the definitions are built if need be), its footprint over
+    // the grid's structure index with 0x400; the main structure of its own
+    // group.
+    SmallWorld& putStructure(int32_t slot, int32_t type, int32_t owner, int32_t x, int32_t y);
 
     // Open ground over the square: every tile may be stepped from in all
     // eight directions and lies in the movement zone (what the path finder

@@ -1,17 +1,30 @@
 // The shared determinism scenario: a scripted few hundred ticks of the
 // world run twice from the same start, once more with a save and a load in
-// the middle, and once as the second player; every saved block the
-// simulation writes must come out byte for byte the same in all of them.
-// Each simulation subsystem adds its records and behaviour to the script.
+// the middle (into a game as a fresh process has it), and once as the second
+// player; every block of the game-state list must come out byte for byte the
+// same in all of them. Each simulation subsystem adds its records and
+// behaviour to the script.
 //
-// The people: colonists, creatures and robots of two players placed on the
-// small world walk (stepped by stepAlongPath until the passes exist),
-// settle, take damage and the hazards of their cells, and are created and
-// deleted during the run.
+// So far:
+// - the map: field-A emitters of several phases, some seen by one player
+//   only and some by nobody, firing fragments that draw from the shared
+//   table; sight stamped for players 1, 2 and 0 at moving places and fog put
+//   back; force-field marks laid now and then and the decay sweep running;
+// - the people: colonists, creatures and robots of two players placed on
+//   open ground walk (stepped by stepAlongPath until the passes exist),
+//   settle, take damage and the hazards of their cells, and are created and
+//   deleted during the run;
+// - the flies: flies of both slot ranges created, killed, frozen into trail
+//   copies, faded and killed by damage, routes and a meteor shower;
+// - the view: one more run draws the world into memory and picks under a
+//   moving mouse every frame, as player 2, with one tick a frame as the frame
+//   loop runs them; only what the view writes (the light map, the scroll) may
+//   differ there.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/definitions.h"
@@ -23,74 +36,38 @@
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
-#include "flies/flies_save_blocks.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
-#include "peeps/peeps_save_blocks.h"
+#include "platform/clock.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "support/call_log.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
-#include "world/world_save_blocks.h"
 
 namespace {
 
 constexpr int32_t TICKS = 300;
-// The pool's header is not saved: a load starts the free-slot hint at 1. The
-// save comes after a tick whose pass sent it back to 1 (cycle step 150) and
-// in which nothing took an ordinary slot after that, as in a running game
-// at such a tick.
+// The fly pool's header is not saved: a load starts the free-slot hint at 1.
+// The save comes after a tick whose pass sent it back to 1 (cycle step 150)
+// and in which nothing took an ordinary slot after that, as in a running
+// game at such a tick.
 constexpr int32_t SAVE_AT = 150;
 constexpr uint32_t SEED = 4242;
 
-// The first fly at or above a slot drawn from the main cursor, in the
-// range of the draw; 0 when there is none.
-int32_t pickFly(int32_t from, int32_t to) {
-    const int32_t start = from + gRandomTable.next() % (to - from);
-    for (int32_t k = 0; k < to - from; ++k) {
-        const int32_t s = from + (start - from + k) % (to - from);
-        // The cluster bombs and the route's bike are left to their script.
-        const int32_t type = gFlyPool.records[s].typeCopy();
-        if (gFlyPool.records[s].state == FLY_LIVE && type != 46 && type != 47 && type != 72) return s;
-    }
-    return 0;
-}
+using Blocks = std::map<int16_t, std::vector<uint8_t>>;
 
-// One tick of the flies' part of the script: flies of both ranges are
-// created, killed, frozen into trail copies, faded and killed by damage,
-// and the pass runs.
-void fliesTick(int32_t t) {
-    static const int32_t ORDINARY[] = {21, 52, 25, 42, 44, 5, 75, 68, 56, 11};
-    static const int32_t EFFECTS[] = {13, 1, 2, 29, 66, 18, 70};
-    const int32_t x = 240 * 8 + gRandomTable.next() % 160;
-    const int32_t y = 240 * 8 + gRandomTable.next() % 160;
-    if (t % 3 == 0) {
-        const int32_t slot = gFlyPool.createFly(1 + t % 4, x, y, 30, x + 80, y - 40, 8, ORDINARY[t % 10], t % 3);
-        // The archangels as if in flight leave frozen copies behind them.
-        if (slot != 0 && gFlyPool.records[slot].typeCopy() == 52) gFlyPool.records[slot].flightTime = 1.0f;
-    }
-    if (t % 2 == 0) gFlyPool.createFlyAt(0, x, y, 12, EFFECTS[t % 7], t % 5);
-    if (t % 7 == 0) gFlyPool.killFly(pickFly(1, 2000));
-    if (t % 13 == 0) {
-        const int32_t s = pickFly(1, 2000);
-        if (s != 0) gFlyPool.records[s].state = FLY_FADING_MOVING;
-    }
-    if (t % 17 == 0) gFlyPool.damageFly(pickFly(1, 2000), 400);
-    if (t % 19 == 0) gFlyPool.makeTrailCopy(pickFly(2000, 6000), t % 32);
-    if (t % 23 == 0) {
-        const int32_t s = pickFly(1, 2000);
-        gFlyPool.routeOwners[1 + t % 99] = {s, s != 0 ? gFlyPool.records[s].serial : 0};
-        gFlyPool.routes[1 + t % 99].waypoints[t % 200] = {static_cast<uint16_t>(x / 8), static_cast<uint16_t>(y / 8)};
-    }
-    if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
-    gFlyPool.updateAll();
+// What a game in progress needs besides its saved blocks.
+void enterGame() {
+    gGameMode.state = 14;
+    gGameMode.gameRunning = 1;
 }
 
 constexpr int32_t CX = 250;
@@ -162,13 +139,96 @@ void peopleTick(int32_t t) {
     gGameSession.refreshRosters();
 }
 
+// The route's bike, and the most bomblets alive at once (to tell that the
+// cluster bomb split twice), of the flights' part below.
+int32_t gRouteBike = 0;
+int32_t gMostBomblets = 0;
+
+void startScenario(int32_t localPlayer) {
+    support::resetGame();
+    gRouteBike = 0;
+    gMostBomblets = 0;
+    // The route buffers outlive a world reset, as they do between maps.
+    gFlyPool.clearRoutes();
+    buildDefinitions();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gRandomTable.reset(SEED);
+    support::SmallWorld world(400);
+    // Emitters of four phases; the last group lies where nobody looks.
+    world.paintFieldA(180, 180, 30)
+        .paintEmitters(185, 185, 3, 35)
+        .paintEmitters(195, 190, 2, 6)
+        .paintEmitters(205, 200, 4, 100)
+        .paintEmitters(320, 320, 3, 0);
+    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
+    for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
+    peopleStart(world);
+    enterGame();
+}
+
+// ---- The map's part of the script ------------------------------------------------
+
+void mapTick(int32_t t) {
+    // A unit of player 2 walking east, a creature (player 0) walking south,
+    // and a lamp post of player 1 now and then.
+    if (t % 4 == 0) gPathFinder.applySightStamp(150 + t / 8, 250, 12, 2);
+    if (t % 5 == 0) gPathFinder.applySightStamp(250, 120 + t / 10, 14, 0);
+    if (t % 60 == 0) gPathFinder.applySightStamp(300, 300, 7, 1);
+    // A force-field beam marking tiles.
+    if (t % 37 == 0) {
+        for (int32_t k = 0; k < 20; ++k) gMapGrid.forceField[MapView::tileToSlot(200 + k, 220)] = 9;
+    }
+    // Player 1's fog is put back over a corner every hundred ticks.
+    if (t % 100 == 50) gMapGrid.refogSquare(1, 180, 180, 190, 190);
+}
+
+// ---- The flies' part of the script -----------------------------------------------
+
+// The first fly at or above a slot drawn from the main cursor, in the
+// range of the draw; 0 when there is none.
+int32_t pickFly(int32_t from, int32_t to) {
+    const int32_t start = from + gRandomTable.next() % (to - from);
+    for (int32_t k = 0; k < to - from; ++k) {
+        const int32_t s = from + (start - from + k) % (to - from);
+        // The cluster bombs and the route's bike are left to their script.
+        const int32_t type = gFlyPool.records[s].typeCopy();
+        if (gFlyPool.records[s].state == FLY_LIVE && type != 46 && type != 47 && type != 72) return s;
+    }
+    return 0;
+}
+
+// Flies of both ranges are created, killed, frozen into trail copies, faded
+// and killed by damage; the world tick's pass moves them.
+void fliesTick(int32_t t) {
+    static const int32_t ORDINARY[] = {21, 52, 25, 42, 44, 5, 75, 68, 56, 11};
+    static const int32_t EFFECTS[] = {13, 1, 2, 29, 66, 18, 70};
+    const int32_t x = 240 * 8 + gRandomTable.next() % 160;
+    const int32_t y = 240 * 8 + gRandomTable.next() % 160;
+    if (t % 3 == 0) {
+        const int32_t slot = gFlyPool.createFly(1 + t % 4, x, y, 30, x + 80, y - 40, 8, ORDINARY[t % 10], t % 3);
+        // The archangels as if in flight leave frozen copies behind them.
+        if (slot != 0 && gFlyPool.records[slot].typeCopy() == 52) gFlyPool.records[slot].flightTime = 1.0f;
+    }
+    if (t % 2 == 0) gFlyPool.createFlyAt(0, x, y, 12, EFFECTS[t % 7], t % 5);
+    if (t % 7 == 0) gFlyPool.killFly(pickFly(1, 2000));
+    if (t % 13 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        if (s != 0) gFlyPool.records[s].state = FLY_FADING_MOVING;
+    }
+    if (t % 17 == 0) gFlyPool.damageFly(pickFly(1, 2000), 400);
+    if (t % 19 == 0) gFlyPool.makeTrailCopy(pickFly(2000, 6000), t % 32);
+    if (t % 23 == 0) {
+        const int32_t s = pickFly(1, 2000);
+        gFlyPool.routeOwners[1 + t % 99] = {s, s != 0 ? gFlyPool.records[s].serial : 0};
+        gFlyPool.routes[1 + t % 99].waypoints[t % 200] = {static_cast<uint16_t>(x / 8), static_cast<uint16_t>(y / 8)};
+    }
+    if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
+}
+
 // Flights and impacts: arcs of every movement mode in every arc style,
 // straight lines, headings and a craft's climb, all in the air across the
 // save; bolts at a creature and at a wasp; a cluster bomb that splits twice
 // as it sinks; and a bike following a planned ground route.
-int32_t gRouteBike = 0;
-// The most bomblets alive at once, to tell that the bomb split twice.
-int32_t gMostBomblets = 0;
 
 void flightsTick(int32_t t) {
     // A fly of each arc style 0-5: litter, golf ball, repair craft, meteor,
@@ -248,48 +308,23 @@ void flightsTick(int32_t t) {
     }
 }
 
-void tick(int32_t t) {
+// One tick, by the game tick (which the saved game carries).
+void tick() {
+    const int32_t t = gGameMode.gameTick;
+    // The world tick's own step until it is built: the cycle step (the fly
+    // pass reads it) and the main cursor.
     gGameSession.cycleStep = (t + 1) % 200;
-    gGameMode.gameTick = t;
     gRandomTable.skip();
+    mapTick(t);
     // The people come before the flies.
     peopleTick(t);
     flightsTick(t);
     fliesTick(t);
+    gGameSession.worldTick();
 }
 
-// What the simulation's saved blocks hold now, by block id.
-std::map<int16_t, std::vector<uint8_t>> simulationBlocks() {
-    SaveBlockList list;
-    addFliesSaveBlocks(list);
-    addWorldSaveBlocks(list);
-    addPeepsSaveBlocks(list);
-    std::map<int16_t, std::vector<uint8_t>> blocks;
-    for (int i = 0; i < list.count(); ++i) {
-        const SaveBlockEntry& e = list.entries()[i];
-        if (e.beforeSave != nullptr) e.beforeSave();
-        const auto* p = static_cast<const uint8_t*>(e.data);
-        blocks[e.blockId] = std::vector<uint8_t>(p, p + e.size);
-    }
-    // The cells' occupant lists of peeps and robots (the map grid's blocks).
-    const auto* peepHeads = reinterpret_cast<const uint8_t*>(gMapGrid.peepCellHead);
-    blocks[3022] = std::vector<uint8_t>(peepHeads, peepHeads + sizeof gMapGrid.peepCellHead);
-    blocks[3023] = std::vector<uint8_t>(gMapGrid.robotCellHead, gMapGrid.robotCellHead + MAP_TILE_COUNT);
-    return blocks;
-}
-
-struct Run {
-    bool saveAndLoad = false;
-    int32_t localPlayer = 1;
-    // The world drawn into memory and picked under a moving mouse every
-    // frame, one tick a frame, as the frame loop does.
-    bool draw = false;
-};
-
-// What only the view writes: the light map, stamped in a frame's last tick
-// and reset by the view, and the view's own scroll.
-bool viewBlock(int16_t id) { return id == 3101 || id == 3044 || id == 3045; }
-
+// The view's part: the world drawn into memory and picked under a moving
+// mouse every frame.
 void startDrawing() {
     static support::TestSurface display{800, 600, 800, 0, 0};
     static support::TestSurface back{BACK_BUFFER_WIDTH, BACK_BUFFER_ROWS, BACK_BUFFER_WIDTH, 1, 1};
@@ -307,48 +342,104 @@ void drawFrame(int32_t t) {
     gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
 }
 
-std::map<int16_t, std::vector<uint8_t>> play(const Run& run) {
-    support::resetGame();
-    gRouteBike = 0;
-    gMostBomblets = 0;
-    // The route buffers outlive a world reset, as they do between maps.
-    gFlyPool.clearRoutes();
-    buildDefinitions();
-    support::SmallWorld world(500);
-    gRandomTable.reset(SEED);
-    peopleStart(world);
-    gMultiplayerManager.localPlayer = run.localPlayer;
-    if (run.draw) startDrawing();
-    for (int32_t t = 0; t < TICKS; ++t) {
-        if (run.saveAndLoad && t == SAVE_AT) {
-            SaveBlockList all;
-            buildGameStateBlockList(all);
-            std::vector<uint8_t> file;
-            const auto saved = simulationBlocks();
-            EXPECT_TRUE(gSaveDataFile.writeToBytes(all.entries(), file));
-            gFlyPool.reset();
-            gPeepManager.reset();
-            gRandomTable.reset(1);
-            testing::internal::CaptureStderr();
-            EXPECT_TRUE(gSaveDataFile.readFromBytes(all.entries(), file.data(), file.size(), false));
-            gMapGrid.startMapPlay();
-            testing::internal::GetCapturedStderr();
-            EXPECT_EQ(simulationBlocks(), saved) << "the load brings back what was saved";
-        }
-        if (run.draw) gMapView.resetVisibleLightAndMarks();
-        gMapView.lastTickOfFrame = run.draw ? 1 : 0;
-        tick(t);
+// What only the view writes: the light map, stamped in a frame's last tick
+// and reset by the view, and the view's own scroll.
+bool viewBlock(int16_t id) { return id == 3101 || id == 3044 || id == 3045; }
+
+// Ticks until the game tick; with the view, one a frame, the frame's light
+// reset before it and the world drawn after it.
+void runTicks(int32_t until, bool draw) {
+    while (gGameMode.gameTick < until) {
+        const int32_t t = gGameMode.gameTick;
+        if (draw) gMapView.resetVisibleLightAndMarks();
+        gMapView.lastTickOfFrame = draw ? 1 : 0;
+        tick();
         gMapView.lastTickOfFrame = 0;
-        if (run.draw) drawFrame(t);
+        if (draw) drawFrame(t);
     }
-    auto blocks = simulationBlocks();
-    blocks[-1] = {static_cast<uint8_t>(gRandomTable.mainCursor), static_cast<uint8_t>(gRandomTable.mainCursor >> 8)};
-    return blocks;
+}
+
+// Every block as a save writes it (its before-save hooks run).
+Blocks snapshotBlocks() {
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    Blocks out;
+    for (int i = 0; i < list.count(); ++i) {
+        const SaveBlockEntry& e = list.entries()[i];
+        const auto* p = static_cast<const uint8_t*>(e.data);
+        out[e.blockId] = std::vector<uint8_t>(p, p + e.size);
+    }
+    return out;
+}
+
+struct ScenarioRun {
+    Blocks blocks;
+    int32_t fragments = 0;  // emitter firings of a run without a load
+};
+
+ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
+    platform::FakeClock clock;
+    clock.msStepPerRead = 7;
+    platform::ScopedClock scoped(clock.source());
+    startScenario(localPlayer);
+    if (draw) startDrawing();
+    // Counts the firings of an uninterrupted run (a load's reset ends it).
+    support::CallLog log;
+    if (saveAndLoad) {
+        runTicks(SAVE_AT, false);
+        SaveBlockList list;
+        buildGameStateBlockList(list);
+        std::vector<uint8_t> file;
+        const Blocks saved = snapshotBlocks();
+        EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+        // A fresh process loads it: nothing of the first half is left but
+        // what has no block yet (the session's records, and the walking and
+        // zone maps that the map start will rebuild), carried over by hand.
+        static GameSession session;
+        session = gGameSession;
+        const std::vector<uint8_t> passability(gMapGrid.passability, gMapGrid.passability + MAP_TILE_COUNT);
+        const std::vector<uint16_t> zones(gMapGrid.zoneMap, gMapGrid.zoneMap + MAP_TILE_COUNT);
+        const std::vector<uint8_t> trails(gMapGrid.trailMap, gMapGrid.trailMap + MAP_TILE_COUNT);
+        support::resetGame();
+        gMultiplayerManager.localPlayer = localPlayer;
+        buildGameStateBlockList(list);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
+        testing::internal::GetCapturedStderr();
+        gGameSession = session;
+        std::copy(passability.begin(), passability.end(), gMapGrid.passability);
+        std::copy(zones.begin(), zones.end(), gMapGrid.zoneMap);
+        std::copy(trails.begin(), trails.end(), gMapGrid.trailMap);
+        // The map start: the view's on-map tiles follow the flags that came
+        // in, and the managers' after-load steps run.
+        gMapView.buildSlotRowTable();
+        gMapGrid.startMapPlay();
+        enterGame();
+        EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
+    }
+    runTicks(TICKS, draw);
+    ScenarioRun run;
+    run.blocks = snapshotBlocks();
+    run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
+    return run;
+}
+
+void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool exceptTheViews = false) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (const auto& [id, bytes] : a) {
+        const auto other = b.find(id);
+        ASSERT_NE(other, b.end()) << what << ": block " << id;
+        if (exceptTheViews && viewBlock(id)) continue;
+        EXPECT_TRUE(bytes == other->second) << what << ": block " << id;
+    }
 }
 
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
-    const auto first = play({});
-    // The scenario does what it is there for.
+    const ScenarioRun first = play(1, false);
+    // The scenario does what it is there for: flies of both ranges and
+    // frozen copies are about, emitters fired, and the players' fog differs.
     int32_t ordinary = 0;
     int32_t effects = 0;
     int32_t copies = 0;
@@ -376,20 +467,24 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(bike.routeCount, 10);
     EXPECT_LT(bike.routeIndex, bike.routeCount - 5) << "it followed its route";
     EXPECT_GT(bike.pixelX, (CX - 40) * 8);
-
-    const auto second = play({});
-    const auto reloaded = play({true, 1});
-    const auto otherPlayer = play({false, 2});
-    const auto drawn = play({false, 2, true});
-    for (const auto& [id, bytes] : first) {
-        EXPECT_EQ(second.at(id), bytes) << "block " << id;
-        EXPECT_EQ(reloaded.at(id), bytes) << "block " << id << " after a save and a load";
-        EXPECT_EQ(otherPlayer.at(id), bytes) << "block " << id << " as player 2";
-        if (!viewBlock(id)) {
-            EXPECT_EQ(drawn.at(id), bytes) << "block " << id << " with the world drawn";
-        }
+    EXPECT_GT(first.fragments, 30);
+    EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
+    const auto& fog1 = first.blocks.at(3031);
+    const auto& fog234 = first.blocks.at(3200);
+    EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
+    EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059}) {
+        EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
-    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120}) EXPECT_EQ(first.count(id), 1u) << id;
+
+    expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
+    expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
+    const ScenarioRun other = play(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "as player 2");
+    EXPECT_EQ(other.fragments, first.fragments);
+    const ScenarioRun drawn = play(2, false, true);
+    expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn", true);
+    EXPECT_EQ(drawn.fragments, first.fragments);
 }
 
 }  // namespace

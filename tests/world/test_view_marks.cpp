@@ -46,7 +46,7 @@ protected:
         StructureRecord& s = gStructureManager.records[9];
         s = StructureRecord{};
         s.state = 2;
-        s.type = static_cast<int16_t>(type);
+        s.kind = s.kindCopy = static_cast<int16_t>(type);
         s.owner = static_cast<int16_t>(owner);
         s.operating = 1;
         s.maxHitPoints = 1000;
@@ -158,10 +158,10 @@ TEST_F(OverlayTest, NoticesHitPointsAndTheEditorsBuildNumber) {
     draw();
     EXPECT_TRUE(log.calls.empty());
     s.maxHitPoints = 10;
-    s.type = 93;
+    s.kind = s.kindCopy = 93;
     draw();
     EXPECT_TRUE(log.calls.empty());
-    s.type = static_cast<int16_t>(type);
+    s.kind = s.kindCopy = static_cast<int16_t>(type);
 
     // The editor numbers other players' structures in the order placed.
     gGameMode.state = 12;

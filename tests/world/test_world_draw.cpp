@@ -497,7 +497,7 @@ protected:
 };
 
 TEST_F(WorldPartsTest, APartIsQueuedWithItsGlowAndItsChildAtTheParentImagesPoint) {
-    ASSERT_NE(s->type, 0);
+    ASSERT_NE(s->kindCopy, 0);
     SpriteLog log;
     log.perform = false;
     gMapView.drawWorld();

@@ -208,7 +208,7 @@ protected:
         s = StructureRecord{};
         s.state = 2;
         s.owner = 1;
-        s.type = static_cast<int16_t>(type);
+        s.kind = s.kindCopy = static_cast<int16_t>(type);
         s.cell = tile;
         s.linkSlots[0] = static_cast<uint16_t>(slotNumber);
         gMapGrid.structureIndex[tile] = static_cast<uint16_t>(slotNumber);

@@ -1,0 +1,209 @@
+// The world's per-tick program on a 500 x 500 map: what a tick of the world
+// and the map's own upkeep (decay, 1,000 emitters, the interface phase) cost
+// in microseconds and as a share of the 25 ms tick at rate 40 (later work
+// adds its passes to the world tick measured here), and the sight
+// stamps every seeing thing lays, beside a plain byte minimum over 6,400
+// contiguous bytes measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "bench_arguments.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
+#include "support/game_reset.h"
+#include "support/small_world.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr int32_t POSITIONS = 4096;
+constexpr double TICK_MS_AT_RATE_40 = 25.0;
+
+struct StampCall {
+    int32_t x, y, n, player;
+};
+
+// Random centres over the whole square and past its edges (most stamps near
+// the corners reach off the map), random stamps and players.
+std::vector<StampCall> stampCalls(bool playerZero) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int32_t> coordinate(-30, MAP_SIZE + 29);
+    std::uniform_int_distribution<int32_t> stamp(0, SIGHT_STAMP_COUNT - 1);
+    std::uniform_int_distribution<int32_t> player(1, FOG_PLAYERS);
+    std::vector<StampCall> calls(POSITIONS);
+    for (StampCall& c : calls) {
+        c = {coordinate(random), coordinate(random), stamp(random), playerZero ? 0 : player(random)};
+    }
+    return calls;
+}
+
+void prepareMap() {
+    static bool ready = false;
+    if (ready) return;
+    support::resetGame();
+    support::SmallWorld world;
+    gPathFinder.buildSightStamps();
+    ready = true;
+}
+
+void BM_ByteMinimum(benchmark::State& state) {
+    std::vector<uint8_t> map(MAP_TILE_COUNT, 255);
+    std::vector<uint8_t> stamp(SIGHT_STAMP_BYTES);
+    for (int32_t i = 0; i < SIGHT_STAMP_BYTES; ++i) stamp[i] = static_cast<uint8_t>(i * 7);
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int32_t> at(0, MAP_TILE_COUNT - SIGHT_STAMP_BYTES);
+    std::vector<int32_t> offsets(POSITIONS);
+    for (int32_t& o : offsets) o = at(random);
+    size_t k = 0;
+    for (auto _ : state) {
+        uint8_t* dst = map.data() + offsets[k++ % POSITIONS];
+        const uint8_t* src = stamp.data();
+        // Sixteen bytes at a time, as vector registers take them.
+        for (int32_t i = 0; i < SIGHT_STAMP_BYTES; i += 16) {
+            uint8_t d[16];
+            uint8_t s[16];
+            std::memcpy(d, dst + i, 16);
+            std::memcpy(s, src + i, 16);
+            for (int32_t j = 0; j < 16; ++j) d[j] = d[j] < s[j] ? d[j] : s[j];
+            std::memcpy(dst + i, d, 16);
+        }
+        benchmark::DoNotOptimize(dst);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BM_SightStamp(benchmark::State& state, bool playerZero) {
+    prepareMap();
+    const std::vector<StampCall> calls = stampCalls(playerZero);
+    size_t k = 0;
+    for (auto _ : state) {
+        const StampCall& c = calls[k++ % POSITIONS];
+        gPathFinder.applySightStamp(c.x, c.y, c.n, c.player);
+        benchmark::ClobberMemory();
+        // Back to unseen now and then, so that the minimum keeps working.
+        if (k % POSITIONS == 0) {
+            state.PauseTiming();
+            gMapGrid.fillFog(FOG_UNSEEN);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// A game in progress on the whole map: 1,000 emitters of every phase, all
+// in sight, the trail and force-field maps full for the decay sweep.
+void prepareWorld() {
+    support::resetGame();
+    support::SmallWorld world;
+    int32_t painted = 0;
+    for (int32_t y = 150; y < 350 && painted < EMITTER_SLOTS; y += 4) {
+        for (int32_t x = 150; x < 350 && painted < EMITTER_SLOTS; x += 4, ++painted) {
+            world.paintEmitters(x, y, 1, static_cast<uint16_t>(painted * 37));
+        }
+    }
+    gMapGrid.fillFog(0);
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        gMapGrid.trailMap[s] = 200;
+        gMapGrid.forceField[s] = static_cast<int8_t>(s % 2 == 0 ? 100 : -100);
+    }
+    gGameMode.state = 14;
+    gGameMode.gameRunning = 1;
+}
+
+void BM_WorldTick(benchmark::State& state) {
+    prepareWorld();
+    if (gMapGrid.emitterCount != EMITTER_SLOTS) state.SkipWithError("the emitters were not painted");
+    for (auto _ : state) {
+        gGameSession.worldTick();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// The map's own upkeep of a tick, as the world tick runs it.
+void BM_MapUpkeep(benchmark::State& state) {
+    prepareWorld();
+    if (gMapGrid.emitterCount != EMITTER_SLOTS) state.SkipWithError("the emitters were not painted");
+    for (auto _ : state) {
+        gMapGrid.tickAnimationPhases();
+        gMapGrid.tickTileDecay();
+        gMapGrid.tickAmbientEvents();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// The table, then the stamps against the byte minimum and the tick as a
+// share of the 25 ms tick.
+class TickReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const double ns = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit);
+            auto it = best_.find(run.run_name.function_name);
+            if (it == best_.end() || ns < it->second) best_[run.run_name.function_name] = ns;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double reference = figure("ByteMinimum");
+        std::printf("\nbest of the repetitions\n");
+        std::printf("byte minimum of 6,400 bytes   %8.1f ns\n", reference);
+        for (const char* name : {"SightStamp/one-player", "SightStamp/player-0"}) {
+            const double ns = figure(name);
+            std::printf("%-29s %8.1f ns   %.2f x the byte minimum", name, ns, reference > 0 ? ns / reference : 0.0);
+            if (std::string(name) == "SightStamp/player-0") {
+                std::printf("   (%.2f x a minimum per map)", reference > 0 ? ns / (FOG_PLAYERS * reference) : 0.0);
+            }
+            std::printf("\n");
+        }
+        for (const char* name : {"MapUpkeep", "WorldTick"}) {
+            const double tick = figure(name);
+            std::printf("%-29s %8.2f us   %.3f %% of the 25 ms tick\n", name, tick / 1000.0,
+                        tick / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
+        }
+    }
+
+private:
+    static double nanosecondsPerUnit(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            default: return 1.0;
+        }
+    }
+    double figure(const std::string& name) const {
+        auto it = best_.find(name);
+        return it == best_.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> best_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("ByteMinimum", BM_ByteMinimum);
+    benchmark::RegisterBenchmark("SightStamp/one-player", BM_SightStamp, false);
+    benchmark::RegisterBenchmark("SightStamp/player-0", BM_SightStamp, true);
+    benchmark::RegisterBenchmark("MapUpkeep", BM_MapUpkeep);
+    benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
+    std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    TickReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
