@@ -6,11 +6,15 @@
 
 #include "app/random_table.h"
 #include "audio/sound_effect_manager.h"
+#include "audio/speech_manager.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
+#include "net/multiplayer_manager.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/vegetation_manager.h"
@@ -62,6 +66,11 @@ constexpr int32_t FIRST_EXPLOSION_TYPE = 13;
 constexpr int32_t EXPLOSION_TYPES = 8;
 constexpr int32_t SMOKE_PUFF_TYPE = 17;
 constexpr int32_t SOUND_WASP_STRIKE = 138;
+constexpr int32_t STRUCTURE_TYPE_DEFENCE_SHIELD = 80;
+// The posts a force-field beam runs between, which it never strikes.
+constexpr int32_t STRUCTURE_TYPE_FIELD_POST_A = 81;
+constexpr int32_t STRUCTURE_TYPE_FIELD_POST_B = 82;
+constexpr int32_t PHRASE_METEOR_ON_SHIELDED_BASE = 235;
 constexpr int32_t HIT_MARGIN = 10;
 constexpr int32_t WIDE_HIT_MARGIN = 100;
 constexpr int32_t LINE_BOLT_TEST_HEIGHT = 30;
@@ -136,6 +145,22 @@ float headingInCircle(float h) {
     return h;
 }
 
+bool isStructureSlot(int32_t s) { return s >= 1 && s < STRUCTURE_SLOTS; }
+
+// The structure standing on a cell, 0 when none.
+int32_t structureOnCell(int32_t cell) {
+    const int32_t s = gMapGrid.structureIndex[cell];
+    return isStructureSlot(s) && gStructureManager.records[s].state != OBJECT_FREE ? s : 0;
+}
+
+// A structure reference that still names its record.
+bool structureStill(int32_t slot, uint32_t serial) {
+    return isStructureSlot(slot) && gStructureManager.records[slot].state != OBJECT_FREE &&
+           gStructureManager.records[slot].serial == serial;
+}
+
+bool isLocalPlayers(int32_t owner) { return owner == gMultiplayerManager.localPlayer; }
+
 // Peeps and robots keep the same words.
 const PeepRecord* peepOrRobot(int32_t kind, int32_t slot) {
     if (kind == FLY_TARGET_PEEP) return gPeepManager.peepInSlot(slot);
@@ -146,6 +171,18 @@ const PeepRecord* peepOrRobot(int32_t kind, int32_t slot) {
 // Whether what launched a projectile stands on the cell it enters.
 bool launcherStandsOn(const FlyRecord& f, int32_t cell) {
     switch (f.homeKind) {
+    case FLY_TARGET_STRUCTURE: {
+        // The launcher itself, or one of the structures the tile's
+        // structure keeps among its references.
+        if (!structureStill(f.homeSlot, f.homeSerial)) return false;
+        const int32_t s = structureOnCell(cell);
+        if (s == 0) return false;
+        if (s == f.homeSlot) return true;
+        const StructureRecord& r = gStructureManager.records[s];
+        for (int32_t k = 0; k < STRUCTURE_LINKS; ++k)
+            if (r.linkSlots[k] == f.homeSlot && r.linkSerials[k] == f.homeSerial) return true;
+        return false;
+    }
     case FLY_TARGET_PEEP:
     case FLY_TARGET_ROBOT: {
         const PeepRecord* home = peepOrRobot(f.homeKind, f.homeSlot);
@@ -182,12 +219,19 @@ int32_t meteorImpact(FlyRecord& f) {
     const int32_t y = f.pixelY;
     const uint32_t flags = gMapGrid.tileFlags[f.cell];
     if ((flags & TILE_ANY_STRUCTURE) != 0) {
+        // The advisor's warning is the local player's to hear; it is read
+        // before the blow changes the tile.
+        const int32_t hit = structureOnCell(f.cell);
+        const bool warn = hit != 0 && isLocalPlayers(gStructureManager.records[hit].owner) &&
+                          gStructureManager.findFirstOfType(gMultiplayerManager.localPlayer,
+                                                            STRUCTURE_TYPE_DEFENCE_SHIELD) != 0;
         // A parameter above 8 would heal; it deals nothing instead.
         const int32_t damage = f.parameter < 8 ? (8 - f.parameter) * 300 : 0;
         gMapGrid.damageStructureAtTile(f.cell, f.tileX, f.tileY, damage, 0, f.owner, 0);
         gMapGrid.damageStructures3x3(f.cell, f.tileX, f.tileY, damage, f.owner, 0);
         gFlyPool.createFlyAt(0, x, y, METEOR_SPARK_HEIGHT, FIRST_EXPLOSION_TYPE + gRandomTable.next() % EXPLOSION_TYPES,
                              0);
+        if (warn) gSpeechManager.sayNow(PHRASE_METEOR_ON_SHIELDED_BASE);
         return 0;
     }
     if ((flags & TILE_BLOCKS_WALKING) != 0) {
@@ -301,7 +345,8 @@ public:
           damage_(damageOf(fly)) {}
 
     Strike cell(int32_t c) const {
-        Strike s = peeps(c);
+        Strike s = structure(c);
+        if (s.kind == STRUCK_NOTHING) s = peeps(c);
         if (s.kind == STRUCK_NOTHING) s = robot(c);
         if (s.kind == STRUCK_NOTHING) s = flies(c);
         return s;
@@ -317,6 +362,29 @@ private:
     void countKill(const WorldObject& victim) const {
         if (fly_.owner != 0 && victim.dead != 0 && gSkirmishPlayers.areHostile(victim.owner, fly_.owner) != 0)
             gGameSession.recordKill(fly_.owner);
+    }
+
+    Strike structure(int32_t c) const {
+        const int32_t s = structureOnCell(c);
+        if (s == 0) return {};
+        const StructureRecord& r = gStructureManager.records[s];
+        const StructureTypeDef* d = structureTypeDef(r.kindCopy);
+        const int32_t typeHeight = d != nullptr ? d->height : 0;
+        if (testHeight_ - 10 > typeHeight + 8) return {};
+        // A beam strikes its own player's structures but the posts it runs
+        // between; a blast every owned one.
+        int32_t force = 0;
+        if (fly_.typeCopy() == TYPE_FIELD_BEAM && r.owner == fly_.owner) {
+            if (r.kindCopy == STRUCTURE_TYPE_FIELD_POST_A || r.kindCopy == STRUCTURE_TYPE_FIELD_POST_B) return {};
+            force = 1;
+        } else if (fly_.typeCopy() == TYPE_BLAST && r.owner != 0) {
+            force = 1;
+        } else if (!hostile(r.owner)) {
+            return {};
+        }
+        const int32_t row = MapView::rowOfSlot(c);
+        gMapGrid.damageStructureAtTile(c, MapView::xOfSlot(c, row), row, damage_, 0, fly_.owner, 0, force);
+        return {STRUCK_STRUCTURE, r.owner};
     }
 
     // A peep or robot standing in the open, alive, tall enough to be met

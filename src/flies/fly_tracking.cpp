@@ -4,6 +4,8 @@
 #include "flies/fly_types.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/vegetation_manager.h"
 
 namespace {
@@ -41,6 +43,14 @@ bool aimOf(int32_t kind, int32_t slot, uint32_t serial, Aim* aim) {
             kind == FLY_TARGET_PEEP ? gPeepManager.peepInSlot(slot) : gPeepManager.robotInSlot(slot);
         if (p == nullptr || p->serial != serial || p->dead != 0 || p->dying != 0) return false;
         *aim = aimAtTile(*p, p->kindDef() != nullptr ? p->kindDef()->value59 : 0);
+        return true;
+    }
+    case FLY_TARGET_STRUCTURE: {
+        if (slot < 1 || slot >= STRUCTURE_SLOTS) return false;
+        const StructureRecord& s = gStructureManager.records[slot];
+        if (s.state == OBJECT_FREE || s.serial != serial || s.dead != 0) return false;
+        const StructureTypeDef* d = structureTypeDef(s.kindCopy);
+        *aim = aimAtTile(s, d != nullptr ? d->height : 0);
         return true;
     }
     case FLY_TARGET_VEGETATION: {

@@ -6,6 +6,8 @@
 
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -556,6 +558,126 @@ TEST_F(FlyImpacts, AFallingDropOffTheMapIsRemovedBeforeItsHeightOverflows) {
     EXPECT_EQ(d.state, FLY_REMOVED);
     EXPECT_GE(d.height, FLY_LOWEST_HEIGHT);
     EXPECT_EQ(d.cell, 0);
+}
+
+// ---- Structures ------------------------------------------------------------------
+
+// A fence post (type 81: one tile, height 10, 1500 hit points) and a
+// three-tile structure (type 40: height 50, 10000).
+constexpr int32_t POST = 81;
+constexpr int32_t POST_2 = 82;
+constexpr int32_t BLOCK = 40;
+
+StructureRecord& structure(int32_t slot) { return gStructureManager.records[slot]; }
+
+TEST_F(FlyImpacts, ANewFlyOnAHostileStructureStrikesItOnlyOnItsFirstMove) {
+    world().putStructure(5, BLOCK, 2, TILE, TILE);
+    const int32_t wasp = gFlyPool.createFlyAt(1, MID, MID, 60, 21, 0);
+    EXPECT_EQ(structure(5).hitPoints, 10000);
+    reenter(rec(wasp));
+    EXPECT_EQ(structure(5).hitPoints, 9950);
+    EXPECT_EQ(rec(wasp).dying(), 1);
+}
+
+TEST_F(FlyImpacts, StructuresByHeightOwnerAndType) {
+    const struct {
+        int32_t type, flyOwner, structureType, structureOwner, z;
+        bool struck;
+        const char* why;
+    } cases[] = {
+        {42, 1, POST, 2, 28, true, "up to 18 above the post's height 10"},
+        {42, 1, POST, 2, 29, false, "above that the bolt passes"},
+        {42, 1, BLOCK, 1, 40, false, "a friendly structure"},
+        {42, 1, BLOCK, 0, 40, true, "nobody's"},
+        {38, 1, BLOCK, 1, 40, true, "a beam strikes its own player's structures"},
+        {38, 1, POST, 1, 20, false, "but not its posts"},
+        {38, 1, POST_2, 1, 20, false, "of either kind"},
+        {38, 1, POST, 2, 20, true, "another player's post it does"},
+        {45, 1, BLOCK, 1, 40, true, "a blast strikes every owned structure"},
+        {45, 1, BLOCK, 0, 40, true, "and nobody's, an enemy to its owner"},
+    };
+    for (const auto& c : cases) {
+        world().putStructure(5, c.structureType, c.structureOwner, TILE, TILE);
+        const int32_t before = structure(5).hitPoints;
+        const int32_t s = gFlyPool.createFlyAt(c.flyOwner, MID, MID, c.z, c.type, 0);
+        rec(s).typeI16(FLY_WORD_SPARK_COUNTDOWN) = 100;
+        strike(rec(s));
+        // A beam deals no damage; what it strikes counts down its sparks.
+        const bool struck = c.type == 38 ? rec(s).typeI16(FLY_WORD_SPARK_COUNTDOWN) == 99
+                                         : structure(5).hitPoints < before;
+        EXPECT_EQ(struck, c.struck) << c.why;
+        gFlyPool.reset();
+        gMapGrid.structureIndex[MapView::tileToSlot(TILE, TILE)] = 0;
+    }
+}
+
+TEST_F(FlyImpacts, ABoltPassesOverItsLauncherAndTheStructuresThatKeepItAmongTheirReferences) {
+    // The gun (slot 5) and, two tiles east, a structure whose references
+    // hold the gun; an enemy beside each.
+    world().putStructure(5, POST, 1, TILE, TILE).putStructure(6, POST, 1, TILE + 2, TILE);
+    structure(6).linkSlots[7] = 5;
+    structure(6).linkSerials[7] = structure(5).serial;
+    PeepRecord& near = livePeep(2);
+    PeepRecord& beside = livePeep(2, 2, 0);
+    for (int32_t dx : {0, 16}) {
+        const int32_t bolt = gFlyPool.createFlyAt(1, MID + dx, MID, 12, 42, 1);
+        FlyRecord& b = rec(bolt);
+        b.homeKind = FLY_TARGET_STRUCTURE;
+        b.homeSlot = 5;
+        b.homeSerial = structure(5).serial;
+        EXPECT_EQ(reenter(b), 1);
+        EXPECT_EQ(b.state, FLY_NEW) << "no ground impact below the post's surface";
+        EXPECT_EQ(b.dying(), 0);
+        EXPECT_EQ(gMapGrid.flyCellHead[b.cell], bolt);
+    }
+    EXPECT_EQ(near.hitPoints, 8000);
+    EXPECT_EQ(beside.hitPoints, 8000);
+    // A reference whose serial is not the gun's any more does not count.
+    structure(6).linkSerials[7] = structure(5).serial + 1;
+    const int32_t bolt = gFlyPool.createFlyAt(1, MID + 16, MID, 12, 42, 1);
+    rec(bolt).homeKind = FLY_TARGET_STRUCTURE;
+    rec(bolt).homeSlot = 5;
+    rec(bolt).homeSerial = structure(5).serial;
+    reenter(rec(bolt));
+    EXPECT_EQ(beside.hitPoints, 7900);
+    EXPECT_EQ(rec(bolt).state, FLY_FADING);
+}
+
+TEST_F(FlyImpacts, AMeteorOnAStructureDamagesItAndTheTilesAround) {
+    for (int32_t parameter : {7, 6, 9}) {
+        // Posts on the meteor's tile, beside it and two tiles further.
+        world().putStructure(5, POST, 1, TILE, TILE).putStructure(6, POST, 1, TILE + 1, TILE);
+        world().putStructure(7, POST, 1, TILE + 3, TILE);
+        const int32_t m = gFlyPool.createFly(0, MID, MID, 300, MID, MID, 0, 7, parameter);
+        rec(m).height = 12;
+        EXPECT_EQ(reenter(rec(m)), 0);
+        const int32_t damage = parameter < 8 ? (8 - parameter) * 300 : 0;
+        EXPECT_EQ(structure(5).hitPoints, 1500 - 2 * damage) << "the blow, then its share of the 3 x 3";
+        EXPECT_EQ(structure(6).hitPoints, 1500 - damage) << "in the 3 x 3";
+        EXPECT_EQ(structure(7).hitPoints, 1500) << "out of it";
+        int32_t explosions = 0;
+        for (int32_t type = 13; type <= 20; ++type) explosions += countLive(type);
+        EXPECT_EQ(explosions, 1);
+        EXPECT_EQ(countLive(2), 0) << "no sparks";
+        EXPECT_EQ(rec(m).holdCounter, 1);
+        gFlyPool.reset();
+    }
+}
+
+TEST_F(FlyImpacts, TrackingAStructureAimsAtItsTileAndHeightAndKeepsItAtAnyDistance) {
+    world().putStructure(5, BLOCK, 2, TILE + 40, TILE);
+    const int32_t hunter = gFlyPool.createFlyAt(1, MID, MID, 60, 43, 0);
+    FlyRecord& h = rec(hunter);
+    h.targetKind = FLY_TARGET_STRUCTURE;
+    h.targetSlot = 5;
+    h.targetSerial = structure(5).serial;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 1) << "41 tiles away, outside the band";
+    EXPECT_EQ(h.targetKind, FLY_TARGET_STRUCTURE);
+    EXPECT_EQ(h.destX, (TILE + 40) * 8);
+    EXPECT_EQ(h.destZ, structure(5).height + 25);
+    structure(5).serial += 1;
+    EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
 }
 
 }  // namespace
