@@ -161,6 +161,16 @@ bool structureStill(int32_t slot, uint32_t serial) {
 
 bool isLocalPlayers(int32_t owner) { return owner == gMultiplayerManager.localPlayer; }
 
+// Whether the player has a live structure of the type. Read straight from
+// the records: what only one machine asks must change nothing anywhere.
+bool ownsStructureOfType(int32_t player, int32_t type) {
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+        const StructureRecord& r = gStructureManager.records[s];
+        if (r.state != OBJECT_FREE && r.state != OBJECT_DYING && r.owner == player && r.kindCopy == type) return true;
+    }
+    return false;
+}
+
 // Peeps and robots keep the same words.
 const PeepRecord* peepOrRobot(int32_t kind, int32_t slot) {
     if (kind == FLY_TARGET_PEEP) return gPeepManager.peepInSlot(slot);
@@ -223,8 +233,7 @@ int32_t meteorImpact(FlyRecord& f) {
         // before the blow changes the tile.
         const int32_t hit = structureOnCell(f.cell);
         const bool warn = hit != 0 && isLocalPlayers(gStructureManager.records[hit].owner) &&
-                          gStructureManager.findFirstOfType(gMultiplayerManager.localPlayer,
-                                                            STRUCTURE_TYPE_DEFENCE_SHIELD) != 0;
+                          ownsStructureOfType(gMultiplayerManager.localPlayer, STRUCTURE_TYPE_DEFENCE_SHIELD);
         // A parameter above 8 would heal; it deals nothing instead.
         const int32_t damage = f.parameter < 8 ? (8 - f.parameter) * 300 : 0;
         gMapGrid.damageStructureAtTile(f.cell, f.tileX, f.tileY, damage, 0, f.owner, 0);
