@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include <cstring>
 #include <memory>
 
 #include "app/game_mode.h"
@@ -34,9 +35,7 @@ void GameSession::recordKill(int32_t) {
     // sample, with the player records' stored layout and the statistics.
 }
 
-void GameSession::clearSavedTail() {
-    // TODO: the session tail of block 3042.
-}
+void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
     // TODO: the word group of block 3072 and its start copy.

@@ -273,7 +273,9 @@ struct SessionTail {
     uint32_t reserved172;
     uint32_t dayChanged;
     uint32_t hourChanged;
-    uint32_t zoneRelabelRequest;
+    // The path finder's relabel throttle: the calls left to the next
+    // relabel that may be served.
+    int32_t zoneRelabelCountdown;
     uint32_t sessionTicks;
     uint32_t word192;
     uint32_t vegetationUpkeep196;
@@ -333,9 +335,11 @@ struct SessionTail {
 };
 
 constexpr size_t SESSION_TAIL_BYTES = 87420;
+constexpr int16_t SESSION_TAIL_BLOCK_ID = 3042;
 static_assert(sizeof(SessionTail) == SESSION_TAIL_BYTES);
 static_assert(offsetof(SessionTail, hour) == 164);
 static_assert(offsetof(SessionTail, day) == 168);
+static_assert(offsetof(SessionTail, zoneRelabelCountdown) == 184);
 static_assert(offsetof(SessionTail, missionArmed) == 208);
 static_assert(offsetof(SessionTail, playerSlotMap) == 220);
 static_assert(offsetof(SessionTail, tradeList) == 3288);

@@ -82,3 +82,9 @@ void StructureManager::reset() {
     std::destroy_at(this);
     std::construct_at(this);
 }
+
+void StructureManager::setAirlockState(int32_t) {
+    // TODO: airlockState of every record of type 98 or 106 whose state is
+    // neither 0 nor 3, then MapGrid::updatePathCellsAroundStructure for
+    // each, with the structure records; until then there are no airlocks.
+}

@@ -78,6 +78,12 @@ private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
     void repairAnimObjectChains();
+
+public:
+    // Writes airlockState into every live airlock and type-106 structure and
+    // recomputes the passability around each (its footprint grown by one
+    // tile): 0 closes them while the movement zones are labelled, 1 opens them.
+    void setAirlockState(int32_t value);
 };
 
 extern StructureManager gStructureManager;

@@ -16,6 +16,11 @@
 //   deleted during the run;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
 //   copies, faded and killed by damage, routes and a meteor shower;
+// - the map search: walls painted and taken away at tiles the random table
+//   picks, with the zones marked dirty and relabelled (throttled) every
+//   tick; the save falls inside a relabel period while the zones are dirty,
+//   and the walls keep still after it, so only the relabel it left due
+//   follows;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them; only what the view writes (the light map, the scroll) may
@@ -144,6 +149,52 @@ void peopleTick(int32_t t) {
 int32_t gRouteBike = 0;
 int32_t gMostBomblets = 0;
 
+// ---- The map search's part of the script ------------------------------------------
+
+// Relabels served from the save's tick on, counted for the test's own check.
+int32_t gRelabelsAfterSave = 0;
+
+// East of the people: a dome and a block of walls, and the passability and
+// zones of the whole map.
+void searchStart() {
+    for (int32_t y = 200; y < 212; ++y) {
+        for (int32_t x = 330; x < 342; ++x) gMapGrid.tileFlags[MapView::tileToSlot(x, y)] |= TILE_STRUCTURE_FLOOR;
+    }
+    for (int32_t y = 280; y < 284; ++y) {
+        for (int32_t x = 350; x < 354; ++x) gMapGrid.tileFlags[MapView::tileToSlot(x, y)] |= TILE_BLOCKING;
+    }
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    gRelabelsAfterSave = 0;
+}
+
+// A line of walls put down or taken away now and then up to the save, and
+// the throttled relabel every tick.
+void searchTick(int32_t t) {
+    if (t % 7 == 3 && t < SAVE_AT) {
+        const int32_t x = 312 + gRandomTable.next() % 40;
+        const int32_t y = 180 + gRandomTable.next() % 140;
+        const int32_t length = 1 + gRandomTable.next() % 20;
+        const bool clear = (gMapGrid.tileFlags[MapView::tileToSlot(x, y)] & TILE_BLOCKING) != 0;
+        for (int32_t k = 0; k < length; ++k) {
+            const int32_t s = MapView::tileToSlot(x + k, y);
+            if (clear) {
+                gMapGrid.tileFlags[s] &= ~TILE_BLOCKING;
+            } else {
+                gMapGrid.tileFlags[s] |= TILE_BLOCKING;
+            }
+            gPathFinder.updatePassabilityAround(y, s);
+        }
+        gPathFinder.zonesDirty = 1;
+    }
+    if (t == SAVE_AT) {
+        // Inside a relabel period, with the zones dirty.
+        EXPECT_EQ(gPathFinder.zonesDirty, 1);
+        EXPECT_GT(gGameSession.tail.zoneRelabelCountdown, 1);
+    }
+    if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
+}
+
 void startScenario(int32_t localPlayer) {
     support::resetGame();
     gRouteBike = 0;
@@ -163,6 +214,7 @@ void startScenario(int32_t localPlayer) {
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
+    searchStart();
     enterGame();
 }
 
@@ -320,6 +372,7 @@ void tick() {
     peopleTick(t);
     flightsTick(t);
     fliesTick(t);
+    searchTick(t);
     gGameSession.worldTick();
 }
 
@@ -395,23 +448,20 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         const Blocks saved = snapshotBlocks();
         EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
         // A fresh process loads it: nothing of the first half is left but
-        // what has no block yet (the session's records, and the walking and
-        // zone maps that the map start will rebuild), carried over by hand.
+        // what has no block yet (the session's player records), carried over
+        // by hand; the session tail comes from its block.
         static GameSession session;
         session = gGameSession;
-        const std::vector<uint8_t> passability(gMapGrid.passability, gMapGrid.passability + MAP_TILE_COUNT);
-        const std::vector<uint16_t> zones(gMapGrid.zoneMap, gMapGrid.zoneMap + MAP_TILE_COUNT);
-        const std::vector<uint8_t> trails(gMapGrid.trailMap, gMapGrid.trailMap + MAP_TILE_COUNT);
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
         buildGameStateBlockList(list);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
         testing::internal::GetCapturedStderr();
+        static SessionTail loadedTail;
+        loadedTail = gGameSession.tail;
         gGameSession = session;
-        std::copy(passability.begin(), passability.end(), gMapGrid.passability);
-        std::copy(zones.begin(), zones.end(), gMapGrid.zoneMap);
-        std::copy(trails.begin(), trails.end(), gMapGrid.trailMap);
+        gGameSession.tail = loadedTail;
         // The map start: the view's on-map tiles follow the flags that came
         // in, and the managers' after-load steps run.
         gMapView.buildSlotRowTable();
@@ -438,6 +488,7 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool e
 
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
     const ScenarioRun first = play(1, false);
+    EXPECT_EQ(gRelabelsAfterSave, 1);
     // The scenario does what it is there for: flies of both ranges and
     // frozen copies are about, emitters fired, and the players' fog differs.
     int32_t ordinary = 0;
@@ -473,7 +524,8 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
-    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059}) {
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
+                       3027, 3030, 3092, 3042}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
