@@ -4,6 +4,7 @@
 // whatever launched it.
 #include "flies/fly_impacts.h"
 
+#include "app/presentation_random.h"
 #include "app/random_table.h"
 #include "audio/sound_effect_manager.h"
 #include "audio/speech_manager.h"
@@ -12,6 +13,7 @@
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "net/multiplayer_manager.h"
+#include "platform/clock.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -71,6 +73,11 @@ constexpr int32_t STRUCTURE_TYPE_DEFENCE_SHIELD = 80;
 constexpr int32_t STRUCTURE_TYPE_FIELD_POST_A = 81;
 constexpr int32_t STRUCTURE_TYPE_FIELD_POST_B = 82;
 constexpr int32_t PHRASE_METEOR_ON_SHIELDED_BASE = 235;
+// The laser gunner's three call-outs on a hit, and how long it keeps quiet
+// after one.
+constexpr int32_t BOLT_LINE_FIRST = 64;
+constexpr uint32_t BOLT_LINES = 3;
+constexpr uint32_t BOLT_LINE_COOLDOWN_MS = 3000;
 constexpr int32_t HIT_MARGIN = 10;
 constexpr int32_t WIDE_HIT_MARGIN = 100;
 constexpr int32_t LINE_BOLT_TEST_HEIGHT = 30;
@@ -318,6 +325,9 @@ int32_t groundImpact(FlyRecord& f) {
         if (f.parameter == 0) scatterBomblets(f, 1);
         return 1;
     case TYPE_STRAIGHT_BALL:
+        // The golf structure that struck the ball learns it has come down.
+        if (f.homeKind == FLY_TARGET_STRUCTURE && structureStill(f.homeSlot, f.homeSerial))
+            gStructureManager.records[f.homeSlot].struck = 1;
         f.state = FLY_REMOVED;
         return 1;
     case TYPE_GOLF_BALL:
@@ -452,6 +462,23 @@ private:
     int32_t damage_;
 };
 
+// The operator of the laser gun that fired the bolt calls out its hit on a
+// peep, at most once in three seconds: the local player's to hear, timed by
+// the wall clock and drawn from the presentation's random numbers, so that
+// nothing of the simulation hangs on it.
+void sayGunnersLine(const FlyRecord& f) {
+    if (!isLocalPlayers(f.owner)) return;
+    const uint32_t now = platform::nowMs();
+    if (now - gFlyPool.lastBoltLineMs <= BOLT_LINE_COOLDOWN_MS) return;
+    if (f.homeKind != FLY_TARGET_STRUCTURE || !structureStill(f.homeSlot, f.homeSerial)) return;
+    const StructureRecord& gun = gStructureManager.records[f.homeSlot];
+    const PeepRecord* gunner = gPeepManager.peepInSlot(gun.workerIndex);
+    if (gunner == nullptr || gunner->serial != gun.workerSerial) return;
+    const int32_t line = BOLT_LINE_FIRST + static_cast<int32_t>(gPresentationRandom.next() % BOLT_LINES);
+    gSpeechManager.sayPeepLine(gunner->slot, line, gunner->tileX, gunner->tileY);
+    gFlyPool.lastBoltLineMs = now;
+}
+
 // What the fly does once it has struck something.
 void afterStrike(FlyRecord& f, const Strike& struck) {
     const int32_t x = f.pixelX;
@@ -471,6 +498,8 @@ void afterStrike(FlyRecord& f, const Strike& struck) {
         f.dying() = 1;
         break;
     case TYPE_LASER_BOLT:
+        if (struck.kind == STRUCK_PEEP) sayGunnersLine(f);
+        [[fallthrough]];
     case TYPE_BOLT:
         f.sprite.setProperty(PROP_ACTION, ACTION_STRUCK);
         f.dying() = 1;

@@ -49,6 +49,7 @@ void FlyPool::reset() {
     meteorShower.countdown = 0;
     currentFly = 0;
     alienAttackCount = 0;
+    lastBoltLineMs = 0;
 }
 
 void FlyPool::clearRoutes() {

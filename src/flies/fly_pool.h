@@ -65,6 +65,10 @@ public:
     int32_t currentFly = 0;
     // Hits of aliens on colonists in the current tick.
     int32_t alienAttackCount = 0;
+    // The wall-clock time (ms) of the last call-out of a laser gun's
+    // operator on a hit: what this machine plays, never saved or read by the
+    // simulation.
+    uint32_t lastBoltLineMs = 0;
 
     FlyPool();
 

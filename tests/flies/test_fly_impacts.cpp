@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
+
+#include "net/multiplayer_manager.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
@@ -678,6 +681,75 @@ TEST_F(FlyImpacts, TrackingAStructureAimsAtItsTileAndHeightAndKeepsItAtAnyDistan
     structure(5).serial += 1;
     EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
     EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+}
+
+TEST_F(FlyImpacts, AGolfBallComingDownTellsTheStructureThatStruckItWhileItsReferenceHolds) {
+    for (bool stale : {false, true}) {
+        world().putStructure(5, BLOCK, 1, TILE + 6, TILE);
+        const int32_t ball = gFlyPool.createFlyAt(1, MID, MID, 7, 61, 0);
+        FlyRecord& b = rec(ball);
+        b.homeKind = FLY_TARGET_STRUCTURE;
+        b.homeSlot = 5;
+        b.homeSerial = structure(5).serial + (stale ? 1 : 0);
+        reenter(b);
+        EXPECT_EQ(b.state, FLY_REMOVED);
+        EXPECT_EQ(structure(5).struck, stale ? 0 : 1) << (stale ? "a stale reference" : "its own tee");
+        gFlyPool.reset();
+        structure(5).struck = 0;
+    }
+}
+
+TEST_F(FlyImpacts, ALaserGunnerCallsOutAHitOnAPeepOnlyForTheLocalPlayerAndNotTooOften) {
+    // The gun (slot 5, six tiles east) and its gunner, far from the target.
+    world().putStructure(5, BLOCK, 1, TILE + 6, TILE);
+    const int32_t gunner = support::SmallWorld::placePeep(RAPTOR, TILE + 20, TILE, 1);
+    platform::FakeClock clock;
+    clock.ms = 10000;
+    const platform::ScopedClock timed(clock.source());
+    const struct {
+        int32_t type, localPlayer;
+        uint32_t lastLine;
+        bool stalerGunner, atAFly, calls;
+        const char* why;
+    } cases[] = {
+        {25, 1, 0, false, false, true, "a hit of the local player's bolt"},
+        {25, 1, 6999, false, false, true, "3001 ms after the last"},
+        {25, 1, 7000, false, false, false, "only 3000 ms after the last"},
+        {25, 2, 0, false, false, false, "another player's bolt"},
+        {25, 1, 0, true, false, false, "a gunner who is not the gun's any more"},
+        {25, 1, 0, false, true, false, "a hit on a fly"},
+        {42, 1, 0, false, false, false, "another kind of bolt"},
+    };
+    for (const auto& c : cases) {
+        gMultiplayerManager.localPlayer = c.localPlayer;
+        gFlyPool.lastBoltLineMs = c.lastLine;
+        structure(5).workerIndex = static_cast<uint16_t>(gunner);
+        structure(5).workerSerial = gPeepManager.peeps[gunner].serial + (c.stalerGunner ? 1 : 0);
+        PeepRecord& victim = livePeep(2);
+        if (c.atAFly) {
+            victim.owner = 1;
+            target(12);
+        }
+        const int32_t before = victim.hitPoints;
+        const int32_t bolt = gFlyPool.createFlyAt(1, MID, MID, 12, c.type, 1);
+        FlyRecord& b = rec(bolt);
+        b.homeKind = FLY_TARGET_STRUCTURE;
+        b.homeSlot = 5;
+        b.homeSerial = structure(5).serial;
+        const uint32_t cursorAtStrike = cursor();
+        reenter(b);
+        EXPECT_EQ(b.dying(), 1) << c.why;
+        if (!c.atAFly) {
+            EXPECT_LT(victim.hitPoints, before) << c.why;
+        }
+        EXPECT_EQ(gFlyPool.lastBoltLineMs, c.calls ? 10000u : c.lastLine) << c.why;
+        // Who hears it changes nothing of the game.
+        EXPECT_EQ(stepsSince(cursorAtStrike), 0) << c.why;
+        gFlyPool.reset();
+        victim.state = OBJECT_FREE;
+        gMapGrid.peepCellHead[victim.cell] = 0;
+    }
+    gMultiplayerManager.localPlayer = 1;
 }
 
 }  // namespace
