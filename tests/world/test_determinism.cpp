@@ -154,6 +154,9 @@ void peopleTick(int32_t t) {
 // cluster bomb split twice), of the flights' part below.
 int32_t gRouteBike = 0;
 int32_t gMostBomblets = 0;
+// The enemy structure the bolts strike, and its hit points when built.
+int32_t gBoltTarget = 0;
+int32_t gBoltTargetFullHitPoints = 0;
 
 // ---- The map search's part of the script ------------------------------------------
 
@@ -237,6 +240,8 @@ void startScenario(int32_t localPlayer) {
     support::resetGame();
     gRouteBike = 0;
     gMostBomblets = 0;
+    gBoltTarget = 0;
+    gBoltTargetFullHitPoints = 0;
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -318,8 +323,9 @@ void fliesTick(int32_t t) {
 
 // Flights and impacts: arcs of every movement mode in every arc style,
 // straight lines, headings and a craft's climb, all in the air across the
-// save; bolts at a creature and at a wasp; a cluster bomb that splits twice
-// as it sinks; and a bike following a planned ground route.
+// save; bolts at a creature, at a wasp and at a structure; a cluster bomb
+// that splits twice as it sinks; and a bike following a planned ground
+// route.
 
 void flightsTick(int32_t t) {
     // A fly of each arc style 0-5: litter, golf ball, repair craft, meteor,
@@ -353,6 +359,16 @@ void flightsTick(int32_t t) {
         gFlyPool.createFly(1, px - 20, py, 20, px, py, 20, 42, 1);
         gFlyPool.createFlyAt(2, (CX + 30) * 8, CY * 8, 40, 21, 0);
         gFlyPool.createFly(1, (CX + 27) * 8, CY * 8, 40, (CX + 30) * 8, CY * 8, 40, 42, 1);
+    }
+    // Bolts of player 1 at a structure of player 2 north-east of the
+    // people, once before the save and once after it.
+    if (t == 100) {
+        gBoltTarget = support::SmallWorld::build(40, 2, CX + 40, CY - 45);
+        gBoltTargetFullHitPoints = gBoltTarget != 0 ? gStructureManager.records[gBoltTarget].hitPoints : 0;
+    }
+    if (t == 144 || t == 162) {
+        const int32_t y = (CY - 44) * 8 + 4;
+        gFlyPool.createFly(1, (CX + 40) * 8 - 24, y, 12, (CX + 42) * 8, y, 12, 42, 1);
     }
     if (t == 130) {
         const int32_t bomb = gFlyPool.createFlyAt(1, (CX - 20) * 8, (CY + 20) * 8, 12, 46, 0);
@@ -558,6 +574,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(moved, 5);
     EXPECT_LT(gPeepManager.peeps[8].hitPoints, gPeepManager.peeps[8].maxHitPoints) << "a bolt struck the chicken";
     EXPECT_EQ(gMostBomblets, 9) << "the bomb split, and its bomblets split once more";
+    ASSERT_NE(gBoltTarget, 0);
+    EXPECT_LT(gStructureManager.records[gBoltTarget].hitPoints, gBoltTargetFullHitPoints - 100)
+        << "both bolts struck the structure";
     const FlyRecord& bike = gFlyPool.records[gRouteBike];
     EXPECT_EQ(bike.typeCopy(), 72);
     EXPECT_GT(bike.routeCount, 10);
