@@ -46,9 +46,10 @@ bool aimOf(int32_t kind, int32_t slot, uint32_t serial, Aim* aim) {
         return true;
     }
     case FLY_TARGET_STRUCTURE: {
-        if (slot < 1 || slot >= STRUCTURE_SLOTS) return false;
+        // A structure being pulled down is as good as gone.
+        if (!gStructureManager.isLiveReference(slot, serial)) return false;
         const StructureRecord& s = gStructureManager.records[slot];
-        if (s.state == OBJECT_FREE || s.serial != serial || s.dead != 0) return false;
+        if (s.dead != 0) return false;
         const StructureTypeDef* d = structureTypeDef(s.kindCopy);
         *aim = aimAtTile(s, d != nullptr ? d->height : 0);
         return true;

@@ -678,9 +678,19 @@ TEST_F(FlyImpacts, TrackingAStructureAimsAtItsTileAndHeightAndKeepsItAtAnyDistan
     EXPECT_EQ(h.targetKind, FLY_TARGET_STRUCTURE);
     EXPECT_EQ(h.destX, (TILE + 40) * 8);
     EXPECT_EQ(h.destZ, structure(5).height + 25);
-    structure(5).serial += 1;
-    EXPECT_EQ(h.trackTarget(0, 25, 0), 0);
-    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    // Being pulled down, or its slot taken by another: let go.
+    for (bool doomed : {true, false}) {
+        structure(5).state = STRUCTURE_ACTIVE;
+        h.targetKind = FLY_TARGET_STRUCTURE;
+        EXPECT_EQ(h.trackTarget(0, 25, 0), 1);
+        if (doomed) {
+            structure(5).state = STRUCTURE_DOOMED;
+        } else {
+            structure(5).serial += 1;
+        }
+        EXPECT_EQ(h.trackTarget(0, 25, 0), 0) << (doomed ? "doomed" : "stale");
+        EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    }
 }
 
 TEST_F(FlyImpacts, AGolfBallComingDownTellsTheStructureThatStruckItWhileItsReferenceHolds) {
