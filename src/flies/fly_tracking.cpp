@@ -55,8 +55,9 @@ bool aimOf(int32_t kind, int32_t slot, uint32_t serial, Aim* aim) {
         return true;
     }
     case FLY_TARGET_VEGETATION: {
-        const WorldObject* plant = gVegetationManager.plantInSlot(slot);
-        if (plant == nullptr || plant->serial != serial || plant->dead != 0) return false;
+        const VegRecord* plant = gVegetationManager.recordInSlot(slot);
+        if (plant == nullptr || plant->serial != serial || plant->state == OBJECT_DYING || plant->dead != 0)
+            return false;
         *aim = aimAtTile(*plant, PLANT_BODY_HEIGHT);
         return true;
     }

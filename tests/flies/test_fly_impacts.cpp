@@ -15,6 +15,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -760,6 +761,51 @@ TEST_F(FlyImpacts, ALaserGunnerCallsOutAHitOnAPeepOnlyForTheLocalPlayerAndNotToo
         gMapGrid.peepCellHead[victim.cell] = 0;
     }
     gMultiplayerManager.localPlayer = 1;
+}
+
+TEST_F(FlyImpacts, BlastsAndBombsShootDownThePlantsOfTheCellsWhereTheyStrikeNothing) {
+    const VegRecord& weed = gVegetationManager.records[support::SmallWorld::placePlant(VEG_METAFLAXUS, TILE + 1, TILE)];
+    const VegRecord& ore = gVegetationManager.records[support::SmallWorld::placePlant(VEG_IRON, TILE - 1, TILE)];
+    const VegRecord& far = gVegetationManager.records[support::SmallWorld::placePlant(VEG_METAFLAXUS, TILE + 2, TILE)];
+    const int32_t rock = support::SmallWorld::placeGroundItem(1, TILE, TILE + 1);
+    ASSERT_NE(rock, 0);
+    const uint16_t weedState = weed.state;
+    // A bolt striking nothing leaves them be.
+    strike(rec(gFlyPool.createFlyAt(1, MID, MID, 40, 42, 0)));
+    EXPECT_EQ(weed.state, weedState);
+    gFlyPool.reset();
+    // With an enemy on the blast's own cell the test ends there.
+    const int32_t wasp = target(40);
+    strike(rec(gFlyPool.createFlyAt(1, MID, MID, 40, 45, 0)));
+    EXPECT_LT(rec(wasp).hitPoints, 500);
+    EXPECT_EQ(weed.state, weedState) << "the strike on the first cell ends the test";
+    gFlyPool.reset();
+    // Striking nothing, the blast passes over the cell and its neighbours.
+    strike(rec(gFlyPool.createFlyAt(1, MID, MID, 40, 45, 0)));
+    EXPECT_EQ(weed.state, OBJECT_DYING) << "a plant that can be shot down";
+    EXPECT_NE(ore.state, OBJECT_DYING) << "ore cannot";
+    EXPECT_NE(far.state, OBJECT_DYING) << "two tiles away";
+    EXPECT_NE(gVegetationManager.groundItemInSlot(rock), nullptr) << "a ground item is never hit down";
+}
+
+TEST_F(FlyImpacts, TrackingAPlantAimsHalfwayUpItsEighteenPixelsUntilItDies) {
+    const int32_t plant = support::SmallWorld::placePlant(VEG_METAFLAXUS, TILE + 3, TILE + 2);
+    VegRecord& p = gVegetationManager.records[plant];
+    const int32_t hunter = gFlyPool.createFlyAt(1, MID, MID, 60, 43, 0);
+    FlyRecord& h = rec(hunter);
+    h.targetKind = FLY_TARGET_VEGETATION;
+    h.targetSlot = static_cast<int16_t>(plant);
+    h.targetSerial = p.serial;
+    EXPECT_EQ(h.trackTarget(0, 10, 0), 1);
+    EXPECT_EQ(h.destX, (TILE + 3) * 8);
+    EXPECT_EQ(h.destY, (TILE + 2) * 8);
+    EXPECT_EQ(h.destZ, p.height + 9);
+    EXPECT_EQ(h.trackTarget(0, 3, 0), 0) << "4 tiles apart, outside 0-3";
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
+    h.targetKind = FLY_TARGET_VEGETATION;
+    p.state = OBJECT_DYING;
+    EXPECT_EQ(h.trackTarget(0, 10, 0), 0) << "a dying plant";
+    EXPECT_EQ(h.targetKind, FLY_TARGET_NONE);
 }
 
 }  // namespace
