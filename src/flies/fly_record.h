@@ -85,6 +85,11 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   9-10  i16    first target     golf ball (62): x, y it was played to
 //   11-12 i16    aimed target     golf ball (62): x, y after the miss it may take
 //   13-14 f32    mine phase       hover mines (39): n x 0.1 for mine n of its attractor
+//   13    i16    icon offset x    mood icon (66): screen offsets from the colonist's
+//   14    i16    icon offset y    position, by the colonist sprite's action
+//   15    i16    icon stack       mood icon (66): 16 x the icons its colonist shows,
+//                                 0 for the first: how far it stands above the others
+//                                 (the colonist is its parent, words 6-8)
 //   15    i16    spark countdown  force-field beam (38): strikes until the next
 //                                 spark over an unowned object
 //   16-   free for the behaviours
@@ -104,6 +109,9 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_GOLF_AIM_X = 11,
     FLY_WORD_GOLF_AIM_Y = 12,
     FLY_WORD_MINE_PHASE = 13,
+    FLY_WORD_ICON_OFFSET_X = 13,
+    FLY_WORD_ICON_OFFSET_Y = 14,
+    FLY_WORD_ICON_STACK = 15,
     FLY_WORD_SPARK_COUNTDOWN = 15,
     FLY_WORD_FIRST_FREE = 16,
 };
