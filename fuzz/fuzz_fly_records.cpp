@@ -4,7 +4,8 @@
 // Whatever the bytes hold, no read leaves its image, every fly kept has a
 // definition, its own slot range and finite floats, every kept record
 // written again passes the check again, and the tiles' lists hold exactly
-// the flies that belong in them, each once.
+// the flies that belong in them, each once, also after the loaded flies
+// have flown for two passes.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "flies/fly_types.h"
 #include "fuzz_target.h"
 #include "platform/bytes.h"
+#include "session/game_session.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -94,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkLists();
 
+    // The loaded flies fly on: their flights, impacts and trails keep every
+    // word in range and every list whole, whatever the records said.
+    gGameSession.cycleStep = 1;
+    for (int32_t pass = 0; pass < 2; ++pass) gFlyPool.updateAll();
+    checkLists();
+
     // The next input's load replaces every record.
     for (int32_t slot : SLOTS) std::memset(image.data() + static_cast<size_t>(slot) * RECORD, 0, RECORD);
     return 0;
@@ -102,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 namespace {
 
 // A valid record image of a type in a slot, as the pool writes it.
-FuzzInput recordOf(int32_t type, int32_t slot) {
+FuzzInput recordOf(int32_t type, int32_t slot, int32_t mode = 16) {
     FlyRecord r;
     r.clear();
     r.state = FLY_LIVE;
@@ -114,7 +122,15 @@ FuzzInput recordOf(int32_t type, int32_t slot) {
     r.pixelY = 250 * 8 + 4;
     r.height = 20;
     r.floatX = 2004.5f;
-    r.movementMode = 16;
+    r.movementMode = static_cast<int16_t>(mode);
+    if (mode != 16) {
+        // A flight set up toward a point north-east and lower.
+        r.speed = 0.5f;
+        r.launchSpeed = 30;
+        r.launchAngle = 30;
+        r.heightDifference = -10;
+        r.setUpFlight(r.pixelX, r.pixelY, r.height, r.pixelX + 40, r.pixelY - 20, 10);
+    }
     platform::ByteWriter out;
     r.writeTo(out);
     return out.buffer();
@@ -142,4 +158,14 @@ void fuzzSeeds(std::vector<FuzzInput>& seeds) {
         mixed.insert(mixed.end(), r.begin(), r.end());
     }
     seeds.push_back(mixed);
+    // Flights in the air: arcs of two modes, straight lines of both kinds
+    // and the effects' arcs.
+    FuzzInput flying = {0, 0, 0, 0, 4};
+    const int32_t TYPES[] = {62, 30, 25, 2, 29, 2};
+    const int32_t MODES[] = {1, 17, 15, 8, 0, 12};
+    for (size_t i = 0; i < 6; ++i) {
+        FuzzInput r = recordOf(TYPES[i], SLOTS[i], MODES[i]);
+        flying.insert(flying.end(), r.begin(), r.end());
+    }
+    seeds.push_back(flying);
 }

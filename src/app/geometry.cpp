@@ -1,6 +1,6 @@
 #include "app/geometry.h"
 
-#include <cmath>
+#include "app/trig.h"
 
 Geometry gGeometry;
 
@@ -98,11 +98,11 @@ int32_t Geometry::percentOf(int32_t value, int32_t percent) {
 
 double Geometry::bearingOfVector(double dx, double dy) {
     if (dy < 0) {
-        if (dx < 0) return std::atan2(-dy, -dx) * DEGREES_PER_RADIAN + 270.0;
-        return 90.0 - std::atan2(-dy, dx) * DEGREES_PER_RADIAN;
+        if (dx < 0) return trig::atan2(-dy, -dx) * DEGREES_PER_RADIAN + 270.0;
+        return 90.0 - trig::atan2(-dy, dx) * DEGREES_PER_RADIAN;
     }
-    if (dx < 0) return 270.0 - std::atan2(dy, -dx) * DEGREES_PER_RADIAN;
-    return std::atan2(dy, dx) * DEGREES_PER_RADIAN + 90.0;
+    if (dx < 0) return 270.0 - trig::atan2(dy, -dx) * DEGREES_PER_RADIAN;
+    return trig::atan2(dy, dx) * DEGREES_PER_RADIAN + 90.0;
 }
 
 double Geometry::bearingBetweenPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -110,7 +110,8 @@ double Geometry::bearingBetweenPoints(int32_t x1, int32_t y1, int32_t x2, int32_
 }
 
 double Geometry::angleDifference(double a, double b) {
-    double d = std::fabs(a - b);
+    double d = a - b;
+    if (d < 0) d = -d;
     return d >= 180.0 ? 360.0 - d : d;
 }
 

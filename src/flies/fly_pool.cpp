@@ -68,6 +68,7 @@ void FlyPool::reset() {
     meteorShower.countdown = 0;
     currentFly = 0;
     alienAttackCount = 0;
+    lastBoltLineMs = 0;
 }
 
 void FlyPool::clearRoutes() {
@@ -399,6 +400,11 @@ void FlyPool::spawnExplosionWithSparks(int32_t, int32_t, int32_t, int32_t) {
 
 void FlyPool::spawnExplosionWithDebris(int32_t, int32_t, int32_t, int32_t) {
     // TODO: an explosion and its debris, with the explosions and bursts.
+}
+
+void FlyPool::spawnExplosionWithFineDebris(int32_t, int32_t, int32_t, int32_t) {
+    // TODO: bursts (an explosion and its fine debris within 20 pixels, with
+    // the explosions and bursts).
 }
 
 void FlyPool::spawnHitParticles(int32_t, int32_t, int32_t, int32_t, int32_t) {

@@ -65,6 +65,10 @@ public:
     int32_t currentFly = 0;
     // Hits of aliens on colonists in the current tick.
     int32_t alienAttackCount = 0;
+    // The wall-clock time (ms) of the last call-out of a laser gun's
+    // operator on a hit: what this machine plays, never saved or read by the
+    // simulation.
+    uint32_t lastBoltLineMs = 0;
 
     FlyPool();
 
@@ -103,6 +107,11 @@ public:
     // Fragments thrown around a map pixel point at height z, 4 more for each n.
     void scatterFragments(int32_t x, int32_t y, int32_t z, int32_t n);
 
+    // The step at which the ground line from the source lands on the
+    // destination, at most 1000; 100000 when both have the same x and y.
+    // Also kept in lastLineLength.
+    int32_t measureFlightLine(int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ);
+
     // The per-tick pass.
     void updateAll();
     // The behaviour of a fly's type copy.
@@ -113,6 +122,17 @@ public:
     void reset();
     // Frees every route owner and zeroes every buffer.
     void clearRoutes();
+    // A cleared route buffer 1-99 for the fly, or 0 when none is free. The
+    // fly's own buffer is released first (its route words then name none),
+    // and at most one buffer of a fly that is gone is taken back.
+    int32_t claimRoute(int32_t flySlot);
+    // Plans the fly's ground route from its tile to the tile; 1 on success.
+    // On failure the fly holds no buffer and its route words name none, so
+    // it heads for its destination.
+    int32_t planRoute(int32_t tileX, int32_t tileY, int32_t flySlot);
+    // The waypoint the fly heads for: its destination without a route or
+    // past the last waypoint; within 16 pixels the next one is taken.
+    void followRoute(int32_t flySlot);
 
     // After a load: rebinds the definition and both sprites of every fly by
     // its type copy (property 23) and brings older records up to date.
@@ -129,6 +149,8 @@ public:
     // A cloud of 1 to 200 type-71 flies plus `extra` rising from a point (wrecks).
     void spawnType71Cloud(int32_t x, int32_t y, int32_t height, int32_t extra);
     void spawnHitParticles(int32_t x, int32_t y, int32_t height, int32_t extra, int32_t spread);
+    // An explosion with fine debris scattered 20 pixels around (impacts).
+    void spawnExplosionWithFineDebris(int32_t x, int32_t y, int32_t height, int32_t size);
     // The flies of a type in a cell's list, but those the next pass frees.
     int32_t countFliesOfTypeInCell(int32_t cell, int32_t type) const;
 

@@ -50,6 +50,14 @@ constexpr int32_t flyTruncate(float v) {
     return static_cast<int32_t>(v);
 }
 
+// How far a fly may stray from the map (pixels, 8 to a tile edge) before
+// it is removed: beyond this its words would overflow and a wrapped value
+// would put it on a tile far away.
+constexpr int32_t FLY_LOWEST_PIXEL = -4096;
+constexpr int32_t FLY_HIGHEST_PIXEL = 8191;
+constexpr int32_t FLY_LOWEST_HEIGHT = -4096;
+constexpr int32_t FLY_HIGHEST_HEIGHT = 32767;
+
 // The saved image of one record, in the 32-bit layout.
 constexpr size_t FLY_RECORD_SAVED_BYTES = 672;
 // Where the working words of single behaviours begin in the image, and how
@@ -82,6 +90,8 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   15    i16    icon stack       mood icon (66): 16 x the icons its colonist shows,
 //                                 0 for the first: how far it stands above the others
 //                                 (the colonist is its parent, words 6-8)
+//   15    i16    spark countdown  force-field beam (38): strikes until the next
+//                                 spark over an unowned object
 //   16-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
@@ -102,6 +112,7 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_ICON_OFFSET_X = 13,
     FLY_WORD_ICON_OFFSET_Y = 14,
     FLY_WORD_ICON_STACK = 15,
+    FLY_WORD_SPARK_COUNTDOWN = 15,
     FLY_WORD_FIRST_FREE = 16,
 };
 
@@ -235,9 +246,13 @@ struct FlyRecord : WorldObject {
 
     // Takes the fly out of its tile's list; nothing when it is in none.
     void unlinkFromTile();
-    // Places the fly on its tile: 0 when the flight must stop for this tick
-    // (hidden, off the diamond), else 1.
+    // Places the fly on its tile, where it may strike what it meets: 0 when
+    // the flight must stop for this tick (hidden, off the diamond, a meteor
+    // that struck), else 1.
     int32_t enterTile();
+    // The area hit test over a cell and its eight neighbours: the first
+    // hostile structure, peep, robot or fly within reach is struck.
+    void hitTestAround(int32_t cell);
     // The screen offset inside the tile from the integer position, or from
     // the float position in half pixels, for the view's rotation.
     void updateScreenOffset();
@@ -245,8 +260,36 @@ struct FlyRecord : WorldObject {
 
     // Prepares the flight words for the movement mode.
     void setUpFlight(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ);
-    // One step of the current flight; 1 when it moved the fly.
+    // Moves the fly to (x, y, z), which becomes the start (and the arc's
+    // base), aims at the destination, clears the landing phase and sets the
+    // flight up.
+    void launch(int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ);
+    // A launch whose craft rises or sinks to the destination height first,
+    // from a vertical speed that grows by the acceleration.
+    void launchWithApproach(int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ,
+                            float verticalSpeed, float acceleration);
+    // One step of the current flight; 1 when it moved the fly. Nothing while
+    // the fly is held or has arrived.
     int32_t flightStep();
+    // One pixel along the ground line.
+    void lineStep();
+    // 1 when the ground line has reached or passed its end in the direction
+    // of travel; the position is then the destination's.
+    int32_t hasArrived();
+    // z = arc base + offset and the pitch band from the pitch; below 3 the
+    // fly meets the ground again unless kept, at 10001 it is killed. False
+    // when the height left the bounds of the world and the fly is gone.
+    bool setArcHeight(int32_t offset, int32_t pitch, int32_t keep);
+    // One step of a heading flight; always 0.
+    int32_t headingStep();
+    // The destination follows the tracked target while its serial matches and
+    // it is not dying (else the kind is cleared); a target other than a
+    // structure is dropped outside the band of tile distances. 1 while a
+    // target is still tracked.
+    int32_t trackTarget(int32_t minimum, int32_t maximum, int32_t ignored);
+    // Leaves the map for good: out of its tile's list, state 3. Used when a
+    // position or height runs past the bounds of the world.
+    void leaveWorld();
 
     // The world draw's calls (fly_draw.cpp): registers the fly in the draw
     // list for the tile at the pen and returns the next fly of the tile's

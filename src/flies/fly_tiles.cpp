@@ -1,6 +1,7 @@
 // A fly's place on the map: the fly list of its tile and the screen offset
 // of its position inside the tile.
 #include "content/sub_tile_offsets.h"
+#include "flies/fly_impacts.h"
 #include "flies/fly_pool.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -59,14 +60,14 @@ int32_t FlyRecord::enterTile() {
         gFlyPool.killFly(slot);
         return 0;
     }
-    // TODO: impacts on tile entry (the projectiles' own home, the area hit
-    // test and the ground impact by type), once flights move flies.
+    // A new fly strikes nothing where it is put.
+    const int32_t goesOn = gFlyPool.creating != 0 ? 1 : strikeOnEntry(*this);
     nextInTile = 0;
     uint16_t* head = &gMapGrid.flyCellHead[cell];
     if (typeCopy() != 66 || *head == 0) {
         nextInTile = static_cast<int16_t>(*head);
         *head = static_cast<uint16_t>(slot);
-        return 1;
+        return goesOn;
     }
     // Mood icons queue at the tail, behind the flies already there.
     int32_t at = *head;
@@ -78,7 +79,7 @@ int32_t FlyRecord::enterTile() {
         }
         at = last.nextInTile;
     }
-    return 1;
+    return goesOn;
 }
 
 void FlyRecord::updateScreenOffset() {

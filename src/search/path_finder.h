@@ -296,6 +296,11 @@ public:
     // A route that keeps out of levels 1-3 of the player's base-distance
     // map; 1 when the goal was reached.
     int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
+    // Reads the route of the last search back from the goal into a fly's
+    // route buffer (1-99): the goal, then every second tile toward the
+    // start, never the start itself, and never more than the buffer holds.
+    // The waypoint count is left in pathCodeCount (0 on a dead end).
+    void traceRouteToFlyBuffer(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY, int32_t route);
     // Writes the route of the last search, start to goal.
     void tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
                    int32_t limitDrop);

@@ -13,12 +13,6 @@
 
 GameSession gGameSession;
 
-namespace {
-
-constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
-
-}  // namespace
-
 void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
@@ -93,6 +87,11 @@ int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
+
+void GameSession::recordKill(int32_t) {
+    // TODO: the kills word of the player's record and its kills history
+    // sample, with the player records' stored layout and the statistics.
+}
 
 void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
@@ -189,15 +188,15 @@ void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the computer players' developer table.
 }
 
-int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
-    if (force != 0) return 1;
+int32_t SkirmishPlayers::areHostile(int32_t a, int32_t b) const {
     if (a == b) return 0;
-    // The players of the alien hive spare one another.
     const PlayerRecord* pa = gGameSession.player(a);
     const PlayerRecord* pb = gGameSession.player(b);
-    if (pa != nullptr && pb != nullptr && pa->playerKind == PLAYER_KIND_ALIEN_HIVE &&
-        pb->playerKind == PLAYER_KIND_ALIEN_HIVE) {
-        return 0;
-    }
-    return 1;
+    const bool bothHives = pa != nullptr && pb != nullptr && pa->playerKind == PLAYER_KIND_ALIEN_HIVE &&
+                           pb->playerKind == PLAYER_KIND_ALIEN_HIVE;
+    return bothHives ? 0 : 1;
+}
+
+int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
+    return force != 0 ? 1 : areHostile(a, b);
 }

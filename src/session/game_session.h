@@ -11,6 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// PlayerKind, the kind word of each player record.
+constexpr int32_t PLAYER_KIND_PERSON = 0;
+constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
+constexpr int32_t PLAYER_KIND_COMPUTER = 3;
+
 constexpr int32_t PLAYER_RECORDS = 5;
 // Slots of the record tables; slot 0 of each is never used.
 constexpr int32_t DROID_REQUEST_SLOTS = 1000;
@@ -441,6 +446,9 @@ public:
     uint32_t spendingSwitch[PLAYER_RECORDS];
 
     void worldTick();
+    // A hostile unit destroyed by one of the player's units: the player's
+    // kills and the current hour's sample of them.
+    void recordKill(int32_t player);
     // A request for the cargo droids at a structure: the index of the
     // first free of the player's request slots, 0 when all are taken.
     int32_t addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
@@ -495,7 +503,9 @@ public:
     void noteAttack(int32_t victim, int32_t attacker);
     // Their developer table in the rectangle (x, y, w, h).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
-    // 1 when players a and b are hostile, or whenever force is not 0.
+    // 1 when players a and b are enemies: never a player and itself, never
+    // two alien hives, every other pair. Forced, any pair is.
+    int32_t areHostile(int32_t a, int32_t b) const;
     int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
 };
 

@@ -233,9 +233,11 @@ struct StructureRecord : WorldObject {
     // --- Byte words (1288-1297).
     uint8_t itemSlots[6];     // 1288: alien storage seats
     uint8_t chickenSlots[4];  // 1294: chicken farmer bays
-    // 1298: network structures: the supply reaches them. 1300-1319 are
-    // spare and saved as 0.
+    // 1298: network structures: the supply reaches them.
     int16_t supplyReached;
+    // 1300: 1 once a golf ball it struck has come down. 1302-1319 are spare
+    // and saved as 0.
+    uint16_t struck;
 
     // The saved image; the definition and sprite pointers are written as 0
     // and bound again after a load from the type. Nothing is checked on

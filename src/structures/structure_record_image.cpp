@@ -1,7 +1,7 @@
 // The saved image of a structure record: 1,320 bytes, every field at the
 // offset written beside it in structure_record.h (the 32-bit layout, each
 // word on its own alignment). Pointers are written as 0, the world draw's
-// screen position and the spare bytes 1300-1319 as 0.
+// screen position and the spare bytes 1302-1319 as 0.
 #include <cassert>
 
 #include "platform/bytes.h"
@@ -212,7 +212,8 @@ void StructureRecord::writeTo(platform::ByteWriter& out) const {
     out.bytes(chickenSlots, sizeof chickenSlots);
     at(1298);
     out.i16(supplyReached);
-    out.zeros(STRUCTURE_SAVED_BYTES - 1300);
+    out.u16(struck);
+    out.zeros(STRUCTURE_SAVED_BYTES - 1302);
     at(STRUCTURE_SAVED_BYTES);
 }
 
@@ -385,5 +386,6 @@ void StructureRecord::readFrom(platform::ByteReader& in) {
     in.bytes(itemSlots, sizeof itemSlots);
     in.bytes(chickenSlots, sizeof chickenSlots);
     supplyReached = in.i16();
-    in.skip(STRUCTURE_SAVED_BYTES - 1300);
+    struck = in.u16();
+    in.skip(STRUCTURE_SAVED_BYTES - 1302);
 }

@@ -365,3 +365,12 @@ void VegetationManager::afterLoad(int32_t savedVersion, int32_t currentVersion) 
         }
     }
 }
+
+void VegetationManager::destroyPlantByHitAtTile(int32_t slot) {
+    if (slot < 0 || slot >= MAP_TILE_COUNT) return;
+    // A ground item is never hit down; a plant only when its kind can be.
+    VegRecord* r = recordInSlot(gMapGrid.vegIndex[slot]);
+    if (r == nullptr) return;
+    const VegKindDef* kind = defOfKind(r->kind);
+    if (kind != nullptr && kind->shootable != 0) r->state = OBJECT_DYING;
+}

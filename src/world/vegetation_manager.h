@@ -195,6 +195,9 @@ public:
     static bool isSeen(const VegRecord& r);
     // The kind of record 1-2,999 in use; 0 for none.
     int32_t plantKind(int32_t index) const;
+    // A shot or blast over the tile kills the plant standing on it when its
+    // kind can be shot down (the record becomes dying).
+    void destroyPlantByHitAtTile(int32_t slot);
 
     // ---- Ground items (ground_item_pass.cpp) ------------------------------------
     // Item 1-4,999 in use, null otherwise.

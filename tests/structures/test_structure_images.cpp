@@ -104,7 +104,7 @@ std::vector<Field> structureFields() {
         FIELD(approachTileY, 1284, 2),         FIELD(hostStructure, 1286, 2),
         FIELD(itemSlots[0], 1288, 1),          FIELD(itemSlots[5], 1293, 1),
         FIELD(chickenSlots[0], 1294, 1),       FIELD(chickenSlots[3], 1297, 1),
-        FIELD(supplyReached, 1298, 2),
+        FIELD(supplyReached, 1298, 2),         FIELD(struck, 1300, 2),
     };
 }
 

@@ -56,6 +56,7 @@
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
+#include "app/geometry.h"
 #include "app/input.h"
 #include "app/random_table.h"
 #include "app/save_block_list.h"
@@ -269,6 +270,14 @@ void peopleTick(int32_t t) {
     m.updateColonistNeedsAndRelations();
     gGameSession.refreshRosters();
 }
+
+// The route's bike, and the most bomblets alive at once (to tell that the
+// cluster bomb split twice), of the flights' part below.
+int32_t gRouteBike = 0;
+int32_t gMostBomblets = 0;
+// The enemy structure the bolts strike, and its hit points when built.
+int32_t gBoltTarget = 0;
+int32_t gBoltTargetFullHitPoints = 0;
 
 // ---- The map search's part of the script ------------------------------------------
 
@@ -598,6 +607,12 @@ std::vector<uint8_t> structureRecords() {
 
 void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     support::resetGame();
+    gRouteBike = 0;
+    gMostBomblets = 0;
+    gBoltTarget = 0;
+    gBoltTargetFullHitPoints = 0;
+    // The route buffers outlive a world reset, as they do between maps.
+    gFlyPool.clearRoutes();
     buildDefinitions();
     // The grid script's own types replace some of the game's before
     // anything is built, so that every record of a type has one definition
@@ -660,7 +675,9 @@ int32_t pickFly(int32_t from, int32_t to) {
     const int32_t start = from + gRandomTable.next() % (to - from);
     for (int32_t k = 0; k < to - from; ++k) {
         const int32_t s = from + (start - from + k) % (to - from);
-        if (gFlyPool.records[s].state == FLY_LIVE) return s;
+        // The cluster bombs and the route's bike are left to their script.
+        const int32_t type = gFlyPool.records[s].typeCopy();
+        if (gFlyPool.records[s].state == FLY_LIVE && type != 46 && type != 47 && type != 72) return s;
     }
     return 0;
 }
@@ -670,7 +687,9 @@ int32_t pickFly(int32_t from, int32_t to) {
 void fliesTick(int32_t t) {
     static const int32_t ORDINARY[] = {21, 52, 25, 42, 44, 5, 75, 68, 56, 11};
     static const int32_t EFFECTS[] = {13, 1, 2, 29, 66, 18, 70};
-    const int32_t x = 240 * 8 + gRandomTable.next() % 160;
+    // East of the colonists' bridge: the shots and stings of another
+    // player's flies would kill the colonists off.
+    const int32_t x = 262 * 8 + gRandomTable.next() % 160;
     const int32_t y = 240 * 8 + gRandomTable.next() % 160;
     if (t % 3 == 0) {
         const int32_t slot = gFlyPool.createFly(1 + t % 4, x, y, 30, x + 80, y - 40, 8, ORDINARY[t % 10], t % 3);
@@ -693,6 +712,100 @@ void fliesTick(int32_t t) {
     if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
 }
 
+// Flights and impacts: arcs of every movement mode in every arc style,
+// straight lines, headings and a craft's climb, all in the air across the
+// save; bolts at a creature, at a wasp and at a structure; a cluster bomb
+// that splits twice as it sinks; and a bike following a planned ground
+// route.
+
+void flightsTick(int32_t t) {
+    // A fly of each arc style 0-5: litter, golf ball, repair craft, meteor,
+    // fragment and bolt.
+    static const int32_t STYLE_TYPES[] = {75, 62, 8, 7, 6, 42};
+    if (t >= 100 && t < 118) {
+        const int32_t mode = t - 100;
+        const int32_t type = STYLE_TYPES[mode % 6];
+        const int32_t x = (CX - 40 + mode * 3) * 8;
+        const int32_t y = (CY - 40) * 8;
+        const int32_t s = gFlyPool.createFly(1 + mode % 4, x, y, 40, x + 160, y + 90, 30, type, mode % 6);
+        if (s != 0) {
+            FlyRecord& f = gFlyPool.records[s];
+            f.movementMode = static_cast<int16_t>(mode);
+            f.liftFlag = static_cast<int16_t>(type == 8 && mode % 2 == 1);
+            f.heading = 20.0f * static_cast<float>(mode);
+            f.headingSpeed = 0.7f;
+            if (type == 8 && mode % 2 == 0) {
+                f.launchWithApproach(x, y, 40, x, y, 140, 0.0f, 0.3f);
+            } else {
+                f.launch(x, y, 40, x + 160, y + 90, 30);
+            }
+        }
+    }
+    // Bolts of player 1 at the wild creature and at a wasp of player 2.
+    if (t == 125 || t == 175) {
+        // The wild chicken (peep 8).
+        const PeepRecord& chicken = gPeepManager.peeps[8];
+        const int32_t px = chicken.pixelX;
+        const int32_t py = chicken.pixelY;
+        gFlyPool.createFly(1, px - 20, py, 20, px, py, 20, 42, 1);
+        gFlyPool.createFlyAt(2, (CX + 30) * 8, CY * 8, 40, 21, 0);
+        gFlyPool.createFly(1, (CX + 27) * 8, CY * 8, 40, (CX + 30) * 8, CY * 8, 40, 42, 1);
+    }
+    // Bolts of player 1 at a structure of player 2 north-east of the
+    // people, once before the save and once after it.
+    if (t == 100) {
+        gBoltTarget = support::SmallWorld::build(40, 2, CX + 40, CY - 45);
+        gBoltTargetFullHitPoints = gBoltTarget != 0 ? gStructureManager.records[gBoltTarget].hitPoints : 0;
+    }
+    if (t == 144 || t == 162) {
+        const int32_t y = (CY - 44) * 8 + 4;
+        gFlyPool.createFly(1, (CX + 40) * 8 - 24, y, 12, (CX + 42) * 8, y, 12, 42, 1);
+    }
+    if (t == 130) {
+        const int32_t bomb = gFlyPool.createFlyAt(1, (CX - 20) * 8, (CY + 20) * 8, 12, 46, 0);
+        if (bomb != 0) {
+            gFlyPool.records[bomb].heading = 350.0f;
+            gFlyPool.records[bomb].headingSpeed = 0.5f;
+        }
+    }
+    // The bombs and bomblets sink as their behaviour would sink them.
+    int32_t bomblets = 0;
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
+        FlyRecord& f = gFlyPool.records[s];
+        if (f.state == FLY_FREE || (f.typeCopy() != 46 && f.typeCopy() != 47)) continue;
+        if (t % 3 == 0) f.floatZ -= 1.0f;
+        bomblets += f.typeCopy() == 47 && f.state != FLY_REMOVED ? 1 : 0;
+    }
+    if (bomblets > gMostBomblets) gMostBomblets = bomblets;
+    // A route along a searched corridor west of the people, read back into
+    // a buffer the bike claims, then followed at a walk.
+    if (t == 60) {
+        constexpr int32_t Y = CY - 20;
+        for (int32_t x = CX - 50; x <= CX - 10; ++x) {
+            const int32_t cell = support::SmallWorld::slot(x, Y);
+            gMapGrid.generationStamps[cell] = 31000;
+            gMapGrid.distanceField[cell] = static_cast<int16_t>(x - (CX - 50) + 1);
+            gMapGrid.passability[cell] = static_cast<uint8_t>(1u << DIRECTION_LEFT);
+        }
+        gRouteBike = gFlyPool.createFlyAt(1, (CX - 50) * 8, Y * 8, 8, 72, 0);
+        FlyRecord& bike = gFlyPool.records[gRouteBike];
+        bike.destX = static_cast<int16_t>((CX - 10) * 8);
+        bike.destY = static_cast<int16_t>(Y * 8);
+        const int32_t b = gFlyPool.claimRoute(gRouteBike);
+        gPathFinder.traceRouteToFlyBuffer(CX - 50, Y, CX - 10, Y, b);
+        bike.routeBuffer = static_cast<int16_t>(b);
+        bike.routeCount = static_cast<int16_t>(gPathFinder.pathCodeCount);
+        bike.routeIndex = static_cast<int16_t>(bike.routeCount - 1);
+    }
+    if (t > 60 && gRouteBike != 0 && gFlyPool.records[gRouteBike].typeCopy() == 72) {
+        FlyRecord& bike = gFlyPool.records[gRouteBike];
+        gFlyPool.followRoute(gRouteBike);
+        bike.heading = static_cast<float>(
+            Geometry::bearingBetweenPoints(bike.pixelX, bike.pixelY, bike.waypointX, bike.waypointY));
+        bike.headingSpeed = 1.0f;
+    }
+}
+
 // One tick, by the game tick (which the saved game carries).
 void tick() {
     const int32_t t = gGameMode.gameTick;
@@ -707,6 +820,7 @@ void tick() {
     mapTick(t);
     // The people come before the flies.
     peopleTick(t);
+    flightsTick(t);
     fliesTick(t);
     searchTick(t);
     vegetationTick(t);
@@ -866,6 +980,16 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_GE(people, 9);
     EXPECT_GT(moved, 5);
+    EXPECT_LT(gPeepManager.peeps[8].hitPoints, gPeepManager.peeps[8].maxHitPoints) << "a bolt struck the chicken";
+    EXPECT_EQ(gMostBomblets, 9) << "the bomb split, and its bomblets split once more";
+    ASSERT_NE(gBoltTarget, 0);
+    EXPECT_LT(gStructureManager.records[gBoltTarget].hitPoints, gBoltTargetFullHitPoints - 100)
+        << "both bolts struck the structure";
+    const FlyRecord& bike = gFlyPool.records[gRouteBike];
+    EXPECT_EQ(bike.typeCopy(), 72);
+    EXPECT_GT(bike.routeCount, 10);
+    EXPECT_LT(bike.routeIndex, bike.routeCount - 5) << "it followed its route";
+    EXPECT_GT(bike.pixelX, (CX - 40) * 8);
     int32_t structures = 0;
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);
