@@ -20,7 +20,9 @@
 //   picks, with the zones marked dirty and relabelled (throttled) every
 //   tick; the save falls inside a relabel period while the zones are dirty,
 //   and the walls keep still after it, so only the relabel it left due
-//   follows;
+//   follows; walking paths asked every tick between fixed tiles across the
+//   walls, their codes folded into one value; the base-distance maps of
+//   players 1 and 2 updated around the structures that come and go;
 // - the structures: one placement of every type through the map grid's
 //   placement, then structures created, condemned, demolished with their
 //   links, released and removed during the run, their upkeep run by the
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +53,7 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
+#include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
@@ -153,6 +157,9 @@ void peopleTick(int32_t t) {
 
 // Relabels served from the save's tick on, counted for the test's own check.
 int32_t gRelabelsAfterSave = 0;
+// The walking paths asked every tick, folded code by code.
+uint32_t gPathFold = 0;
+int32_t gPathsFound = 0;
 
 // East of the people: a dome and a block of walls, and the passability and
 // zones of the whole map.
@@ -166,11 +173,41 @@ void searchStart() {
     gPathFinder.rebuildAllPassability();
     gPathFinder.relabelZones(1);
     gRelabelsAfterSave = 0;
+    gPathFold = 0;
+    gPathsFound = 0;
+}
+
+void askPaths() {
+    static const int32_t PAIRS[][4] = {{300, 200, 360, 300}, {320, 250, 345, 190}, {305, 310, 340, 182},
+                                       {336, 206, 300, 260}, {250, 350, 280, 385}, {210, 365, 260, 345}};
+    static uint8_t buffer[PATH_BUFFER_BYTES];
+    for (const auto& pair : PAIRS) {
+        std::memset(buffer, 0, sizeof buffer);
+        gPathFinder.setPathBuffer(buffer);
+        gPathFinder.startX = pair[0];
+        gPathFinder.startY = pair[1];
+        gPathFinder.goalX = pair[2];
+        gPathFinder.goalY = pair[3];
+        const int32_t n = gPathFinder.findPath(1);
+        gPathsFound += n > 0 ? 1 : 0;
+        gPathFold = gPathFold * 31u + static_cast<uint32_t>(n);
+        for (int32_t i = 0; i < n; ++i) gPathFold = gPathFold * 7u + static_cast<uint32_t>(readPathCode(buffer, i));
+    }
+}
+
+// The base-distance maps around the places where the structures' script
+// builds and takes down, for the players who own them there.
+void updateBaseDistances(int32_t t) {
+    static const int32_t SITES[][3] = {{248, 360, 1}, {200, 360, 2}, {270, 340, 1}, {230, 380, 1}, {210, 350, 2}};
+    if (t % 30 != 11) return;
+    for (const auto& site : SITES) gPathFinder.updateBaseDistance(site[0], site[1], 80, site[2]);
 }
 
 // A line of walls put down or taken away now and then up to the save, and
 // the throttled relabel every tick.
 void searchTick(int32_t t) {
+    askPaths();
+    updateBaseDistances(t);
     if (t % 7 == 3 && t < SAVE_AT) {
         const int32_t x = 312 + gRandomTable.next() % 40;
         const int32_t y = 180 + gRandomTable.next() % 140;
@@ -374,6 +411,7 @@ Blocks snapshotBlocks() {
 struct ScenarioRun {
     Blocks blocks;
     int32_t fragments = 0;  // emitter firings of a run without a load
+    uint32_t pathFold = 0;  // the walking paths' codes of the whole run
 };
 
 ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
@@ -422,6 +460,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     ScenarioRun run;
     run.blocks = snapshotBlocks();
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
+    run.pathFold = gPathFold;
     return run;
 }
 
@@ -470,18 +509,32 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
-                       3027, 3030, 3092, 3042, 3081, 3082}) {
+                       3027, 3029, 3030, 3092, 3042, 3081, 3082}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
+    // Paths were found most ticks, and both players' base-distance maps
+    // hold values.
+    EXPECT_GT(gPathsFound, TICKS * 2);
+    for (int32_t player : {1, 2}) {
+        const int16_t* values = gMapGrid.baseDistance[player];
+        EXPECT_NE(std::count_if(values, values + MAP_TILE_COUNT, [](int16_t v) { return v == 1; }), 0) << player;
+        EXPECT_GT(std::count_if(values, values + MAP_TILE_COUNT, [](int16_t v) { return v > 40; }), 1000) << player;
+    }
 
-    expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
-    expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
+    const ScenarioRun second = play(1, false);
+    expectSameBlocks(first.blocks, second.blocks, "a second run");
+    EXPECT_EQ(second.pathFold, first.pathFold);
+    const ScenarioRun loaded = play(1, true);
+    expectSameBlocks(first.blocks, loaded.blocks, "a run with a save and a load");
+    EXPECT_EQ(loaded.pathFold, first.pathFold);
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.fragments, first.fragments);
+    EXPECT_EQ(other.pathFold, first.pathFold);
     const ScenarioRun drawn = play(2, false, true);
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn", true);
     EXPECT_EQ(drawn.fragments, first.fragments);
+    EXPECT_EQ(drawn.pathFold, first.pathFold);
 }
 
 }  // namespace
