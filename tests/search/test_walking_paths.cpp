@@ -271,6 +271,15 @@ TEST_F(WalkingPathTest, OneWayPairOfBitsIsADeadEndThatRepairsTheMap) {
     const int32_t far = slotOf(100, 250);
     const uint16_t farZone = gMapGrid.zoneMap[far];
     gMapGrid.zoneMap[far] = 77;
+    // The trace without the passability test walks the pair as the search did.
+    gPathFinder.setPathBuffer(buffer);
+    gPathFinder.startX = c.from.x;
+    gPathFinder.startY = c.from.y;
+    gPathFinder.goalX = c.to.x;
+    gPathFinder.goalY = c.to.y;
+    ASSERT_EQ(gPathFinder.searchFull(c.from.x, c.from.y, c.to.x, c.to.y, 100000), 1);
+    EXPECT_EQ(gPathFinder.traceRequestIgnoringPassability(), length);
+    EXPECT_EQ(gMapGrid.passability[oneWay] & passabilityBit(DIRECTION_LEFT), 0) << "no repair";
     EXPECT_EQ(request(c.from, c.to), 0);
     EXPECT_NE(gMapGrid.passability[oneWay] & passabilityBit(DIRECTION_LEFT), 0) << "passability rebuilt";
     EXPECT_EQ(gMapGrid.zoneMap[far], farZone) << "zones relabelled";
