@@ -189,6 +189,47 @@ TEST_F(BaseDistanceTest, HugeBaseRunsCleanAndTheRadiusIsHeldTo80) {
     EXPECT_LE(gPathFinder.seedQueueTail, SEED_QUEUE_ENTRIES);
 }
 
+// The tiles with a 0x30 bit (row ends and the border outside the playable
+// area) are written but never expanded, so nothing is formed off the map
+// (the sanitizers watch the rows at the top and the bottom).
+TEST_F(BaseDistanceTest, UpdatesAtTheMapEdgeWriteTheBorderAndStopThere) {
+    support::SmallWorld world;
+    // From the centre outwards along an axis: the first tile with a 0x30 bit.
+    struct Edge {
+        int32_t dx, dy;
+    } edges[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    // One tile of a structure at a time.
+    world.putStructure(1, baseType, 1, 100, 300);
+    for (int32_t dy = 0; dy < footprint; ++dy) {
+        for (int32_t dx = 0; dx < footprint; ++dx) gMapGrid.structureIndex[slotOf(100 + dx, 300 + dy)] = 0;
+    }
+    for (const Edge& e : edges) {
+        int32_t x = 250, y = 250;
+        while ((support::SmallWorld::flags(x + e.dx, y + e.dy) & TILE_OFF_MAP) == 0) {
+            x += e.dx;
+            y += e.dy;
+        }
+        const int32_t borderX = x + e.dx, borderY = y + e.dy;
+        // The structure two tiles inside.
+        x -= e.dx;
+        y -= e.dy;
+        valueAt(1, borderX, borderY) = 9;
+        gMapGrid.structureIndex[slotOf(x, y)] = 1;
+        gPathFinder.updateBaseDistance(x, y, 80, 1);
+        EXPECT_EQ(valueAt(1, x, y), 1);
+        EXPECT_EQ(valueAt(1, borderX, borderY), 3) << "written by the clear, then reached by the spread";
+        // Past the border tile nothing was taken.
+        EXPECT_LT(gPathFinder.queueTail, 13100);
+    }
+    // A structure standing on a row end at the top corner is written but
+    // spreads nowhere.
+    valueAt(1, 249, 1) = 0;
+    gMapGrid.structureIndex[slotOf(249, 0)] = 1;
+    gPathFinder.updateBaseDistance(249, 0, 80, 1);
+    EXPECT_EQ(valueAt(1, 249, 0), 1);
+    EXPECT_EQ(valueAt(1, 249, 1), 0);
+}
+
 // ---- The base-avoiding route -------------------------------------------------------
 
 // A wall down column 250 with one gap at (250, 250); the player's structure
