@@ -117,11 +117,15 @@ protected:
 TEST_F(BaseDistanceTest, BuildingAndRemovingAStructureUpdatesTheDistances) {
     support::SmallWorld world;
     build(world, 2, baseType, 1, 300, 250);
+    // A stale value on the rim of the next update's diamond, which its
+    // clear does not reach: the spread lowers it.
+    valueAt(1, 250, 330) = 95;
     build(world, 1, baseType, 1, 250, 250);
     std::vector<std::pair<int32_t, int32_t>> both = footprintTiles(250, 250);
     const auto other = footprintTiles(300, 250);
     both.insert(both.end(), other.begin(), other.end());
     expectDistances(1, 250, 250, both, "after building");
+    EXPECT_EQ(valueAt(1, 250, 330), 1 + 80 - (footprint - 1));
     EXPECT_EQ(valueAt(1, 250, 250), 1);
     EXPECT_EQ(valueAt(1, 250 - 10, 250), 11);
     // Beyond the radius an update leaves the values alone.
