@@ -207,16 +207,26 @@ bool PathFinder::pathSearch(int32_t x, int32_t y, int32_t goalSlot, int32_t budg
         const uint32_t bits = passability[t.slot];
         if (bits == 0) continue;
         const int32_t* const delta = g.neighbourDelta[t.row];
-        for (int32_t d : PATH_SEARCH_ORDER) {
-            if ((bits & (1u << d)) == 0) continue;
-            const int32_t n = t.slot + delta[d];
-            if (stamps[n] == stamp || !search.admit(t, d, n)) continue;
-            distance[n] = static_cast<int16_t>(t.level + 1 + (d & 1));
+        // One step in a direction known when compiled, in the search order.
+        auto step = [&]<int32_t K>() {
+            constexpr int32_t D = PATH_SEARCH_ORDER[K];
+            if ((bits & (1u << D)) == 0) return;
+            const int32_t n = t.slot + delta[D];
+            if (stamps[n] == stamp || !search.admit(t, D, n)) return;
+            distance[n] = static_cast<int16_t>(t.level + 1 + (D & 1));
             stamps[n] = stamp;
             queueSlot[tail] = static_cast<uint32_t>(n);
-            queueRow[tail] = static_cast<uint16_t>(t.row + TILE_DIRECTION_DY[d]);
+            queueRow[tail] = static_cast<uint16_t>(t.row + TILE_DIRECTION_DY[D]);
             ++tail;
-        }
+        };
+        step.template operator()<0>();
+        step.template operator()<1>();
+        step.template operator()<2>();
+        step.template operator()<3>();
+        step.template operator()<4>();
+        step.template operator()<5>();
+        step.template operator()<6>();
+        step.template operator()<7>();
     }
     queueHead = head;
     queueTail = tail;

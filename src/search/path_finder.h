@@ -283,29 +283,55 @@ public:
     // 1 when a structure of a player of another team lies within `steps`
     // steps of (x, y) on the playable square.
     int32_t isEnemyStructureNear(int32_t player, int32_t x, int32_t y, int32_t steps);
-    // Recomputes the player's base-distance map around (x, y).
-    void updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player);
 
-    // ---- Walking paths (walking_services.cpp) -------------------------------------
+    // ---- Walking paths (walking_paths.cpp) ----------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its
     // direction codes into the walker's buffer, which the walker clears.
     void setPathBuffer(uint8_t* buffer);
     // The staged search for the walker's owner: the codes written, 0 when
-    // there is no path.
+    // there is no path (or the walker already stands on the goal).
     int32_t findPath(int32_t player);
-    // A route that keeps out of levels 1-3 of the player's base-distance
-    // map; 1 when the goal was reached.
-    int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
-    // Reads the route of the last search back from the goal into a fly's
-    // route buffer (1-99): the goal, then every second tile toward the
-    // start, never the start itself, and never more than the buffer holds.
-    // The waypoint count is left in pathCodeCount (0 on a dead end).
-    void traceRouteToFlyBuffer(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY, int32_t route);
-    // Writes the route of the last search, start to goal.
+    // The straight line: diagonal until one coordinate matches, then
+    // straight, at most 498 steps; 1 with its codes in the buffer.
+    int32_t tryDirectPath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+    // Route searches within a budget of entries taken; 1 when the goal was
+    // taken. The bounded one keeps off tiles where units stand or step to.
+    int32_t searchBounded(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t budget);
+    int32_t searchFull(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t budget);
+    // Writes the route of the last search, start to goal. A route of more
+    // than 800 steps is refused (0 codes): the codes must begin where the
+    // walker stands. A dead end gives 0 codes and repairs the map.
     void tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
                    int32_t limitDrop);
+    // The codes of the buffer in the opposite order, packing kept.
+    void reversePath();
+    // The trace of the request fields without the passability test.
+    int32_t traceRequestIgnoringPassability();
+    // Entries taken by the searches of the last findPath (for measurements).
+    int32_t requestEntriesTaken = 0;
+
+    // ---- Base distance (base_distance.cpp) ------------------------------------------
+    // Recomputes the player's base-distance map around a tile, out to the
+    // radius (at most 80).
+    void updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player);
     // A path by greedy steps towards a level of the base-distance map.
     int32_t traceTowardsBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
+    // The nearest tile within 100 levels whose value is the level: its slot, 0 none.
+    int32_t findTileAtBaseDistance(int32_t x, int32_t y, int32_t level, int32_t player);
+    // The nearest open tile at least the level away: 1 with chosenX, chosenY.
+    int32_t findOpenTileAwayFromBase(int32_t x, int32_t y, int32_t level, int32_t player);
+    // The nearest tile of the level with no peep on it or around it, in a
+    // zone linked to the start's: its slot, 0 none (always for level < 3).
+    int32_t findFreeTileAtBaseDistance(int32_t x, int32_t y, int32_t level, int32_t player);
+
+    // ---- Base-avoiding and fly routes (base_avoiding_routes.cpp) ---------------------
+    // A route from (startX, startY) that keeps out of levels 1-3 of the
+    // player's base-distance map if it can; 1 when the goal was reached.
+    int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
+    // The route of the last search into fly route buffer `route` (from 1):
+    // every second tile from the goal, the start never; pathCodeCount =
+    // the waypoints, 0 on a dead end or past the buffer's 200.
+    void traceRouteToFlyBuffer(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t route);
 
     // ---- Searches for colonists (meeting_searches.cpp) ------------------------
     // Two tiles on which peeps at (x1, y1) and (x2, y2) meet in a corridor:

@@ -8,8 +8,3 @@ int32_t PathFinder::isEnemyStructureNear(int32_t player, int32_t x, int32_t y, i
     app::traceCall("PathFinder::isEnemyStructureNear", player, x * 1000 + y, steps);
     return 0;
 }
-
-void PathFinder::updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player) {
-    // TODO: the player's base-distance map around the tile.
-    app::traceCall("PathFinder::updateBaseDistance", x * 1000 + y, radius, player);
-}

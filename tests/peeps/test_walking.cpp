@@ -157,7 +157,8 @@ TEST_F(WalkingTest, ARefusedStepReplansToTheLastDestination) {
     // An earlier walkTo left its destination; a walk for a player keeps it.
     p.destX = X + 6;
     p.destY = Y - 2;
-    EXPECT_EQ(p.walkToForPlayer(X + 3, Y, 1), 0) << "no route service yet";
+    EXPECT_EQ(p.walkToForPlayer(X + 3, Y, 1), 1);
+    EXPECT_EQ(p.pathLength, 3);
     EXPECT_EQ(p.destX, X + 6);
     EXPECT_EQ(p.destY, Y - 2);
     // A tested path whose first step the ground now refuses.

@@ -22,4 +22,11 @@ struct Maze {
 // caller's to rebuild.
 Maze buildMaze(uint32_t seed);
 
+// A maze of rooms and corridors one to three tiles wide: cells four tiles
+// apart, each a square of 1-3 tiles, joined by corridors as wide as the
+// narrower of the two, and `loopPercent` of the walls left between
+// neighbouring cells opened as well, so routes have loops. The same seed
+// gives the same maze; passability and zones are the caller's to rebuild.
+Maze buildWideMaze(uint32_t seed, int32_t loopPercent);
+
 }  // namespace support

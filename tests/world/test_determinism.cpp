@@ -23,7 +23,9 @@
 //   picks, with the zones marked dirty and relabelled (throttled) every
 //   tick; the save falls inside a relabel period while the zones are dirty,
 //   and the walls keep still after it, so only the relabel it left due
-//   follows;
+//   follows; walking paths asked every tick between fixed tiles across the
+//   walls, their codes folded into one value; the base-distance maps of
+//   players 1 and 2 updated around the structures that come and go;
 // - the upkeep floods: an area marked in two bands around player 1's bridge
 //   site with its border posts, one band cleared and the posts placed
 //   again; a complex with walls damaged twice; tiles picked through both
@@ -48,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +70,7 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
+#include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
@@ -283,6 +287,9 @@ int32_t gBoltTargetFullHitPoints = 0;
 
 // Relabels served from the save's tick on, counted for the test's own check.
 int32_t gRelabelsAfterSave = 0;
+// The walking paths asked every tick, folded code by code.
+uint32_t gPathFold = 0;
+int32_t gPathsFound = 0;
 
 // East of the people: a dome and a block of walls, and the passability and
 // zones of the whole map.
@@ -296,11 +303,41 @@ void searchStart() {
     gPathFinder.rebuildAllPassability();
     gPathFinder.relabelZones(1);
     gRelabelsAfterSave = 0;
+    gPathFold = 0;
+    gPathsFound = 0;
+}
+
+void askPaths() {
+    static const int32_t PAIRS[][4] = {{300, 200, 360, 300}, {320, 250, 345, 190}, {305, 310, 340, 182},
+                                       {336, 206, 300, 260}, {250, 350, 280, 385}, {210, 365, 260, 345}};
+    static uint8_t buffer[PATH_BUFFER_BYTES];
+    for (const auto& pair : PAIRS) {
+        std::memset(buffer, 0, sizeof buffer);
+        gPathFinder.setPathBuffer(buffer);
+        gPathFinder.startX = pair[0];
+        gPathFinder.startY = pair[1];
+        gPathFinder.goalX = pair[2];
+        gPathFinder.goalY = pair[3];
+        const int32_t n = gPathFinder.findPath(1);
+        gPathsFound += n > 0 ? 1 : 0;
+        gPathFold = gPathFold * 31u + static_cast<uint32_t>(n);
+        for (int32_t i = 0; i < n; ++i) gPathFold = gPathFold * 7u + static_cast<uint32_t>(readPathCode(buffer, i));
+    }
+}
+
+// The base-distance maps around the places where the structures' script
+// builds and takes down, for the players who own them there.
+void updateBaseDistances(int32_t t) {
+    static const int32_t SITES[][3] = {{248, 360, 1}, {200, 360, 2}, {270, 340, 1}, {230, 380, 1}, {210, 350, 2}};
+    if (t % 30 != 11) return;
+    for (const auto& site : SITES) gPathFinder.updateBaseDistance(site[0], site[1], 80, site[2]);
 }
 
 // A line of walls put down or taken away now and then up to the save, and
 // the throttled relabel every tick.
 void searchTick(int32_t t) {
+    askPaths();
+    updateBaseDistances(t);
     if (t % 7 == 3 && t < SAVE_AT) {
         const int32_t x = 312 + gRandomTable.next() % 40;
         const int32_t y = 180 + gRandomTable.next() % 140;
@@ -889,6 +926,7 @@ struct ScenarioRun {
     uint32_t secondaryCursor = 0;
     int32_t fragments = 0;  // emitter firings of a run without a load
     int64_t rebuildRows = 0;
+    uint32_t pathFold = 0;  // the walking paths' codes of the whole run
 };
 
 ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
@@ -942,6 +980,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     run.secondaryCursor = gRandomTable.secondaryCursor;
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
     run.rebuildRows = gRebuildRowsAfterSave;
+    run.pathFold = gPathFold;
     return run;
 }
 
@@ -1035,8 +1074,16 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
                 first.refusedReason == REASON_AREA_MARKED_3)
         << first.refusedReason;
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
-                       3027, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
+                       3027, 3029, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
+    }
+    // Paths were found most ticks, and both players' base-distance maps
+    // hold values.
+    EXPECT_GT(gPathsFound, TICKS * 2);
+    for (int32_t player : {1, 2}) {
+        const int16_t* values = gMapGrid.baseDistance[player];
+        EXPECT_NE(std::count_if(values, values + MAP_TILE_COUNT, [](int16_t v) { return v == 1; }), 0) << player;
+        EXPECT_GT(std::count_if(values, values + MAP_TILE_COUNT, [](int16_t v) { return v > 40; }), 1000) << player;
     }
 
     // The upkeep floods left their traces: posts on the outer band only,
@@ -1077,6 +1124,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_TRUE(r->records == first.records);
         EXPECT_EQ(r->refusedReason, first.refusedReason);
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
+        EXPECT_EQ(r->pathFold, first.pathFold);
     }
 }
 

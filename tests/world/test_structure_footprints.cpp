@@ -378,6 +378,9 @@ TEST(StructureFootprints, RemovalClearsTheRingAndAsksForTheRebuilds) {
     EXPECT_NE(flagsAt(204, 201) & TILE_PART_SPOT, 0u);
     EXPECT_EQ(gStructureManager.powerDirty[3], 1u);
     gStructureManager.powerDirty[3] = 0;
+    // The owner's base distance around it, as a placement leaves it.
+    gMapGrid.baseDistance[3][slotOf(200, 200)] = 1;
+    gMapGrid.baseDistance[3][slotOf(210, 200)] = 9;
     support::CallLog log;
     gStructureManager.removeStructure(s);
     EXPECT_EQ(flagsAt(204, 201) & TILE_PART_SPOT, 0u);
@@ -389,7 +392,9 @@ TEST(StructureFootprints, RemovalClearsTheRingAndAsksForTheRebuilds) {
     EXPECT_EQ(gStructureManager.fieldsDirty, 1u);
     EXPECT_EQ(gPathFinder.zonesDirty, 1);
     EXPECT_EQ(gMapGrid.rescanRequest, 1);
-    EXPECT_TRUE(log.has("PathFinder::updateBaseDistance(200200, 80, 3)"));
+    // No other structure of the owner is near: its base distance is gone.
+    EXPECT_EQ(gMapGrid.baseDistance[3][slotOf(200, 200)], 0);
+    EXPECT_EQ(gMapGrid.baseDistance[3][slotOf(210, 200)], 0);
     // Removing keeps the fog: only the structures near ask for their sight.
     EXPECT_TRUE(log.startingWith("refogFootprintArea").empty());
 }
