@@ -190,28 +190,17 @@ TEST_F(FlyRoutes, TheReadBackWritesEverySecondTileFromTheGoalAndNeverTheStart) {
 }
 
 TEST_F(FlyRoutes, ARouteLongerThanTheBufferNeverWritesPastIt) {
-    // 461 tiles: some 230 waypoints, of which the buffer holds 200.
+    // 461 tiles: some 230 waypoints, more than the buffer's 200. The route
+    // is refused whole: a fly must not start out towards a waypoint it
+    // cannot reach in a line.
     searchedRow(20, 480);
     const int32_t afterPool = gFlyPool.currentFly;
     for (int32_t buffer : {98, 99}) {
         gPathFinder.traceRouteToFlyBuffer(20, 250, 480, 250, buffer);
-        EXPECT_EQ(gPathFinder.pathCodeCount, FLY_ROUTE_WAYPOINTS);
-        EXPECT_EQ(gFlyPool.routes[buffer].waypoints[0].tileX, 480);
-        EXPECT_EQ(gFlyPool.routes[buffer].waypoints[199].tileX, 480 - 2 * 199);
+        EXPECT_EQ(gPathFinder.pathCodeCount, 0);
     }
     for (const FlyWaypoint& w : gFlyPool.routes[1].waypoints) EXPECT_EQ(w.tileX, 0);
     EXPECT_EQ(gFlyPool.currentFly, afterPool) << "the word after the last buffer";
-    // A fly given such a route takes its last waypoint first and reads no
-    // further.
-    const int32_t bike = fly(72);
-    FlyRecord& f = rec(bike);
-    const int32_t b = gFlyPool.claimRoute(bike);
-    gPathFinder.traceRouteToFlyBuffer(20, 250, 480, 250, b);
-    f.routeBuffer = static_cast<int16_t>(b);
-    f.routeCount = static_cast<int16_t>(gPathFinder.pathCodeCount);
-    f.routeIndex = static_cast<int16_t>(f.routeCount - 1);
-    gFlyPool.followRoute(bike);
-    EXPECT_EQ(f.waypointX, (480 - 2 * 199) * 8);
 }
 
 }  // namespace
