@@ -18,3 +18,10 @@ int32_t collectAirlockOrigins(AirlockOrigin*, int32_t) {
     // and 106 in slots 1 to slotBound - 1, with the structure records.
     return 0;
 }
+
+bool readPlantRecord(int32_t, PlantFacts*) {
+    // TODO: the vegetation records (kind, hit points, dead, serial, pixel
+    // position, the pod's spawned word) and the kind's tag-58 value, with the
+    // vegetation records; until then no tile holds a plant record.
+    return false;
+}
