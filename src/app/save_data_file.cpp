@@ -232,6 +232,7 @@ bool SaveDataFile::writeToBytes(const SaveBlockEntry* entries, std::vector<uint8
 
 bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* bytes, size_t size, bool isMap,
                                int32_t onlyId, SaveSectionWords* words, SaveProgressCallback progress, Load& load) {
+    ++loadSerial;
     lastError = SaveError::None;
     lastErrorText = "";
     if (size > SAVE_FILE_LIMIT) return fail(SaveError::TooLarge, "file too large");
@@ -292,6 +293,11 @@ bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* byt
         }
         if (progress != nullptr) progress(readProgress(i, dir.blockCount));
     }
+    // The owners' own checks, on the bytes as they came, before anything changes.
+    for (const Load::Block& b : load.blocks) {
+        if (b.entry->check != nullptr && !b.entry->check(load.scratch.data() + b.at, b.rawSize))
+            return fail(SaveError::BadBlock, "block refused by its owner");
+    }
     return true;
 }
 
@@ -313,8 +319,8 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     // carries.
     loadedVersion = load.dir.version;
     directory = load.dir;
-    applyBlocks(load);
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     finishLoad(isMap);
     return true;
 }
@@ -329,8 +335,8 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
     loadedVersion = load.dir.version;
     directory = load.dir;
-    applyBlocks(load);
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     return true;
 }
 

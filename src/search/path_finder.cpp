@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/call_trace.h"
+
 PathFinder gPathFinder;
 
 PathFinder::PathFinder() = default;
@@ -43,4 +45,9 @@ void PathFinder::reset() {
     std::destroy_at(this);
     std::construct_at(this);
     clearSearchMaps();
+}
+
+void PathFinder::setGolfFlagNear(int32_t x, int32_t, int32_t) {
+    // TODO: the golf-area flood (the map search work).
+    app::traceCall("PathFinder::setGolfFlagNear", x);
 }

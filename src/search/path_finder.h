@@ -213,6 +213,9 @@ public:
     // Once at start-up. The stamps never change afterwards and outlive
     // reset(); the same on every machine (see the builder).
     void buildSightStamps();
+    // TileFlag 0x2 set (or cleared for 0) on the tiles an eight-way flood
+    // from (x, y) reaches within level 7.
+    void setGolfFlagNear(int32_t x, int32_t y, int32_t set);
     // Stamp n, 0-19 (built first if start-up has not).
     const SightStamp& sightStamp(int32_t n);
     // Stamp |n| centred on (x, y) into the player's fog (player 0: all four

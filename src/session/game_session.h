@@ -115,10 +115,12 @@ struct PlayerRecord {
     // requests kept by the last sort over the structures tallied.
     uint16_t baseDamage;
     uint16_t robotRepairTally;
-    uint16_t baseDamageMax;
-    uint16_t counter402;
+    // Live structures with hit points that are not interior, counted anew
+    // by every building tick; the base-damage announcement divides by it.
+    uint16_t structureCount;
+    uint16_t plantTickCount;  // plants that ran this tick (the building tick clears it)
     uint16_t kills;  // hostile units destroyed by this player's units
-    uint16_t counter406;
+    uint16_t runningPlantCount;  // power plants running this tick (read by canOperate)
     DroidRequest droidRequests[DROID_REQUEST_SLOTS];
     uint16_t droidRequestList[DROID_REQUEST_SLOTS];  // 65535 an empty entry
     int16_t droidRequestCount;
@@ -136,7 +138,25 @@ struct PlayerRecord {
     uint16_t conditionStatus;  // 3 while a structure is below full strength
     uint16_t choreFlag55466;
     GoodsPrice goodsPrices[14];
-    uint8_t reserved55524[84];
+    // The building tick's other per-tick counters, cleared at its start for
+    // the tick's structures to fill, and the two it carries over from them.
+    uint16_t oxygenPlantTicks;
+    uint16_t domeCount;
+    uint16_t bedTickCount;
+    uint16_t powerPlantTicks;
+    uint16_t interiorDamagedCount;
+    uint16_t interiorRoleCount;
+    int16_t airSupplyFactor;      // the last tick's oxygenPlantTicks
+    int16_t powerStationEnabled;  // the last tick's powerPlantTicks
+    int16_t alertMode;            // the player's alert toggle
+    uint16_t reserved55542;
+    uint32_t radarPresent;  // set by a working radar, cleared by every building tick
+    int32_t airNominal;     // the nominal level of the air reserve (reserve B)
+    // The player's bridge, which the bridge writes every tick.
+    int16_t bridgeCacheSlot;
+    uint16_t reserved55554;
+    uint32_t bridgeCacheSerial;
+    uint8_t reserved55560[48];
     uint16_t goodsLimitA[35];
     uint16_t goodsLimitB[35];  // the reserve kept back from cargo jobs
     uint16_t powerBalanceWord;
@@ -233,6 +253,12 @@ static_assert(offsetof(PlayerRecord, droidRequestCount) == 42408);
 static_assert(offsetof(PlayerRecord, repairRequests) == 42412);
 static_assert(offsetof(PlayerRecord, repairCount) == 55412);
 static_assert(offsetof(PlayerRecord, goodsPrices) == 55468);
+static_assert(offsetof(PlayerRecord, structureCount) == 400);
+static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
+static_assert(offsetof(PlayerRecord, oxygenPlantTicks) == 55524);
+static_assert(offsetof(PlayerRecord, radarPresent) == 55544);
+static_assert(offsetof(PlayerRecord, bridgeCacheSerial) == 55556);
+static_assert(offsetof(PlayerRecord, goodsLimitA) == 55608);
 static_assert(offsetof(PlayerRecord, goodsLimitB) == 55678);
 static_assert(offsetof(PlayerRecord, wageRate) == 55752);
 static_assert(offsetof(PlayerRecord, roster) == 55760);
@@ -375,7 +401,20 @@ public:
     // by it (its saved home comes with the quakes).
     int32_t quakeCounter;
 
+    // Game option word 7 of the tail: while 0 the structures of players 3
+    // and 4 do not age, time out or behave.
+    bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
+
     void worldTick();
+    // A request for the cargo droids at a structure: the index of the
+    // first free of the player's request slots, 0 when all are taken.
+    int32_t addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                            int32_t flag);
+    // Mode 1 also ages every request by its step.
+    void sortDroidRequests(int32_t player, int32_t mode);
+    // addDroidRequest, then sortDroidRequests with mode 0.
+    int32_t postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                             int32_t flag);
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
@@ -413,6 +452,9 @@ extern GameSession gGameSession;
 // The computer players.
 class SkirmishPlayers {
 public:
+    // The building tick's list of each player's structures.
+    void registerStructure(int32_t slot);
+    void clearStructureList(int32_t player);
     // Counts an attack on the victim player by an attacker (a player, or a
     // cause below 0).
     void noteAttack(int32_t victim, int32_t attacker);

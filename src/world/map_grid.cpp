@@ -8,6 +8,7 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
 #include "world/map_view.h"
 
 MapGrid gMapGrid;
@@ -158,8 +159,7 @@ void MapGrid::requestRebuild() {
     terrainPending = 1;
     markAllForRebuild();
     collectEmitterTiles();
-    // TODO: every structure re-applies its sight (StructureManager::
-    // requestSightReapplyAll), once the structure records exist.
+    gStructureManager.requestSightReapplyAll();
 }
 
 void MapGrid::reset() {

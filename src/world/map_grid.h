@@ -260,6 +260,22 @@ public:
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
+    // ---- Structures on the grid (map_grid_structures.cpp) ----------------------
+    // Places the build item's placement group for the player, creating the
+    // members main structure first and linking them; the main slot, or 0.
+    // The appearance is the build command's choice for the decorative types.
+    int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
+                           int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Draws a structure's sprites into the layers.
+    void stampStructure(int32_t slot);
+    // Takes a structure off the grid before its record is freed (flag 0
+    // release, 1 remove).
+    void unstampStructure(int32_t slot, int32_t flag);
+    void updateStructureSurroundTiles(int32_t x, int32_t y, int32_t footprint, int32_t owner);
+    void refreshStructureSurroundings(int32_t slot);
+    void markStructureEntrance(int32_t slot);
+    void clearStructureEntrance(int32_t slot, int32_t both);
+
     // ---- Fog of war (fog_of_war.cpp) ---------------------------------------------
     // A player's map (players 1-4); null for any other number. Every decision
     // that has a player reads that player's map.
@@ -330,3 +346,4 @@ private:
 };
 
 extern MapGrid gMapGrid;
+

@@ -21,6 +21,10 @@
 //   tick; the save falls inside a relabel period while the zones are dirty,
 //   and the walls keep still after it, so only the relabel it left due
 //   follows;
+// - the structures: one placement of every type through the map grid's
+//   placement, then structures created, condemned, demolished with their
+//   links, released and removed during the run, their upkeep run by the
+//   world tick;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them; only what the view writes (the light map, the scroll) may
@@ -48,6 +52,8 @@
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structures_save_blocks.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -189,6 +195,38 @@ void searchTick(int32_t t) {
     if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
 }
 
+// ---- The structures' part of the script ------------------------------------------
+
+// The structures' events: groups built (inside the playable diamond, south
+// of the people), taken down in each of the ways a structure goes away.
+void structureEvents(int32_t t) {
+    StructureManager& m = gStructureManager;
+    auto nth = [&](int32_t type, int32_t n) {
+        for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+            const StructureRecord& r = m.records[slot];
+            if (isLiveState(r.state) && r.type() == type && n-- == 0) return slot;
+        }
+        return 0;
+    };
+    auto build = [t](int32_t type, int32_t owner, int32_t x, int32_t y) {
+        EXPECT_NE(support::SmallWorld::build(type, owner, x, y), 0) << "tick " << t;
+    };
+    switch (t) {
+    case 10: build(93, 1, 248, 360); break;                   // a corridor group
+    case 20: build(2, 2, 200, 360); break;                    // an extractor and its annex
+    case 40: m.condemnWithLinks(nth(9, 0)); break;            // the shuttle pad complex
+    case 60: m.demolish(nth(93, 0), 0); break;                // a corridor alone
+    case 80: m.demolish(nth(2, 0), 1); break;                 // the extractor with its annex
+    case 100: m.releaseStructure(nth(129, 0)); break;
+    case 120: m.records[nth(123, 0)].deleteNow() = 1; break;  // a dome and what stands on it
+    case 170: build(33, 3, 270, 340); break;
+    case 200: m.condemnAllOfOwner(4); break;
+    case 230: m.removeStructure(nth(4, 0)); break;
+    case 260: build(86, 1, 230, 380); break;                  // a cluster bomb with its cells
+    default: break;
+    }
+}
+
 void startScenario(int32_t localPlayer) {
     support::resetGame();
     buildDefinitions();
@@ -204,6 +242,7 @@ void startScenario(int32_t localPlayer) {
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
+    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
     searchStart();
     enterGame();
 }
@@ -272,6 +311,7 @@ void tick() {
     // pass reads it) and the main cursor.
     gGameSession.cycleStep = (t + 1) % 200;
     gRandomTable.skip();
+    structureEvents(t);
     mapTick(t);
     // The people come before the flies.
     peopleTick(t);
@@ -344,8 +384,13 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     if (draw) startDrawing();
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;
-    if (saveAndLoad) {
-        runTicks(SAVE_AT, false);
+    runTicks(SAVE_AT, draw);
+    if (!saveAndLoad) {
+        // The map start after a load has every structure take its sight out
+        // (the fog put back around it) and apply it again on the next tick,
+        // which the fog shows; a run without a load asks the same there.
+        gStructureManager.sightReapplyPending = 1;
+    } else {
         SaveBlockList list;
         buildGameStateBlockList(list);
         std::vector<uint8_t> file;
@@ -415,6 +460,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_GE(people, 9);
     EXPECT_GT(moved, 5);
+    int32_t structures = 0;
+    for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
+    EXPECT_GT(structures, 100);
     EXPECT_GT(first.fragments, 30);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
@@ -422,7 +470,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
-                       3027, 3030, 3092, 3042}) {
+                       3027, 3030, 3092, 3042, 3081, 3082}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
