@@ -92,15 +92,6 @@ bool stripperPodEats(int32_t kind) {
 
 bool crowdsHatching(int32_t kind) { return kind == 1 || kind == 2 || kind == 3; }
 
-// The first structure of either type of the owner, in slot order.
-int32_t firstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB) {
-    const int32_t a = gStructureManager.findFirstOfType(owner, typeA);
-    const int32_t b = gStructureManager.findFirstOfType(owner, typeB);
-    if (a == 0) return b;
-    if (b == 0) return a;
-    return a < b ? a : b;
-}
-
 }  // namespace
 
 int32_t PathFinder::findNearestUnexploredTile(int32_t x, int32_t y, int32_t maxLevel) {
@@ -342,7 +333,7 @@ int32_t PathFinder::findNearestKind51Peep(int32_t x, int32_t y) {
 }
 
 int32_t PathFinder::pickTileNearPlayerBase(int32_t x, int32_t y) {
-    const int32_t bridge = firstOfEitherType(1, STRUCTURE_BRIDGE, STRUCTURE_BRIDGE_SITE);
+    const int32_t bridge = gStructureManager.findFirstOfEitherType(1, STRUCTURE_BRIDGE, STRUCTURE_BRIDGE_SITE);
     if (bridge == 0 || !isDiamondTile(x, y)) return 0;
     struct NearBase : FloodSearchBase {
         int32_t centreX = 0, centreY = 0;
