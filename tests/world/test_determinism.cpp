@@ -25,6 +25,9 @@
 //   placement, then structures created, condemned, demolished with their
 //   links, released and removed during the run, their upkeep run by the
 //   world tick;
+// - the target searches: a defence structure, an armed fly, a creature and a
+//   colonist look for targets every tick, their results folded into a value
+//   each run compares; rodents are spawned at a bed once before the save;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them; only what the view writes (the light map, the scroll) may
@@ -195,6 +198,86 @@ void searchTick(int32_t t) {
     if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
 }
 
+// ---- The target searches' part of the script --------------------------------------
+
+// Every search result of the run, folded in order; a load keeps it.
+uint64_t gTargetFold = 0;
+int32_t gRodentsSpawned = 0;
+int32_t gTargetsChosen = 0;
+
+void fold(int64_t value) { gTargetFold = gTargetFold * 1000003u + static_cast<uint64_t>(value); }
+
+void foldBestTarget(int32_t found) {
+    const PathFinder& f = gPathFinder;
+    gTargetsChosen += found;
+    fold(found);
+    fold(f.bestTargetKind);
+    fold(f.bestTargetIndex);
+    fold(f.bestTargetSerial);
+}
+
+// The first live record in slot order that fits.
+template <class Record, size_t N, class Fits>
+int32_t firstLive(Record (&records)[N], Fits fits) {
+    for (size_t s = 1; s < N; ++s) {
+        if (records[s].state != 0 && fits(records[s])) return static_cast<int32_t>(s);
+    }
+    return 0;
+}
+
+// The bed the rodents come to stands on floor, as inside a dome.
+void targetsStart() {
+    StructureManager& m = gStructureManager;
+    const int32_t bed = firstLive(m.records, [](const StructureRecord& r) { return isLiveState(r.state) && r.type() == 42; });
+    ASSERT_NE(bed, 0);
+    for (int32_t q = 0; q < MAP_TILE_COUNT; ++q) {
+        if (gMapGrid.structureIndex[q] == bed) gMapGrid.tileFlags[q] |= TILE_STRUCTURE_FLOOR;
+    }
+}
+
+void targetsTick(int32_t t) {
+    PathFinder& f = gPathFinder;
+    StructureManager& m = gStructureManager;
+    // The hi power laser and another defence of a second player.
+    for (int32_t type : {84, 40}) {
+        const int32_t gun = firstLive(m.records, [&](const StructureRecord& r) {
+            return isLiveState(r.state) && r.type() == type;
+        });
+        if (gun == 0) continue;
+        const StructureRecord& r = m.records[gun];
+        foldBestTarget(f.findBestVisibleTarget(r.owner, static_cast<int32_t>(r.centreCell), 0, 40, -1, 4, gun));
+    }
+    // An armed fly with its height limit, and one flying over everything.
+    const int32_t wasp = firstLive(gFlyPool.records, [](const FlyRecord& r) { return r.state == FLY_LIVE && r.kind == 21; });
+    if (wasp != 0) {
+        const FlyRecord& r = gFlyPool.records[wasp];
+        foldBestTarget(f.findBestVisibleTarget(r.owner, r.cell, 0, 40, 190, 1, wasp));
+        fold(f.findNearestUnexploredTile(r.tileX, r.tileY, 30));
+        fold(f.unexploredSlot);
+    }
+    // A creature (player 0), and a colonist looking for an enemy indoors.
+    const int32_t creature = firstLive(gPeepManager.peeps, [](const PeepRecord& p) { return p.owner == 0 && p.dead == 0; });
+    if (creature != 0) {
+        const PeepRecord& p = gPeepManager.peeps[creature];
+        foldBestTarget(f.findBestVisibleTargetDefault(0, p.cell, 0, 18, -1));
+        fold(f.findNearestStructure(p.cell, 12));
+    }
+    const int32_t colonist = firstLive(gPeepManager.peeps, [](const PeepRecord& p) { return p.owner == 1 && p.dead == 0; });
+    if (colonist != 0) {
+        const PeepRecord& p = gPeepManager.peeps[colonist];
+        foldBestTarget(f.findBestVisibleTarget(1, p.cell, 0, 18, -1, 0, 0));
+        foldBestTarget(f.findVisibleEnemyPeep(1, p.cell, 12));
+    }
+    // Rodents at a bed, once before the save.
+    if (t == 90) {
+        const int32_t bed = firstLive(m.records, [](const StructureRecord& r) { return isLiveState(r.state) && r.type() == 42; });
+        EXPECT_NE(bed, 0);
+        const int32_t before = gPeepManager.countPeepsOfKind(0, 62);
+        if (bed != 0) f.spawnRodentsInStructures(m.records[bed].centreX, m.records[bed].centreY, 3);
+        gRodentsSpawned = gPeepManager.countPeepsOfKind(0, 62) - before;
+    }
+}
+
 // ---- The structures' part of the script ------------------------------------------
 
 // The structures' events: groups built (inside the playable diamond, south
@@ -243,7 +326,11 @@ void startScenario(int32_t localPlayer) {
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
     support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    targetsStart();
     searchStart();
+    gTargetFold = 0;
+    gRodentsSpawned = 0;
+    gTargetsChosen = 0;
     enterGame();
 }
 
@@ -317,6 +404,7 @@ void tick() {
     peopleTick(t);
     fliesTick(t);
     searchTick(t);
+    targetsTick(t);
     gGameSession.worldTick();
 }
 
@@ -373,6 +461,7 @@ Blocks snapshotBlocks() {
 
 struct ScenarioRun {
     Blocks blocks;
+    uint64_t targets = 0;  // the target searches' fold
     int32_t fragments = 0;  // emitter firings of a run without a load
 };
 
@@ -421,6 +510,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     runTicks(TICKS, draw);
     ScenarioRun run;
     run.blocks = snapshotBlocks();
+    run.targets = gTargetFold;
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
     return run;
 }
@@ -474,13 +564,22 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
-    expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
-    expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
+    EXPECT_EQ(gRodentsSpawned, 3);
+    EXPECT_GT(gTargetsChosen, 300) << "the searches have things to choose from";
+
+    const ScenarioRun second = play(1, false);
+    expectSameBlocks(first.blocks, second.blocks, "a second run");
+    EXPECT_EQ(second.targets, first.targets);
+    const ScenarioRun loaded = play(1, true);
+    expectSameBlocks(first.blocks, loaded.blocks, "a run with a save and a load");
+    EXPECT_EQ(loaded.targets, first.targets) << "the target searches through a save and a load";
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
+    EXPECT_EQ(other.targets, first.targets) << "the target searches as player 2";
     EXPECT_EQ(other.fragments, first.fragments);
     const ScenarioRun drawn = play(2, false, true);
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn", true);
+    EXPECT_EQ(drawn.targets, first.targets);
     EXPECT_EQ(drawn.fragments, first.fragments);
 }
 
