@@ -14,6 +14,7 @@
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/veg_kinds.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ int32_t WorldObject::getTargetWeight() const {
     case OBJECT_CLASS_STRUCTURE_TYPE: return static_cast<const StructureTypeDef*>(definition)->targetPriority;
     case OBJECT_CLASS_FLY_TYPE:
         return static_cast<int16_t>(static_cast<const FlyTypeDef*>(definition)->targetPriority);
+    case OBJECT_CLASS_VEG_KIND: return static_cast<const VegKindDef*>(definition)->targetPriority;
     default: return 0;
     }
 }

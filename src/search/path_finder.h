@@ -13,7 +13,6 @@ constexpr int32_t SEARCH_GENERATION_LIMIT = 32000;
 constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
 // The n-th nearby tile walks its own queue of this many entries.
 constexpr int32_t NEARBY_TILE_QUEUE = 1000;
-
 // Movement zones 1-999; 0 is no zone.
 constexpr int32_t ZONE_LIMIT = 1000;
 constexpr int32_t ZONE_LINK_GROUPS = 2048;

@@ -1,5 +1,7 @@
 #include "search/search_records.h"
 
+#include "world/vegetation_manager.h"
+
 bool plantLetsWalkersThrough(int32_t) {
     // TODO: the walk-through flag (tag 7019) of the plant's VegKindDef, with
     // the vegetation kinds and records; until then every plant blocks.
@@ -19,9 +21,17 @@ int32_t collectAirlockOrigins(AirlockOrigin*, int32_t) {
     return 0;
 }
 
-bool readPlantRecord(int32_t, PlantFacts*) {
-    // TODO: the vegetation records (kind, hit points, dead, serial, pixel
-    // position, the pod's spawned word) and the kind's tag-58 value, with the
-    // vegetation records; until then no tile holds a plant record.
-    return false;
+bool readPlantRecord(int32_t entry, PlantFacts* out) {
+    const VegRecord* r = gVegetationManager.recordInSlot(entry);
+    if (r == nullptr) return false;
+    out->kind = r->kindCopy;
+    out->hitPoints = r->hitPoints;
+    out->dead = r->dead;
+    out->serial = r->serial;
+    out->pixelX = r->pixelX;
+    out->pixelY = r->pixelY;
+    out->spawned = r->spawned;
+    const VegKindDef* def = VegetationManager::defOfKind(r->kindCopy);
+    out->targetValue = def != nullptr ? def->targetPriority : 0;
+    return true;
 }

@@ -400,6 +400,24 @@ public:
     // 1-299 while the ground shakes, else 0; the world draw shakes the view
     // by it (its saved home comes with the quakes).
     int32_t quakeCounter;
+    // The vegetation counters of the running game: zeroed by the vegetation
+    // pass at the start of every tick and counted by the kind updates, so
+    // no file carries them.
+    struct VegetationCounters {
+        uint32_t deposits;
+        uint32_t iron;
+        uint32_t titanium;
+        uint32_t silicon;
+        uint32_t iridium;
+        uint32_t unseenHydromorphus;
+        uint32_t unseenBamboo;
+        uint32_t unseenInkjets;
+        uint32_t veronicas;
+    } vegetationCounters;
+    // The running game's fog-of-war switch: while it is on, light plants
+    // and wrecks reveal the fog around them. TODO: the game option that
+    // sets it and its saved place come with the world tick.
+    int32_t fogOfWar = 1;
 
     // Game option word 7 of the tail: while 0 the structures of players 3
     // and 4 do not age, time out or behave.

@@ -25,6 +25,9 @@
 //   placement, then structures created, condemned, demolished with their
 //   links, released and removed during the run, their upkeep run by the
 //   world tick;
+// - the vegetation: plants of several kinds (a spineweed's stage drawn from
+//   the main cursor), turf, a wreck and rubble (their timers drawn too), more
+//   placed and some removed during the run, and the breeze sweeping them;
 // - the target searches: a defence structure, an armed fly, a creature and a
 //   colonist look for targets every tick, their results folded into a value
 //   each run compares; rodents are spawned at a bed once before the save;
@@ -64,6 +67,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -310,6 +314,35 @@ void structureEvents(int32_t t) {
     }
 }
 
+// ---- The vegetation's part of the script ------------------------------------------
+
+// Plants of several kinds and ground items of the kinds that draw, away from
+// the people, in a movement zone large enough for weeds.
+void vegetationStart(support::SmallWorld& world) {
+    world.walkableSquare(195, 315, 90, 2);
+    gPathFinder.tilesPerZone[2] = 90 * 90;
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_SPINEWEED, VEG_BAMBOO, VEG_IRON, VEG_XEROXIAN_INKJET,
+                             VEG_MOON_GRASS, VEG_LUPULUS, VEG_PROTORAPTOR_POD, VEG_STRIPPER_POD};
+    int32_t x = 200;
+    for (int32_t kind : kinds) {
+        EXPECT_NE(world.placePlant(kind, x, 320), 0) << kind;
+        x += 6;
+    }
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 200, 330, 48), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 201, 330, 32), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_WRECK, 210, 330, 1), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_RUBBLE, 230, 330, 5), 0);
+}
+
+// Placed and removed during the run; the world tick runs the passes.
+void vegetationTick(int32_t t) {
+    if (t == 70) support::SmallWorld::placePlant(VEG_SPINEWEED, 260, 340);
+    if (t == 100) gVegetationManager.removeAtTile(support::SmallWorld::slot(206, 320));
+    if (t == 170) support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, 240, 340, t % 8);
+    if (t == 210) support::SmallWorld::placePlant(VEG_SPINEWEED, 270, 340);
+    if (t == 230) gVegetationManager.records[1].witheringCountdown = 1;
+}
+
 void startScenario(int32_t localPlayer) {
     support::resetGame();
     buildDefinitions();
@@ -331,6 +364,7 @@ void startScenario(int32_t localPlayer) {
     gTargetFold = 0;
     gRodentsSpawned = 0;
     gTargetsChosen = 0;
+    vegetationStart(world);
     enterGame();
 }
 
@@ -405,6 +439,7 @@ void tick() {
     fliesTick(t);
     searchTick(t);
     targetsTick(t);
+    vegetationTick(t);
     gGameSession.worldTick();
 }
 
@@ -554,13 +589,22 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);
     EXPECT_GT(first.fragments, 30);
+    // Plants and items lived, died and were added; the breeze went round.
+    int32_t plants = 0;
+    for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
+    // The weeds that block their own tile stand in no movement zone once the
+    // zones are relabelled, and wither.
+    EXPECT_GE(plants, 6);
+    EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 5u);
+    EXPECT_NE(gVegetationManager.breeze.position, 0);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
-                       3027, 3030, 3092, 3042, 3081, 3082}) {
+                       3027, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
