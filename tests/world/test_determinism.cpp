@@ -29,8 +29,9 @@
 //   the main cursor), turf, a wreck and rubble (their timers drawn too), more
 //   placed and some removed during the run, and the breeze sweeping them;
 // - the target searches: a defence structure, an armed fly, a creature and a
-//   colonist look for targets every tick, their results folded into a value
-//   each run compares; rodents are spawned at a bed once before the save;
+//   colonist look for targets every tick, the plants are counted, tallied
+//   and searched, all the results folded into a value each run compares;
+//   rodents are spawned at a bed once before the save;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them; only what the view writes (the light map, the scroll) may
@@ -208,6 +209,7 @@ void searchTick(int32_t t) {
 uint64_t gTargetFold = 0;
 int32_t gRodentsSpawned = 0;
 int32_t gTargetsChosen = 0;
+int32_t gPlantsCounted = 0;
 
 void fold(int64_t value) { gTargetFold = gTargetFold * 1000003u + static_cast<uint64_t>(value); }
 
@@ -271,6 +273,22 @@ void targetsTick(int32_t t) {
         const PeepRecord& p = gPeepManager.peeps[colonist];
         foldBestTarget(f.findBestVisibleTarget(1, p.cell, 0, 18, -1, 0, 0));
         foldBestTarget(f.findVisibleEnemyPeep(1, p.cell, 12));
+    }
+    // The plants south-west of the people counted for a computer player,
+    // tallied around a base, and searched for by a stripper pod, a pod and
+    // an extractor's craft.
+    if (t % 5 == 0) {
+        f.countVegetationKindsForPlayer(1, 225, 322, 60);
+        for (int32_t c : gGameSession.players[1].surveyTallies) {
+            fold(c);
+            gPlantsCounted += c;
+        }
+        f.tallyVegetationNearBase(2, 225, 322, 60);
+        for (uint32_t c : f.vegetationTallies) fold(c);
+        fold(f.findNearestPlant(225, 340, 40));
+        fold(f.rateProtoraptorRoom(MapView::tileToSlot(242, 320), 12));
+        fold(f.findNearestInkjetPlant(MapView::tileToSlot(230, 330), 1));
+        fold(f.foundPeep);
     }
     // Rodents at a bed, once before the save.
     if (t == 90) {
@@ -364,6 +382,7 @@ void startScenario(int32_t localPlayer) {
     gTargetFold = 0;
     gRodentsSpawned = 0;
     gTargetsChosen = 0;
+    gPlantsCounted = 0;
     vegetationStart(world);
     enterGame();
 }
@@ -610,6 +629,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
 
     EXPECT_EQ(gRodentsSpawned, 3);
     EXPECT_GT(gTargetsChosen, 300) << "the searches have things to choose from";
+    EXPECT_GT(gPlantsCounted, 60 * 5) << "the survey finds the plants";
 
     const ScenarioRun second = play(1, false);
     expectSameBlocks(first.blocks, second.blocks, "a second run");
