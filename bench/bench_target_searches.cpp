@@ -1,7 +1,7 @@
 // The target searches and the creature, fly and plant searches on the
 // whole 500 x 500 diamond at the record limits: 2,999 structures of five
-// players, 499 peeps, 199 robots and 1,999 flies spread over the map, every
-// tile seen. Each search is timed beside the bare flood template to the
+// players, 499 peeps, 199 robots, 1,999 flies and 2,999 plants spread over
+// the map, every tile seen. Each search is timed beside the bare flood template to the
 // same level from the same start, in the same run: the goal is within twice
 // the bare flood. Last, a busy tick: one best-target search at level 40 for
 // each of 100 defence structures and 100 armed flies, against the 25 ms
@@ -26,6 +26,7 @@
 #include "support/target_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/veg_kinds.h"
 
 namespace {
 
@@ -101,6 +102,17 @@ void prepare() {
         const int32_t f = gFlyPool.createFlyAt(k % 5, x * 8 + 4, y * 8 + 4, 8 + draw(200), 21, 0);
         if (gFly == 0 && f != 0 && std::abs(x - CX) < 40 && std::abs(y - CY) < 40 && k % 5 == 1) gFly = f;
     }
+    // 2,999 plants of the kinds that grow about: on free tiles with a zone
+    // around them (the stripper pod's search walks zones).
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_METAFLAXUS, VEG_SPINEWEED, VEG_XEROXIAN_INKJET,
+                             VEG_PROTORAPTOR_POD, VEG_BAMBOO, VEG_LUPULUS, VEG_IRON};
+    for (int32_t s = 1; s < MAP_TILE_COUNT; ++s) gMapGrid.zoneMap[s] = 1;
+    for (int32_t k = 0, placed = 0; placed < 2999 && k < 100000; ++k) {
+        int32_t x = 0, y = 0;
+        randomTile(&x, &y);
+        if (std::abs(x - CX) + std::abs(y - CY) < 8) continue;
+        if (support::SmallWorld::placePlant(kinds[k % 8], x, y) != 0) ++placed;
+    }
     // The floors of some structures, player 1's base distance around its bridge.
     for (int32_t s = 1; s < MAP_TILE_COUNT; ++s) {
         const int32_t st = gMapGrid.structureIndex[s];
@@ -164,6 +176,7 @@ void measure(benchmark::State& state, int32_t startSlot, int32_t level, const st
     state.counters["tiles/us"] = static_cast<double>(tiles) / static_cast<double>(calls) / us;
     state.counters["flood_us"] = floodUs;
     state.counters["flood_tiles"] = static_cast<double>(floodTiles);
+    state.counters["flood_tiles/us"] = static_cast<double>(floodTiles) / floodUs;
     state.counters["x_flood"] = us / floodUs;
 }
 
@@ -215,6 +228,11 @@ void BM_NearestUnexploredTile(benchmark::State& state) {
 void BM_NearestAlienChicken(benchmark::State& state) {
     prepare();
     measure(state, centre(), 18, [] { benchmark::DoNotOptimize(gPathFinder.findNearestAlienChicken(centre(), 1)); });
+}
+
+void BM_NearestPlant(benchmark::State& state) {
+    prepare();
+    measure(state, centre(), 40, [] { benchmark::DoNotOptimize(gPathFinder.findNearestPlant(CX, CY, 40)); });
 }
 
 void BM_NearestInkjetPlant(benchmark::State& state) {
@@ -271,6 +289,7 @@ BENCHMARK(BM_VisibleEnemyPeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestStructure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestUnexploredTile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestAlienChicken)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestPlant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestInkjetPlant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickTileNearPlayerBase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyTick)->Unit(benchmark::kMicrosecond);
