@@ -307,6 +307,10 @@ public:
     int32_t findTileOfPeepOrFreeTile(int32_t peep, int32_t x, int32_t y);
     int32_t findTileOfPeepOrFreeTileInStructure(int32_t peep, int32_t x, int32_t y);
 
+    // ---- Services the map grid's structures call (structure_search_services.cpp)
+    // Recomputes the player's base-distance map around (x, y).
+    void updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player);
+
     // ---- Walking paths (walking_services.cpp) -------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its
     // direction codes into the walker's buffer, which the walker clears.

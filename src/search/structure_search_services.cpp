@@ -1,0 +1,8 @@
+// The path finder's services that placing and removing structures call.
+#include "app/call_trace.h"
+#include "search/path_finder.h"
+
+void PathFinder::updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player) {
+    // TODO: the player's base-distance map around the tile.
+    app::traceCall("PathFinder::updateBaseDistance", x * 1000 + y, radius, player);
+}
