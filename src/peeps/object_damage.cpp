@@ -5,6 +5,7 @@
 #include "app/random_table.h"
 #include "audio/speech_manager.h"
 #include "flies/fly_pool.h"
+#include "flies/fly_types.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "peeps/world_object.h"
@@ -13,6 +14,7 @@
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/veg_kinds.h"
 
 namespace {
 
@@ -213,11 +215,12 @@ void WorldObject::applyCellHazards() {
 int32_t WorldObject::getTargetWeight() const {
     switch (objectClass()) {
     case OBJECT_CLASS_PEEP_KIND:
-    case OBJECT_CLASS_ROBOT_KIND: return static_cast<const PeepKindDef*>(definition)->targetWeight;
+    case OBJECT_CLASS_ROBOT_KIND:
+        return static_cast<int16_t>(static_cast<const PeepKindDef*>(definition)->targetWeight);
     case OBJECT_CLASS_STRUCTURE_TYPE: return static_cast<const StructureTypeDef*>(definition)->targetPriority;
     case OBJECT_CLASS_FLY_TYPE:
-        // TODO: the fly types' weight (tag 58), with the fly types.
-        return 0;
+        return static_cast<int16_t>(static_cast<const FlyTypeDef*>(definition)->targetPriority);
+    case OBJECT_CLASS_VEG_KIND: return static_cast<const VegKindDef*>(definition)->targetPriority;
     default: return 0;
     }
 }

@@ -85,7 +85,8 @@ struct WorldObject {
     // for every class but 0 and 1.
     PeepRecord* asPeep();
     const PeepRecord* asPeep() const;
-    // The definition's weight as a target; 0 for classes without one.
+    // The definition's weight as a target (tag 58, a signed 16-bit value);
+    // 0 for classes without one.
     int32_t getTargetWeight() const;
 
     // ---- Placing (classes 0 and 1 keep their walking block) -----------------

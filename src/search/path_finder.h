@@ -279,10 +279,85 @@ public:
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);
 
-    // ---- Services the map grid's structures call (structure_search_services.cpp)
-    // 1 when a structure of a player of another team lies within `steps`
-    // steps of (x, y) on the playable square.
-    int32_t isEnemyStructureNear(int32_t player, int32_t x, int32_t y, int32_t steps);
+    // ---- Line of sight (line_of_sight.cpp) --------------------------------------
+    // The straight line between two map points (8 pixels a tile), tested at
+    // every second point at tile resolution: 1 clear, 0 blocked. Blocking
+    // terrain and sight-blocking structures stop it, the own structure (-1
+    // none) is looked through, and reaching the target structure (target
+    // kind 4) clears it at once. Uses no field of the path finder.
+    static int32_t hasLineOfSight(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ownStructure,
+                                  int32_t targetKind, int32_t targetSlot);
+    // The same stepping, passing only tiles inside the base: a floor, a
+    // bridge or corridor, or a surround.
+    static int32_t hasIndoorLineOfSight(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    // ---- Target searches (target_searches.cpp) ----------------------------------
+    // The most wanted hostile thing the player sees between the two levels
+    // of a flood from the start tile, with a clear line to it: 1 with
+    // bestTargetKind, bestTargetIndex and bestTargetSerial; 0 otherwise
+    // (bestTargetKind -1 when things were seen but none had a line, the
+    // fields untouched when nothing was seen). A negative player p searches
+    // for player -1 - p; a negative fly height means no limit.
+    int32_t findBestVisibleTarget(int32_t player, int32_t startSlot, int32_t minLevel, int32_t maxLevel,
+                                  int32_t maxFlyHeight, int32_t attackerKind, int32_t attackerSlot);
+    int32_t findBestVisibleTargetDefault(int32_t player, int32_t startSlot, int32_t minLevel, int32_t maxLevel,
+                                         int32_t maxFlyHeight) {
+        return findBestVisibleTarget(player, startSlot, minLevel, maxLevel, maxFlyHeight, 0, 0);
+    }
+    // Another player's peep standing inside the base, seen and in an indoor
+    // line from the start (never on the start tile): 1 with the result fields.
+    int32_t findVisibleEnemyPeep(int32_t player, int32_t startSlot, int32_t maxLevel);
+    // The nearest tile with a structure of hit points left: its slot, 0 none.
+    int32_t findNearestStructure(int32_t startSlot, int32_t maxLevel);
+    // Forced damage on at most 20 structures within the levels of tile
+    // (x, y), each once, with an explosion over each.
+    void blastStructuresInRadius(int32_t x, int32_t y, int32_t damage, int32_t maxLevel);
+    // 1 when a structure of another side (by playerSlotMap, unowned ones
+    // never) stands within the levels of tile (x, y).
+    int32_t isEnemyStructureNear(int32_t player, int32_t x, int32_t y, int32_t maxLevel);
+
+    // ---- Searches for creatures, flies and plants (creature_searches.cpp) ------
+    // The nearest tile nobody has seen, four-way: 1 with unexploredX,
+    // unexploredY, unexploredSlot (cleared first), else 0.
+    int32_t findNearestUnexploredTile(int32_t x, int32_t y, int32_t maxLevel);
+    // The nearest plant of the kinds a stripper pod eats, never through
+    // another plant or a tile without a zone: its record slot, 0 none.
+    int32_t findNearestPlant(int32_t x, int32_t y, int32_t maxLevel);
+    // The plants of each kind within reach of the tile into the player's 20
+    // survey counters.
+    void countVegetationKindsForPlayer(int32_t player, int32_t x, int32_t y, int32_t maxLevel);
+    // The plants of each kind around a base into vegetationTallies: seen
+    // ones, and unseen ones near player 1's base.
+    void tallyVegetationNearBase(int32_t player, int32_t x, int32_t y, int32_t maxLevel);
+    // The nearest floor tile of the player's own structures, four-way,
+    // within 26 levels: 1 with chosenX, chosenY.
+    int32_t findOwnFloorTile(int32_t x, int32_t y, int32_t player);
+    // 1 when the pods around outweigh the protoraptors there.
+    int32_t rateProtoraptorRoom(int32_t startSlot, int32_t maxLevel);
+    // The nearest alien chicken waiting to be picked up: 1 with foundPeep.
+    int32_t findNearestAlienChicken(int32_t startSlot, int32_t player);
+    // The nearest xeroxian inkjet: 1 with its record slot in foundPeep.
+    int32_t findNearestInkjetPlant(int32_t startSlot, int32_t player);
+    // The nearest peep whose kind copy is 51: 1 with foundPeep.
+    int32_t findNearestKind51Peep(int32_t x, int32_t y);
+    // One of the first 20 free tiles at base distance 9-11 near player 1's
+    // bridge, by one draw of the main cursor: 1 with chosenX, chosenY.
+    int32_t pickTileNearPlayerBase(int32_t x, int32_t y);
+    // The step along the marked track towards the player's home (type 100)
+    // from the fly's tile: 1 with chosenX, chosenY (cleared first).
+    int32_t findMarkedTileRoute(int32_t player, int32_t x, int32_t y);
+    int32_t findMarkedTileRouteNear(int32_t player, int32_t x, int32_t y, int32_t seedX, int32_t seedY);
+    // Rodents on the nearest structure floor tiles, one a tile.
+    void spawnRodentsInStructures(int32_t x, int32_t y, int32_t count);
+    // Walks the flies of the tiles around and finds nothing: 0.
+    int32_t findFlyNear(int32_t unusedA, int32_t x, int32_t y, int32_t maxLevel, int32_t unusedB);
+    // Not called by the running game.
+    void findLastTileBesideEdge(int32_t unused, int32_t maxLevel, int32_t x, int32_t y);
+    int32_t hasRoomFreeOfPlants(int32_t maxLevel, int32_t x, int32_t y);
+    int32_t hasRoomFreeOfPlantsAnyGround(int32_t maxLevel, int32_t x, int32_t y);
+    int32_t findTileOfPeepOrFreeTile(int32_t peep, int32_t x, int32_t y);
+    int32_t findTileOfPeepOrFreeTileInStructure(int32_t peep, int32_t x, int32_t y);
+
 
     // ---- Walking paths (walking_paths.cpp) ----------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its

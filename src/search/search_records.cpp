@@ -37,3 +37,18 @@ int32_t collectAirlockOrigins(AirlockOrigin* out, int32_t capacity) {
     }
     return count;
 }
+
+bool readPlantRecord(int32_t entry, PlantFacts* out) {
+    const VegRecord* r = gVegetationManager.recordInSlot(entry);
+    if (r == nullptr) return false;
+    out->kind = r->kindCopy;
+    out->hitPoints = r->hitPoints;
+    out->dead = r->dead;
+    out->serial = r->serial;
+    out->pixelX = r->pixelX;
+    out->pixelY = r->pixelY;
+    out->spawned = r->spawned;
+    const VegKindDef* def = VegetationManager::defOfKind(r->kindCopy);
+    out->targetValue = def != nullptr ? def->targetPriority : 0;
+    return true;
+}

@@ -24,3 +24,19 @@ struct AirlockOrigin {
 // The live structures of types 98 and 106 in slot order, at most `capacity`;
 // returns how many were written.
 int32_t collectAirlockOrigins(AirlockOrigin* out, int32_t capacity);
+
+// What the searches read of a plant record.
+struct PlantFacts {
+    int32_t kind = 0;  // VegKind
+    int32_t hitPoints = 0;
+    int32_t dead = 0;
+    uint32_t serial = 0;
+    int32_t pixelX = 0;
+    int32_t pixelY = 0;
+    int32_t spawned = 0;      // 1 once a protoraptor pod has hatched
+    int32_t targetValue = 0;  // the kind's value as a target (tag 58)
+};
+
+// The plant record a VegetationMap entry names (1-2,999, a record in use);
+// false for any other entry.
+bool readPlantRecord(int32_t entry, PlantFacts* out);

@@ -55,6 +55,8 @@ struct VegRecord : WorldObject {
     // Searches count it at double distance meanwhile (the harvesters' "work
     // timer", 1,000 when one sets out for it).
     int16_t restCountdown;
+    // 1 once a protoraptor pod has hatched (the searches weigh it less).
+    int16_t spawned;
 
     // Header words vegetation gives a meaning of its own: the world view's
     // palette index (bytes 70-71), the tile's variant masked with 0x7FF
@@ -67,7 +69,7 @@ struct VegRecord : WorldObject {
     const VegKindDef* kindDef() const { return static_cast<const VegKindDef*>(definition); }
 
     // The 224 bytes of the saved slot: the header (pointers as 0), the
-    // fifteen fields at 156-184, zeros after.
+    // sixteen fields at 156-186, zeros after.
     void writeImageTo(platform::ByteWriter& out) const;
     // Reads a slot image; the definition and the sprite's animation stay
     // null until the kind binds them again.

@@ -123,18 +123,18 @@ void VegRecord::writeImageTo(platform::ByteWriter& out) const {
     writeHeaderTo(out);
     for (int16_t v : {variant, footprintSize, spriteOriginX, spriteOriginY, growthStage, timer, breezeValue, robotMark,
                       witheringCountdown, spreadWait, spreadCount, harvestState, breezeFlag, workedFlag,
-                      restCountdown})
+                      restCountdown, spawned})
         out.i16(v);
-    out.zeros(VEG_RECORD_SAVED_BYTES - WORLD_OBJECT_SAVED_BYTES - 30);
+    out.zeros(VEG_RECORD_SAVED_BYTES - WORLD_OBJECT_SAVED_BYTES - 32);
 }
 
 void VegRecord::readImageFrom(platform::ByteReader& in) {
     readHeaderFrom(in);
     for (int16_t* v : {&variant, &footprintSize, &spriteOriginX, &spriteOriginY, &growthStage, &timer, &breezeValue,
                        &robotMark, &witheringCountdown, &spreadWait, &spreadCount, &harvestState, &breezeFlag,
-                       &workedFlag, &restCountdown})
+                       &workedFlag, &restCountdown, &spawned})
         *v = static_cast<int16_t>(in.u16());
-    in.skip(VEG_RECORD_SAVED_BYTES - WORLD_OBJECT_SAVED_BYTES - 30);
+    in.skip(VEG_RECORD_SAVED_BYTES - WORLD_OBJECT_SAVED_BYTES - 32);
     // Pointers never come from a file: the kind binds both again.
     definition = nullptr;
     sprite.definition = nullptr;

@@ -42,6 +42,10 @@
 // - the vegetation: plants of several kinds (a spineweed's stage drawn from
 //   the main cursor), turf, a wreck and rubble (their timers drawn too), more
 //   placed and some removed during the run, and the breeze sweeping them;
+// - the target searches: a defence structure, an armed fly, a creature and a
+//   colonist look for targets every tick, the plants are counted, tallied
+//   and searched, all the results folded into a value each run compares;
+//   rodents are spawned at a bed once before the save;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them, and has the build mode preview a structure every frame;
@@ -465,6 +469,103 @@ void upkeepTick(int32_t t) {
     gPathFinder.resetRebuildRows(0);
 }
 
+// ---- The target searches' part of the script --------------------------------------
+
+// Every search result of the run, folded in order; a load keeps it.
+uint64_t gTargetFold = 0;
+int32_t gRodentsSpawned = 0;
+int32_t gTargetsChosen = 0;
+int32_t gPlantsCounted = 0;
+
+void fold(int64_t value) { gTargetFold = gTargetFold * 1000003u + static_cast<uint64_t>(value); }
+
+void foldBestTarget(int32_t found) {
+    const PathFinder& f = gPathFinder;
+    gTargetsChosen += found;
+    fold(found);
+    fold(f.bestTargetKind);
+    fold(f.bestTargetIndex);
+    fold(f.bestTargetSerial);
+}
+
+// The first live record in slot order that fits.
+template <class Record, size_t N, class Fits>
+int32_t firstLive(Record (&records)[N], Fits fits) {
+    for (size_t s = 1; s < N; ++s) {
+        if (records[s].state != 0 && fits(records[s])) return static_cast<int32_t>(s);
+    }
+    return 0;
+}
+
+// The bed the rodents come to stands on floor, as inside a dome.
+void targetsStart() {
+    StructureManager& m = gStructureManager;
+    const int32_t bed = firstLive(m.records, [](const StructureRecord& r) { return isLiveState(r.state) && r.type() == 42; });
+    ASSERT_NE(bed, 0);
+    for (int32_t q = 0; q < MAP_TILE_COUNT; ++q) {
+        if (gMapGrid.structureIndex[q] == bed) gMapGrid.tileFlags[q] |= TILE_STRUCTURE_FLOOR;
+    }
+}
+
+void targetsTick(int32_t t) {
+    PathFinder& f = gPathFinder;
+    StructureManager& m = gStructureManager;
+    // The hi power laser and another defence of a second player.
+    for (int32_t type : {84, 40}) {
+        const int32_t gun = firstLive(m.records, [&](const StructureRecord& r) {
+            return isLiveState(r.state) && r.type() == type;
+        });
+        if (gun == 0) continue;
+        const StructureRecord& r = m.records[gun];
+        foldBestTarget(f.findBestVisibleTarget(r.owner, static_cast<int32_t>(r.centreCell), 0, 40, -1, 4, gun));
+    }
+    // An armed fly with its height limit, and one flying over everything.
+    const int32_t wasp = firstLive(gFlyPool.records, [](const FlyRecord& r) { return r.state == FLY_LIVE && r.kind == 21; });
+    if (wasp != 0) {
+        const FlyRecord& r = gFlyPool.records[wasp];
+        foldBestTarget(f.findBestVisibleTarget(r.owner, r.cell, 0, 40, 190, 1, wasp));
+        fold(f.findNearestUnexploredTile(r.tileX, r.tileY, 30));
+        fold(f.unexploredSlot);
+    }
+    // A creature (player 0), and a colonist looking for an enemy indoors.
+    const int32_t creature = firstLive(gPeepManager.peeps, [](const PeepRecord& p) { return p.owner == 0 && p.dead == 0; });
+    if (creature != 0) {
+        const PeepRecord& p = gPeepManager.peeps[creature];
+        foldBestTarget(f.findBestVisibleTargetDefault(0, p.cell, 0, 18, -1));
+        fold(f.findNearestStructure(p.cell, 12));
+    }
+    const int32_t colonist = firstLive(gPeepManager.peeps, [](const PeepRecord& p) { return p.owner == 1 && p.dead == 0; });
+    if (colonist != 0) {
+        const PeepRecord& p = gPeepManager.peeps[colonist];
+        foldBestTarget(f.findBestVisibleTarget(1, p.cell, 0, 18, -1, 0, 0));
+        foldBestTarget(f.findVisibleEnemyPeep(1, p.cell, 12));
+    }
+    // The plants south-west of the people counted for a computer player,
+    // tallied around a base, and searched for by a stripper pod, a pod and
+    // an extractor's craft.
+    if (t % 5 == 0) {
+        f.countVegetationKindsForPlayer(1, 225, 322, 60);
+        for (int32_t c : gGameSession.players[1].surveyTallies) {
+            fold(c);
+            gPlantsCounted += c;
+        }
+        f.tallyVegetationNearBase(2, 225, 322, 60);
+        for (uint32_t c : f.vegetationTallies) fold(c);
+        fold(f.findNearestPlant(225, 340, 40));
+        fold(f.rateProtoraptorRoom(MapView::tileToSlot(242, 320), 12));
+        fold(f.findNearestInkjetPlant(MapView::tileToSlot(230, 330), 1));
+        fold(f.foundPeep);
+    }
+    // Rodents at a bed, once before the save.
+    if (t == 90) {
+        const int32_t bed = firstLive(m.records, [](const StructureRecord& r) { return isLiveState(r.state) && r.type() == 42; });
+        EXPECT_NE(bed, 0);
+        const int32_t before = gPeepManager.countPeepsOfKind(0, 62);
+        if (bed != 0) f.spawnRodentsInStructures(m.records[bed].centreX, m.records[bed].centreY, 3);
+        gRodentsSpawned = gPeepManager.countPeepsOfKind(0, 62) - before;
+    }
+}
+
 // ---- The structures' part of the script ------------------------------------------
 
 // The structures' events: groups built (inside the playable diamond, south
@@ -679,7 +780,12 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     }
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     upkeepComplex();
+    targetsStart();
     searchStart();
+    gTargetFold = 0;
+    gRodentsSpawned = 0;
+    gTargetsChosen = 0;
+    gPlantsCounted = 0;
     vegetationStart(world);
     seeStructuresCorner();
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
@@ -860,6 +966,7 @@ void tick() {
     flightsTick(t);
     fliesTick(t);
     searchTick(t);
+    targetsTick(t);
     vegetationTick(t);
     upkeepTick(t);
     gGameSession.worldTick();
@@ -924,6 +1031,7 @@ struct ScenarioRun {
     std::vector<uint8_t> records;  // the structures' words (no block yet)
     int32_t refusedReason = 0;
     uint32_t secondaryCursor = 0;
+    uint64_t targets = 0;  // the target searches' fold
     int32_t fragments = 0;  // emitter firings of a run without a load
     int64_t rebuildRows = 0;
     uint32_t pathFold = 0;  // the walking paths' codes of the whole run
@@ -978,6 +1086,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     run.records = structureRecords();
     run.refusedReason = gScript.refusedReason;
     run.secondaryCursor = gRandomTable.secondaryCursor;
+    run.targets = gTargetFold;
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
     run.rebuildRows = gRebuildRowsAfterSave;
     run.pathFold = gPathFold;
@@ -1108,17 +1217,25 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(seeded, 2);
     EXPECT_GT(first.rebuildRows, 0);
 
+    EXPECT_EQ(gRodentsSpawned, 3);
+    EXPECT_GT(gTargetsChosen, 300) << "the searches have things to choose from";
+    EXPECT_GT(gPlantsCounted, 60 * 5) << "the survey finds the plants";
+
     const ScenarioRun second = play(1, false);
     expectSameBlocks(first.blocks, second.blocks, "a second run");
+    EXPECT_EQ(second.targets, first.targets);
     const ScenarioRun reloaded = play(1, true);
     expectSameBlocks(first.blocks, reloaded.blocks, "a run with a save and a load");
     EXPECT_EQ(reloaded.rebuildRows, first.rebuildRows);
+    EXPECT_EQ(reloaded.targets, first.targets) << "the target searches through a save and a load";
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.rebuildRows, first.rebuildRows);
+    EXPECT_EQ(other.targets, first.targets) << "the target searches as player 2";
     EXPECT_EQ(other.fragments, first.fragments);
     const ScenarioRun drawn = play(2, false, true);
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn and a structure previewed", true);
+    EXPECT_EQ(drawn.targets, first.targets);
     EXPECT_EQ(drawn.fragments, first.fragments);
     for (const ScenarioRun* r : {&second, &reloaded, &other, &drawn}) {
         EXPECT_TRUE(r->records == first.records);
