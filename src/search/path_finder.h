@@ -261,6 +261,16 @@ public:
     // free places); its slot, also in foundStructure, or 0.
     int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
+    // ---- Searches the people call (people_search_services.cpp) -----------------
+    // The ring tile of level R around the start, in the zone of the point,
+    // nearest the point: 1 with resultX, resultY.
+    int32_t findRingTileNearestPoint(int32_t pointX, int32_t pointY, int32_t startX, int32_t startY, int32_t ring);
+    // Another player's peep inside the base seen from the start: 1 with the
+    // result fields.
+    int32_t findVisibleEnemyPeep(int32_t player, int32_t startSlot, int32_t maxLevel);
+    // The nearest peep whose kind copy is 51 within 40 steps: 1 with foundPeep.
+    int32_t findNearestKind51Peep(int32_t x, int32_t y);
+
     // Back to the state after construction, in place (the queues are large),
     // with the search maps of the grid cleared.
     void reset();

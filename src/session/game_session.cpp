@@ -185,6 +185,14 @@ void SkirmishPlayers::noteAttack(int32_t, int32_t) {
     // TODO: the computer players' attack counts.
 }
 
+void GameSession::recordKill(int32_t p) {
+    PlayerRecord* record = player(p);
+    if (record == nullptr) return;
+    ++record->kills;
+    // TODO: the current hourly sample of the player's kills history, with
+    // the session's report histories (world tick).
+}
+
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the computer players' developer table.
 }

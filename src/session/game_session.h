@@ -436,6 +436,26 @@ public:
     int32_t spendingLevel[PLAYER_RECORDS];
     uint32_t spendingSwitch[PLAYER_RECORDS];
 
+    // The people passes' per-player tallies (players 0-4), rebuilt every
+    // tick and kept in no stored record. The peep pass resets them; the
+    // behaviours count into the creature, android and tourist ones.
+    int32_t airConsumers[PLAYER_RECORDS];  // breathing peeps
+    int16_t colonistsAtBase[PLAYER_RECORDS];
+    uint32_t creaturesInBaseCount[PLAYER_RECORDS];  // creatures at the player's structures this tick
+    uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
+    int32_t androidCount[PLAYER_RECORDS];
+    int16_t touristCount[PLAYER_RECORDS];
+    // Creatures near player 1's base: two counters raised together; the
+    // military warnings read the first.
+    uint32_t creaturesNearBaseCount;
+    uint32_t creaturesNearBaseTally;
+    // Mission settings the people read: the lava beetles' rate (0, 1 or 2)
+    // and the silicon-depleted notice.
+    int32_t lavaBeetleRate;
+    uint32_t siliconNoticeFlag;
+
+    // A hostile unit destroyed by the player's unit.
+    void recordKill(int32_t player);
     void worldTick();
     // A request for the cargo droids at a structure: the index of the
     // first free of the player's request slots, 0 when all are taken.
@@ -493,6 +513,7 @@ public:
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
     // 1 when players a and b are hostile, or whenever force is not 0.
     int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
+    int32_t areHostile(int32_t a, int32_t b) const { return areHostileOrForced(a, b, 0); }
 };
 
 extern SkirmishPlayers gSkirmishPlayers;
