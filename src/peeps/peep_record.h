@@ -673,6 +673,8 @@ public:
     // per-tick body, 5 start walking, 10 settle, 101 whether in gait.
     // Every command first tells the parts the body's facing.
     int32_t runCommand(int32_t command);
+    // Command 2's work: the mode's step, then the body's height and tilt.
+    void runBodyStep(int32_t commandedParts);
 
     // The behaviour of the robot's kind, then the cell hazards.
     void updateByKind();
@@ -691,6 +693,10 @@ public:
     void writeImageTo(platform::ByteWriter& out) const;
     bool readImageFrom(platform::ByteReader& in);
 };
+
+// The tilt (1-4) of a six-legged robot over the ground heights under its
+// feet: the strictly smallest of the four spreads; 0 when none is.
+int32_t chooseRobotTilt(const int32_t (&groundHeights)[6]);
 
 // One (field, offset, width) entry of a record's saved image.
 struct RecordImageField {
