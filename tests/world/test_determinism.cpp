@@ -157,7 +157,20 @@ void peopleStart(support::SmallWorld& world) {
                                Placement{49, CX + 8, CY - 6, 1}}) {
         const int32_t s = support::SmallWorld::placeRobot(p.kind, p.x, p.y, p.owner);
         gPeepManager.robots[s].state = PEEP_LIVE;
+        // The robots go out at their own pace while they collect.
+        gPeepManager.robots[s].speedPercent = static_cast<uint16_t>(100 + 25 * s);
+        gPeepManager.robots[s].collectRequest = 1;
     }
+    // Walkers of their own pace: a slow one, a fast one, one taking
+    // several pixels a move.
+    gPeepManager.peeps[2].moveDelay = 3;
+    gPeepManager.peeps[6].speedPercent = 150;
+    gPeepManager.peeps[8].stepPixels = 1;
+    // Two lava-beetle spawn points on field B, one off its ground.
+    gGameSession.lavaBeetleRate = 2;
+    gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
+    gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
+    gPeepManager.spawnPoints[0].countdown = 30;
 }
 
 // Two colonists brought together on a bridge cell, where they can meet.
@@ -224,17 +237,15 @@ void peopleTick(int32_t t) {
                 p.walkStraight(1 + r % 4, (r >> 4) % 8);
             }
         }
-        p.stepAlongPath(t % 2);
-        p.settleStandingHeight();
-        p.applyCellHazards();
     }
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
         RobotRecord& r = m.robots[s];
         if (r.state == PEEP_FREE) continue;
         if (r.pathState != PATH_WALKING) r.walkStraight(2, gRandomTable.next() % 8);
-        r.stepAlongPath(0);
-        r.applyCellHazards();
     }
+    // A creature's body fades out and goes; another is marked for deletion.
+    if (t == 90) m.peeps[7].state = PEEP_FADING_OUT;
+    if (t == 150 && m.peeps[9].state != PEEP_FREE) m.peeps[9].state = PEEP_TO_DELETE;
     if (t % 37 == 5) m.peeps[1].takeDamage(150, 2);
     if (t == 60) m.createPeep(0, (CX - 8) * 8, (CY + 5) * 8, 8, 59);
     if (t == 120) m.deletePeep(6);
@@ -249,9 +260,12 @@ void peopleTick(int32_t t) {
     }
     if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
     if (t == 270) m.deleteRobot(1);
+    // The people's four upkeep calls of the tick, in order.
+    m.updatePeeps();
     socialTick(t);
-    // After the peep pass until the world tick exists.
     m.updateColonistNeedsAndRelations();
+    m.updateRobots();
+    m.runLavaBeetleSpawnPoints();
     gGameSession.refreshRosters();
 }
 
@@ -597,6 +611,12 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_GE(people, 9);
     EXPECT_GT(moved, 5);
+    // The passes ran: beetles rose at the lava spawn point only, the faded
+    // body and the marked creature were deleted, and the robots were paced.
+    EXPECT_GE(gPeepManager.countPeepsOfKind(0, 63), 1);
+    EXPECT_NE(gPeepManager.peeps[7].kindCopy, 62) << "the rodent's body faded out";
+    EXPECT_GT(gPeepManager.livePeepCount, 8u);
+    EXPECT_GT(gPeepManager.liveRobotCount, 0u);
     int32_t structures = 0;
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);
