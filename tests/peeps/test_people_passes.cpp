@@ -43,6 +43,16 @@ protected:
         gPeepManager.runLavaBeetleSpawnPoints();
     }
     static int32_t cellOf(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
+    // A robot with a live home (a structure of the type at the home tile).
+    int32_t homedRobot(int32_t kind, int32_t x, int32_t y, int32_t owner = 1, int32_t homeSlot = 20,
+                       int32_t homeType = 2, int32_t homeX = X - 40, int32_t homeY = Y - 40) {
+        if (gStructureManager.structureAt(homeSlot)->state == 0) world().putStructure(homeSlot, homeType, owner, homeX, homeY);
+        const int32_t r = SmallWorld::placeRobot(kind, x, y, owner);
+        EXPECT_NE(r, 0);
+        robot(r).assignedStructure = static_cast<int16_t>(homeSlot);
+        robot(r).assignedStructureSerial = SmallWorld::structure(homeSlot).serial;
+        return r;
+    }
 };
 
 TEST_F(PassesTest, NewPeepsRunAtOnceAndAFadingBodyIsDeletedOnThe33rdPass) {
@@ -188,8 +198,7 @@ TEST_F(PassesTest, ColonistsRaiseTheFloorUnderThemAndTheOneTheyStepOnto) {
 }
 
 TEST_F(PassesTest, ARobotKeepsItsOwnPaceOnlyWhileCollectingAndWalking) {
-    const int32_t r = SmallWorld::placeRobot(41, X, Y, 1);
-    ASSERT_NE(r, 0);
+    const int32_t r = homedRobot(41, X, Y);
     RobotRecord& b = robot(r);
     b.speedPercent = 200;
     gPeepManager.updateRobots();
@@ -202,9 +211,10 @@ TEST_F(PassesTest, ARobotKeepsItsOwnPaceOnlyWhileCollectingAndWalking) {
 }
 
 TEST_F(PassesTest, ATurningRobotIsMarkedWalking2OnEveryStep) {
-    const int32_t r = SmallWorld::placeRobot(46, X, Y, 1);
-    ASSERT_NE(r, 0);
+    // A mining robot standing at home: nothing in its step stops the turn.
+    const int32_t r = homedRobot(49, X, Y);
     RobotRecord& b = robot(r);
+    b.activity = 1;
     for (int32_t t = 0; t < 3; ++t) {
         b.walking = 0;
         b.sprite.targetFacing = static_cast<int16_t>(b.sprite.facing + 4);
