@@ -529,3 +529,148 @@ TEST_F(PassesTest, PopulationTestsAndTheHiddenCreature) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Robots at work -----------------------------------------------------------------------
+
+class RobotWorkTest : public PassesTest {
+protected:
+    // The home (slot 20) linked to a processing structure (slot 21) with a
+    // live worker.
+    int32_t linkedHome(int32_t owner = 1) {
+        world().putStructure(20, 2, owner, X - 40, Y - 40);
+        world().putStructure(21, 2, owner, X - 40, Y + 30);
+        StructureRecord& home = SmallWorld::structure(20);
+        home.linkSlots[0] = 21;
+        home.linkSerials[0] = SmallWorld::structure(21).serial;
+        const int32_t worker = SmallWorld::placePeep(COLONIST, X - 30, Y + 30, owner);
+        StructureRecord& link = SmallWorld::structure(21);
+        link.workerIndex = static_cast<uint16_t>(worker);
+        link.workerSerial = peep(worker).serial;
+        return worker;
+    }
+    static void runSteps(RobotRecord& r, int32_t steps) {
+        for (int32_t t = 0; t < steps; ++t) {
+            r.updateByKind();
+            for (PartAnimation& p : r.parts) p.sprite.tick();
+        }
+    }
+};
+
+TEST_F(RobotWorkTest, ANutrientHarvestEndsAtLoadSixAndDeliversThreeUnits) {
+    linkedHome();
+    const int32_t r = homedRobot(41, X, Y);
+    RobotRecord& b = robot(r);
+    b.collectRequest = 1;
+    b.load = 2;  // however far the fill had gone
+    b.activity = 8;
+    b.workTimer = 140;
+    runSteps(b, 140);
+    EXPECT_EQ(b.activity, 9);
+    EXPECT_EQ(b.load, 6);
+    // The unloading from activity 12: 6 x 14 ticks, three units.
+    b.activity = 12;
+    b.parts[7].sprite.setProperty(PROP_FINISHED, 1);
+    b.updateByKind();
+    ASSERT_EQ(b.activity, 13);
+    EXPECT_EQ(b.workTimer, 84);
+    runSteps(b, 84);
+    EXPECT_EQ(b.activity, 14);
+    EXPECT_EQ(SmallWorld::structure(21).stockCount, 3);
+}
+
+TEST_F(RobotWorkTest, HarmfulGroundSendsCollectorsOutAndLetsMinersWork) {
+    struct Case {
+        int32_t kind;
+    } cases[] = {{41}, {46}, {49}, {50}};
+    for (const Case& c : cases) {
+        gPeepManager.clearAllRobots();
+        const int32_t r = homedRobot(c.kind, X, Y);
+        RobotRecord& b = robot(r);
+        b.activity = 1013;  // a miner waiting for its plant
+        b.collectRequest = 0;
+        b.haltFlag = 1;
+        gMapGrid.tileFlags[b.cell] |= 0x40000000u;
+        b.updateByKind();
+        if (c.kind == 41 || c.kind == 46) {
+            EXPECT_EQ(b.collectRequest, 1) << c.kind;
+        } else {
+            EXPECT_EQ(b.haltFlag, 0) << c.kind;
+        }
+        gMapGrid.tileFlags[b.cell] &= ~0x40000000u;
+    }
+}
+
+TEST_F(RobotWorkTest, AHaltedMinerWaitsAtHomeAndSearchesEvery20Ticks) {
+    const int32_t r = homedRobot(49, X, Y);
+    RobotRecord& b = robot(r);
+    b.activity = 1015;
+    b.haltFlag = 1;
+    b.updateByKind();
+    EXPECT_EQ(b.activity, 100);
+    EXPECT_EQ(b.socialState, 1015);
+    int32_t searches = 0;
+    for (int32_t t = 0; t < 65; ++t) {
+        b.updateByKind();
+        if (b.activity == 1015) ++searches;
+    }
+    EXPECT_EQ(searches, 3);
+}
+
+TEST_F(RobotWorkTest, TwoSiliconRobotsNeverPickTheSameDeposit) {
+    linkedHome();
+    const int32_t deposit = SmallWorld::placePlant(10, X + 12, Y);
+    ASSERT_NE(deposit, 0);
+    gVegetationManager.records[deposit].state = OBJECT_LIVE;
+    const int32_t a = homedRobot(46, X, Y);
+    const int32_t b = homedRobot(46, X + 2, Y + 2);
+    for (int32_t s : {a, b}) {
+        robot(s).state = PEEP_LIVE;
+        robot(s).collectRequest = 1;
+        robot(s).activity = 1;
+    }
+    gPeepManager.updateRobots();  // the bound and the first search
+    robot(a).updateByKind();
+    robot(b).updateByKind();
+    const int32_t picked = (robot(a).targetIndex == deposit) + (robot(b).targetIndex == deposit);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(gPeepManager.countRobotsOnDeposit(deposit), 1);
+}
+
+TEST_F(RobotWorkTest, ASiliconDeliveryToABusyLinkAddsTheWorkersSkill) {
+    const int32_t worker = linkedHome();
+    peep(worker).training[0] = 2;  // level 2 in code 138
+    const int32_t r = homedRobot(46, X, Y);
+    RobotRecord& b = robot(r);
+    struct Case {
+        int16_t cycle;
+        int16_t load;
+        int16_t cycleAfter;
+        int16_t stockAfter;
+    } cases[] = {{0, 3, 1003, 0}, {1003, 3, 1003, 3}, {5, 0, 5, 3}};
+    for (const Case& c : cases) {
+        StructureRecord& link = SmallWorld::structure(21);
+        link.cycle = c.cycle;
+        link.stockCount = 0;
+        b.load = c.load;
+        b.activity = 12;
+        b.parts[7].sprite.setProperty(PROP_FINISHED, 1);
+        b.updateByKind();
+        EXPECT_EQ(b.activity, 1);
+        EXPECT_EQ(b.load, 0);
+        EXPECT_EQ(link.cycle, c.cycleAfter);
+        EXPECT_EQ(link.stockCount, c.stockAfter);
+    }
+}
+
+TEST_F(RobotWorkTest, ARobotWithoutAHomeIsRemoved) {
+    for (int32_t kind : {41, 46, 49, 50}) {
+        const int32_t r = SmallWorld::placeRobot(kind, X, Y, 1);
+        robot(r).updateByKind();
+        EXPECT_EQ(robot(r).state, PEEP_TO_DELETE) << kind;
+        gPeepManager.deleteRobot(r);
+    }
+}
+
+}  // namespace

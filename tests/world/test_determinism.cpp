@@ -173,6 +173,25 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.spawnPoints[0].countdown = 30;
 }
 
+// The robots' homes: the nutrient robot's extractor, the silicon robot's
+// extractor and the iron mining plant, with a ripe plant and a silicon
+// deposit near them. The mining plant holds its robot (it waits at home
+// and looks again every 20 ticks).
+void robotHomes() {
+    const int32_t types[] = {2, 15, 16};
+    for (int32_t s = 1; s <= 3; ++s) {
+        RobotRecord& r = gPeepManager.robots[s];
+        const int32_t type = types[s - 1];
+        const int32_t home = gStructureManager.findFirstOfType(1 + type % 4, type);
+        r.assignedStructure = static_cast<int16_t>(home);
+        r.assignedStructureSerial = gStructureManager.serialOf(home);
+    }
+    gPeepManager.robots[3].activity = 1015;
+    gPeepManager.robots[3].haltFlag = 1;
+    support::SmallWorld::placePlant(1, CX + 9, CY + 5);
+    support::SmallWorld::placePlant(10, CX - 12, CY - 6);
+}
+
 // Two colonists brought together on a bridge cell, where they can meet.
 void bringTogether(int32_t a, int32_t b, int32_t x) {
     for (int32_t s : {a, b}) {
@@ -392,6 +411,7 @@ void startScenario(int32_t localPlayer) {
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
     support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    robotHomes();
     searchStart();
     vegetationStart(world);
     enterGame();
@@ -617,6 +637,12 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_NE(gPeepManager.peeps[7].kindCopy, 62) << "the rodent's body faded out";
     EXPECT_GT(gPeepManager.livePeepCount, 8u);
     EXPECT_GT(gPeepManager.liveRobotCount, 0u);
+    // The mining robot waits at its held plant; the silicon robot went for
+    // its deposit.
+    const RobotRecord& miner = gPeepManager.robots[3];
+    EXPECT_TRUE(miner.activity == 100 || miner.activity == 1015) << miner.activity;
+    const RobotRecord& driller = gPeepManager.robots[2];
+    EXPECT_NE(driller.activity, 1) << driller.activity << " " << driller.targetIndex;
     int32_t structures = 0;
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);
