@@ -21,6 +21,7 @@
 #include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "support/game_reset.h"
+#include "structures/structure_manager.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -36,10 +37,18 @@ constexpr int32_t ROBOT_KINDS[] = {41, 46, 49, 50};
 
 std::unique_ptr<support::SmallWorld> gWorld;
 
-// A tile on open ground in the band the people live in.
+// A tile of open ground between the structures, in the band the people
+// live in: the n-th free one of a spread walk.
+constexpr uint32_t NOT_OPEN_GROUND = 0x16F8;
 void spreadTile(int32_t n, int32_t* x, int32_t* y) {
-    *x = 130 + (n * 37) % 240;
-    *y = 130 + (n * 53) % 240;
+    static int32_t cursor = 0;
+    if (n == 0) cursor = 0;
+    for (int32_t tries = 0; tries < 60000; ++tries, ++cursor) {
+        *x = 130 + (cursor * 37) % 240;
+        *y = 130 + (cursor * 53) % 240;
+        if ((gMapGrid.tileFlags[MapView::tileToSlot(*x, *y)] & NOT_OPEN_GROUND) == 0) break;
+    }
+    ++cursor;
 }
 
 void buildFullMap() {
@@ -86,27 +95,48 @@ void buildFullMap() {
     // Creatures of every kind until the array is full.
     for (size_t k = 0; place(CREATURE_KINDS[k % std::size(CREATURE_KINDS)], 0) != 0; ++k) {
     }
+    // The robots of the extractors and mining plants (types 2, 15, 16, 17),
+    // each robot of its home's owner; a ripe plant or a deposit for every
+    // fourth robot.
+    constexpr int32_t HOME_TYPES[] = {2, 15, 16, 17};
+    constexpr int32_t WORK_KINDS[] = {1, 10, 8, 9};
+
     for (int32_t r = 0; r < 199; ++r) {
         int32_t x = 0;
         int32_t y = 0;
         spreadTile(1000 + r, &x, &y);
-        const int32_t slot = support::SmallWorld::placeRobot(ROBOT_KINDS[r % 4], x, y, 1 + r % PLAYERS);
+        const int32_t type = HOME_TYPES[r % 4];
+        const int32_t owner = 1 + type % PLAYERS;
+        const int32_t slot = support::SmallWorld::placeRobot(ROBOT_KINDS[r % 4], x, y, owner);
         if (slot == 0) continue;
-        gPeepManager.robots[slot].state = PEEP_LIVE;
-        gPeepManager.robots[slot].collectRequest = 1;
+        RobotRecord& robot = gPeepManager.robots[slot];
+        robot.state = PEEP_LIVE;
+        robot.collectRequest = 1;
+        const int32_t home = gStructureManager.findFirstOfType(owner, type);
+        robot.assignedStructure = static_cast<int16_t>(home);
+        robot.assignedStructureSerial = gStructureManager.serialOf(home);
+        if (r % 4 == 3 || r % 4 == 2) robot.activity = 1015;
+        if (r % 16 < 4) support::SmallWorld::placePlant(WORK_KINDS[r % 4], x + 6, y + 4);
     }
+    // Placing the plants relabels the zones: the open ground again.
+    gWorld->walkableSquare(120, 120, 260);
 }
 
-// Those not walking set out again (not timed: the behaviours give the walks
-// once they exist).
+// Those not walking set out again, back and forth along a line of six
+// tiles (not timed: the behaviours give the walks once they exist).
 void keepWalking() {
+    static uint8_t outward[PEEP_SLOTS + ROBOT_SLOTS] = {};
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = gPeepManager.peeps[s];
-        if (p.state != PEEP_FREE && p.pathState != PATH_WALKING) p.wanderNear(p.cell, 6);
+        if (p.state == PEEP_FREE || p.pathState == PATH_WALKING) continue;
+        outward[s] ^= 1;
+        p.walkStraight(6, (s % 4) + (outward[s] != 0 ? 0 : 4));
     }
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
         RobotRecord& r = gPeepManager.robots[s];
-        if (r.state != PEEP_FREE && r.pathState != PATH_WALKING) r.wanderNear(r.cell, 6);
+        if (r.state == PEEP_FREE || r.pathState == PATH_WALKING || r.activity != 1) continue;
+        outward[PEEP_SLOTS + s] ^= 1;
+        r.walkStraight(6, (s % 4) + (outward[PEEP_SLOTS + s] != 0 ? 0 : 4));
     }
 }
 
@@ -138,6 +168,17 @@ void peopleTick(Split* split) {
 
 void BM_PeopleTick(benchmark::State& state) {
     buildFullMap();
+    {
+        int32_t ok = 0, free = 0, walk = 0;
+        for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+            PeepRecord& p = gPeepManager.peeps[s];
+            if (p.state == PEEP_FREE) continue;
+            free += (gMapGrid.tileFlags[p.cell] & 0x16F8) == 0;
+            ok += p.wanderNear(p.cell, 6);
+            walk += p.pathState == PATH_WALKING;
+        }
+        std::fprintf(stderr, "DBG0 ok %d free %d walk %d zone %d\n", ok, free, walk, gMapGrid.zoneMap[gPeepManager.peeps[1].cell]);
+    }
     for (int32_t t = 0; t < WARM_UP_TICKS; ++t) {
         if (t % 16 == 0) keepWalking();
         peopleTick(nullptr);
@@ -162,6 +203,10 @@ void BM_PeopleTick(benchmark::State& state) {
     state.counters["spawn_points_us"] = split.spawns / n;
     state.counters["peeps"] = gPeepManager.livePeepCount;
     state.counters["robots"] = gPeepManager.liveRobotCount;
+    int32_t walkers = 0;
+    for (const PeepRecord& p : gPeepManager.peeps) walkers += p.state != PEEP_FREE && p.pathState == PATH_WALKING ? 1 : 0;
+    for (const RobotRecord& r : gPeepManager.robots) walkers += r.state != PEEP_FREE && r.pathState == PATH_WALKING ? 1 : 0;
+    state.counters["walking"] = walkers;
 }
 BENCHMARK(BM_PeopleTick)->Unit(benchmark::kMicrosecond);
 
