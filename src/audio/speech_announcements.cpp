@@ -226,7 +226,7 @@ void announceMilitaryWarnings() {
     uint16_t& b = gMissionManager.eventWords[EVENT_WORD_CREATURE_WARNING];
     bool aliens = gFlyPool.alienAttackCount != 0;
     int32_t local = gMultiplayerManager.localPlayer;
-    bool creatures = local >= 0 && local < PEEP_PLAYER_SLOTS && gPeepManager.creatureAttackCount[local] > 0;
+    bool creatures = local >= 0 && local < PEEP_PLAYER_SLOTS && gGameSession.creaturesInBaseCount[local] > 0;
 
     // A counter read back as 0 from a damaged save would otherwise count
     // down from the top of its range.

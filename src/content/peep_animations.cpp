@@ -39,12 +39,23 @@ constexpr uint8_t ROBOT_BODY[] = {
     OP_END, 0,
 };
 
-// A part fixed to a robot: still in action 0, working in action 1.
+// A part fixed to a robot. Action 0 is still; the work actions play once
+// and hold their last frame, so that the robot's states can wait for them:
+// 1 the set-up and the drill's reach (12 frames, reaching frame 11), 2 the
+// long stroke (72 frames, past frame 70), 3 and 4 the short moves; the
+// turret shows its fill by actions 0-6.
 constexpr uint8_t ROBOT_PART[] = {
     OP_KIND_TAG, 20, OP_SPRITE_SET, W(SET_SAMPLE_CREATURE), OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
-    OP_FRAME_STRIDE, 1, OP_DELAY, 3, OP_TURN_DELAY, 0,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 1, OP_TURN_DELAY, 0,
     OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, LIST_END,
-    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 1, LIST_END,
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, LIST_END,
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, LIST_END,
+    OP_BEGIN_ACTION, 3, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 0, 1, 2, 3, LIST_END,
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_HOLD_LAST, OP_FRAME_LIST, 3, 2, 1, 0, LIST_END,
+    OP_BEGIN_ACTION, 5, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 4, LIST_END,
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 5, LIST_END,
     OP_END, 0,
 };
 

@@ -58,8 +58,6 @@ public:
     // Live troopers of every owner, refilled by each peep pass.
     uint32_t trooperList[TROOPER_LIST_SLOTS] = {};
     uint32_t selectedTrooperCount = 0;
-    // Creature attacks on each player's structures in the current tick.
-    int32_t creatureAttackCount[PEEP_PLAYER_SLOTS] = {};
 
     PeepManager();
 
@@ -165,11 +163,49 @@ public:
     // to date and clears the presentation words.
     void relinkAfterLoad(uint32_t version);
 
+    // ---- Passes (peep_passes.cpp) -----------------------------------------------
+    // Once a tick, in this order: the peep pass, the needs and relations,
+    // the robot pass, the lava-beetle spawn points.
+    void updatePeeps();
+    void updateRobots();
+    // The session's periodic hook and the meetings' mood change: nothing.
+    void sessionHook() {}
+    void applyMoodDelta(int32_t, int32_t) {}
+
+    // ---- Targets and destinations (attack_targets.cpp) -------------------------
+    // Follows the peep's tracked target: its aim point, or dropped when
+    // gone, dead or (not a structure) out of the range min..max.
+    void refreshPeepTarget(int32_t slot, int32_t minDistance, int32_t maxDistance, int32_t ignored);
+    // Whether some live peep or robot walks to the cell's tile.
+    bool isCellADestination(int32_t cell);
+    bool isPeepHeadingToCell(int32_t cell);
+    bool isRobotHeadingToCell(int32_t cell);
+    // Live robots that have picked the deposit (a vegetation slot).
+    int32_t countRobotsOnDeposit(int32_t vegSlot);
+
+    // ---- Creatures (spawn_points.cpp) -----------------------------------------
+    void runLavaBeetleSpawnPoints();
+    // The placement command's spawn point for a placed lava beetle; false
+    // when 100 exist.
+    bool registerLavaBeetleSpawnPoint(int32_t cell);
+    // The kind-51 creature within 40 steps of the pixel point, or a new one
+    // of owner 0; 0 when the array is full.
+    int32_t spawnCreature51At(int32_t x, int32_t y, int32_t height);
+    int32_t areProtoraptorsGone();
+    int32_t areOroxenGone();
+    void clearOroxBaseFlags();
+    // Saves of versions below 204: the oroxes tied to the base while
+    // player 0 owns one.
+    void setOroxBaseFlags();
+
     // Back to the state after construction, without a large temporary.
     void reset();
 };
 
 extern PeepManager gPeepManager;
+// The slot each pass is updating; behaviours may read them during it.
+extern int32_t gPeepPassCursor;
+extern int32_t gRobotPassCursor;
 
 // The CastId 1-26 of a character name by exact match, 0 when none.
 int32_t castIdOfName(const char* name);

@@ -546,6 +546,64 @@ public:
     // The hidden creature of kind 51 counts its ticks down in ageTicks.
     uint32_t& kind51Countdown() { return ageTicks; }
 
+    // ---- Behaviour (peep_dispatch.cpp, creature_behaviours.cpp) ------------------
+    // The behaviour of the peep's kind, always ending with the cell hazards.
+    void updateByKind(int32_t slot);
+    // The behaviours of the kinds; each is one update step.
+    void updateColonist();
+    void updateScavengerRobot();
+    void updateProtoraptor();
+    void updateAlienChicken();
+    void updateKind51Creature();
+    void updateProteanWorm();
+    void updateFribulanHarvester();
+    void updateFribulanOrge();
+    void updateTrooper();
+    void updateDeathAngel();
+    void updateVenusianSlug();
+    void updateYoungSlug();
+    void updateOrox();
+    void updateRodent();
+    void updateLavaBeetle();
+    void updateHyrascus();
+    void updateHyrascusYoung();
+    void updateCleaningDroid();
+    void updateGorilloid();
+    void updateCompanion();
+    void updateRaider();
+    // The steps every creature behaviour shares.
+    // Near player 1's base (distance 1-39, no area mark): the game's two
+    // threat counters rise.
+    void countThreatNearBase() const;
+    // On a floor, a bridge or a corridor: the intrusion count of the owner
+    // of the cell's structure rises.
+    void countIntrusion() const;
+    // Whether player 1's base distance at the cell lies in lo..hi and the
+    // game is not the map editor.
+    bool isInBaseBand(int32_t lo, int32_t hi) const;
+    // Raises ageTicks; true on the creature's first behaviour tick (then
+    // activity 1).
+    bool takeFirstTick();
+    // Killed (activity 2001 or dead): the dying action, and once it has
+    // played state 3, or 8 for a fading body. True while dying.
+    bool runDeathStep(int32_t dyingAction, bool leavesBody);
+    // While walking: the kind's move delay and the walk action. True while
+    // walking.
+    bool runWalkingStep();
+    // Idle: action shown, countdown down, and at its end a wander around
+    // the cell; the countdown restarts at restartBase + random % restartSpread.
+    void runIdleStep(int32_t idleAction, int32_t restartBase, int32_t restartSpread);
+    // The path finder's best-target result into the attack target, then a
+    // refresh with the same limits.
+    void takeSearchedTarget(int32_t slot, int32_t minDistance, int32_t maxDistance, int32_t maxFlyHeight);
+
+    // ---- Attack targets (attack_targets.cpp) ----------------------------------
+    // The tracked target takes the damage; a kill of a hostile owner's unit
+    // counts for this peep's owner.
+    void hitTarget(int32_t damage);
+    // A colonist's look for intruders: 1 when guard duty was ordered.
+    int32_t runAlarmCheck();
+
     // ---- Developer pages ------------------------------------------------------
     // The three statistics pages of the peep in (x, y, w, h).
     void drawStatsPage1(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -611,9 +669,18 @@ public:
     // takes. Robots get no template and no affection.
     void setKind(int32_t kind);
     void clear();
-    // A command of the body controller; this build runs 0 (set-up) and 1
-    // (stand up). Every command first tells the parts the body's facing.
+    // A command of the body controller: 0 set-up, 1 stand up, 2 the
+    // per-tick body, 5 start walking, 10 settle, 101 whether in gait.
+    // Every command first tells the parts the body's facing.
     int32_t runCommand(int32_t command);
+    // Command 2's work: the mode's step, then the body's height and tilt.
+    void runBodyStep(int32_t commandedParts);
+
+    // The behaviour of the robot's kind, then the cell hazards.
+    void updateByKind();
+    void updateNutrientRobot();
+    void updateSiliconRobot();
+    void updateMiningRobot();
 
     // The world draw's calls (peep_draw.cpp): registers the robot for the
     // tile at the pen and returns the next robot of the tile's list; draws
@@ -626,6 +693,10 @@ public:
     void writeImageTo(platform::ByteWriter& out) const;
     bool readImageFrom(platform::ByteReader& in);
 };
+
+// The tilt (1-4) of a six-legged robot over the ground heights under its
+// feet: the strictly smallest of the four spreads; 0 when none is.
+int32_t chooseRobotTilt(const int32_t (&groundHeights)[6]);
 
 // One (field, offset, width) entry of a record's saved image.
 struct RecordImageField {

@@ -425,6 +425,11 @@ public:
     // free places); its slot, also in foundStructure, or 0.
     int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
+    // ---- Searches the people call (people_search_services.cpp) -----------------
+    // The ring tile of level R around the start, in the zone of the point,
+    // nearest the point: 1 with resultX, resultY.
+    int32_t findRingTileNearestPoint(int32_t pointX, int32_t pointY, int32_t startX, int32_t startY, int32_t ring);
+
     // Back to the state after construction, in place (the queues are large),
     // with the search maps of the grid cleared.
     void reset();

@@ -88,11 +88,6 @@ int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
-void GameSession::recordKill(int32_t) {
-    // TODO: the kills word of the player's record and its kills history
-    // sample, with the player records' stored layout and the statistics.
-}
-
 void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
@@ -182,6 +177,14 @@ void SkirmishPlayers::clearStructureList(int32_t) {
 
 void SkirmishPlayers::noteAttack(int32_t, int32_t) {
     // TODO: the computer players' attack counts.
+}
+
+void GameSession::recordKill(int32_t p) {
+    PlayerRecord* record = player(p);
+    if (record == nullptr) return;
+    ++record->kills;
+    // TODO: the current hourly sample of the player's kills history, with
+    // the session's report histories (world tick).
 }
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {

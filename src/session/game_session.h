@@ -445,6 +445,24 @@ public:
     int32_t spendingLevel[PLAYER_RECORDS];
     uint32_t spendingSwitch[PLAYER_RECORDS];
 
+    // The people passes' per-player tallies (players 0-4), rebuilt every
+    // tick and kept in no stored record. The peep pass resets them; the
+    // behaviours count into the creature, android and tourist ones.
+    int32_t airConsumers[PLAYER_RECORDS];  // breathing peeps
+    int16_t colonistsAtBase[PLAYER_RECORDS];
+    uint32_t creaturesInBaseCount[PLAYER_RECORDS];  // creatures at the player's structures this tick
+    uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
+    int32_t androidCount[PLAYER_RECORDS];
+    int16_t touristCount[PLAYER_RECORDS];
+    // Creatures near player 1's base: two counters raised together; the
+    // military warnings read the first.
+    uint32_t creaturesNearBaseCount;
+    uint32_t creaturesNearBaseTally;
+    // Mission settings the people read: the lava beetles' rate (0, 1 or 2)
+    // and the silicon-depleted notice.
+    int32_t lavaBeetleRate;
+    uint32_t siliconNoticeFlag;
+
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's
     // kills and the current hour's sample of them.

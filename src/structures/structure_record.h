@@ -349,4 +349,7 @@ struct StructureRecord : WorldObject {
     void updateMonolith();
     void updateCryoUnit();
     void updateTransporter();
+
+    // Room left for goods (structure_robot_queries.cpp).
+    int32_t getFreeCapacity() const;
 };

@@ -342,6 +342,10 @@ public:
     // ranges the upkeep keeps them in. Returns the number changed.
     int32_t repairTileEffectsAfterLoad();
 
+    // The tall structures and terrain that hide the tile are see-through
+    // this frame (view state only).
+    void markOccludersOfTile(int32_t x, int32_t y, int32_t slot);
+
     // ---- Services of later work -------------------------------------------------
     void resetWorld();
     // A map whose blocks have been read comes into play.

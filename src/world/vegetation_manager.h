@@ -215,6 +215,20 @@ public:
     // The height of the kind of ground item 1-4,999 in use; 0 for none.
     int32_t groundItemHeight(int32_t index) const;
 
+    // ---- What the robots and harvesters ask (vegetation_robot_services.cpp) ------
+    // The nearest live, ripe, unclaimed plant (kinds 1 and 12) the owner can
+    // reach from the tile; 0 none.
+    int32_t findNearestRipePlant(int32_t owner, int32_t x, int32_t y);
+    // The tile to stand on at the nearest free deposit of the selector
+    // (0 iron, 1 titanium, 2 silicon, else any), the deposit in *record;
+    // 0 when none.
+    int32_t findNearestOreDeposit(int32_t selector, int32_t startSlot, int32_t* record, int32_t owner);
+    int32_t isTargetedBy(int32_t slot, int32_t claimer);
+    void releaseClaimIfIdle(int32_t slot, int32_t claimer);
+    void finishHarvest(int32_t slot, int32_t claimer);
+    // The deposit still carrying the serial is used up (dying).
+    void exhaustDeposit(int32_t slot, uint32_t serial, int32_t mode);
+
     // ---- The world tick's passes --------------------------------------------------
     void tick();
     void tickGroundItems();

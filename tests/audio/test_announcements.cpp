@@ -106,7 +106,7 @@ TEST_F(AnnouncementTest, MilitaryWarningsRestAndCountDown) {
     int tick = 0;
     for (const Tick& t : ticks) {
         gFlyPool.alienAttackCount = t.aliens;
-        gPeepManager.creatureAttackCount[1] = t.creatures;
+        gGameSession.creaturesInBaseCount[1] = static_cast<uint32_t>(t.creatures);
         for (int i = 0; i < t.ticks; ++i) announceMilitaryWarnings();
         tick += t.ticks;
         EXPECT_EQ(said(), t.phrases) << "tick " << tick;
@@ -117,8 +117,8 @@ TEST_F(AnnouncementTest, MilitaryWarningsRestAndCountDown) {
 
 TEST_F(AnnouncementTest, TheFirstTickOfAMissionTakesTheAttacksUnderWayAsKnown) {
     gFlyPool.alienAttackCount = 2;
-    gPeepManager.creatureAttackCount[1] = 1;
-    gPeepManager.creatureAttackCount[2] = 0;
+    gGameSession.creaturesInBaseCount[1] = static_cast<uint32_t>(1);
+    gGameSession.creaturesInBaseCount[2] = static_cast<uint32_t>(0);
     announceMilitaryWarnings();
     EXPECT_EQ(said(), Phrases{});
     EXPECT_EQ(gMissionManager.eventWords[EVENT_WORD_ALIEN_WARNING], 20000);

@@ -181,7 +181,39 @@ void peopleStart(support::SmallWorld& world) {
                                Placement{49, CX + 8, CY - 6, 1}}) {
         const int32_t s = support::SmallWorld::placeRobot(p.kind, p.x, p.y, p.owner);
         gPeepManager.robots[s].state = PEEP_LIVE;
+        // The robots go out at their own pace while they collect.
+        gPeepManager.robots[s].speedPercent = static_cast<uint16_t>(100 + 25 * s);
+        gPeepManager.robots[s].collectRequest = 1;
     }
+    // Walkers of their own pace: a slow one, a fast one, one taking
+    // several pixels a move.
+    gPeepManager.peeps[2].moveDelay = 3;
+    gPeepManager.peeps[6].speedPercent = 150;
+    gPeepManager.peeps[8].stepPixels = 1;
+    // Two lava-beetle spawn points on field B, one off its ground.
+    gGameSession.lavaBeetleRate = 2;
+    gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
+    gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
+    gPeepManager.spawnPoints[0].countdown = 30;
+}
+
+// The robots' homes: the nutrient robot's extractor, the silicon robot's
+// extractor and the iron mining plant, with a ripe plant and a silicon
+// deposit near them. The mining plant holds its robot (it waits at home
+// and looks again every 20 ticks).
+void robotHomes() {
+    const int32_t types[] = {2, 15, 16};
+    for (int32_t s = 1; s <= 3; ++s) {
+        RobotRecord& r = gPeepManager.robots[s];
+        const int32_t type = types[s - 1];
+        const int32_t home = gStructureManager.findFirstOfType(1 + type % 4, type);
+        r.assignedStructure = static_cast<int16_t>(home);
+        r.assignedStructureSerial = gStructureManager.serialOf(home);
+    }
+    gPeepManager.robots[3].activity = 1015;
+    gPeepManager.robots[3].haltFlag = 1;
+    support::SmallWorld::placePlant(1, CX + 9, CY + 5);
+    support::SmallWorld::placePlant(10, CX - 12, CY - 6);
 }
 
 // Two colonists brought together on a bridge cell, where they can meet.
@@ -248,17 +280,15 @@ void peopleTick(int32_t t) {
                 p.walkStraight(1 + r % 4, (r >> 4) % 8);
             }
         }
-        p.stepAlongPath(t % 2);
-        p.settleStandingHeight();
-        p.applyCellHazards();
     }
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
         RobotRecord& r = m.robots[s];
         if (r.state == PEEP_FREE) continue;
         if (r.pathState != PATH_WALKING) r.walkStraight(2, gRandomTable.next() % 8);
-        r.stepAlongPath(0);
-        r.applyCellHazards();
     }
+    // A creature's body fades out and goes; another is marked for deletion.
+    if (t == 90) m.peeps[7].state = PEEP_FADING_OUT;
+    if (t == 150 && m.peeps[9].state != PEEP_FREE) m.peeps[9].state = PEEP_TO_DELETE;
     if (t % 37 == 5) m.peeps[1].takeDamage(150, 2);
     if (t == 60) m.createPeep(0, (CX - 8) * 8, (CY + 5) * 8, 8, 59);
     if (t == 120) m.deletePeep(6);
@@ -273,9 +303,12 @@ void peopleTick(int32_t t) {
     }
     if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
     if (t == 270) m.deleteRobot(1);
+    // The people's four upkeep calls of the tick, in order.
+    m.updatePeeps();
     socialTick(t);
-    // After the peep pass until the world tick exists.
     m.updateColonistNeedsAndRelations();
+    m.updateRobots();
+    m.runLavaBeetleSpawnPoints();
     gGameSession.refreshRosters();
 }
 
@@ -778,6 +811,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     for (int32_t slot = 1; slot < gStructureManager.slotBound; ++slot) {
         if (gStructureManager.records[slot].state != STRUCTURE_FREE) gMapGrid.stampStructure(slot);
     }
+    robotHomes();
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     upkeepComplex();
     targetsStart();
@@ -1138,6 +1172,18 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(bike.routeCount, 10);
     EXPECT_LT(bike.routeIndex, bike.routeCount - 5) << "it followed its route";
     EXPECT_GT(bike.pixelX, (CX - 40) * 8);
+    // The passes ran: beetles rose at the lava spawn point only, the faded
+    // body and the marked creature were deleted, and the robots were paced.
+    EXPECT_GE(gPeepManager.countPeepsOfKind(0, 63), 1);
+    EXPECT_NE(gPeepManager.peeps[7].kindCopy, 62) << "the rodent's body faded out";
+    EXPECT_GT(gPeepManager.livePeepCount, 8u);
+    EXPECT_GT(gPeepManager.liveRobotCount, 0u);
+    // The mining robot waits at its held plant; the silicon robot went for
+    // its deposit.
+    const RobotRecord& miner = gPeepManager.robots[3];
+    EXPECT_TRUE(miner.activity == 100 || miner.activity == 1015) << miner.activity;
+    const RobotRecord& driller = gPeepManager.robots[2];
+    EXPECT_NE(driller.activity, 1) << driller.activity << " " << driller.targetIndex;
     int32_t structures = 0;
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);

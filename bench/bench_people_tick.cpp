@@ -1,0 +1,236 @@
+// One people tick on a full map: the four people upkeep calls in their
+// order (the peep pass, the needs and relations, the robot pass, the lava
+// spawn points) over a 500 x 500 map with the bases of four players, every
+// structure type built for them, a full peep array (four rosters of 40
+// colonists, visitors, androids and fribulans, 12 troopers and creatures of
+// every kind) and a full robot array of the four robot kinds, all walking.
+// Printed: microseconds a tick, the split by call and the share of the
+// 25 ms tick at rate 40.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/definitions.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
+#include "flies/fly_pool.h"
+#include "peeps/peep_manager.h"
+#include "session/game_session.h"
+#include "support/game_reset.h"
+#include "structures/structure_manager.h"
+#include "support/small_world.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr int32_t PLAYERS = 4;
+constexpr double TICK_MS = 25.0;
+constexpr int32_t WARM_UP_TICKS = 300;
+constexpr int32_t TROOPERS = 12;
+constexpr int32_t CREATURE_KINDS[] = {44, 47, 48, 51, 52, 53, 54, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
+constexpr int32_t ROBOT_KINDS[] = {41, 46, 49, 50};
+
+std::unique_ptr<support::SmallWorld> gWorld;
+
+// A tile of open ground between the structures, in the band the people
+// live in: the n-th free one of a spread walk.
+constexpr uint32_t NOT_OPEN_GROUND = 0x16F8;
+void spreadTile(int32_t n, int32_t* x, int32_t* y) {
+    static int32_t cursor = 0;
+    if (n == 0) cursor = 0;
+    for (int32_t tries = 0; tries < 60000; ++tries, ++cursor) {
+        *x = 130 + (cursor * 37) % 240;
+        *y = 130 + (cursor * 53) % 240;
+        if ((gMapGrid.tileFlags[MapView::tileToSlot(*x, *y)] & NOT_OPEN_GROUND) == 0) break;
+    }
+    ++cursor;
+}
+
+void buildFullMap() {
+    support::resetGame();
+    buildDefinitions();
+    gWorld = std::make_unique<support::SmallWorld>(500);
+    gGameSession.tail.gameOptionWords[7] = 1;
+    // The bases: every structure type for one of the four players (the
+    // bridge, quarters, eateries, pubs, showers, cash machines, medical bays,
+    // leisure, production, extractors and mining plants among them).
+    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % PLAYERS; });
+    gWorld->walkableSquare(120, 120, 260);
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) gMapGrid.baseDistance[1][s] = static_cast<int16_t>(1 + s % 60);
+    gRandomTable.reset(77);
+
+    const char* cast[] = {"ardis", "bexley", "corwin", "dalia",  "emrys",  "fenna", "galen",
+                          "hollis", "isolde", "jaro",  "kestrel", "lorne", "marisol", "nico",
+                          "orla",  "pell",   "quill", "rhea",   "soren",  "tamsin"};
+    for (const char* name : cast) gPeepManager.registerColonistName(name);
+    for (int32_t k = 21; k <= MOST_COLONIST_NAMES; ++k)
+        gPeepManager.registerColonistName(("settler_" + std::to_string(k)).c_str());
+    gPeepManager.setUpVisitorKinds();
+
+    int32_t n = 0;
+    auto place = [&](int32_t kind, int32_t owner) {
+        int32_t x = 0;
+        int32_t y = 0;
+        spreadTile(n++, &x, &y);
+        const int32_t slot = support::SmallWorld::placePeep(kind, x, y, owner);
+        if (slot != 0) gPeepManager.peeps[slot].state = PEEP_LIVE;
+        return slot;
+    };
+    for (int32_t player = 1; player <= PLAYERS; ++player) {
+        for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+            const int32_t slot = place(1 + (player * ROSTER_SLOTS + i) % MOST_COLONIST_NAMES, player);
+            gGameSession.addToRoster(player, slot);
+        }
+        for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
+            gPeepManager.seedRelationships(gGameSession.players[player].roster[i]);
+    }
+    // Visitors, androids and fribulans: 100 of them.
+    for (int32_t v = 0; v < 100; ++v) place(35 + v % 6, 1 + v % PLAYERS);
+    for (int32_t t = 0; t < TROOPERS; ++t) place(55 + t % 2, 1 + t % PLAYERS);
+    // Creatures of every kind until the array is full.
+    for (size_t k = 0; place(CREATURE_KINDS[k % std::size(CREATURE_KINDS)], 0) != 0; ++k) {
+    }
+    // The robots of the extractors and mining plants (types 2, 15, 16, 17),
+    // each robot of its home's owner; a ripe plant or a deposit for every
+    // fourth robot.
+    constexpr int32_t HOME_TYPES[] = {2, 15, 16, 17};
+    constexpr int32_t WORK_KINDS[] = {1, 10, 8, 9};
+
+    for (int32_t r = 0; r < 199; ++r) {
+        int32_t x = 0;
+        int32_t y = 0;
+        spreadTile(1000 + r, &x, &y);
+        const int32_t type = HOME_TYPES[r % 4];
+        const int32_t owner = 1 + type % PLAYERS;
+        const int32_t slot = support::SmallWorld::placeRobot(ROBOT_KINDS[r % 4], x, y, owner);
+        if (slot == 0) continue;
+        RobotRecord& robot = gPeepManager.robots[slot];
+        robot.state = PEEP_LIVE;
+        robot.collectRequest = 1;
+        const int32_t home = gStructureManager.findFirstOfType(owner, type);
+        robot.assignedStructure = static_cast<int16_t>(home);
+        robot.assignedStructureSerial = gStructureManager.serialOf(home);
+        if (r % 4 == 3 || r % 4 == 2) robot.activity = 1015;
+        if (r % 16 < 4) support::SmallWorld::placePlant(WORK_KINDS[r % 4], x + 6, y + 4);
+    }
+    // Placing the plants relabels the zones: the open ground again.
+    gWorld->walkableSquare(120, 120, 260);
+}
+
+// Those not walking set out again, back and forth along a line of six
+// tiles (not timed: the behaviours give the walks once they exist).
+void keepWalking() {
+    static uint8_t outward[PEEP_SLOTS + ROBOT_SLOTS] = {};
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        PeepRecord& p = gPeepManager.peeps[s];
+        if (p.state == PEEP_FREE || p.pathState == PATH_WALKING) continue;
+        outward[s] ^= 1;
+        p.walkStraight(6, (s % 4) + (outward[s] != 0 ? 0 : 4));
+    }
+    for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
+        RobotRecord& r = gPeepManager.robots[s];
+        if (r.state == PEEP_FREE || r.pathState == PATH_WALKING || r.activity != 1) continue;
+        outward[PEEP_SLOTS + s] ^= 1;
+        r.walkStraight(6, (s % 4) + (outward[PEEP_SLOTS + s] != 0 ? 0 : 4));
+    }
+}
+
+struct Split {
+    double peeps = 0;
+    double needs = 0;
+    double robots = 0;
+    double spawns = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+double microsSince(Clock::time_point t0) { return std::chrono::duration<double, std::micro>(Clock::now() - t0).count(); }
+
+void peopleTick(Split* split) {
+    auto t0 = Clock::now();
+    gPeepManager.updatePeeps();
+    if (split != nullptr) split->peeps += microsSince(t0);
+    t0 = Clock::now();
+    gPeepManager.updateColonistNeedsAndRelations();
+    if (split != nullptr) split->needs += microsSince(t0);
+    t0 = Clock::now();
+    gPeepManager.updateRobots();
+    if (split != nullptr) split->robots += microsSince(t0);
+    t0 = Clock::now();
+    gPeepManager.runLavaBeetleSpawnPoints();
+    if (split != nullptr) split->spawns += microsSince(t0);
+    ++gGameMode.gameTick;
+}
+
+void BM_PeopleTick(benchmark::State& state) {
+    buildFullMap();
+    {
+        int32_t ok = 0, free = 0, walk = 0;
+        for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+            PeepRecord& p = gPeepManager.peeps[s];
+            if (p.state == PEEP_FREE) continue;
+            free += (gMapGrid.tileFlags[p.cell] & 0x16F8) == 0;
+            ok += p.wanderNear(p.cell, 6);
+            walk += p.pathState == PATH_WALKING;
+        }
+        std::fprintf(stderr, "DBG0 ok %d free %d walk %d zone %d\n", ok, free, walk, gMapGrid.zoneMap[gPeepManager.peeps[1].cell]);
+    }
+    for (int32_t t = 0; t < WARM_UP_TICKS; ++t) {
+        if (t % 16 == 0) keepWalking();
+        peopleTick(nullptr);
+    }
+    Split split;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        if (ticks % 16 == 0) {
+            state.PauseTiming();
+            keepWalking();
+            // The mood icons are the flies' to empty; here they must not fill the pool.
+            if (ticks % 400 == 0) gFlyPool.reset();
+            state.ResumeTiming();
+        }
+        peopleTick(&split);
+        ++ticks;
+    }
+    const double n = ticks > 0 ? static_cast<double>(ticks) : 1.0;
+    state.counters["peep_pass_us"] = split.peeps / n;
+    state.counters["needs_us"] = split.needs / n;
+    state.counters["robot_pass_us"] = split.robots / n;
+    state.counters["spawn_points_us"] = split.spawns / n;
+    state.counters["peeps"] = gPeepManager.livePeepCount;
+    state.counters["robots"] = gPeepManager.liveRobotCount;
+    int32_t walkers = 0;
+    for (const PeepRecord& p : gPeepManager.peeps) walkers += p.state != PEEP_FREE && p.pathState == PATH_WALKING ? 1 : 0;
+    for (const RobotRecord& r : gPeepManager.robots) walkers += r.state != PEEP_FREE && r.pathState == PATH_WALKING ? 1 : 0;
+    state.counters["walking"] = walkers;
+}
+BENCHMARK(BM_PeopleTick)->Unit(benchmark::kMicrosecond);
+
+// The console's lines, each followed by its share of the 25 ms tick.
+class TickShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            char line[200];
+            std::snprintf(line, sizeof line, "  %s: %.1f us a tick, %.2f %% of the %.0f ms tick (goal 2500 us, 10 %%)\n",
+                          run.benchmark_name().c_str(), us, us / (TICK_MS * 10.0), TICK_MS);
+            GetOutputStream() << line;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TickShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
