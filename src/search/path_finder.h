@@ -226,6 +226,10 @@ public:
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);
 
+    // The room or bridge the corridors from the structure lead to, in
+    // foundStructure (0 none).
+    void findRoomViaCorridors(int32_t structure);
+
     // ---- Damage marks (damage_marks.cpp) ----------------------------------------
     void spreadDamageMarks(int32_t structure, int32_t hitSlot);
 

@@ -18,7 +18,6 @@ constexpr int32_t MAP_EDITOR_STATE = 12;
 constexpr int32_t SIGHT_REFRESH_REACH = 60;
 // The square a light refogs around itself before its sight is taken out.
 constexpr int32_t LIGHT_REFOG_HALF = 33;
-constexpr int32_t FOOTPRINT_REFOG_MARGIN = 2;
 
 int32_t footprintOf(const StructureRecord& r) {
     const StructureTypeDef* def = r.def();
@@ -94,8 +93,7 @@ void StructureManager::freeStructure(int32_t slot, int32_t flag) {
 }
 
 void StructureManager::refogAndRefreshSight(int32_t tileX, int32_t tileY, int32_t size, int32_t player) {
-    gMapGrid.refogSquare(player, tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
-                         tileX + size - 1 + FOOTPRINT_REFOG_MARGIN, tileY + size - 1 + FOOTPRINT_REFOG_MARGIN);
+    refogFootprintArea(tileX, tileY, size, player);
     requestSightRefreshNear(tileX, tileY);
 }
 
