@@ -81,8 +81,8 @@ void StructureManager::freeStructure(int32_t slot, int32_t flag) {
     if (gGameMode.state != MAP_EDITOR_STATE) {
         if (flag == 0) {
             if (r->typeCopy() == LIGHT) {
-                gMapGrid.refogSquare(r->owner, r->tileX - LIGHT_REFOG_HALF, r->tileY - LIGHT_REFOG_HALF,
-                                     r->tileX + LIGHT_REFOG_HALF - 1, r->tileY + LIGHT_REFOG_HALF - 1);
+                refogFootprintArea(r->tileX - LIGHT_REFOG_HALF, r->tileY - LIGHT_REFOG_HALF, 2 * LIGHT_REFOG_HALF,
+                                   r->owner);
             }
             refogAndRefreshSight(r->tileX, r->tileY, footprintOf(*r), r->owner);
         } else {

@@ -1,8 +1,13 @@
 // The two reserves tick by tick, and the oxygen plant, corridor and airlock
 // behaviours.
+#include <algorithm>
 #include <vector>
 
+#include "app/display.h"
 #include "app/game_mode.h"
+#include "gfx/draw2d.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/pixel_format.h"
 #include "audio/speech_manager.h"
 #include "gfx/animated_sprite.h"
 #include "net/multiplayer_manager.h"
@@ -11,6 +16,8 @@
 #include "session/mission_manager.h"
 #include "structures/structure_types.h"
 #include "structure_test.h"
+#include "support/gfx_fixtures.h"
+#include "world/map_view.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -309,6 +316,44 @@ TEST_F(ReservesTest, TheAirlockStateReachesEveryLiveAirlock) {
     m_.setAirlockState(1);
     EXPECT_EQ(m_.records[a].airlockState, 1);
     EXPECT_EQ(m_.records[b].airlockState, 1);
+}
+
+TEST_F(ReservesTest, TheRangeRingsAreTheLocalPlayersOxygenPlants) {
+    support::usePixelFormat(PIXEL_FORMAT_565);
+    static support::TestSurface display{800, 600, 800, 0, 0};
+    static support::TestSurface back{BACK_BUFFER_WIDTH, BACK_BUFFER_ROWS, BACK_BUFFER_WIDTH, 1, 1};
+    gGfxManager.useSurfaces(display.view(), back.view());
+    gDisplay.modeWidth = 800;
+    gDisplay.modeHeight = 600;
+    gMapView.setViewArea(0, 0, 800, 600);
+    gMapView.centreOnTile(250, 250);
+    const int32_t mine = World::create(4, 1, 247, 247);
+    const int32_t theirs = World::create(4, 2, 260, 247);
+    const int32_t x = gMapView.screenXOfStructureCentre(mine);
+    const int32_t y = gMapView.screenYOfStructureCentre(mine);
+    const int32_t tx = gMapView.screenXOfStructureCentre(theirs);
+    const int32_t ty = gMapView.screenYOfStructureCentre(theirs);
+    ASSERT_GT(x, 40);
+    ASSERT_LT(x, 700);
+    const auto clear = [] { std::fill(back.memory.begin(), back.memory.end(), 0); };
+    struct Case {
+        int32_t detail;
+        bool centreFilled;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.detail);
+        gDraw2D.detailLevel = c.detail;
+        clear();
+        m_.drawOxygenRanges(20, 0);
+        EXPECT_EQ(back.at(x + 20, y), 0) << "the overlay is off";
+        m_.drawOxygenRanges(20, 1);
+        EXPECT_EQ(back.at(x + 20, y), gDraw2D.rangeColour) << "ring r";
+        EXPECT_NE(back.at(x + 22, y), 0) << "ring r + 2";
+        EXPECT_NE(back.at(x + 10, y), 0) << "inside the range";
+        EXPECT_EQ(back.at(x, y) != 0, c.centreFilled);
+        EXPECT_EQ(back.at(tx + 20, ty), 0) << "another player's plant";
+    }
+    gGfxManager.useDisplaySurfaces();
 }
 
 }  // namespace

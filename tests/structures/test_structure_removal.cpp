@@ -137,7 +137,7 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
     };
     const Case cases[] = {
         {"release refogs the footprint and two tiles around it", true, 4, 2},
-        {"a light refogs its square too", true, 97, 33},
+        {"a light refogs its square of 66 and the margin too", true, 97, 35},
         {"remove only asks for sight", false, 4, -1},
     };
     auto fog = [](int32_t player, int32_t x, int32_t y) {
