@@ -16,6 +16,7 @@
 #include "session/mission_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
+#include "world/vegetation_save_blocks.h"
 
 SaveDataFile gSaveDataFile;
 
@@ -85,6 +86,7 @@ void resetBeforeLoad(bool isMap) {
     gGameMode.fadeCounter = 0;
     gPeepManager.clearColonistNames();
     clearPeopleBlockImages();
+    clearVegetationBlockImages();
     if (gSoundSystem.musicCycle.mode == 5) {
         gSoundSystem.fadeOutMusic();
         gSoundSystem.musicCycle.mode = 1;

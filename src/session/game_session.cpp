@@ -9,6 +9,7 @@
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/vegetation_manager.h"
 
 GameSession gGameSession;
 
@@ -31,11 +32,17 @@ void GameSession::worldTick() {
     // The map's upkeep runs only in a game that is neither paused nor held.
     const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
     if (running) gMapGrid.tickTileDecay();
-    // The in-game upkeep: the buildings' upkeep, then the people's, then the
-    // flies', the late type pass near the end.
+    // The in-game upkeep: the growth cycle, the buildings' upkeep and the
+    // vegetation before the people and the flies, the late type pass near
+    // the end.
+    if (running) gVegetationManager.tickGrowthCycle();
     gStructureManager.updateReserves();
     gStructureManager.tick();
     gStructureManager.tickAnimObjects();
+    if (running) {
+        gVegetationManager.tick();
+        gVegetationManager.tickGroundItems();
+    }
     gFlyPool.updateAll();
     if (running) gMapGrid.tickAmbientEvents();
     gStructureManager.runLateTypePass();

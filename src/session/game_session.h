@@ -435,10 +435,41 @@ public:
     // 1-299 while the ground shakes, else 0; the world draw shakes the view
     // by it (its saved home comes with the quakes).
     int32_t quakeCounter;
+    // The vegetation counters of the running game: zeroed by the vegetation
+    // pass at the start of every tick and counted by the kind updates, so
+    // no file carries them.
+    struct VegetationCounters {
+        uint32_t deposits;
+        uint32_t iron;
+        uint32_t titanium;
+        uint32_t silicon;
+        uint32_t iridium;
+        uint32_t unseenHydromorphus;
+        uint32_t unseenBamboo;
+        uint32_t unseenInkjets;
+        uint32_t veronicas;
+    } vegetationCounters;
+    // The running game's fog-of-war switch: while it is on, light plants
+    // and wrecks reveal the fog around them. TODO: the game option that
+    // sets it and its saved place come with the world tick.
+    int32_t fogOfWar = 1;
 
     // Game option word 7 of the tail: while 0 the structures of players 3
     // and 4 do not age, time out or behave.
     bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
+
+    // Mission words the colonists' needs read; not in the stored records.
+    // The difficulty flag shortens the rest after a need is met (4,000 ticks
+    // for 6,000) and lets a breakdown build up; the hold flag stops
+    // breakdowns; the low-start flag gives new colonists low needs.
+    uint32_t difficultyFlag;
+    uint32_t breakdownHoldFlag;
+    uint32_t lowStartFlag;
+    // Each player's spending level, taken as 0 while its switch is off:
+    // colonists whose spending class lies below it spend faster. Not in the
+    // stored records.
+    int32_t spendingLevel[PLAYER_RECORDS];
+    uint32_t spendingSwitch[PLAYER_RECORDS];
 
     void worldTick();
     // A request for the cargo droids at a structure: the index of the

@@ -276,6 +276,25 @@ public:
     void markStructureEntrance(int32_t slot);
     void clearStructureEntrance(int32_t slot, int32_t both);
 
+    // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
+    // A ground item of a kind over its square at (x, y): its index, 0 when
+    // the square is taken (or leaves the map) or no item slot is free.
+    int32_t placeGroundItem(int32_t x, int32_t y, int32_t kind, int32_t parameter);
+    // Ground item n's frames into layers 0 and 1 of its square (not for the
+    // flat kinds, which are drawn as sprites over their ground).
+    void stampGroundItem(int32_t item);
+    void removeGroundItemMarks(int32_t item);
+    // The editor's preview of a ground item in layer 3.
+    void paintGroundItemLayer(int32_t x, int32_t y, int32_t kind, int32_t variant);
+    void removePlantMarks(int32_t plant);
+    // Sets (or clears) 0x2000 over the plant's area.
+    void markPlantArea(int32_t plant, int32_t clear);
+    // A plant of the item's kind at (x, y): from a placing command or a fly
+    // (at the kind's initial stage; a field-A start tile is accepted), or
+    // spread (stage 0). Its index, 0 when refused.
+    int32_t placeVegetationItem(int32_t x, int32_t y, int32_t item);
+    int32_t spawnVegetation(int32_t x, int32_t y, int32_t item);
+
     // ---- Fog of war (fog_of_war.cpp) ---------------------------------------------
     // A player's map (players 1-4); null for any other number. Every decision
     // that has a player reads that player's map.

@@ -5,12 +5,14 @@
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_defs.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace support {
 
@@ -20,6 +22,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gPathFinder.reset();
     gStructureManager.reset();
     gFlyPool.reset();
+    gVegetationManager.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -214,6 +217,26 @@ SmallWorld& SmallWorld::walkableSquare(int32_t x, int32_t y, int32_t size, uint1
         }
     }
     return *this;
+}
+
+namespace {
+
+void buildVegetationKinds() {
+    if (VegetationManager::defOfKind(VEG_HYDROMORPHUS) != nullptr) return;
+    if (animationDef(ANIM_SAMPLE_DOOR) == nullptr || animationDef(ANIM_SAMPLE_DOOR)->capacity == 0)
+        buildAnimationDefinitions();
+    buildVegKindDefinitions();
+}
+
+}  // namespace
+
+int32_t SmallWorld::placePlant(int32_t kind, int32_t x, int32_t y) {
+    buildVegetationKinds();
+    return gMapGrid.placeVegetationItem(x, y, VegetationManager::itemIdOfKind(kind));
+}
+
+int32_t SmallWorld::placeGroundItem(int32_t kind, int32_t x, int32_t y, int32_t parameter) {
+    return gMapGrid.placeGroundItem(x, y, kind, parameter);
 }
 
 SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {

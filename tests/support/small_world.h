@@ -15,6 +15,7 @@
 //   const int32_t pad = world.build(9, 1, 240, 240);
 //   world.setPartAction(pad, 0, 1);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
+//   const int32_t bamboo = world.placePlant(VEG_BAMBOO, 230, 230);
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,13 @@ public:
     // their slots, 0 for one the pool refused.
     SmallWorld& flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z = 8, int32_t owner = 1);
     const std::vector<int32_t>& lastFlies() const { return lastFlies_; }
+
+    // A plant of a vegetation kind on tile (x, y), placed as the placing
+    // command does (at the kind's initial stage), or a ground item of a
+    // kind over its square with its parameter; the index, 0 when refused.
+    // The kinds and their animations are built first when they are not.
+    static int32_t placePlant(int32_t kind, int32_t x, int32_t y);
+    static int32_t placeGroundItem(int32_t kind, int32_t x, int32_t y, int32_t parameter = 0);
 
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);

@@ -48,6 +48,8 @@ uint16_t structureClassColour(int32_t minimapClass);
 // through the map grid's placement; the main slot of each piece (0 for a
 // piece that could not be placed). The definitions must be built.
 std::vector<int32_t> placeSampleBase(int32_t player, int32_t x, int32_t y);
+// The vegetation kinds' sets and the ground items' own (kit_vegetation.cpp).
+void writeVegetationSets(KitFolder& kit);
 // The sets of the fly types (kit_flies.cpp).
 void writeFlySets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
