@@ -18,7 +18,9 @@
 #include "structure_test.h"
 #include "support/gfx_fixtures.h"
 #include "world/map_view.h"
+#include "search/search_directions.h"
 #include "world/map_grid.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -316,6 +318,19 @@ TEST_F(ReservesTest, TheAirlockStateReachesEveryLiveAirlock) {
     m_.setAirlockState(1);
     EXPECT_EQ(m_.records[a].airlockState, 1);
     EXPECT_EQ(m_.records[b].airlockState, 1);
+
+    // The way between the airlock's floor and the ground outside opens and
+    // closes with it.
+    const int32_t inside = World::slot(240, 250);
+    const int32_t outside = World::slot(239, 250);
+    gMapGrid.structureIndex[inside] = static_cast<uint16_t>(a);
+    World::flags(240, 250) |= TILE_STRUCTURE_FLOOR;
+    const uint8_t towardOutside = passabilityBit(DIRECTION_LEFT);
+    m_.setAirlockState(0);
+    EXPECT_EQ(gMapGrid.passability[inside] & towardOutside, 0);
+    m_.setAirlockState(1);
+    EXPECT_NE(gMapGrid.passability[inside] & towardOutside, 0);
+    EXPECT_NE(gMapGrid.passability[outside] & passabilityBit(DIRECTION_RIGHT), 0) << "the ring outside too";
 }
 
 TEST_F(ReservesTest, TheRangeRingsAreTheLocalPlayersOxygenPlants) {
