@@ -120,7 +120,8 @@ public:
     // tutorial runs with this at 0 the colonists say only a few lines.
     int32_t voiceLinesUnrestricted = 0;
     // While the tutorial runs with this set, the oxygen plants work as if
-    // manned. TODO: raised and lowered by the tutorial script's steps.
+    // manned.
+    // TODO: raised and lowered by the tutorial script's steps.
     int32_t oxygenFlag = 0;
     // The two tiles the tutorial points at (slots; among the tiles marked
     // with TileFlag2 0x1000000), the colour of each marker and the string
