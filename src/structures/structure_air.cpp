@@ -198,8 +198,6 @@ void StructureRecord::updateCorridor() {
         operating = m.records[airSource].operating;
 }
 
-int32_t onLifeSupportRemoved(int32_t) { return 0; }
-
 void StructureManager::drawOxygenRanges(int32_t radius, int32_t on) {
     if (on != 1) return;
     const int32_t local = static_cast<int32_t>(gMultiplayerManager.localPlayer);

@@ -2,12 +2,10 @@
 // yields and each power class gets, and the domes' order from the bridge.
 #include <utility>
 
-#include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
-#include "world/map_view.h"
 
 namespace {
 
@@ -231,12 +229,6 @@ void StructureManager::setAirlockState(int32_t value) {
         StructureRecord& r = records[slot];
         if (!isLiveState(r.state) || (r.type() != AIRLOCK && r.type() != AIRLOCK_B)) continue;
         r.airlockState = static_cast<uint16_t>(value);
-        // The path cells of the footprint grown by one tile on each side.
-        const int32_t side = r.def() != nullptr ? r.def()->footprint : 1;
-        for (int32_t y = r.tileY - 1; y <= r.tileY + side; ++y) {
-            for (int32_t x = r.tileX - 1; x <= r.tileX + side; ++x) {
-                if (isDiamondTile(x, y)) gPathFinder.updatePassabilityAround(y, MapView::tileToSlot(x, y));
-            }
-        }
+        gMapGrid.updatePathCellsAroundStructure(slot);
     }
 }

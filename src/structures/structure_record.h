@@ -274,13 +274,11 @@ struct StructureRecord : WorldObject {
     void setPowered(int32_t on);
     void setSwitchedOn(int32_t on);
 
-    // ---- Sight (structure_sight.cpp).
-    // Its own sight applied again on the next tick; when unpowered its sight
-    // taken out first, and the structures around asked to apply theirs.
-    void requestSightRefreshNearby();
-
     // Appends a fly at the tail of the craft queue unless it is in it.
     void addCraftToQueue(int32_t fly);
+    // Sight requests around the structure after it was built or its power
+    // changed.
+    void requestSightRefreshNearby();
     // On a floor: approach-tile marks (tile flag 4) for the main structures
     // of the groups standing on it.
     void markInteriorApproachTiles();

@@ -11,14 +11,10 @@
 
 namespace {
 
-constexpr int32_t LIGHT = 97;
 constexpr int32_t CHICKEN_FARMER = 104;
 constexpr int32_t TRANSPORTER = 143;
 // The chicken farmer sees from a smaller square than its footprint.
 constexpr int32_t CHICKEN_FARMER_SIDE = 5;
-constexpr int32_t LIGHT_REACH = 60;
-constexpr int32_t ORDINARY_REACH = 30;
-constexpr int32_t FOOTPRINT_REFOG_MARGIN = 2;
 
 constexpr uint8_t FOG_DIM = 150;
 constexpr uint8_t FOG_BORDER = 127;
@@ -35,30 +31,10 @@ void lowerTile(int32_t owner, int32_t x, int32_t y, uint8_t value) {
 
 }  // namespace
 
-void StructureRecord::requestSightRefreshNearby() {
-    sightRefresh = 1;
-    if (powered != 0) return;
-    sightRefresh = -1;
-    const int32_t reach = typeCopy() == LIGHT ? LIGHT_REACH : ORDINARY_REACH;
-    StructureManager& m = gStructureManager;
-    for (int32_t slot = 1; slot < m.slotBound; ++slot) {
-        StructureRecord& r = m.records[slot];
-        if (!isLiveState(r.state) || r.sightRefresh != 0) continue;
-        const int32_t dx = r.tileX - tileX;
-        const int32_t dy = r.tileY - tileY;
-        if (dx > -reach && dx < reach && dy > -reach && dy < reach) r.sightRefresh = 1;
-    }
-}
-
-void refogFootprintArea(int32_t tileX, int32_t tileY, int32_t n, int32_t player) {
-    gMapGrid.refogSquare(player, tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
-                         tileX + n - 1 + FOOTPRINT_REFOG_MARGIN, tileY + n - 1 + FOOTPRINT_REFOG_MARGIN);
-}
-
 void StructureManager::refogStructureArea(int32_t slot) {
     const StructureRecord* r = structureAt(slot);
     if (r == nullptr || r->state == STRUCTURE_FREE) return;
-    refogFootprintArea(r->tileX, r->tileY, sightSide(*r), r->owner);
+    refogFootprintArea(r->owner, r->tileX, r->tileY, sightSide(*r));
 }
 
 void StructureManager::applySight(int32_t slot) {

@@ -104,8 +104,6 @@ void readStructureBlocks(const uint8_t* recordImage, const uint8_t* objectImage,
     m.rebindAfterLoad(static_cast<int32_t>(version));
     m.rebindAnimObjectDefs();
     m.sightReapplyPending = 1;
-    // What was powered is worked out again, as at the start of a game.
-    for (uint32_t& dirty : m.powerDirty) dirty = 1;
 }
 
 void addStructuresSaveBlocks(SaveBlockList& list) {
