@@ -5,7 +5,13 @@
 // a share of the 25 ms tick at rate 40; beside it the same tick over 2999
 // records of a type without behaviour, the loop's own cost. Also prints the
 // packed sizes of blocks 3081 and 3082 of that manager, which must fit the
-// saved-data file's 2,500,000-byte data area with every other block.
+// saved-data file's 2,500,000-byte data area with every other block. The
+// full manager's tick runs with the reserve upkeep before it, as the world
+// tick runs them; two single ticks of it are timed on their own: the tick
+// after player 1 switches power class 1 off (every class-1 consumer loses
+// power in one balance and asks its neighbours for their sight), and the
+// first tick after a load (every structure takes its sight out and applies
+// it again, every player's power balanced).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,6 +92,63 @@ void warmUp() {
 
 void reportTick(benchmark::State& state) { state.counters["records"] = gStructureManager.liveCount; }
 
+// The full manager of the first benchmark, warmed up.
+void fullManager() {
+    freshWorld();
+    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    std::vector<int32_t> mixed;
+    for (int32_t type = 1; type <= STRUCTURE_TYPE_LAST; ++type) {
+        const StructureTypeDef* def = structureTypeDef(type);
+        if (def != nullptr && def->footprint <= 10) mixed.push_back(type);
+    }
+    fillTo2999(mixed);
+    staffStructures();
+    for (uint32_t& f : gGameSession.tail.powerFlags) f = 1;
+    warmUp();
+}
+
+void worldTickPart() {
+    gStructureManager.updateReserves();
+    gStructureManager.tick();
+    ++gGameMode.gameTick;
+}
+
+void BM_TickAfterPowerClassOneSwitchedOff(benchmark::State& state) {
+    fullManager();
+    int32_t consumers = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        consumers += isLiveState(r.state) && r.owner == 1 && r.def()->powerUse > 0 &&
+                     gStructureManager.isInPowerClass(slot, 1) != 0;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        gGameSession.tail.powerFlags[1] = 1;
+        gStructureManager.powerDirty[1] = 1;
+        worldTickPart();
+        worldTickPart();  // the sight of the structures powered again settles
+        gGameSession.tail.powerFlags[1] = 0;
+        gStructureManager.powerDirty[1] = 1;
+        state.ResumeTiming();
+        worldTickPart();
+    }
+    state.counters["class1_consumers"] = consumers;
+}
+BENCHMARK(BM_TickAfterPowerClassOneSwitchedOff)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_FirstTickAfterLoad(benchmark::State& state) {
+    fullManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What a load leaves for the next tick.
+        gStructureManager.sightReapplyPending = 1;
+        for (uint32_t& dirty : gStructureManager.powerDirty) dirty = 1;
+        state.ResumeTiming();
+        worldTickPart();
+    }
+}
+BENCHMARK(BM_FirstTickAfterLoad)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
 void BM_BuildingTickFullManager(benchmark::State& state) {
     freshWorld();
     support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
@@ -97,11 +160,9 @@ void BM_BuildingTickFullManager(benchmark::State& state) {
     }
     fillTo2999(mixed);
     staffStructures();
+    for (uint32_t& f : gGameSession.tail.powerFlags) f = 1;
     warmUp();
-    for (auto _ : state) {
-        gStructureManager.tick();
-        ++gGameMode.gameTick;
-    }
+    for (auto _ : state) worldTickPart();
     reportTick(state);
 
     // The blocks of this manager, packed as a save packs them.

@@ -46,6 +46,11 @@ public:
     int32_t bottom = 0;
     uint16_t colour = 0;
 
+    // The world view's two range colours (rings and fill) and its detail
+    // setting (below 2 low detail), read by the range rings on the map.
+    uint16_t rangeColour = 0x07E0;
+    uint16_t rangeFillColour = 0x0320;
+    int32_t detailLevel = 2;
     // Colour and level of the pixel and ellipse operations.
     uint16_t plotColour = 0;
     int32_t plotLevel = 0;

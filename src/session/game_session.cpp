@@ -203,3 +203,10 @@ int32_t SkirmishPlayers::areHostile(int32_t a, int32_t b) const {
 int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
     return force != 0 ? 1 : areHostile(a, b);
 }
+
+int32_t GameSession::countRequestsForGoods(int32_t, int32_t) {
+    // TODO: the open requests at type-99 structures whose assigned cargo
+    // droid carries the kind (the droid requests and the trading craft of
+    // the world tick); until then no request is open.
+    return 0;
+}

@@ -27,6 +27,8 @@ constexpr int32_t ROSTER_SLOTS = 40;
 // Samples per history ring; a ring counts at most one fewer.
 constexpr int32_t HISTORY_RING_SAMPLES = 721;
 constexpr int32_t HISTORY_MOST_SAMPLES = 720;
+// Samples of each reserve's ring.
+constexpr int32_t RESERVE_RING_SAMPLES = 50;
 
 // A request for the cargo droids: goods wanted or goods to collect.
 struct DroidRequest {
@@ -150,7 +152,7 @@ struct PlayerRecord {
     // The building tick's other per-tick counters, cleared at its start for
     // the tick's structures to fill, and the two it carries over from them.
     uint16_t oxygenPlantTicks;
-    uint16_t domeCount;
+    uint16_t reserved55526;
     uint16_t bedTickCount;
     uint16_t powerPlantTicks;
     uint16_t interiorDamagedCount;
@@ -160,14 +162,20 @@ struct PlayerRecord {
     int16_t alertMode;            // the player's alert toggle
     uint16_t reserved55542;
     uint32_t radarPresent;  // set by a working radar, cleared by every building tick
-    int32_t airNominal;     // the nominal level of the air reserve (reserve B)
+    uint32_t reserved55548;
     // The player's bridge, which the bridge writes every tick.
     int16_t bridgeCacheSlot;
     uint16_t reserved55554;
     uint32_t bridgeCacheSerial;
-    uint8_t reserved55560[48];
-    uint16_t goodsLimitA[35];
-    uint16_t goodsLimitB[35];  // the reserve kept back from cargo jobs
+    // Set to 600 while the air reserve has been empty for as long as the
+    // domes hold out; the colonists at the air station stay on while it is
+    // not 0.
+    uint32_t airAlarmCountdown;
+    uint8_t reserved55564[44];
+    // Per goods kind: trading buys below the first level and sells above
+    // the second; -1 and -11 at the start of a game switch it off.
+    int16_t buyBelowLevel[35];
+    int16_t sellAboveLevel[35];
     uint16_t powerBalanceWord;
     uint16_t developerCounter;
     int32_t wageRate;
@@ -211,10 +219,15 @@ struct PlayerRecord {
     int32_t attackFlag;
     int32_t warLevel;
     int16_t structureScores[10];
-    int32_t reserveA;
-    int32_t timeWithoutReserveB;
-    int32_t lastPowerDemand;
-    int32_t reserveWords61736[3];
+    // The air the settlement breathes (full scale 360,000).
+    int32_t airReserve;
+    // Grows by 10 every tenth tick while the power reserve is empty; each
+    // 400 of it is one unit of supply less (at most 400 x lastPowerDemand).
+    int32_t powerDeficit;
+    int32_t lastPowerDemand;  // powerDemandTotal of the last power balance
+    int32_t airConsumers;     // the breathing peeps, counted by the peep pass
+    int32_t airEmptyCounter;  // ticks the air reserve has been empty
+    int32_t airNominal;       // the nominal level of the air reserve
     uint16_t structureCounters61748[2];
     uint16_t reserved61752;
     int16_t jobReviewCountdown;
@@ -228,10 +241,12 @@ struct PlayerRecord {
     int32_t keepLevels[22];
     int32_t tradeTurnsShortOfKind7;
     int32_t shortageMarkKind7;
-    uint16_t counters61904[2];
+    uint16_t domeCount;   // domes counted this tick by the dome behaviour
+    int16_t domesWithAir;  // domes that still hold air
     uint16_t hoursSincePayday;  // 0-3
     uint16_t structureFlag61910;
-    int32_t reserveB;
+    // The power the consumers draw (full scale 200,000).
+    int32_t powerReserve;
     // Mission statistics read by event conditions and the objective bar.
     int16_t structureStatistic61916;
     int16_t missionCharactersFlag;
@@ -243,7 +258,9 @@ struct PlayerRecord {
     int16_t colonistDeaths;
     // Set to 0 by every fly pass; each settled piece of litter counts itself.
     uint16_t litterCount;
-    int32_t reserveBDraw;
+    // What the last power balance handed to the consumers; the power
+    // reserve loses it (and 5) every tenth tick.
+    int32_t powerHandedOut;
     uint16_t counter61936;
     uint16_t structureFlag61938;
     uint8_t reserved61940[12];
@@ -267,8 +284,12 @@ static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
 static_assert(offsetof(PlayerRecord, oxygenPlantTicks) == 55524);
 static_assert(offsetof(PlayerRecord, radarPresent) == 55544);
 static_assert(offsetof(PlayerRecord, bridgeCacheSerial) == 55556);
-static_assert(offsetof(PlayerRecord, goodsLimitA) == 55608);
-static_assert(offsetof(PlayerRecord, goodsLimitB) == 55678);
+static_assert(offsetof(PlayerRecord, airAlarmCountdown) == 55560);
+static_assert(offsetof(PlayerRecord, buyBelowLevel) == 55608);
+static_assert(offsetof(PlayerRecord, sellAboveLevel) == 55678);
+static_assert(offsetof(PlayerRecord, powerOutputTotal) == 55416);
+static_assert(offsetof(PlayerRecord, powerPriority) == 55424);
+static_assert(offsetof(PlayerRecord, classPower) == 55442);
 static_assert(offsetof(PlayerRecord, wageRate) == 55752);
 static_assert(offsetof(PlayerRecord, roster) == 55760);
 static_assert(offsetof(PlayerRecord, rosterSerials) == 55840);
@@ -281,12 +302,20 @@ static_assert(offsetof(PlayerRecord, boughtGoodsDelivered) == 61656);
 static_assert(offsetof(PlayerRecord, homeStructure) == 61664);
 static_assert(offsetof(PlayerRecord, attacksSuffered) == 61680);
 static_assert(offsetof(PlayerRecord, structureScores) == 61704);
-static_assert(offsetof(PlayerRecord, reserveA) == 61724);
+static_assert(offsetof(PlayerRecord, airReserve) == 61724);
+static_assert(offsetof(PlayerRecord, powerDeficit) == 61728);
+static_assert(offsetof(PlayerRecord, lastPowerDemand) == 61732);
+static_assert(offsetof(PlayerRecord, airConsumers) == 61736);
+static_assert(offsetof(PlayerRecord, airEmptyCounter) == 61740);
+static_assert(offsetof(PlayerRecord, airNominal) == 61744);
+static_assert(offsetof(PlayerRecord, domeCount) == 61904);
+static_assert(offsetof(PlayerRecord, domesWithAir) == 61906);
+static_assert(offsetof(PlayerRecord, powerHandedOut) == 61932);
 static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
 static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
 static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
 static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
-static_assert(offsetof(PlayerRecord, reserveB) == 61912);
+static_assert(offsetof(PlayerRecord, powerReserve) == 61912);
 static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
 static_assert(offsetof(PlayerRecord, cleanliness) == 61920);
 static_assert(offsetof(PlayerRecord, litterCount) == 61930);
@@ -341,10 +370,14 @@ struct SessionTail {
     int16_t arrivalListB[PLAYER_RECORDS][40];
     int16_t arrivalListA[PLAYER_RECORDS][40];
     uint32_t gameOptionWords[17];
-    int32_t reserveBHistory[PLAYER_RECORDS][50];
-    int32_t reserveBHistoryIndex;
-    int32_t reserveAHistory[PLAYER_RECORDS][50];
-    int32_t reserveAHistoryIndex;
+    // The two reserves' rings, one sample every tenth tick per player, each
+    // with its cursor.
+    int32_t powerHistory[PLAYER_RECORDS][RESERVE_RING_SAMPLES];
+    int32_t powerHistoryIndex;
+    int32_t airHistory[PLAYER_RECORDS][RESERVE_RING_SAMPLES];
+    int32_t airHistoryIndex;
+    // Player 1's switches of the power classes 0-3 (1 on); only a queued
+    // command changes them.
     uint32_t powerFlags[4];
     uint32_t producedTotals[12];
     uint32_t producedByKind[12][HISTORY_RING_SAMPLES];
@@ -383,7 +416,9 @@ static_assert(offsetof(SessionTail, goodsTraded) == 39736);
 static_assert(offsetof(SessionTail, robotOrders) == 40436);
 static_assert(offsetof(SessionTail, arrivalListB) == 49436);
 static_assert(offsetof(SessionTail, gameOptionWords) == 50236);
-static_assert(offsetof(SessionTail, reserveAHistory) == 51308);
+static_assert(offsetof(SessionTail, powerHistory) == 50304);
+static_assert(offsetof(SessionTail, airHistory) == 51308);
+static_assert(offsetof(SessionTail, powerFlags) == 52312);
 static_assert(offsetof(SessionTail, producedByKind) == 52376);
 static_assert(offsetof(SessionTail, producedHistoryIndex) == 86984);
 static_assert(offsetof(SessionTail, moneyLedger) == 87108);
@@ -496,6 +531,9 @@ public:
     // For players 1-4: empties every roster slot whose peep has changed its
     // serial or its owner, and stores the number left in rosterCount.
     void refreshRosters();
+    // The player's untaken droid requests at trading structures (type 99)
+    // whose craft carries the goods kind.
+    int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
 

@@ -55,6 +55,13 @@ public:
     int32_t missionNumber = 0;
     char scenarioName[SCENARIO_NAME_BYTES] = {};
     uint16_t eventWords[MISSION_EVENT_WORDS] = {};
+    // The running mission's reserve setting: at 0 the settlement draws its
+    // two reserves at three quarters of the rate. And its transporter
+    // switch: while 0 the transporters show nothing of the map around them.
+    // TODO: set by the mission start and its event actions, and saved with
+    // the mission's words (the missions work).
+    uint32_t reserveSetting = 0;
+    uint32_t transporterSwitch = 0;
     // The advisor pop-up waiting to be shown: 0 when none.
     int32_t pendingPopupId = 0;
     int32_t pendingPopupPresenter = PRESENTER_NONE;
@@ -112,6 +119,10 @@ public:
     // Set and cleared by some steps of the tutorial script; while the
     // tutorial runs with this at 0 the colonists say only a few lines.
     int32_t voiceLinesUnrestricted = 0;
+    // While the tutorial runs with this set, the oxygen plants work as if
+    // manned.
+    // TODO: raised and lowered by the tutorial script's steps.
+    int32_t oxygenFlag = 0;
     // The two tiles the tutorial points at (slots; among the tiles marked
     // with TileFlag2 0x1000000), the colour of each marker and the string
     // of section 229 shown over it (0 none).

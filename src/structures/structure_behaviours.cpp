@@ -116,14 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateOxygenPlant() {
-    // TODO: updateOxygenPlant
-}
-
-void StructureRecord::updateCorridor() {
-    // TODO: updateCorridor
-}
-
 void StructureRecord::updateBed() {
     // TODO: updateBed
 }

@@ -50,6 +50,32 @@ int32_t targetBound(int32_t kind) {
     }
 }
 
+// A warehouse's slots that cannot be (a kind outside 0-34, more than 10
+// units) are emptied and its counters made the sums of its slots again;
+// another structure holding more than its capacity loses its counters.
+void repairGoods(StructureRecord& r, const StructureTypeDef& def) {
+    constexpr int32_t WAREHOUSE = 11;
+    constexpr int32_t SLOT_UNITS = 10;
+    if (r.type() != WAREHOUSE) {
+        int32_t sum = 0;
+        for (uint16_t g : r.goods) sum += g;
+        if (sum > def.goodsCapacity)
+            for (uint16_t& g : r.goods) g = 0;
+        for (int32_t s = 0; s < WAREHOUSE_SLOTS; ++s) {
+            if (!inRange(r.slotKind[s], STRUCTURE_GOODS_KINDS)) r.slotKind[s] = 0;
+        }
+        return;
+    }
+    for (uint16_t& g : r.goods) g = 0;
+    for (int32_t s = 0; s < WAREHOUSE_SLOTS; ++s) {
+        if (r.slotKind[s] == 0 || !inRange(r.slotKind[s], STRUCTURE_GOODS_KINDS) || r.slotCount[s] > SLOT_UNITS) {
+            r.slotKind[s] = 0;
+            r.slotCount[s] = 0;
+        }
+        r.goods[r.slotKind[s]] = static_cast<uint16_t>(r.goods[r.slotKind[s]] + r.slotCount[s]);
+    }
+}
+
 // Why a loaded record cannot stand, or null when it can. Words that are
 // derived from others (the cells, the own slot's copy) are put right.
 const char* checkRecord(StructureRecord& r, int32_t slot) {
@@ -77,7 +103,6 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     if (!inRange(r.unitIndex, unitBound(r.type()))) return "unit";
     if (!inRange(r.workerIndex, PEEP_SLOT_COUNT)) return "worker";
     if (!inRange(r.craftIndex, flies) || !inRange(r.craftQueueHead, flies)) return "craft";
-    if (!inRange(r.airSource, STRUCTURE_SLOTS)) return "air source";
     const int32_t bound = targetBound(r.targetKind);
     if (bound == 0 || !inRange(r.targetSlot, bound)) return "target";
     if (!inRange(r.chargeTarget, STRUCTURE_SLOTS) || !inRange(r.chargeWorker, PEEP_SLOT_COUNT)) return "charge";
@@ -91,10 +116,16 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     if (!inRange(r.teeHole, STRUCTURE_SLOTS) || !inRange(r.hostStructure, STRUCTURE_SLOTS)) return "structure word";
     if (!inRange(r.raiderClaim, PEEP_SLOT_COUNT)) return "raider";
     if (r.robotOrderIndex < -1 || r.robotOrderIndex >= ROBOT_ORDER_COUNT) return "robot order";
-    for (int32_t s = 0; s < WAREHOUSE_SLOTS; ++s)
-        if (!inRange(r.slotKind[s], STRUCTURE_GOODS_KINDS)) return "goods kind";
+    repairGoods(r, *def);
     if (!inRange(r.deliveredGoodsKind, STRUCTURE_GOODS_KINDS)) return "goods kind";
-    if (r.sightRefresh < -1 || r.sightRefresh > 1 || r.sightRadius > SIGHT_STAMPS) return "sight";
+    if (r.sightRadius > SIGHT_STAMPS) return "sight";
+    // A request word out of its range takes the old sight out and applies it.
+    if (r.sightRefresh < -1 || r.sightRefresh > 1) r.sightRefresh = -1;
+    if (!inRange(r.airSource, STRUCTURE_SLOTS)) {
+        r.airSource = 0;
+        r.airSourceSerial = 0;
+    }
+    if (!inRange(r.domeRank, STRUCTURE_SLOTS)) r.domeRank = 0;
     if (r.noticeIcon > 3) return "notice";
     if (r.type() == MISSILE_SILO && !inRange(static_cast<int32_t>(r.launchCell()), MAP_TILE_COUNT))
         return "launch cell";

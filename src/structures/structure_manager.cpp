@@ -63,11 +63,6 @@ int32_t StructureManager::findFirstOfEitherType(int32_t owner, int32_t typeA, in
     return 0;
 }
 
-int32_t StructureManager::countWarehouseStock(int32_t, int32_t) {
-    // TODO: goods stocks and warehouses.
-    return 0;
-}
-
 int32_t StructureManager::isShielded(int32_t, int32_t) {
     // TODO: a live defence shield (type 80) within a squared tile distance
     // below 729, with the defence structures.
@@ -139,9 +134,10 @@ int32_t StructureManager::canOperate(int32_t, int32_t, int32_t) {
     return 0;
 }
 
-int32_t StructureManager::stockOf(int32_t, int32_t) {
-    // TODO: goods stocks.
-    return 0;
+int32_t StructureManager::stockOf(int32_t structure, int32_t goodsKind) {
+    const StructureRecord* r = structureAt(structure);
+    if (r == nullptr || r->state == STRUCTURE_FREE || goodsKind < 0 || goodsKind >= STRUCTURE_GOODS_KINDS) return 0;
+    return r->goods[goodsKind];
 }
 
 AnimObject* StructureManager::animObject(int32_t slot) {
@@ -152,10 +148,4 @@ void StructureManager::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
-}
-
-void StructureManager::setAirlockState(int32_t) {
-    // TODO: airlockState of every record of type 98 or 106 whose state is
-    // neither 0 nor 3, then MapGrid::updatePathCellsAroundStructure for
-    // each, with the structure records; until then there are no airlocks.
 }

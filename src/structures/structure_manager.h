@@ -135,20 +135,65 @@ public:
     void markGolfAreas();
 
     // ---- Services of later building work (structure_services.cpp) ----------------
-    void balancePower(int32_t player);
     void updateConditionStats(int32_t player);
     void rebuildForceFieldNetwork();
-    void applySight(int32_t slot);
-    void undoSight(int32_t slot);
+
+    // ---- Power (structure_power.cpp) -------------------------------------------
+    // While the player's powerDirty is set: every structure switched on
+    // again, demand and output summed, and power handed out in full (the
+    // plants loaded lava, solar, iridium) or, with a deficit of 400 or more,
+    // rationed by the player's class order until the first consumer that
+    // does not fit; then the domes ranked by distance from the bridge.
+    void balancePower(int32_t player);
+    // The first power class (0-3) whose row lists the structure's type, 0
+    // when none does; and whether the row of a class lists it.
+    int32_t getPowerClass(int32_t slot) const;
+    int32_t isInPowerClass(int32_t slot, int32_t powerClass) const;
+
+    // ---- Reserves and air (structure_air.cpp) ----------------------------------
+    // Once per tick before the building tick: the history rings, the power
+    // reserve every tenth tick and the air reserve every tick.
     void updateReserves();
+    // The local player's oxygen plants' ranges on the view (radius r).
+    void drawOxygenRanges(int32_t radius, int32_t on);
+    // Per player: the power warning given at a deficit of 400, the power-out
+    // phrase said, and the level of the air warnings (0 none, 1 the last,
+    // 2, 3 the first). The local player's advisor only; never saved.
+    int32_t powerWarningGiven[STRUCTURE_PLAYERS] = {};
+    int32_t powerOutSaid[STRUCTURE_PLAYERS] = {};
+    int32_t airWarningLevel[STRUCTURE_PLAYERS] = {};
+
+    // ---- Sight (structure_sight.cpp) -------------------------------------------
+    // The square sight of one structure by its type's reveal kind.
+    void applySight(int32_t slot);
+    // The fog back over the structure's footprint and a 2-tile margin.
+    void refogStructureArea(int32_t slot);
 
     // ---- Queries ---------------------------------------------------------------------
     // The owner's first live structure of the type, 0 when none; for the
     // bridge the player's cached bridge first.
     int32_t findFirstOfType(int32_t owner, int32_t type);
     int32_t findFirstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
+    // ---- Goods and warehouses (structure_goods.cpp). The owner's live
+    // warehouses are searched in slot order; each answers the warehouse's
+    // slot (0 none) and the slot index within it through `slotIndex`.
+    // A warehouse slot holding the kind; the last one found wins.
+    int32_t findWarehouseToTakeFrom(int32_t owner, int32_t goodsKind, int32_t* slotIndex);
+    // The fullest slot of the kind that still has room (an empty slot
+    // counts 0); ties keep the earlier warehouse.
+    int32_t findWarehouseToStore(int32_t owner, int32_t goodsKind, int32_t* slotIndex);
+    // The n-th nearest (0 the nearest) empty warehouse slot by squared tile
+    // distance from (x, y), equal distances in the order of collection.
+    int32_t listEmptyWarehouseSlots(int32_t owner, int32_t tileX, int32_t tileY, int32_t n, int32_t* slotIndex);
+    // A slot of the kind, one holding exactly a load first; slotIndex -1
+    // when none.
+    int32_t findWarehouseSlotOfKind(int32_t owner, int32_t goodsKind, int32_t* slotIndex);
     // Units of the goods kind held in the owner's active warehouses.
     int32_t countWarehouseStock(int32_t owner, int32_t goodsKind);
+    void emptyWarehouses(int32_t owner);
+    // A kind the structure's owner holds more of than its sell-above level
+    // and the open requests for it; 0 none.
+    int32_t findSurplusKind(int32_t slot);
     // Non-zero when the tile lies under a live defence shield.
     int32_t isShielded(int32_t tileX, int32_t tileY);
 

@@ -245,6 +245,37 @@ struct StructureRecord : WorldObject {
     void writeTo(platform::ByteWriter& out) const;
     void readFrom(platform::ByteReader& in);
 
+    // ---- Goods (structure_goods.cpp). Every operation answers 1 or 0 and
+    // changes nothing when it refuses; a kind outside 0-34 that would index
+    // a counter is refused. A warehouse (type 11) keeps its units in four
+    // slots of at most 10, its counters always the sums of its slots; any
+    // other structure holds at most its definition's goodsCapacity in all.
+    // n units of the kind out of a structure that is not a warehouse.
+    int32_t takeGoods(int32_t kind, int32_t n);
+    // n units out of a warehouse slot that holds a kind: the slot's own kind
+    // is counted down whatever kind is asked (compound requests rely on
+    // it), and the slot empties at 0; another structure as takeGoods.
+    int32_t takeGoodsFromSlot(int32_t kind, int32_t n, int32_t slot);
+    // n units into a structure that is not a warehouse, within its capacity.
+    int32_t addGoodsToStore(int32_t kind, int32_t n);
+    int32_t addGoodsIfRoom(int32_t kind, int32_t n) { return addGoodsToStore(kind, n); }
+    // n units into a warehouse slot that is empty or holds the kind, up to
+    // 10; another structure as addGoodsToStore.
+    int32_t addGoods(int32_t kind, int32_t n, int32_t slot);
+    // goodsCapacity less the units held (negative for a full warehouse).
+    int32_t getFreeCapacity() const;
+    int32_t warehouseHasRoomFor(int32_t kind) const;
+    // The first slot of the kind with a unit in it, and its count; -1, 0 none.
+    int32_t findSlotHolding(int32_t kind, int32_t* count) const;
+    // The first slot of the kind with room, else the first empty slot (its
+    // count 0), else -1.
+    int32_t findSlotToFill(int32_t kind, int32_t* count) const;
+    bool isWarehouse() const { return kind == 11; }
+
+    // ---- Power and air (structure_power.cpp, structure_air.cpp).
+    void setPowered(int32_t on);
+    void setSwitchedOn(int32_t on);
+
     // Appends a fly at the tail of the craft queue unless it is in it.
     void addCraftToQueue(int32_t fly);
     // Sight requests around the structure after it was built or its power
@@ -349,7 +380,4 @@ struct StructureRecord : WorldObject {
     void updateMonolith();
     void updateCryoUnit();
     void updateTransporter();
-
-    // Room left for goods (structure_robot_queries.cpp).
-    int32_t getFreeCapacity() const;
 };

@@ -2,10 +2,6 @@
 // defence and sight work; each is filled there.
 #include "structures/structure_manager.h"
 
-void StructureManager::balancePower(int32_t) {
-    // TODO: balancePower
-}
-
 void StructureManager::updateConditionStats(int32_t) {
     // TODO: updateConditionStats
 }
@@ -14,14 +10,4 @@ void StructureManager::rebuildForceFieldNetwork() {
     // TODO: rebuildForceFieldNetwork
 }
 
-void StructureManager::applySight(int32_t) {
-    // TODO: applySight
-}
 
-void StructureManager::undoSight(int32_t) {
-    // TODO: undoSight
-}
-
-void StructureManager::updateReserves() {
-    // TODO: updateReserves
-}

@@ -178,7 +178,7 @@ void StructureManager::tick() {
             if (r.sightRefresh < 0) {
                 r.sightRefresh = 1;
                 if (r.def()->sightMode == 0)
-                    undoSight(slot);
+                    refogStructureArea(slot);
                 else
                     refogAroundStructure(slot);
             }

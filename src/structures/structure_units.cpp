@@ -160,7 +160,7 @@ void postDroidRequest(const StructureRecord& at, int32_t goods, int32_t priority
 }
 
 void addAirReserve(int32_t player, int32_t amount) {
-    if (PlayerRecord* p = gGameSession.player(player)) p->reserveB += amount;
+    if (PlayerRecord* p = gGameSession.player(player)) p->airReserve += amount;
 }
 
 bool isPeepReference(int32_t slot, uint32_t serial, bool live) {

@@ -341,7 +341,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
                 paletteIndex = -1;
             } else if (operating(*rec) && ((def->isFloor != 0 && rec->supplyReached == 0) || rec->kindCopy == TYPE_CORRIDOR)) {
                 const PlayerRecord* owner = gGameSession.player(rec->owner);
-                if (owner != nullptr && owner->reserveA == 0) paletteIndex = 7;
+                if (owner != nullptr && owner->airReserve == 0) paletteIndex = 7;
             }
             if (k3 <= 0 && rec->linkSlots[0] == 0) shade = 9;
         }

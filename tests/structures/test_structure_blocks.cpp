@@ -147,7 +147,7 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
          }},
         {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
-        {"a goods kind past the table", "goods kind", [](StructureRecord& r) { r.slotKind[1] = 35; }},
+        {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
         {"a footprint slot past the map", "footprint", [](StructureRecord& r) { r.footprintSlots[4] = 125500; }},
         {"a craft queue that loops", "craft queue", [](StructureRecord& r) {
              const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
@@ -205,6 +205,42 @@ TEST_F(StructureBlocksTest, DerivedWordsAreRepairedAndFreeRecordsEmptied) {
     EXPECT_FALSE(m_.isReferenceValid(2000, 4242));
     EXPECT_EQ(m_.animObjects[partSlot].userSlot, 0);
     EXPECT_EQ(m_.animObjects[partSlot].floatHeight, 0.0f);
+}
+
+TEST_F(StructureBlocksTest, GoodsAndSightWordsOutOfTheirRangesAreRepaired) {
+    const int32_t store = World::create(11, 1, 240, 250);
+    const int32_t farm = World::create(104, 1, 200, 200);  // holds at most 4
+    const int32_t small = World::create(104, 2, 300, 200);
+    StructureRecord& w = m_.records[store];
+    w.slotKind[0] = 5;
+    w.slotCount[0] = 7;
+    w.slotKind[1] = 40;  // no such kind
+    w.slotCount[1] = 3;
+    w.slotKind[2] = 6;
+    w.slotCount[2] = 11;  // past a slot's 10
+    w.slotKind[3] = 6;
+    w.slotCount[3] = 2;
+    w.goods[5] = 30;  // not the sums of the slots
+    w.goods[9] = 4;
+    w.sightRefresh = 9;
+    w.airSource = 5000;
+    w.domeRank = 4000;
+    m_.records[farm].goods[3] = 3;
+    m_.records[farm].goods[7] = 2;
+    m_.records[small].goods[3] = 4;
+    EXPECT_EQ(load(write()), "") << "nothing freed";
+    const StructureRecord& r = m_.records[store];
+    EXPECT_EQ(r.slotKind[0], 5);
+    EXPECT_EQ(r.slotCount[0], 7);
+    for (int32_t s : {1, 2}) EXPECT_EQ(r.slotKind[s] + r.slotCount[s], 0) << s;
+    EXPECT_EQ(r.goods[5], 7);
+    EXPECT_EQ(r.goods[6], 2);
+    EXPECT_EQ(r.goods[9], 0);
+    EXPECT_EQ(r.sightRefresh, -1);
+    EXPECT_EQ(r.airSource, 0);
+    EXPECT_EQ(r.domeRank, 0);
+    EXPECT_EQ(m_.records[farm].goods[3] + m_.records[farm].goods[7], 0) << "5 units above a capacity of 4";
+    EXPECT_EQ(m_.records[small].goods[3], 4) << "within its capacity";
 }
 
 TEST_F(StructureBlocksTest, ABlockOfAnotherLengthRefusesTheFileAndChangesNothing) {

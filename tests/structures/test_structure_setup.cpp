@@ -348,9 +348,9 @@ TEST_F(SetUpTest, TheCraftQueueTakesAFlyOnceAndStopsAtALinkOutOfThePool) {
 }
 
 TEST_F(SetUpTest, WordsOfTheirOwnAndTheAppearanceChosenWithTheBuild) {
-    gGameSession.players[3].reserveB = 5;
+    gGameSession.players[3].airReserve = 5;
     World::create(108, 3, 240, 240);
-    EXPECT_EQ(gGameSession.players[3].reserveB, 30005);
+    EXPECT_EQ(gGameSession.players[3].airReserve, 30005);
     for (int32_t type : {98, 106}) EXPECT_EQ(m_.records[World::create(type, 1, 200, 200)].airlockState, 1) << type;
     for (int32_t type : {142, 144}) {
         const StructureRecord& r = m_.records[World::create(type, 2, 300, 300)];

@@ -39,6 +39,11 @@
 //   parts, a floor with a piece that is moved, a build refused by area marks
 //   inside its command, a structure removed with its rubble, as the command
 //   handlers will call them at their ticks;
+// - power, air and goods: a shortage rationed and recovered, an iridium
+//   plant running dry, player 1's class switch off and on, a structure
+//   switched off, air running out while the domes hold out, corridors
+//   looking for their air source, goods stored and taken out of warehouses;
+//   the sight of every structure whose power changed undone and re-applied;
 // - the vegetation: plants of several kinds (a spineweed's stage drawn from
 //   the main cursor), turf, a wreck and rubble (their timers drawn too), more
 //   placed and some removed during the run, and the breeze sweeping them;
@@ -634,6 +639,98 @@ void structureEvents(int32_t t) {
     }
 }
 
+// ---- Power, air and goods ------------------------------------------------------
+
+// Player 1 draws on full reserves; player 2's power reserve is empty and
+// its deficit near 400, so it soon rations; player 3 runs out of air with
+// its domes holding out for a while; player 4 has an iridium plant that
+// runs dry. Players 1 and 2 (the local players of the runs) never run a
+// reserve out, since only the local player's advisor marks it.
+void powerStart() {
+    for (int32_t pl = 1; pl <= 4; ++pl) {
+        PlayerRecord& p = gGameSession.players[pl];
+        static const uint16_t ORDER[9] = {0, 6, 7, 8, 4, 3, 1, 2, 5};
+        for (int32_t k = 0; k < 9; ++k) p.powerPriority[k] = ORDER[k];
+        p.powerReserve = pl == 2 ? 0 : 150000;
+        p.airReserve = pl == 3 ? 2000 : 150000;
+        p.airConsumers = 10 * pl;
+        gStructureManager.powerDirty[pl] = 1;
+    }
+    gGameSession.players[2].powerDeficit = 380;
+    gGameSession.players[3].airEmptyCounter = 2350;
+    for (uint32_t& f : gGameSession.tail.powerFlags) f = 1;
+    StructureManager& m = gStructureManager;
+    for (int32_t slot = 1; slot < m.slotBound; ++slot)
+        if (m.records[slot].type() == 7) m.records[slot].plantFuel = 100;
+}
+
+// The goods the cargo droids would move, the switches a player's commands
+// would throw and what the domes and plants would report.
+void powerTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    // The domes count themselves every tick before the reserves are drawn.
+    gGameSession.players[3].domeCount = 3;
+    gGameSession.players[1].domeCount = 2;
+    const auto first = [&](int32_t type, int32_t owner) {
+        for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+            const StructureRecord& r = m.records[slot];
+            if (isLiveState(r.state) && r.type() == type && r.owner == owner) return slot;
+        }
+        return 0;
+    };
+    if (t % 7 == 2) {
+        int32_t index = 0;
+        const int32_t kind = 3 + t % 6;
+        const int32_t w = m.findWarehouseToStore(4, kind, &index);
+        if (w != 0) m.records[w].addGoods(kind, 1 + t % 3, index);
+    }
+    if (t % 11 == 4) {
+        int32_t index = 0;
+        const int32_t w = m.findWarehouseToTakeFrom(4, 3 + t % 6, &index);
+        if (w != 0) m.records[w].takeGoodsFromSlot(3 + t % 6, 1, index);
+    }
+    if (t == 250) m.emptyWarehouses(4);
+    if (t % 13 == 0) {
+        if (const int32_t farm = first(104, 1)) m.records[farm].addGoodsToStore(3, 1);
+    }
+    switch (t) {
+    case 50: m.corridorRefreshCountdown = 2; break;
+    case 70:
+        if (const int32_t s = first(2, 3)) m.records[s].setSwitchedOn(0);
+        break;
+    case 90:
+        // The iridium plant's fuel runs out.
+        if (const int32_t s = first(7, 4)) m.records[s].plantFuel = 0;
+        m.powerDirty[4] = 1;
+        break;
+    case 100: {
+        const PlayerRecord& p = gGameSession.players[2];
+        EXPECT_LT(p.powerHandedOut, p.powerDemandTotal) << "player 2 is rationed";
+        break;
+    }
+    case 110:
+    case 140:
+        // Player 1's command switching power class 1 off, then on again.
+        gGameSession.tail.powerFlags[1] = t == 110 ? 0 : 1;
+        m.powerDirty[1] = 1;
+        break;
+    case 180: {
+        // Station A of the bridge would refill the reserve and work the deficit off.
+        PlayerRecord& p = gGameSession.players[2];
+        p.powerReserve = 150000;
+        p.powerDeficit = 0;
+        m.powerDirty[2] = 1;
+        break;
+    }
+    case 210:
+        EXPECT_EQ(gGameSession.players[2].powerHandedOut, gGameSession.players[2].powerDemandTotal) << "recovered";
+        EXPECT_EQ(gGameSession.players[3].airReserve, 0);
+        EXPECT_EQ(gGameSession.players[3].domesWithAir, 2);
+        break;
+    default: break;
+    }
+}
+
 // ---- The vegetation's part of the script ------------------------------------------
 
 // Plants of several kinds and ground items of the kinds that draw, away from
@@ -812,6 +909,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
         if (gStructureManager.records[slot].state != STRUCTURE_FREE) gMapGrid.stampStructure(slot);
     }
     robotHomes();
+    powerStart();
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     upkeepComplex();
     targetsStart();
@@ -994,6 +1092,7 @@ void tick() {
     gRandomTable.skip();
     gRandomTable.skipSecondary();
     structureEvents(t);
+    powerTick(t);
     mapTick(t);
     // The people come before the flies.
     peopleTick(t);

@@ -288,7 +288,7 @@ TEST_F(WorldWalkTest, TheTileShadeAndPaletteAndThePartDarknessFollowTheRules) {
             s.supplyReached = static_cast<int16_t>(k.supplyReached);
             s.cell = 0;
         }
-        gGameSession.players[1].reserveA = k.reserve;
+        gGameSession.players[1].airReserve = k.reserve;
         gGfxManager.currentTheme = k.theme;
         gMapGrid.fogOf(1)[tile] = static_cast<uint8_t>(k.fog);
         gMapGrid.light[tile] = static_cast<uint8_t>(k.light);
