@@ -40,14 +40,33 @@ struct Placed {
     int32_t imageRow = 0;        // row of that line within the image, blank lines included
     int32_t x = 0;               // column of the line start (full scale)
     const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known
+    const uint8_t* p = nullptr;    // drawing from the blit form: s is at its controls, p at its pixels
 };
+
+// Passes whole lines of a blit form; false when the image ends first.
+inline bool skipFormLines(const uint8_t*& c, const uint8_t*& p, int64_t lines) {
+    while (lines > 0) {
+        const uint8_t k = *c++;
+        if (k == STREAM_END_IMAGE) return false;
+        if (k == STREAM_END_LINE) {
+            --lines;
+        } else if (k < 0x80) {
+            p += k < RUN_FILL ? 2 * ((k & 0x1F) + 1) : 2;
+            if ((k & RUN_ENDS_LINE) != 0) --lines;
+        }
+    }
+    return true;
+}
 
 // The blank lines and the top cut at rowMin, after the bottom cut. On return
 // y is the first drawn row and out.lines the lines left.
+// FORM: the lines are those of data's blit form, not of its stream.
+template <bool FORM = false>
 inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t& y, int64_t& h, int32_t rowMin,
                                     Placed& out) {
     const int32_t blank = data.data[0];
-    out.s = data.data + 1;
+    out.s = FORM ? data.form.data : data.data + 1;
+    out.p = FORM ? data.form.pixels() : nullptr;
     out.end = data.end;
     out.imageRow = blank;
     y += blank;
@@ -56,8 +75,12 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
     if (y < rowMin) {
         const int64_t skip = rowMin - y;
         if (skip >= h) return false;
-        out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
-        if (out.s == nullptr) return false;
+        if constexpr (FORM) {
+            if (!skipFormLines(out.s, out.p, skip)) return false;
+        } else {
+            out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
+            if (out.s == nullptr) return false;
+        }
         h -= skip;
         y = rowMin;
         out.imageRow += static_cast<int32_t>(skip);
@@ -73,6 +96,7 @@ inline bool withinMemory(const BlitTarget& t, int64_t first, int64_t last) {
 // Full-scale placement of the plain blitters and the effect variants: the
 // back buffer's negative-x wrap, the bottom cut, x < 0 draws nothing, the
 // blank lines and the top cut. Mirrored lines start at the right edge.
+template <bool FORM = false>
 inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
                       StreamBytes data, bool mirrored, Placed& out) {
     if (t.pixels == nullptr || data.data == nullptr || h32 < 1) return false;
@@ -83,7 +107,7 @@ inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_
     }
     if (y + h > t.rowMax) h = t.rowMax - y;
     if (h < 1 || x < 0) return false;
-    if (!takeBlankLinesAndTopCut(e, data, y, h, t.rowMin, out)) return false;
+    if (!takeBlankLinesAndTopCut<FORM>(e, data, y, h, t.rowMin, out)) return false;
     const int64_t first = y * t.pitch + x;
     const int64_t last = (y + h - 1) * t.pitch + x + w;
     if (w < 1 || !withinMemory(t, first, last)) return false;
@@ -381,6 +405,49 @@ void drawLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
             return;
         } else {
             s += 1;
+        }
+        if (--lines == 0) return;
+        row += pitch;
+        x = 0;
+    }
+}
+
+// The same lines from a blit form (at.s its controls, at.p its pixels).
+// The next control byte is always the next byte, so only the two counts
+// and the pixel place carry from one run to the next, each one add.
+template <class RUNS>
+void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
+    const uint8_t* c = at.s;
+    const uint8_t* p = at.p;
+    uint16_t* row = at.row;
+    int32_t lines = at.lines;
+    size_t x = 0;
+    for (;;) {
+        const size_t k = *c++;
+        if (k < RUN_ENDS_LINE) {
+            const size_t to = x + k + 1;
+            runs.literal(RunSpan{row, x, to, k}, p, p + 2 * k + 2);
+            p += 2 * k + 2;
+            x = to;
+            continue;
+        }
+        if (k < RUN_FILL) {
+            runs.literal(RunSpan{row, x, x + k - 31, k - 32}, p, p + 2 * k - 62);
+            p += 2 * k - 62;
+        } else if (k < RUN_FILL + RUN_ENDS_LINE) {
+            const size_t to = x + k - 63;
+            runs.fill(RunSpan{row, x, to, k - 64}, load16(p));
+            p += 2;
+            x = to;
+            continue;
+        } else if (k < 0x80) {
+            runs.fill(RunSpan{row, x, x + k - 95, k - 96}, load16(p));
+            p += 2;
+        } else if (k < STREAM_END_IMAGE) {
+            x += k - 127;  // skipLength(k)
+            continue;
+        } else if (k == STREAM_END_IMAGE) {
+            return;
         }
         if (--lines == 0) return;
         row += pitch;
@@ -911,6 +978,33 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
         drawLines16(at, t.pitch, PlainRuns16{});
     else
         drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
+}
+
+// ---- Drawing from the blit form ------------------------------------------
+
+// The plain 16-bit blit at full scale from the image's blit form: the
+// placement and cuts of the stream walk, the lines of the form.
+inline void drawPlainForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    Placed at;
+    if (placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at))
+        drawFormLines16(at, t.pitch, PlainRuns16{});
+}
+
+// The translucent one; false (nothing drawn) when the blend table is not
+// built for a format the lane arithmetic knows, for the stream walk's
+// look-ups to draw instead.
+inline bool drawTranslucentForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
+                                const Translucent& fx) {
+    const uint32_t format = gBlendTable.format();
+    if (format != PIXEL_FORMAT_565 && format != PIXEL_FORMAT_555) return false;
+    Placed at;
+    if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return true;
+    const Level8 under(fx.underLevel), over(fx.overLevel);
+    if (format == PIXEL_FORMAT_565)
+        drawFormLines16(at, t.pitch, TranslucentRuns16<PIXEL_FORMAT_565>{under, over, fx.under, fx.over});
+    else
+        drawFormLines16(at, t.pitch, TranslucentRuns16<PIXEL_FORMAT_555>{under, over, fx.under, fx.over});
+    return true;
 }
 
 // The masked variants read their mask from the scratch image, which must
