@@ -22,6 +22,7 @@
 
 #include "app/display.h"
 #include "bench_arguments.h"
+#include "gfx/blit_form_wide.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
@@ -187,6 +188,14 @@ void BM_FormPlain(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     setRate(state, s);
+}
+
+// The form drawn with the run writers, as on processors without the
+// masked moves.
+void BM_FormPlainRunWriters(benchmark::State& state) {
+    blit::allowWideFormDrawing(false);
+    BM_FormPlain(state);
+    blit::allowWideFormDrawing(true);
 }
 
 void BM_FormTranslucent(benchmark::State& state) {
@@ -374,6 +383,7 @@ void BM_MemcpyPerLine(benchmark::State& state) {
 
 BENCHMARK(BM_Plain)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_FormPlain)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_FormPlainRunWriters)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_FormTranslucent)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_MemcpyPerLine)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_SdlColourKey)->DenseRange(0, SPRITES - 1);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "gfx/blend_table.h"
+#include "gfx/blit_form_wide.h"
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
 #include "gfx/render_target.h"
@@ -39,21 +40,20 @@ struct Placed {
     int32_t lines = 0;           // lines left to draw or pass (at most)
     int32_t imageRow = 0;        // row of that line within the image, blank lines included
     int32_t x = 0;               // column of the line start (full scale)
-    const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known
-    const uint8_t* p = nullptr;    // drawing from the blit form: s is at its controls, p at its pixels
+    const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known (of a form's records)
+    const uint8_t* p = nullptr;    // drawing from the blit form: s is at its records, p at its pixels
 };
 
-// Passes whole lines of a blit form; false when the image ends first.
-inline bool skipFormLines(const uint8_t*& c, const uint8_t*& p, int64_t lines) {
+// Passes whole lines of a blit form's records (c, up to end) and their
+// pixels (p); false when the records end first.
+inline bool skipFormLines(const uint8_t*& c, const uint8_t*& p, const uint8_t* end, int64_t lines) {
     while (lines > 0) {
-        const uint8_t k = *c++;
-        if (k == STREAM_END_IMAGE) return false;
-        if (k == STREAM_END_LINE) {
-            --lines;
-        } else if (k < 0x80) {
-            p += k < RUN_FILL ? 2 * ((k & 0x1F) + 1) : 2;
-            if ((k & RUN_ENDS_LINE) != 0) --lines;
-        }
+        if (c >= end) return false;
+        const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
+        c += 2;
+        const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        if (n != 0) p += (w & FORM_FILL) != 0 ? 2 : 2 * n;
+        if ((w & FORM_ENDS_LINE) != 0) --lines;
     }
     return true;
 }
@@ -67,7 +67,7 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
     const int32_t blank = data.data[0];
     out.s = FORM ? data.form.data : data.data + 1;
     out.p = FORM ? data.form.pixels() : nullptr;
-    out.end = data.end;
+    out.end = FORM ? data.form.recordsEnd() : data.end;
     out.imageRow = blank;
     y += blank;
     h -= blank;
@@ -76,7 +76,7 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
         const int64_t skip = rowMin - y;
         if (skip >= h) return false;
         if constexpr (FORM) {
-            if (!skipFormLines(out.s, out.p, skip)) return false;
+            if (!skipFormLines(out.s, out.p, out.end, skip)) return false;
         } else {
             out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
             if (out.s == nullptr) return false;
@@ -412,9 +412,8 @@ void drawLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
     }
 }
 
-// The same lines from a blit form (at.s its controls, at.p its pixels).
-// The next control byte is always the next byte, so only the two counts
-// and the pixel place carry from one run to the next, each one add.
+// The same lines from a blit form (at.s its records, at.p its pixels). A
+// span of more than 32 pixels goes to the run writers in two pieces.
 template <class RUNS>
 void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
     const uint8_t* c = at.s;
@@ -422,36 +421,38 @@ void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
     uint16_t* row = at.row;
     int32_t lines = at.lines;
     size_t x = 0;
-    for (;;) {
-        const size_t k = *c++;
-        if (k < RUN_ENDS_LINE) {
-            const size_t to = x + k + 1;
-            runs.literal(RunSpan{row, x, to, k}, p, p + 2 * k + 2);
-            p += 2 * k + 2;
-            x = to;
-            continue;
+    while (c < at.end) {
+        const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
+        c += 2;
+        x += w & FORM_SKIP;
+        size_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        if (n != 0) {
+            if ((w & FORM_FILL) != 0) {
+                const uint16_t v = load16(p);
+                p += 2;
+                if (n > 32) {
+                    runs.fill(RunSpan{row, x, x + 32, 31}, v);
+                    x += 32;
+                    n -= 32;
+                }
+                runs.fill(RunSpan{row, x, x + n, n - 1}, v);
+            } else {
+                if (n > 32) {
+                    runs.literal(RunSpan{row, x, x + 32, 31}, p, p + 64);
+                    p += 64;
+                    x += 32;
+                    n -= 32;
+                }
+                runs.literal(RunSpan{row, x, x + n, n - 1}, p, p + 2 * n);
+                p += 2 * n;
+            }
+            x += n;
         }
-        if (k < RUN_FILL) {
-            runs.literal(RunSpan{row, x, x + k - 31, k - 32}, p, p + 2 * k - 62);
-            p += 2 * k - 62;
-        } else if (k < RUN_FILL + RUN_ENDS_LINE) {
-            const size_t to = x + k - 63;
-            runs.fill(RunSpan{row, x, to, k - 64}, load16(p));
-            p += 2;
-            x = to;
-            continue;
-        } else if (k < 0x80) {
-            runs.fill(RunSpan{row, x, x + k - 95, k - 96}, load16(p));
-            p += 2;
-        } else if (k < STREAM_END_IMAGE) {
-            x += k - 127;  // skipLength(k)
-            continue;
-        } else if (k == STREAM_END_IMAGE) {
-            return;
+        if ((w & FORM_ENDS_LINE) != 0) {
+            if (--lines == 0) return;
+            row += pitch;
+            x = 0;
         }
-        if (--lines == 0) return;
-        row += pitch;
-        x = 0;
     }
 }
 
@@ -983,14 +984,21 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
 // ---- Drawing from the blit form ------------------------------------------
 
 // The plain 16-bit blit at full scale from the image's blit form: the
-// placement and cuts of the stream walk, the lines of the form.
+// placement and cuts of the stream walk, the lines of the form, with the
+// processor's masked moves where it has them.
 inline void drawPlainForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
     Placed at;
-    if (placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at))
+    if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return;
+    if (wideFormDrawing())
+        drawFormPlainWide(FormLines{at.row, t.pitch, at.s, at.end, at.p, at.lines});
+    else
         drawFormLines16(at, t.pitch, PlainRuns16{});
 }
 
-// The translucent one; false (nothing drawn) when the blend table is not
+// The translucent one, with the run writers: masked loads of the target
+// that follow masked stores to the same lines wait for those stores to
+// reach the cache, which made the masked form slower than the stream walk
+// (bench/bench_blitters). False (nothing drawn) when the blend table is not
 // built for a format the lane arithmetic knows, for the stream walk's
 // look-ups to draw instead.
 inline bool drawTranslucentForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,

@@ -1,41 +1,51 @@
 #pragma once
 // The blit form of a 16-bit image: the same lines as its stream, laid out
-// for the plain and translucent blitters. The stream keeps every control
-// byte right before its payload, so the walk cannot find the next control
-// byte until it has counted past the pixels; here the control bytes stand
-// in one array and the pixels (literal pixels and fill colours, in stream
-// order) in the next, so the place of the next control byte never waits on
-// the copy.
+// for the plain and translucent blitters. In the stream every control byte
+// sits after the previous run's pixels, so the walk cannot find the next
+// one before it has counted past them, and runs stop at 32 pixels. Here
+// the spans stand in one array of 16-bit words, in the stream's order, and
+// their pixels in the next:
 //
-//   controls   the stream's control bytes without the blank-line byte, in
-//              the stream's codes, ending with STREAM_END_IMAGE; runs that
-//              meet are merged where one code holds them (literal runs up
-//              to 32 pixels, skips up to 126), and skips that only lead to
-//              a line's end are dropped
-//   pixels     every literal run's pixels and every fill's colour, two
-//              little-endian bytes each, straight after the controls
+//   records   one word per span:
+//               bits 0-6    pixels passed before the span (0-127)
+//               bits 7-13   pixels of the span (0-64; 0: it only passes
+//                           pixels or ends a line)
+//               bit 14      the span is one colour, stored once
+//               bit 15      the line ends after the span
+//   pixels    each literal span's pixels and each fill's colour, two
+//             little-endian bytes each, straight after the records
+//
+// Neighbouring literal runs are merged up to 64 pixels, skips before a line
+// end are dropped, and a line that draws nothing is one word with only its
+// end bit. A span holds every size class in one shape, so drawing it costs
+// no guess on its length.
 //
 // A form is made by the image store once, from a stream that
-// validateImageStream accepted, after its colours were converted; it is
-// never larger than the stream less its blank-line byte. Only the store
-// and the blitters know of it.
+// validateImageStream accepted, after its colours were converted. Only the
+// store and the blitters know of it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Bytes of the form of a validated 16-bit stream, and of its control bytes;
-// false when the stream ends before its end-of-image byte.
-bool measureBlitForm16(const uint8_t* stream, size_t bytes, size_t* formBytes, size_t* controlBytes);
+constexpr uint16_t FORM_SKIP = 0x007F;
+constexpr int32_t FORM_COUNT_SHIFT = 7;
+constexpr uint16_t FORM_COUNT = 0x7F;
+constexpr uint16_t FORM_FILL = 0x4000;
+constexpr uint16_t FORM_ENDS_LINE = 0x8000;
+constexpr int32_t FORM_LONGEST_SPAN = 64;
+constexpr int32_t FORM_LONGEST_SKIP = 127;
 
 // Appends the form of a validated 16-bit stream to `out`; false (and `out`
-// unchanged) when the stream ends before its end-of-image byte. *controls
-// is the number of control bytes (where the pixels start).
-bool appendBlitForm16(const uint8_t* stream, size_t bytes, std::vector<uint8_t>& out, size_t* controls);
+// unchanged) when the stream ends before its end-of-image byte.
+// *recordBytes is the size of the records (where the pixels start).
+bool appendBlitForm16(const uint8_t* stream, size_t bytes, std::vector<uint8_t>& out, size_t* recordBytes);
 
-// Where the blitters find a form: its first control byte and its count.
+// Where the blitters find a form: its first record and the bytes of its
+// records.
 struct BlitFormRef {
     const uint8_t* data = nullptr;
     uint32_t controls = 0;
     const uint8_t* pixels() const { return data + controls; }
+    const uint8_t* recordsEnd() const { return data + controls; }
     explicit operator bool() const { return data != nullptr; }
 };

@@ -1,0 +1,348 @@
+// The blit form of 16-bit images against the stream walk it stands in for:
+// random valid streams of every shape, drawn both ways by blit16 and the
+// translucent blit at random places and cuts, in both pixel formats, with
+// the processor's masked moves and with the run writers; and the store's
+// forms, which must follow their images through every reload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx/blit_form.h"
+#include "gfx/blit_form_wide.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/image_stream.h"
+#include "gfx/image_tables.h"
+#include "gfx/pixel_format.h"
+#include "support/game_reset.h"
+#include "support/gfx_fixtures.h"
+#include "support/image_stream_writer.h"
+#include "support/sprite_set_writer.h"
+
+namespace {
+
+using support::TestSurface;
+
+int32_t pickIn(std::mt19937& rng, int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+}
+
+// The shapes a stream may take, each weighted so that every one turns up in
+// a few hundred images: runs of every length of both kinds, skips short,
+// long and chained past one byte's reach, lines ended by 0xFF or by a run's
+// bit 5, blank lines, single-pixel lines, skips right before a line's end,
+// and images cut short by 0xFE.
+std::vector<uint8_t> randomStream(std::mt19937& rng, int32_t w, int32_t lines) {
+    std::vector<uint8_t> s;
+    s.push_back(static_cast<uint8_t>(pickIn(rng, 0, 5) == 0 ? pickIn(rng, 0, 255) : pickIn(rng, 0, 2)));
+    for (int32_t line = 0; line < lines; ++line) {
+        const int32_t shape = pickIn(rng, 0, 9);
+        if (shape == 0) {  // blank
+            s.push_back(STREAM_END_LINE);
+            continue;
+        }
+        if (shape == 1) {  // one pixel somewhere
+            for (int32_t skip = pickIn(rng, 0, w - 1); skip > 0; skip -= std::min(skip, 126))
+                s.push_back(static_cast<uint8_t>(0x80 | (std::min(skip, 126) - 1)));
+            s.push_back(static_cast<uint8_t>(pickIn(rng, 0, 1) * RUN_FILL | RUN_ENDS_LINE));
+            s.push_back(static_cast<uint8_t>(rng()));
+            s.push_back(static_cast<uint8_t>(rng()));
+            continue;
+        }
+        int32_t col = 0;
+        for (;;) {
+            const int32_t room = w - col;
+            const int32_t kind = pickIn(rng, 0, 11);
+            if (room <= 0 || kind == 0) {
+                s.push_back(STREAM_END_LINE);
+                break;
+            }
+            if (kind <= 3) {
+                const int32_t n = 1 + pickIn(rng, 0, std::min(room, 126) - 1);
+                s.push_back(static_cast<uint8_t>(0x80 | (n - 1)));
+                col += n;
+                continue;
+            }
+            const bool fill = kind >= 9;
+            const bool endsLine = pickIn(rng, 0, 7) == 0;
+            const int32_t n = 1 + pickIn(rng, 0, std::min(room, 32) - 1);
+            s.push_back(static_cast<uint8_t>((fill ? RUN_FILL : 0) | (endsLine ? RUN_ENDS_LINE : 0) | (n - 1)));
+            for (int32_t i = 0; i < (fill ? 1 : n); ++i) {
+                const uint16_t v = pickIn(rng, 0, 9) == 0 ? KEY_COLOUR : static_cast<uint16_t>(rng());
+                s.push_back(static_cast<uint8_t>(v));
+                s.push_back(static_cast<uint8_t>(v >> 8));
+            }
+            col += n;
+            if (endsLine) break;
+        }
+    }
+    s.push_back(STREAM_END_IMAGE);
+    return s;
+}
+
+// The same stream with every payload byte changed and its control bytes
+// kept: what the form draws must come from the form.
+std::vector<uint8_t> scrambledPayload(std::vector<uint8_t> s) {
+    size_t at = 1;
+    while (at < s.size()) {
+        const uint8_t c = s[at++];
+        if (c == STREAM_END_IMAGE) break;
+        if (c >= 0x80) continue;
+        const size_t payload = static_cast<size_t>(runPayloadBytes(StreamEncoding::Colour16, c));
+        for (size_t i = 0; i < payload; ++i) s[at + i] = static_cast<uint8_t>(s[at + i] ^ 0x5A);
+        at += payload;
+    }
+    return s;
+}
+
+// A form in memory of exactly its own size, so that the sanitizers see any
+// read past it.
+struct ExactForm {
+    bool made = false;
+    std::vector<uint8_t> bytes;
+    uint32_t records = 0;
+    // An image with no lines has a form of no bytes, which still draws.
+    BlitFormRef ref() const {
+        static const uint8_t nothing = 0;
+        return BlitFormRef{bytes.empty() ? &nothing : bytes.data(), records};
+    }
+};
+
+ExactForm formOf(const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> grown;
+    size_t records = 0;
+    ExactForm f;
+    if (!appendBlitForm16(stream.data(), stream.size(), grown, &records)) return f;
+    f.made = true;
+    f.bytes.assign(grown.begin(), grown.end());
+    f.records = static_cast<uint32_t>(records);
+    return f;
+}
+
+struct FormParam {
+    uint32_t format;
+    bool wide;
+};
+
+class BlitFormMatchesStream : public ::testing::TestWithParam<FormParam> {
+protected:
+    void SetUp() override {
+        if (GetParam().wide && !blit::allowWideFormDrawing(true)) GTEST_SKIP() << "no masked 512-bit moves here";
+        blit::allowWideFormDrawing(GetParam().wide);
+        support::resetGame();
+        support::usePixelFormat(GetParam().format);
+    }
+    void TearDown() override { blit::allowWideFormDrawing(true); }
+};
+
+TEST_P(BlitFormMatchesStream, EveryShapeAtEveryPlaceAndCutDrawsTheSamePixels) {
+    std::mt19937 rng(0xF0A3 + GetParam().format + (GetParam().wide ? 7 : 0));
+    int formsDrawn = 0, halfDrawn = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        // Most images fit small targets; now and then one as wide as an image
+        // header allows, on a display as wide.
+        const bool widest = trial % 100 == 99;
+        const int32_t w = widest ? 32767 : pickIn(rng, 1, pickIn(rng, 0, 3) == 0 ? 300 : 60);
+        const int32_t lines = widest ? pickIn(rng, 1, 3) : pickIn(rng, 0, 24);
+        const std::vector<uint8_t> stream = randomStream(rng, w, lines);
+        ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, stream.data(), stream.size(), w), StreamCheck::Ok);
+        const ExactForm form = formOf(stream);
+        ASSERT_TRUE(form.made) << "trial " << trial;
+        const std::vector<uint8_t> scrambled = scrambledPayload(stream);
+
+        const bool toBack = !widest && pickIn(rng, 0, 2) != 0;
+        const int32_t tw = widest ? w + pickIn(rng, 0, 3) : std::max(w, 16) + pickIn(rng, 0, 40);
+        const int32_t th = widest ? 4 : pickIn(rng, 4, 40);
+        // The back buffer keeps a spill row above and below; the display
+        // ends where its last row does.
+        TestSurface reference = toBack ? TestSurface(tw, th, tw, 1, 1) : TestSurface(tw, th, tw + pickIn(rng, 0, 2), 0, 0);
+        for (auto& px : reference.memory) px = static_cast<uint16_t>(rng());
+        TestSurface viaForm = reference;
+        const std::vector<uint16_t> before = reference.memory;
+
+        const int32_t h = pickIn(rng, 1, lines + 4 + stream[0] % 8);
+        int32_t x = pickIn(rng, toBack ? -w : -2, std::max(tw - w, 0) + 1);
+        int32_t y = pickIn(rng, -h, th);
+        if (pickIn(rng, 0, 4) == 0) {  // the last row, as far right as it goes
+            x = std::max(tw - w, 0);
+            y = th - h;
+        }
+        const int32_t rowMin = pickIn(rng, -1, 6), rowMax = th - pickIn(rng, -1, 6);
+        const bool translucent = pickIn(rng, 0, 2) == 0;
+        const int32_t a = pickIn(rng, -2, 34), b = pickIn(rng, -2, 34);
+        const bool half = !widest && pickIn(rng, 0, 4) == 0;
+
+        auto draw = [&](TestSurface& into, StreamBytes data) {
+            TestSurface other(8, 8, 8, 1, 1);
+            gGfxManager.useSurfaces(toBack ? other.view() : into.view(), toBack ? into.view() : other.view());
+            gGfxManager.target = toBack ? TARGET_BACK_BUFFER : TARGET_DISPLAY;
+            gGfxManager.halfScale = half ? 1 : 0;
+            gGfxManager.setBackBufferClipRows(rowMin, rowMax);
+            gGfxManager.setScreenClipRows(rowMin, rowMax);
+            if (translucent)
+                gGfxManager.blit16Translucent(x, y, w, h, data, a, b);
+            else
+                gGfxManager.blit16(x, y, w, h, data);
+        };
+        draw(reference, StreamBytes(stream.data(), stream.size()));
+        // At half scale the stream walk draws, form or not; elsewhere the
+        // form draws, and its pixels are the only right ones at hand.
+        const std::vector<uint8_t>& given = half ? stream : scrambled;
+        draw(viaForm, StreamBytes(given.data(), given.size(), form.ref()));
+        const std::string where = "trial " + std::to_string(trial) + ": " + std::to_string(w) + " wide, " +
+                                  std::to_string(lines) + " lines at (" + std::to_string(x) + "," + std::to_string(y) +
+                                  ") h " + std::to_string(h) + (toBack ? " back buffer" : " display") + " rows " +
+                                  std::to_string(rowMin) + ".." + std::to_string(rowMax) +
+                                  (translucent ? " translucent" : " plain") + (half ? " half scale" : "");
+        ASSERT_EQ(viaForm.memory, reference.memory) << where;
+        if (viaForm.memory != before) ++(half ? halfDrawn : formsDrawn);
+    }
+    // The random places must leave most blits something to draw.
+    EXPECT_GT(formsDrawn, 500);
+    EXPECT_GT(halfDrawn, 25);
+}
+
+std::vector<FormParam> formParams() {
+    std::vector<FormParam> out;
+    for (const uint32_t f : {PIXEL_FORMAT_565, PIXEL_FORMAT_555})
+        for (const bool wide : {false, true}) out.push_back({f, wide});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndMoves, BlitFormMatchesStream, ::testing::ValuesIn(formParams()), [](const auto& info) {
+    return std::string(info.param.format == PIXEL_FORMAT_565 ? "rgb565" : "rgb555") +
+           (info.param.wide ? "_masked_moves" : "_run_writers");
+});
+
+// The form's own layout, on streams whose form is known.
+TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
+    // Line 1: skip 3, literal 32 + literal 20 (one span of 52), skip 5, 0xFF.
+    // Line 2: skip 200 (126 + 74), fill 4, bit-5 end. Line 3: blank.
+    std::vector<uint8_t> s = {0, 0x82, 0x1F};
+    for (int i = 0; i < 32; ++i) s.insert(s.end(), {static_cast<uint8_t>(i), 1});
+    s.push_back(0x13);
+    for (int i = 0; i < 20; ++i) s.insert(s.end(), {static_cast<uint8_t>(i), 2});
+    s.insert(s.end(), {0x84, STREAM_END_LINE, 0xFD, 0xC9, 0x63, 0x34, 0x12, STREAM_END_LINE, STREAM_END_IMAGE});
+    ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, s.data(), s.size(), 260), StreamCheck::Ok);
+    const ExactForm f = formOf(s);
+    ASSERT_EQ(f.records, 8u);
+    auto word = [&](int k) { return static_cast<uint16_t>(f.bytes[2 * k] | f.bytes[2 * k + 1] << 8); };
+    EXPECT_EQ(word(0), 3 | 52 << FORM_COUNT_SHIFT | FORM_ENDS_LINE);
+    EXPECT_EQ(word(1), FORM_LONGEST_SKIP);
+    EXPECT_EQ(word(2), (200 - FORM_LONGEST_SKIP) | 4 << FORM_COUNT_SHIFT | FORM_FILL | FORM_ENDS_LINE);
+    EXPECT_EQ(word(3), FORM_ENDS_LINE);
+    // 52 literal pixels, then the fill's colour.
+    ASSERT_EQ(f.bytes.size(), 8u + 2 * 52 + 2);
+    EXPECT_EQ(f.bytes[8 + 2 * 52], 0x34);
+    EXPECT_EQ(f.bytes[8 + 2 * 52 + 1], 0x12);
+    // A stream without its end byte makes no form.
+    std::vector<uint8_t> cut(s.begin(), s.end() - 1);
+    std::vector<uint8_t> out;
+    size_t records = 0;
+    EXPECT_FALSE(appendBlitForm16(cut.data(), cut.size(), out, &records));
+    EXPECT_TRUE(out.empty());
+}
+
+// ---- The store's forms -------------------------------------------------------
+
+// An image whose form is smaller than its stream: long literal lines,
+// which the stream cuts every 32 pixels and the form every 64.
+support::Gm2Image wideLines(int32_t w, int32_t h, uint16_t base) {
+    std::vector<int32_t> cells(static_cast<size_t>(w) * h, support::CELL_CLEAR);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 2; x < w - 2; ++x) cells[static_cast<size_t>(y) * w + x] = (base + 3 * x + 7 * y) & 0x7FFF;
+    return support::gm2StreamImage(1, w, h, cells);
+}
+
+support::Gm2Set colourSetOf(std::vector<support::Gm2Image> images) {
+    support::Gm2Set set;
+    set.kind = 1;
+    set.images = std::move(images);
+    return set;
+}
+
+// What an image of the store draws on a fresh back buffer, and what its
+// stream alone draws.
+struct TwoDraws {
+    std::vector<uint16_t> viaEntry, viaStream;
+    bool hasForm = false;
+};
+
+TwoDraws drawEntry(int32_t number, int32_t w, int32_t h) {
+    TwoDraws out;
+    const ImageEntry& e = gImageTables.images[number];
+    out.hasForm = e.form != nullptr;
+    for (int way = 0; way < 2; ++way) {
+        TestSurface back(w + 8, h + 4, w + 8, 1, 1, 0x1111);
+        TestSurface display(8, 8, 8, 0, 0);
+        gGfxManager.useSurfaces(display.view(), back.view());
+        gGfxManager.target = TARGET_BACK_BUFFER;
+        gGfxManager.setBackBufferClipRows(0, h + 4);
+        gGfxManager.blit16(2, 1, w, h, way == 0 ? e.stream() : StreamBytes(e.data, e.bytes));
+        (way == 0 ? out.viaEntry : out.viaStream) = back.memory;
+    }
+    return out;
+}
+
+enum class StoreLoad { StartUpSlotReloaded, CacheSlotEvictedAndReused };
+
+class StoreForms : public ::testing::TestWithParam<StoreLoad> {
+protected:
+    void SetUp() override {
+        support::resetGame();
+        support::usePixelFormat(PIXEL_FORMAT_565);
+    }
+};
+
+TEST_P(StoreForms, AReloadedImageDrawsItsNewPixelsNeverTheOldForm) {
+    constexpr int32_t W = 150, H = 6;
+    const std::vector<uint8_t> first = support::writeGm2(colourSetOf({wideLines(W, H, 0x0100), wideLines(W, H, 0x0200)}));
+    const std::vector<uint8_t> second = support::writeGm2(colourSetOf({wideLines(W, H, 0x4000), wideLines(W, H, 0x5000)}));
+    int32_t number = 0;
+    switch (GetParam()) {
+    case StoreLoad::StartUpSlotReloaded: {
+        gImageTables.setFirstImage[5] = 1;
+        ASSERT_TRUE(gGfxManager.loadSpriteSetFromBytes(5, first.data(), first.size(), 0));
+        number = 2;
+        const TwoDraws before = drawEntry(number, W, H);
+        ASSERT_TRUE(before.hasForm);
+        EXPECT_EQ(before.viaEntry, before.viaStream);
+        ASSERT_TRUE(gGfxManager.loadSpriteSetFromBytes(5, second.data(), second.size(), 0));
+        const TwoDraws after = drawEntry(number, W, H);
+        ASSERT_TRUE(after.hasForm);
+        EXPECT_EQ(after.viaEntry, after.viaStream);
+        EXPECT_NE(after.viaEntry, before.viaEntry);
+        break;
+    }
+    case StoreLoad::CacheSlotEvictedAndReused: {
+        CachedSetInfo info;
+        const int32_t slot = gGfxManager.getCachedAnimationSetFromBytes(&info, first.data(), first.size(), 1, 1, 0);
+        ASSERT_EQ(slot, FIRST_CACHE_SLOT);
+        number = gImageTables.setFirstImage[slot] + 1;
+        const TwoDraws before = drawEntry(number, W, H);
+        ASSERT_TRUE(before.hasForm);
+        EXPECT_EQ(before.viaEntry, before.viaStream);
+        // Emptied, the slot's images have no form left to draw.
+        gGfxManager.clearSetTables();
+        EXPECT_EQ(gImageTables.images[number].form, nullptr);
+        ASSERT_EQ(gGfxManager.getCachedAnimationSetFromBytes(&info, second.data(), second.size(), 2, 3, 0), slot);
+        const TwoDraws after = drawEntry(number, W, H);
+        ASSERT_TRUE(after.hasForm);
+        EXPECT_EQ(after.viaEntry, after.viaStream);
+        EXPECT_NE(after.viaEntry, before.viaEntry);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadKinds, StoreForms,
+                         ::testing::Values(StoreLoad::StartUpSlotReloaded, StoreLoad::CacheSlotEvictedAndReused),
+                         [](const auto& info) {
+                             return std::string(info.param == StoreLoad::StartUpSlotReloaded
+                                                    ? "StartUpSlotReloaded"
+                                                    : "CacheSlotEvictedAndReused");
+                         });
+
+}  // namespace
