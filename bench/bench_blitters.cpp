@@ -1,9 +1,9 @@
 // The sprite blitters against SDL2's blitters of the same images, in the
 // same process: our plain 16-bit blit against an RLE-accelerated colour-keyed
 // surface, our translucent blit against SDL's alpha-modulated blit of that
-// surface, both from the stream and from the blit form the image store
-// makes, and memcpy of the bytes the sprite draws (at once, and a copy per
-// line) as the ceilings. A run
+// surface, both from the stream, from the blit form the image store makes
+// and from the form with all its short fills spread, and memcpy of the
+// bytes the sprite draws (at once, and a copy per line) as the ceilings. A run
 // decoder that copies each run with memcpy stands for the simple approach
 // the per-run routines replace. Prints pixels per second and the ratios.
 #include <benchmark/benchmark.h>
@@ -44,11 +44,20 @@ struct Sprite {
     std::vector<int32_t> cells;  // support::CELL_CLEAR or a 5-6-5 colour
     std::vector<uint8_t> stream;
     int64_t opaque = 0;
-    std::vector<uint8_t> form;  // the blit form the image store makes of it
-    size_t formControls = 0;
+    // The blit form the image store makes of it, within the stream's size
+    // (none when even the plainest form is larger), and the form with every
+    // fill that meets a literal spread, whatever it costs.
+    bool hasForm = false;
+    std::vector<uint8_t> form, spreadForm;
+    size_t formControls = 0, spreadControls = 0;
     std::vector<int32_t> linePixels;  // drawn pixels of each line
     StreamBytes withForm() const {
+        if (!hasForm) return StreamBytes(stream.data(), stream.size());
         return StreamBytes(stream.data(), stream.size(), BlitFormRef{form.data(), static_cast<uint32_t>(formControls)});
+    }
+    StreamBytes withSpreadForm() const {
+        return StreamBytes(stream.data(), stream.size(),
+                           BlitFormRef{spreadForm.data(), static_cast<uint32_t>(spreadControls)});
     }
 };
 
@@ -87,8 +96,9 @@ Sprite makeSprite(bool solid, int32_t w, int32_t h, uint32_t seed) {
         }
     }
     s.stream = support::encodeImageStream(StreamEncoding::Colour16, s.cells, w, h);
+    s.hasForm = appendBlitForm16(s.stream.data(), s.stream.size(), s.stream.size(), s.form, &s.formControls);
     if (validateImageStream(StreamEncoding::Colour16, s.stream.data(), s.stream.size(), w) != StreamCheck::Ok ||
-        !appendBlitForm16(s.stream.data(), s.stream.size(), s.form, &s.formControls)) {
+        !layOutBlitForm16(s.stream.data(), s.stream.size(), 32, s.spreadForm, &s.spreadControls)) {
         std::fprintf(stderr, "the benchmark sprite does not validate\n");
         std::abort();
     }
@@ -188,6 +198,40 @@ void BM_FormPlain(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     setRate(state, s);
+}
+
+void BM_SpreadFormPlain(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withSpreadForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16(placeX(i), placeY(i), s.w, s.h, data);
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+void BM_SpreadFormTranslucent(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withSpreadForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16Translucent(placeX(i), placeY(i), s.w, s.h, data, 16, 0);
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+// The spread form drawn with the run writers, as on processors without the
+// masked moves.
+void BM_SpreadFormPlainRunWriters(benchmark::State& state) {
+    blit::allowWideFormDrawing(false);
+    BM_SpreadFormPlain(state);
+    blit::allowWideFormDrawing(true);
 }
 
 // The form drawn with the run writers, as on processors without the
@@ -384,6 +428,9 @@ void BM_MemcpyPerLine(benchmark::State& state) {
 BENCHMARK(BM_Plain)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_FormPlain)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_FormPlainRunWriters)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormPlain)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormPlainRunWriters)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormTranslucent)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_FormTranslucent)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_MemcpyPerLine)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_SdlColourKey)->DenseRange(0, SPRITES - 1);
@@ -424,9 +471,10 @@ bool outputsAgree() {
     bool same = true;
     for (int which = 0; which < SPRITES; ++which) {
         const Sprite& s = sprite(which);
-        std::vector<uint16_t> plain[2], translucent[2];
-        for (int way = 0; way < 2; ++way) {
-            const StreamBytes data = way == 0 ? StreamBytes(s.stream.data()) : s.withForm();
+        std::vector<uint16_t> plain[3], translucent[3];
+        for (int way = 0; way < 3; ++way) {
+            const StreamBytes data =
+                way == 0 ? StreamBytes(s.stream.data()) : way == 1 ? s.withForm() : s.withSpreadForm();
             background();
             gGfxManager.blit16(100, 100, s.w, s.h, data);
             plain[way] = c.back.memory;
@@ -439,7 +487,8 @@ bool outputsAgree() {
         SDL_Rect at{100, 100, 0, 0};
         SDL_BlitSurface(surf, nullptr, c.sdl, &at);
         SDL_FreeSurface(surf);
-        same = same && plain[0] == c.back.memory && plain[1] == plain[0] && translucent[1] == translucent[0];
+        same = same && plain[0] == c.back.memory && plain[1] == plain[0] && plain[2] == plain[0] &&
+               translucent[1] == translucent[0] && translucent[2] == translucent[0];
     }
     return same;
 }
@@ -484,20 +533,32 @@ int main(int argc, char** argv) {
                 "128; ceiling: memcpy of the drawn bytes, and ours as a share of it)\n");
 
     std::printf("\nFrom the blit form; ratios against SDL2 and against a copy of each line's drawn bytes\n");
-    std::printf("%-13s %6s %6s | %6s %6s %5s | %6s %6s %5s | %7s %5s\n", "sprite", "stream", "form", "plain",
-                "SDLkey", "ratio", "transl", "SDLa", "ratio", "perline", "share");
+    std::printf("%-13s %-6s %6s %6s %5s | %6s %6s %5s | %6s %6s %5s | %6s %5s | %7s %5s\n", "sprite", "form", "stream",
+                "form", "spans", "plain", "SDLkey", "ratio", "transl", "SDLa", "ratio", "runwr", "ratio", "perline",
+                "share");
     for (int arg = 0; arg < SPRITES; ++arg) {
         const Sprite& s = sprite(arg);
         const double key = rate("BM_SdlColourKey", arg), alpha = rate("BM_SdlAlpha", arg);
-        const double form = rate("BM_FormPlain", arg), tr = rate("BM_FormTranslucent", arg);
         const double perLine = rate("BM_MemcpyPerLine", arg);
         char name[32];
         std::snprintf(name, sizeof name, "%s %dx%d", s.kind, s.w, s.h);
-        std::printf("%-13s %6zu %6zu | %6.2f %6.2f %5.2f | %6.2f %6.2f %5.2f | %7.2f %5.2f\n", name, s.stream.size(),
-                    s.form.size(), form / 1e9, key / 1e9, ratio(form, key), tr / 1e9, alpha / 1e9, ratio(tr, alpha),
-                    perLine / 1e9, ratio(form, perLine));
+        for (int spread = 0; spread < 2; ++spread) {
+            const double form = rate(spread ? "BM_SpreadFormPlain" : "BM_FormPlain", arg);
+            const double tr = rate(spread ? "BM_SpreadFormTranslucent" : "BM_FormTranslucent", arg);
+            const double runWriters = rate(spread ? "BM_SpreadFormPlainRunWriters" : "BM_FormPlainRunWriters", arg);
+            const bool made = spread || s.hasForm;
+            const size_t bytes = spread ? s.spreadForm.size() : made ? s.form.size() : 0;
+            const size_t spans = (spread ? s.spreadControls : made ? s.formControls : 0) / 2;
+            std::printf("%-13s %-6s %6zu %6zu %5zu | %6.2f %6.2f %5.2f | %6.2f %6.2f %5.2f | %6.2f %5.2f | %7.2f %5.2f\n",
+                        spread ? "" : name, spread ? "spread" : made ? "store" : "none", s.stream.size(), bytes, spans,
+                        form / 1e9, key / 1e9, ratio(form, key), tr / 1e9, alpha / 1e9, ratio(tr, alpha),
+                        runWriters / 1e9, ratio(runWriters, key), perLine / 1e9, ratio(form, perLine));
+        }
     }
-    std::printf("(stream, form: bytes of each; perline: memcpy of each line's drawn bytes to its row, and the form's "
+    std::printf("(store: the form the image store makes, within its stream's bytes, none: the store makes none and "
+                "the stream walk draws; spread: every fill that meets a literal laid out as literal pixels, whatever "
+                "the bytes; spans: its records; runwr: the plain blit of the same form with the run writers, as on "
+                "processors without AVX-512; perline: memcpy of each line's drawn bytes to its row, and the form's "
                 "plain blit as a share of it; goals: plain >= 1.5 x SDLkey, transl >= 2 x SDLa, share >= 0.8 on "
                 "solid 128x96)\n");
     benchmark::Shutdown();

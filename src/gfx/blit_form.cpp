@@ -15,14 +15,15 @@ struct FormWriter {
     int64_t pendingSkip = 0;  // pixels passed since the last span
     size_t openLiteral = NONE;  // a literal span the next literal run may extend
 
-    void span(int32_t n, bool fill, const uint8_t* payload, size_t payloadBytes, int32_t spreadFills) {
-        // A short fill laid out as literal pixels joins the spans beside it:
-        // one span fewer to draw for a few bytes.
-        uint8_t spread[2 * 32];
-        if (fill && n <= spreadFills) {
-            for (int32_t i = 0; i < n; ++i) std::memcpy(spread + 2 * i, payload, 2);
+    // A literal run, a fill, or a fill laid out as literal pixels, which
+    // joins the literal spans beside it: a span fewer to draw for a few
+    // bytes.
+    void span(int32_t n, bool fill, const uint8_t* payload, size_t payloadBytes, bool spread) {
+        uint8_t spreadPixels[2 * 32];
+        if (fill && spread) {
+            for (int32_t i = 0; i < n; ++i) std::memcpy(spreadPixels + 2 * i, payload, 2);
             fill = false;
-            payload = spread;
+            payload = spreadPixels;
             payloadBytes = static_cast<size_t>(2 * n);
         }
         const size_t count = openLiteral == NONE ? 0 : (records[openLiteral] >> FORM_COUNT_SHIFT) & FORM_COUNT;
@@ -60,6 +61,7 @@ bool layOutForm(const uint8_t* stream, size_t bytes, int32_t spreadFills, std::v
     pixels.clear();
     if (stream == nullptr || bytes < 2) return false;
     FormWriter out{records, pixels};
+    auto isLiteralRun = [](uint8_t c) { return c < RUN_FILL; };
     size_t at = 1;
     while (at < bytes) {
         const uint8_t c = stream[at++];
@@ -74,7 +76,13 @@ bool layOutForm(const uint8_t* stream, size_t bytes, int32_t spreadFills, std::v
         }
         const size_t payload = static_cast<size_t>(runPayloadBytes(StreamEncoding::Colour16, c));
         if (payload > bytes - at) return false;
-        out.span(runLength(StreamEncoding::Colour16, c), (c & RUN_FILL) != 0, stream + at, payload, spreadFills);
+        const int32_t n = runLength(StreamEncoding::Colour16, c);
+        const bool fill = (c & RUN_FILL) != 0;
+        // Only a fill that meets a literal run saves a span by spreading.
+        const bool meetsLiteral =
+            (out.openLiteral != NONE && out.pendingSkip == 0) ||
+            ((c & RUN_ENDS_LINE) == 0 && at + payload < bytes && isLiteralRun(stream[at + payload]));
+        out.span(n, fill, stream + at, payload, fill && n <= spreadFills && meetsLiteral);
         at += payload;
         if ((c & RUN_ENDS_LINE) != 0) out.endLine();
     }
@@ -93,16 +101,10 @@ std::vector<uint8_t>& scratchPixels() {
 
 }  // namespace
 
-bool appendBlitForm16(const uint8_t* stream, size_t bytes, std::vector<uint8_t>& out, size_t* recordBytes) {
-    std::vector<uint16_t>& r = scratchRecords();
-    std::vector<uint8_t>& p = scratchPixels();
-    // The longest fills spread into literal pixels that keep the form
-    // within its stream's size; none where even that does not fit.
-    static constexpr int32_t SPREAD_LIMITS[] = {32, 16, 8, 5, 3, 2, 0};
-    for (const int32_t limit : SPREAD_LIMITS) {
-        if (!layOutForm(stream, bytes, limit, r, p)) return false;
-        if (2 * r.size() + p.size() <= bytes) break;
-    }
+namespace {
+
+void emit(const std::vector<uint16_t>& r, const std::vector<uint8_t>& p, std::vector<uint8_t>& out,
+          size_t* recordBytes) {
     out.reserve(out.size() + 2 * r.size() + p.size());
     for (const uint16_t w : r) {
         out.push_back(static_cast<uint8_t>(w));
@@ -110,5 +112,31 @@ bool appendBlitForm16(const uint8_t* stream, size_t bytes, std::vector<uint8_t>&
     }
     out.insert(out.end(), p.begin(), p.end());
     *recordBytes = 2 * r.size();
+}
+
+}  // namespace
+
+bool layOutBlitForm16(const uint8_t* stream, size_t bytes, int32_t spreadFills, std::vector<uint8_t>& out,
+                      size_t* recordBytes) {
+    std::vector<uint16_t>& r = scratchRecords();
+    std::vector<uint8_t>& p = scratchPixels();
+    if (!layOutForm(stream, bytes, spreadFills, r, p)) return false;
+    emit(r, p, out, recordBytes);
     return true;
+}
+
+bool appendBlitForm16(const uint8_t* stream, size_t bytes, size_t budget, std::vector<uint8_t>& out,
+                      size_t* recordBytes) {
+    std::vector<uint16_t>& r = scratchRecords();
+    std::vector<uint8_t>& p = scratchPixels();
+    // The longest fills that may spread and still keep the form in budget.
+    static constexpr int32_t SPREAD_LIMITS[] = {32, 16, 8, 4, 2, 1, 0};
+    for (const int32_t limit : SPREAD_LIMITS) {
+        if (!layOutForm(stream, bytes, limit, r, p)) return false;
+        if (2 * r.size() + p.size() <= budget) {
+            emit(r, p, out, recordBytes);
+            return true;
+        }
+    }
+    return false;
 }

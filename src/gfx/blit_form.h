@@ -15,10 +15,11 @@
 //   pixels    each literal span's pixels and each fill's colour, two
 //             little-endian bytes each, straight after the records
 //
-// Neighbouring literal runs are merged up to 64 pixels, skips before a line
-// end are dropped, and a line that draws nothing is one word with only its
-// end bit. A span holds every size class in one shape, so drawing it costs
-// no guess on its length.
+// Neighbouring literal runs are merged up to 64 pixels, and so are short
+// fills between them where the memory allows, laid out as literal pixels;
+// skips before a line end are dropped, and a line that draws nothing is one
+// word with only its end bit. The fewer the spans, the faster the draw:
+// each costs the same few steps whatever its length.
 //
 // A form is made by the image store once, from a stream that
 // validateImageStream accepted, after its colours were converted. Only the
@@ -35,10 +36,18 @@ constexpr uint16_t FORM_ENDS_LINE = 0x8000;
 constexpr int32_t FORM_LONGEST_SPAN = 64;
 constexpr int32_t FORM_LONGEST_SKIP = 127;
 
-// Appends the form of a validated 16-bit stream to `out`; false (and `out`
-// unchanged) when the stream ends before its end-of-image byte.
-// *recordBytes is the size of the records (where the pixels start).
-bool appendBlitForm16(const uint8_t* stream, size_t bytes, std::vector<uint8_t>& out, size_t* recordBytes);
+// Appends to `out` the form of a validated 16-bit stream whose fills of up
+// to `spreadFills` pixels that meet a literal run are laid out as literal
+// pixels; false (and `out` unchanged) when the stream ends before its
+// end-of-image byte. *recordBytes is the size of the records (where the
+// pixels start).
+bool layOutBlitForm16(const uint8_t* stream, size_t bytes, int32_t spreadFills, std::vector<uint8_t>& out,
+                      size_t* recordBytes);
+
+// The same with the most spreading that keeps the form within `budget`
+// bytes; false when not even the form without it fits.
+bool appendBlitForm16(const uint8_t* stream, size_t bytes, size_t budget, std::vector<uint8_t>& out,
+                      size_t* recordBytes);
 
 // Where the blitters find a form: its first record and the bytes of its
 // records.

@@ -13,8 +13,9 @@ namespace {
 constexpr size_t MOST_ENTRY_CONTROLS = std::numeric_limits<uint16_t>::max();
 constexpr int64_t NO_FORM = -1;
 
+// The end counts: an image of no lines has a form of no bytes there.
 bool within(const uint8_t* p, const std::vector<uint8_t>& v) {
-    return p != nullptr && !v.empty() && p >= v.data() && p < v.data() + v.size();
+    return p != nullptr && !v.empty() && p >= v.data() && p <= v.data() + v.size();
 }
 
 }  // namespace
@@ -53,8 +54,7 @@ void GfxManager::buildSlotForms(int32_t slot, int32_t first, int32_t count, cons
         size_t c = 0;
         // A form larger than its stream, or too long for the entry, is not
         // kept: that image draws from its stream.
-        if (appendBlitForm16(e.data, e.bytes, own.forms, &c) && own.forms.size() - before <= e.bytes &&
-            c <= MOST_ENTRY_CONTROLS) {
+        if (appendBlitForm16(e.data, e.bytes, e.bytes, own.forms, &c) && c <= MOST_ENTRY_CONTROLS) {
             at[static_cast<size_t>(k)] = static_cast<int64_t>(before);
             controls[static_cast<size_t>(k)] = static_cast<uint16_t>(c);
         } else {
@@ -79,7 +79,7 @@ void GfxManager::buildPictureForm(int32_t picture) {
     const StreamBytes s = pictureBytes(picture);
     size_t controls = 0;
     const size_t bytes = static_cast<size_t>(s.end - s.data);
-    if (s.data != nullptr && appendBlitForm16(s.data, bytes, form, &controls) && form.size() <= bytes) {
+    if (s.data != nullptr && appendBlitForm16(s.data, bytes, bytes, form, &controls)) {
         form.shrink_to_fit();
         pictureFormControls_[picture] = static_cast<uint32_t>(controls);
     } else {
@@ -90,13 +90,17 @@ void GfxManager::buildPictureForm(int32_t picture) {
 GfxManager::FormMemory GfxManager::blitFormMemory() const {
     FormMemory m;
     for (const SlotData& own : slotData_) {
-        if (own.forms.empty()) continue;
         m.formBytes += own.forms.size();
+        // Repeated images share their predecessor's stream and form.
         const uint8_t* last = nullptr;
         for (int32_t n = own.formFirst; n < own.formFirst + own.formCount; ++n) {
             const ImageEntry& e = gImageTables.images[n];
-            if (!within(e.form, own.forms) || e.form == last) continue;
-            last = e.form;
+            if (e.data == last) continue;
+            last = e.data;
+            if (!within(e.form, own.forms)) {
+                if (e.drawableAs(StreamEncoding::Colour16)) ++m.imagesWithout;
+                continue;
+            }
             m.streamBytes += e.bytes;
             ++m.images;
         }

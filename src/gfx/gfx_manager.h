@@ -308,8 +308,9 @@ public:
     // their 16-bit streams that have one.
     struct FormMemory {
         uint64_t formBytes = 0;
-        uint64_t streamBytes = 0;
+        uint64_t streamBytes = 0;     // of the images that have one
         int64_t images = 0;
+        int64_t imagesWithout = 0;    // drawable 16-bit set images whose form would pass its stream's size
     };
     FormMemory blitFormMemory() const;
     uint32_t poolSize() const { return poolSize_; }

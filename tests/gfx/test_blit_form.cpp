@@ -110,11 +110,11 @@ struct ExactForm {
     }
 };
 
-ExactForm formOf(const std::vector<uint8_t>& stream) {
+ExactForm formOf(const std::vector<uint8_t>& stream, int32_t spreadFills) {
     std::vector<uint8_t> grown;
     size_t records = 0;
     ExactForm f;
-    if (!appendBlitForm16(stream.data(), stream.size(), grown, &records)) return f;
+    if (!layOutBlitForm16(stream.data(), stream.size(), spreadFills, grown, &records)) return f;
     f.made = true;
     f.bytes.assign(grown.begin(), grown.end());
     f.records = static_cast<uint32_t>(records);
@@ -148,7 +148,8 @@ TEST_P(BlitFormMatchesStream, EveryShapeAtEveryPlaceAndCutDrawsTheSamePixels) {
         const int32_t lines = widest ? pickIn(rng, 1, 3) : pickIn(rng, 0, 24);
         const std::vector<uint8_t> stream = randomStream(rng, w, lines);
         ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, stream.data(), stream.size(), w), StreamCheck::Ok);
-        const ExactForm form = formOf(stream);
+        // Fills as fills, some spread, or every one that meets a literal.
+        const ExactForm form = formOf(stream, pickIn(rng, 0, 2) == 0 ? 0 : pickIn(rng, 0, 1) == 0 ? 4 : 32);
         ASSERT_TRUE(form.made) << "trial " << trial;
         const std::vector<uint8_t> scrambled = scrambledPayload(stream);
 
@@ -216,6 +217,69 @@ INSTANTIATE_TEST_SUITE_P(FormatsAndMoves, BlitFormMatchesStream, ::testing::Valu
            (info.param.wide ? "_masked_moves" : "_run_writers");
 });
 
+// The edge images of the blitters' own tests, from forms in memory of their
+// exact size onto a display surface with no spill rows: one span of every
+// kind and length (to 64 merged pixels), on the first pixel, ending on the
+// last, spilling over the right edge into the next row, and past the end of
+// the memory (refused). The sanitizers watch both memories.
+TEST_P(BlitFormMatchesStream, SpansOfEveryLengthAtTheEndsOfTheSurfaceMemory) {
+    std::mt19937 rng(0xED6E);
+    constexpr int32_t W = 70, H = 6;
+    int drawn = 0;
+    for (const bool fill : {false, true}) {
+        for (int32_t n = 1; n <= (fill ? 32 : 64); ++n) {
+            for (const bool endsLine : {false, true}) {
+                std::vector<uint8_t> s = {0};
+                for (int32_t left = n; left > 0;) {
+                    const int32_t run = std::min(left, 32);
+                    left -= run;
+                    s.push_back(static_cast<uint8_t>((fill ? RUN_FILL : 0) | (left == 0 && endsLine ? RUN_ENDS_LINE : 0) |
+                                                     (run - 1)));
+                    for (int32_t i = 0; i < (fill ? 1 : run); ++i) {
+                        s.push_back(static_cast<uint8_t>(rng()));
+                        s.push_back(static_cast<uint8_t>(rng()));
+                    }
+                }
+                s.push_back(STREAM_END_IMAGE);
+                s.shrink_to_fit();
+                const ExactForm form = formOf(s, 32);
+                const std::vector<uint8_t> scrambled = scrambledPayload(s);
+                // First pixel; ending on the last pixel; over the right edge
+                // of row 2; over the right edge of the last row.
+                const int32_t places[][2] = {{0, 0}, {W - n, H - 1}, {W - n / 2, 2}, {W - n / 2, H - 1}};
+                for (const auto& at : places) {
+                    for (const bool translucent : {false, true}) {
+                        TestSurface reference(W, H, W, 0, 0);
+                        for (auto& px : reference.memory) px = static_cast<uint16_t>(rng());
+                        TestSurface viaForm = reference;
+                        const std::vector<uint16_t> before = reference.memory;
+                        TestSurface back(8, 8, 8, 1, 1);
+                        gGfxManager.target = TARGET_DISPLAY;
+                        gGfxManager.halfScale = 0;
+                        auto draw = [&](TestSurface& into, StreamBytes data) {
+                            gGfxManager.useSurfaces(into.view(), back.view());
+                            gGfxManager.resetScreenClipRows();
+                            gGfxManager.setScreenClipRows(0, H);
+                            if (translucent)
+                                gGfxManager.blit16Translucent(at[0], at[1], n, 1, data, 9, 3);
+                            else
+                                gGfxManager.blit16(at[0], at[1], n, 1, data);
+                        };
+                        draw(reference, StreamBytes(s.data(), s.size()));
+                        draw(viaForm, StreamBytes(scrambled.data(), scrambled.size(), form.ref()));
+                        ASSERT_EQ(viaForm.memory, reference.memory)
+                            << (fill ? "fill" : "literal") << " of " << n << (endsLine ? " ending its line" : "")
+                            << " at (" << at[0] << "," << at[1] << ")" << (translucent ? " translucent" : "");
+                        if (viaForm.memory != before) ++drawn;
+                    }
+                }
+            }
+        }
+    }
+    // All but the blits that would pass the end of the memory draw.
+    EXPECT_GT(drawn, 2 * 2 * 96 * 3 - 10);
+}
+
 // The form's own layout, on streams whose form is known.
 TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
     // Line 1: skip 3, literal 32 + literal 20 (one span of 52), skip 5, 0xFF.
@@ -226,7 +290,7 @@ TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
     for (int i = 0; i < 20; ++i) s.insert(s.end(), {static_cast<uint8_t>(i), 2});
     s.insert(s.end(), {0x84, STREAM_END_LINE, 0xFD, 0xC9, 0x63, 0x34, 0x12, STREAM_END_LINE, STREAM_END_IMAGE});
     ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, s.data(), s.size(), 260), StreamCheck::Ok);
-    const ExactForm f = formOf(s);
+    const ExactForm f = formOf(s, 0);
     ASSERT_EQ(f.records, 8u);
     auto word = [&](int k) { return static_cast<uint16_t>(f.bytes[2 * k] | f.bytes[2 * k + 1] << 8); };
     EXPECT_EQ(word(0), 3 | 52 << FORM_COUNT_SHIFT | FORM_ENDS_LINE);
@@ -241,8 +305,43 @@ TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
     std::vector<uint8_t> cut(s.begin(), s.end() - 1);
     std::vector<uint8_t> out;
     size_t records = 0;
-    EXPECT_FALSE(appendBlitForm16(cut.data(), cut.size(), out, &records));
+    EXPECT_FALSE(layOutBlitForm16(cut.data(), cut.size(), 0, out, &records));
     EXPECT_TRUE(out.empty());
+}
+
+// A fill between literal runs spreads into one span where the limit and
+// the budget allow, and a form never passes its budget.
+TEST(BlitFormLayout, ShortFillsBetweenLiteralsSpreadWithinTheBudget) {
+    // Skip 1, literal 3, fill 4 of 0x1234, literal 3, end; then an isolated
+    // fill after a skip, which saves nothing by spreading.
+    std::vector<uint8_t> s = {0, 0x80, 0x02, 1, 0, 2, 0, 3, 0, 0x43, 0x34, 0x12, 0x02, 4, 0, 5, 0, 6, 0, STREAM_END_LINE,
+                              0x81, 0x62, 0x77, 0x66, STREAM_END_IMAGE};
+    ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, s.data(), s.size(), 12), StreamCheck::Ok);
+    const ExactForm spread = formOf(s, 4);
+    ASSERT_EQ(spread.records, 4u);
+    EXPECT_EQ(spread.bytes[0] | spread.bytes[1] << 8, 1 | 10 << FORM_COUNT_SHIFT | FORM_ENDS_LINE);
+    EXPECT_EQ(spread.bytes[2] | spread.bytes[3] << 8, 2 | 3 << FORM_COUNT_SHIFT | FORM_FILL | FORM_ENDS_LINE);
+    const std::vector<uint8_t> pixels(spread.bytes.begin() + 4, spread.bytes.end());
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 0, 2, 0, 3, 0, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 4, 0, 5, 0,
+                                            6, 0, 0x77, 0x66}));
+    // Below the fill's length it stays a fill: three spans on the first line.
+    EXPECT_EQ(formOf(s, 3).records, 8u);
+
+    // The budget takes the most spreading that fits, and refuses below the
+    // plainest form.
+    const size_t plain = formOf(s, 0).bytes.size();
+    for (const size_t budget : {spread.bytes.size(), plain, plain - 1}) {
+        std::vector<uint8_t> out;
+        size_t records = 0;
+        const bool made = appendBlitForm16(s.data(), s.size(), budget, out, &records);
+        EXPECT_EQ(made, budget >= plain) << budget;
+        if (made) {
+            EXPECT_LE(out.size(), budget);
+        }
+        if (budget == spread.bytes.size()) {
+            EXPECT_EQ(out, spread.bytes);
+        }
+    }
 }
 
 // ---- The store's forms -------------------------------------------------------
