@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,10 +16,13 @@
 #include "gfx/gfx_manager.h"
 #include "gfx/image_stream.h"
 #include "gfx/image_tables.h"
+#include "gfx/landscape_theme.h"
 #include "gfx/pixel_format.h"
+#include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
+#include "support/picture_writer.h"
 #include "support/sprite_set_writer.h"
 
 namespace {
@@ -385,7 +389,42 @@ TwoDraws drawEntry(int32_t number, int32_t w, int32_t h) {
     return out;
 }
 
-enum class StoreLoad { StartUpSlotReloaded, CacheSlotEvictedAndReused };
+enum class StoreLoad { StartUpSlotReloaded, CacheSlotEvictedAndReused, ThemeReplaced, TopPictureReplaced };
+
+// The blit of a picture from what the pool hands out, and from its stream
+// alone.
+TwoDraws drawPicture(int32_t picture, int32_t w, int32_t h) {
+    TwoDraws out;
+    const StreamBytes given = gGfxManager.pictureBytes(picture);
+    out.hasForm = static_cast<bool>(given.form);
+    for (int way = 0; way < 2; ++way) {
+        TestSurface back(w + 8, h + 4, w + 8, 1, 1, 0x1111);
+        TestSurface display(8, 8, 8, 0, 0);
+        gGfxManager.useSurfaces(display.view(), back.view());
+        gGfxManager.target = TARGET_BACK_BUFFER;
+        gGfxManager.setBackBufferClipRows(0, h + 4);
+        gGfxManager.blit16(2, 1, w, h, way == 0 ? given : StreamBytes(given.data, static_cast<size_t>(given.end - given.data)));
+        (way == 0 ? out.viaEntry : out.viaStream) = back.memory;
+    }
+    return out;
+}
+
+// A theme whose first set is the 16-bit set given, the others small
+// palette sets.
+void writeThemeWith(const support::GameFolders& folders, int theme, const support::Gm2Set& colourSet) {
+    for (const ThemeSet& t : THEME_SETS) {
+        char name[80];
+        std::snprintf(name, sizeof name, t.nameFormat, theme);
+        support::Gm2Set set;
+        if (&t == &THEME_SETS[0]) {
+            set = colourSet;
+        } else {
+            set.kind = 2;
+            set.images.push_back(support::gm2StreamImage(2, 2, 1, {1, 2}));
+        }
+        ASSERT_TRUE(folders.writeData("gm\\" + std::string(name) + ".gm2", support::writeGm2(set)));
+    }
+}
 
 class StoreForms : public ::testing::TestWithParam<StoreLoad> {
 protected:
@@ -397,8 +436,10 @@ protected:
 
 TEST_P(StoreForms, AReloadedImageDrawsItsNewPixelsNeverTheOldForm) {
     constexpr int32_t W = 150, H = 6;
-    const std::vector<uint8_t> first = support::writeGm2(colourSetOf({wideLines(W, H, 0x0100), wideLines(W, H, 0x0200)}));
-    const std::vector<uint8_t> second = support::writeGm2(colourSetOf({wideLines(W, H, 0x4000), wideLines(W, H, 0x5000)}));
+    const support::Gm2Set firstSet = colourSetOf({wideLines(W, H, 0x0100), wideLines(W, H, 0x0200)});
+    const support::Gm2Set secondSet = colourSetOf({wideLines(W, H, 0x4000), wideLines(W, H, 0x5000)});
+    const std::vector<uint8_t> first = support::writeGm2(firstSet);
+    const std::vector<uint8_t> second = support::writeGm2(secondSet);
     int32_t number = 0;
     switch (GetParam()) {
     case StoreLoad::StartUpSlotReloaded: {
@@ -433,15 +474,63 @@ TEST_P(StoreForms, AReloadedImageDrawsItsNewPixelsNeverTheOldForm) {
         EXPECT_NE(after.viaEntry, before.viaEntry);
         break;
     }
+    case StoreLoad::ThemeReplaced: {
+        // Another theme loads its sets into the same slots at the same numbers.
+        support::GameFolders folders;
+        writeThemeWith(folders, 1, firstSet);
+        writeThemeWith(folders, 2, secondSet);
+        gGfxManager.loadLandscapeTheme(1);
+        number = THEME_SETS[0].firstImage + 1;
+        const TwoDraws before = drawEntry(number, W, H);
+        ASSERT_TRUE(before.hasForm);
+        EXPECT_EQ(before.viaEntry, before.viaStream);
+        gGfxManager.loadLandscapeTheme(2);
+        const TwoDraws after = drawEntry(number, W, H);
+        ASSERT_TRUE(after.hasForm);
+        EXPECT_EQ(after.viaEntry, after.viaStream);
+        EXPECT_NE(after.viaEntry, before.viaEntry);
+        break;
+    }
+    case StoreLoad::TopPictureReplaced: {
+        // The top area starts again and the next picture takes the number.
+        support::GameFolders folders;
+        // The lines of wideLines, whose form is smaller than their stream.
+        auto cellsOf = [&](uint16_t base) {
+            std::vector<int32_t> cells(static_cast<size_t>(W) * H, support::CELL_CLEAR);
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 2; x < W - 2; ++x) cells[static_cast<size_t>(y) * W + x] = (base + 3 * x + 7 * y) & 0x7FFF;
+            return cells;
+        };
+        ASSERT_TRUE(folders.writeData("gfx\\a.tgx", support::writeTgx(W, H, cellsOf(0x0100))));
+        ASSERT_TRUE(folders.writeData("gfx\\b.tgx", support::writeTgx(W, H, cellsOf(0x4000))));
+        const int32_t picture = gGfxManager.loadPictureFromTop("a.tgx");
+        ASSERT_GE(picture, 0);
+        const TwoDraws before = drawPicture(picture, W, H);
+        ASSERT_TRUE(before.hasForm);
+        EXPECT_EQ(before.viaEntry, before.viaStream);
+        gGfxManager.resetTopPictures();
+        EXPECT_FALSE(gGfxManager.pictureBytes(picture).form) << "a picture no longer loaded has no form to draw";
+        ASSERT_EQ(gGfxManager.loadPictureFromTop("b.tgx"), picture);
+        const TwoDraws after = drawPicture(picture, W, H);
+        ASSERT_TRUE(after.hasForm);
+        EXPECT_EQ(after.viaEntry, after.viaStream);
+        EXPECT_NE(after.viaEntry, before.viaEntry);
+        break;
+    }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadKinds, StoreForms,
-                         ::testing::Values(StoreLoad::StartUpSlotReloaded, StoreLoad::CacheSlotEvictedAndReused),
+                         ::testing::Values(StoreLoad::StartUpSlotReloaded, StoreLoad::CacheSlotEvictedAndReused,
+                                           StoreLoad::ThemeReplaced, StoreLoad::TopPictureReplaced),
                          [](const auto& info) {
-                             return std::string(info.param == StoreLoad::StartUpSlotReloaded
-                                                    ? "StartUpSlotReloaded"
-                                                    : "CacheSlotEvictedAndReused");
+                             switch (info.param) {
+                             case StoreLoad::StartUpSlotReloaded: return std::string("StartUpSlotReloaded");
+                             case StoreLoad::CacheSlotEvictedAndReused: return std::string("CacheSlotEvictedAndReused");
+                             case StoreLoad::ThemeReplaced: return std::string("ThemeReplaced");
+                             case StoreLoad::TopPictureReplaced: return std::string("TopPictureReplaced");
+                             }
+                             return std::string();
                          });
 
 }  // namespace
