@@ -46,7 +46,7 @@ struct Sprite {
     int64_t opaque = 0;
     // The blit form the image store makes of it, within the stream's size
     // (none when even the plainest form is larger), and the form with every
-    // fill that meets a literal spread, whatever it costs.
+    // run merged that may be, whatever it costs.
     bool hasForm = false;
     std::vector<uint8_t> form, spreadForm;
     size_t formControls = 0, spreadControls = 0;
@@ -548,7 +548,7 @@ int main(int argc, char** argv) {
             const double runWriters = rate(spread ? "BM_SpreadFormPlainRunWriters" : "BM_FormPlainRunWriters", arg);
             const bool made = spread || s.hasForm;
             const size_t bytes = spread ? s.spreadForm.size() : made ? s.form.size() : 0;
-            const size_t spans = (spread ? s.spreadControls : made ? s.formControls : 0) / 2;
+            const size_t spans = spread ? s.spreadControls : made ? s.formControls : 0;
             std::printf("%-13s %-6s %6zu %6zu %5zu | %6.2f %6.2f %5.2f | %6.2f %6.2f %5.2f | %6.2f %5.2f | %7.2f %5.2f\n",
                         spread ? "" : name, spread ? "spread" : made ? "store" : "none", s.stream.size(), bytes, spans,
                         form / 1e9, key / 1e9, ratio(form, key), tr / 1e9, alpha / 1e9, ratio(tr, alpha),
@@ -556,8 +556,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("(store: the form the image store makes, within its stream's bytes, none: the store makes none and "
-                "the stream walk draws; spread: every fill that meets a literal laid out as literal pixels, whatever "
-                "the bytes; spans: its records; runwr: the plain blit of the same form with the run writers, as on "
+                "the stream walk draws; spread: every literal run merged with its neighbours and every fill that "
+                "meets one laid out as literal pixels, whatever the bytes; spans: its records; runwr: the plain blit of the same form with the run writers, as on "
                 "processors without AVX-512; perline: memcpy of each line's drawn bytes to its row, and the form's "
                 "plain blit as a share of it; goals: plain >= 1.5 x SDLkey, transl >= 2 x SDLa, share >= 0.8 on "
                 "solid 128x96)\n");

@@ -41,21 +41,31 @@ struct Placed {
     int32_t imageRow = 0;        // row of that line within the image, blank lines included
     int32_t x = 0;               // column of the line start (full scale)
     const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known (of a form's records)
-    const uint8_t* p = nullptr;    // drawing from the blit form: s is at its records, p at its pixels
+    // Drawing from the blit form: s is at the line's first record word, q at
+    // its source offset, p at the form's own pixels, base at the stream.
+    const uint8_t* q = nullptr;
+    const uint8_t* p = nullptr;
+    const uint8_t* base = nullptr;
 };
 
-// Passes whole lines of a blit form's records (c, up to end) and their
-// pixels (p); false when the records end first.
-inline bool skipFormLines(const uint8_t*& c, const uint8_t*& p, const uint8_t* end, int64_t lines) {
+// Passes whole lines of a blit form's records (words at c up to end, their
+// source offsets at q); false when the records end first.
+inline bool skipFormLines(const uint8_t*& c, const uint8_t*& q, const uint8_t* end, int64_t lines) {
     while (lines > 0) {
         if (c >= end) return false;
         const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
         c += 2;
-        const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
-        if (n != 0) p += (w & FORM_FILL) != 0 ? 2 : 2 * n;
+        q += 2;
         if ((w & FORM_ENDS_LINE) != 0) --lines;
     }
     return true;
+}
+
+// Where a record's pixels (a fill's colour) start.
+inline const uint8_t* formSource(const uint8_t* q, const uint8_t* base, const uint8_t* own) {
+    uint16_t off;
+    std::memcpy(&off, q, 2);
+    return ((off & FORM_OWN_PIXELS) != 0 ? own : base) + (off & (FORM_OWN_PIXELS - 1));
 }
 
 // The blank lines and the top cut at rowMin, after the bottom cut. On return
@@ -66,7 +76,9 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
                                     Placed& out) {
     const int32_t blank = data.data[0];
     out.s = FORM ? data.form.data : data.data + 1;
+    out.q = FORM ? data.form.offsets() : nullptr;
     out.p = FORM ? data.form.pixels() : nullptr;
+    out.base = data.data;
     out.end = FORM ? data.form.recordsEnd() : data.end;
     out.imageRow = blank;
     y += blank;
@@ -76,7 +88,7 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
         const int64_t skip = rowMin - y;
         if (skip >= h) return false;
         if constexpr (FORM) {
-            if (!skipFormLines(out.s, out.p, out.end, skip)) return false;
+            if (!skipFormLines(out.s, out.q, out.end, skip)) return false;
         } else {
             out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
             if (out.s == nullptr) return false;
@@ -412,24 +424,23 @@ void drawLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
     }
 }
 
-// The same lines from a blit form (at.s its records, at.p its pixels). A
-// span of more than 32 pixels goes to the run writers in two pieces.
+// The same lines from a blit form. A span of more than 32 pixels goes to
+// the run writers in two pieces.
 template <class RUNS>
 void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
     const uint8_t* c = at.s;
-    const uint8_t* p = at.p;
+    const uint8_t* q = at.q;
     uint16_t* row = at.row;
     int32_t lines = at.lines;
     size_t x = 0;
-    while (c < at.end) {
+    for (; c < at.end; c += 2, q += 2) {
         const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
-        c += 2;
         x += w & FORM_SKIP;
         size_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
         if (n != 0) {
+            const uint8_t* p = formSource(q, at.base, at.p);
             if ((w & FORM_FILL) != 0) {
                 const uint16_t v = load16(p);
-                p += 2;
                 if (n > 32) {
                     runs.fill(RunSpan{row, x, x + 32, 31}, v);
                     x += 32;
@@ -444,7 +455,6 @@ void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
                     n -= 32;
                 }
                 runs.literal(RunSpan{row, x, x + n, n - 1}, p, p + 2 * n);
-                p += 2 * n;
             }
             x += n;
         }
@@ -990,7 +1000,7 @@ inline void drawPlainForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, 
     Placed at;
     if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return;
     if (wideFormDrawing())
-        drawFormPlainWide(FormLines{at.row, t.pitch, at.s, at.end, at.p, at.lines});
+        drawFormPlainWide(FormLines{at.row, t.pitch, at.s, at.end, at.q, at.p, at.base, at.lines});
     else
         drawFormLines16(at, t.pitch, PlainRuns16{});
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Entries keep the count of a form's control bytes in 16 bits.
+// Entries keep the count of a form's spans in 16 bits.
 constexpr size_t MOST_ENTRY_CONTROLS = std::numeric_limits<uint16_t>::max();
 constexpr int64_t NO_FORM = -1;
 
@@ -52,8 +52,8 @@ void GfxManager::buildSlotForms(int32_t slot, int32_t first, int32_t count, cons
         }
         const size_t before = own.forms.size();
         size_t c = 0;
-        // A form larger than its stream, or too long for the entry, is not
-        // kept: that image draws from its stream.
+        // A form larger than its stream, or with more spans than the entry
+        // counts, is not kept: that image draws from its stream.
         if (appendBlitForm16(e.data, e.bytes, e.bytes, own.forms, &c) && c <= MOST_ENTRY_CONTROLS) {
             at[static_cast<size_t>(k)] = static_cast<int64_t>(before);
             controls[static_cast<size_t>(k)] = static_cast<uint16_t>(c);

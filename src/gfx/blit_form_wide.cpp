@@ -35,7 +35,11 @@ struct Span {
     __m512i a, b;
 };
 
-WIDE [[gnu::always_inline]] inline Span takeSpan(uint32_t w, const uint8_t*& p) {
+WIDE [[gnu::always_inline]] inline Span takeSpan(uint32_t w, const uint8_t* q, const uint8_t* stream,
+                                                 const uint8_t* own) {
+    uint16_t off;
+    std::memcpy(&off, q, 2);
+    const uint8_t* p = ((off & FORM_OWN_PIXELS) != 0 ? own : stream) + (off & (FORM_OWN_PIXELS - 1));
     const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
     const bool fill = (w & FORM_FILL) != 0;
     const uint64_t lanes = _bzhi_u64(~uint64_t{0}, n);
@@ -47,7 +51,6 @@ WIDE [[gnu::always_inline]] inline Span takeSpan(uint32_t w, const uint8_t*& p) 
         _mm512_mask_broadcastw_epi16(_mm512_setzero_si512(), fillLanes, _mm_maskz_loadu_epi16(fill ? 1 : 0, p));
     s.a = _mm512_or_si512(_mm512_maskz_loadu_epi16(fill ? 0 : s.lo, p), colour);
     s.b = _mm512_or_si512(_mm512_maskz_loadu_epi16(fill ? 0 : s.hi, p + 64), colour);
-    p += fill ? 2 : 2 * n;
     return s;
 }
 
@@ -64,15 +67,18 @@ WIDE void plainWide(const FormLines& at) {
     const uint8_t* c = at.records;
     const uint8_t* const end = at.recordsEnd;
     const ptrdiff_t pitch = at.pitch;
-    const uint8_t* p = at.pixels;
+    const uint8_t* q = at.offsets;
+    const uint8_t* const own = at.pixels;
+    const uint8_t* const stream = at.stream;
     uint16_t* row = at.row;
     int64_t lines = at.lines;
     size_t x = 0;
     while (c < end && lines > 0) {
         const uint32_t w = word(c);
+        const Span s = takeSpan(w, q, stream, own);
         c += 2;
+        q += 2;
         x += w & FORM_SKIP;
-        const Span s = takeSpan(w, p);
         uint16_t* d = row + x;
         _mm512_mask_storeu_epi16(d, s.lo, s.a);
         if (s.hi != 0) _mm512_mask_storeu_epi16(d + 32, s.hi, s.b);

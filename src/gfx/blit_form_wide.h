@@ -11,13 +11,15 @@
 namespace blit {
 
 // Placed lines of a form: the first drawn row, the records left (from the
-// first drawn line's) and their pixels, and the lines to draw.
+// first drawn line's), where their pixels lie, and the lines to draw.
 struct FormLines {
     uint16_t* row;
     ptrdiff_t pitch;
-    const uint8_t* records;
+    const uint8_t* records;     // the first drawn line's first record word
     const uint8_t* recordsEnd;
-    const uint8_t* pixels;
+    const uint8_t* offsets;     // its source offset
+    const uint8_t* pixels;      // the form's own pixels
+    const uint8_t* stream;
     int64_t lines;
 };
 

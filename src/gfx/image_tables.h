@@ -34,8 +34,8 @@ struct ImageEntry {
     // stream as wide as the image follows a full tile's 256 bytes,
     // TALL_TOP_HALF when one follows a half tile's 64.
     uint8_t tallTop = 0;
-    // A drawable 16-bit image's blit form, in its slot's memory: its control
-    // bytes (0 without a form) and where they start.
+    // A drawable 16-bit image's blit form, in its slot's memory: its spans
+    // and where it starts (null without a form).
     uint16_t formControls = 0;
     const uint8_t* form = nullptr;
 

@@ -86,17 +86,18 @@ std::vector<uint8_t> randomStream(std::mt19937& rng, int32_t w, int32_t lines) {
     return s;
 }
 
-// The same stream with every payload byte changed and its control bytes
-// kept: what the form draws must come from the form.
-std::vector<uint8_t> scrambledPayload(std::vector<uint8_t> s) {
+// The same stream with every skip one pixel longer or shorter and its
+// pixels where they were: what the form draws must keep the form's places.
+std::vector<uint8_t> shiftedSkips(std::vector<uint8_t> s) {
     size_t at = 1;
     while (at < s.size()) {
         const uint8_t c = s[at++];
         if (c == STREAM_END_IMAGE) break;
-        if (c >= 0x80) continue;
-        const size_t payload = static_cast<size_t>(runPayloadBytes(StreamEncoding::Colour16, c));
-        for (size_t i = 0; i < payload; ++i) s[at + i] = static_cast<uint8_t>(s[at + i] ^ 0x5A);
-        at += payload;
+        if (isSkipByte(c)) {
+            s[at - 1] = static_cast<uint8_t>(0x80 | ((c & 0x7F) ^ 1));
+            continue;
+        }
+        if (c < 0x80) at += static_cast<size_t>(runPayloadBytes(StreamEncoding::Colour16, c));
     }
     return s;
 }
@@ -106,7 +107,7 @@ std::vector<uint8_t> scrambledPayload(std::vector<uint8_t> s) {
 struct ExactForm {
     bool made = false;
     std::vector<uint8_t> bytes;
-    uint32_t records = 0;
+    uint32_t records = 0;  // spans
     // An image with no lines has a form of no bytes, which still draws.
     BlitFormRef ref() const {
         static const uint8_t nothing = 0;
@@ -114,11 +115,11 @@ struct ExactForm {
     }
 };
 
-ExactForm formOf(const std::vector<uint8_t>& stream, int32_t spreadFills) {
+ExactForm formOf(const std::vector<uint8_t>& stream, int32_t merge) {
     std::vector<uint8_t> grown;
     size_t records = 0;
     ExactForm f;
-    if (!layOutBlitForm16(stream.data(), stream.size(), spreadFills, grown, &records)) return f;
+    if (!layOutBlitForm16(stream.data(), stream.size(), merge, grown, &records)) return f;
     f.made = true;
     f.bytes.assign(grown.begin(), grown.end());
     f.records = static_cast<uint32_t>(records);
@@ -143,19 +144,25 @@ protected:
 
 TEST_P(BlitFormMatchesStream, EveryShapeAtEveryPlaceAndCutDrawsTheSamePixels) {
     std::mt19937 rng(0xF0A3 + GetParam().format + (GetParam().wide ? 7 : 0));
-    int formsDrawn = 0, halfDrawn = 0;
+    int formsDrawn = 0, halfDrawn = 0, tooLong = 0;
     for (int trial = 0; trial < 1500; ++trial) {
         // Most images fit small targets; now and then one as wide as an image
         // header allows, on a display as wide.
         const bool widest = trial % 100 == 99;
         const int32_t w = widest ? 32767 : pickIn(rng, 1, pickIn(rng, 0, 3) == 0 ? 300 : 60);
-        const int32_t lines = widest ? pickIn(rng, 1, 3) : pickIn(rng, 0, 24);
+        const int32_t lines = widest ? 1 : pickIn(rng, 0, 24);
         const std::vector<uint8_t> stream = randomStream(rng, w, lines);
         ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, stream.data(), stream.size(), w), StreamCheck::Ok);
-        // Fills as fills, some spread, or every one that meets a literal.
+        // Every run a span, literal runs merged and some fills spread, or
+        // every fill that meets a literal spread.
         const ExactForm form = formOf(stream, pickIn(rng, 0, 2) == 0 ? 0 : pickIn(rng, 0, 1) == 0 ? 4 : 32);
-        ASSERT_TRUE(form.made) << "trial " << trial;
-        const std::vector<uint8_t> scrambled = scrambledPayload(stream);
+        // Offsets into a stream longer than the form's reach are not kept.
+        ASSERT_EQ(form.made, stream.size() <= FORM_LONGEST_STREAM) << "trial " << trial;
+        if (!form.made) {
+            ++tooLong;
+            continue;
+        }
+        const std::vector<uint8_t> shifted = shiftedSkips(stream);
 
         const bool toBack = !widest && pickIn(rng, 0, 2) != 0;
         const int32_t tw = widest ? w + pickIn(rng, 0, 3) : std::max(w, 16) + pickIn(rng, 0, 40);
@@ -193,8 +200,8 @@ TEST_P(BlitFormMatchesStream, EveryShapeAtEveryPlaceAndCutDrawsTheSamePixels) {
         };
         draw(reference, StreamBytes(stream.data(), stream.size()));
         // At half scale the stream walk draws, form or not; elsewhere the
-        // form draws, and its pixels are the only right ones at hand.
-        const std::vector<uint8_t>& given = half ? stream : scrambled;
+        // form draws, and only its places are the right ones at hand.
+        const std::vector<uint8_t>& given = half ? stream : shifted;
         draw(viaForm, StreamBytes(given.data(), given.size(), form.ref()));
         const std::string where = "trial " + std::to_string(trial) + ": " + std::to_string(w) + " wide, " +
                                   std::to_string(lines) + " lines at (" + std::to_string(x) + "," + std::to_string(y) +
@@ -207,6 +214,7 @@ TEST_P(BlitFormMatchesStream, EveryShapeAtEveryPlaceAndCutDrawsTheSamePixels) {
     // The random places must leave most blits something to draw.
     EXPECT_GT(formsDrawn, 500);
     EXPECT_GT(halfDrawn, 25);
+    EXPECT_LT(tooLong, 5) << "the widest images must mostly have forms";
 }
 
 std::vector<FormParam> formParams() {
@@ -247,7 +255,7 @@ TEST_P(BlitFormMatchesStream, SpansOfEveryLengthAtTheEndsOfTheSurfaceMemory) {
                 s.push_back(STREAM_END_IMAGE);
                 s.shrink_to_fit();
                 const ExactForm form = formOf(s, 32);
-                const std::vector<uint8_t> scrambled = scrambledPayload(s);
+
                 // First pixel; ending on the last pixel; over the right edge
                 // of row 2; over the right edge of the last row.
                 const int32_t places[][2] = {{0, 0}, {W - n, H - 1}, {W - n / 2, 2}, {W - n / 2, H - 1}};
@@ -270,7 +278,7 @@ TEST_P(BlitFormMatchesStream, SpansOfEveryLengthAtTheEndsOfTheSurfaceMemory) {
                                 gGfxManager.blit16(at[0], at[1], n, 1, data);
                         };
                         draw(reference, StreamBytes(s.data(), s.size()));
-                        draw(viaForm, StreamBytes(scrambled.data(), scrambled.size(), form.ref()));
+                        draw(viaForm, StreamBytes(s.data(), s.size(), form.ref()));
                         ASSERT_EQ(viaForm.memory, reference.memory)
                             << (fill ? "fill" : "literal") << " of " << n << (endsLine ? " ending its line" : "")
                             << " at (" << at[0] << "," << at[1] << ")" << (translucent ? " translucent" : "");
@@ -285,26 +293,56 @@ TEST_P(BlitFormMatchesStream, SpansOfEveryLengthAtTheEndsOfTheSurfaceMemory) {
 }
 
 // The form's own layout, on streams whose form is known.
-TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
-    // Line 1: skip 3, literal 32 + literal 20 (one span of 52), skip 5, 0xFF.
-    // Line 2: skip 200 (126 + 74), fill 4, bit-5 end. Line 3: blank.
+struct FormWords {
+    std::vector<uint16_t> words;
+    std::vector<uint16_t> offsets;
+    std::vector<uint8_t> own;
+};
+
+FormWords wordsOf(const ExactForm& f) {
+    FormWords out;
+    const size_t n = f.records;
+    for (size_t k = 0; k < n; ++k) {
+        out.words.push_back(static_cast<uint16_t>(f.bytes[2 * k] | f.bytes[2 * k + 1] << 8));
+        out.offsets.push_back(static_cast<uint16_t>(f.bytes[2 * n + 2 * k] | f.bytes[2 * n + 2 * k + 1] << 8));
+    }
+    out.own.assign(f.bytes.begin() + static_cast<ptrdiff_t>(4 * n), f.bytes.end());
+    return out;
+}
+
+constexpr uint16_t spanWord(int32_t skip, int32_t n, uint16_t flags = 0) {
+    return static_cast<uint16_t>(skip | n << FORM_COUNT_SHIFT | flags);
+}
+
+TEST(BlitFormLayout, RunsMergeWhereTheyMeetLongSkipsChainAndTrailingSkipsGo) {
+    // Line 1: skip 3, literal 32, literal 20, skip 5, 0xFF. Line 2: skip 200
+    // (126 + 74), fill 4 ending the line. Line 3: blank.
     std::vector<uint8_t> s = {0, 0x82, 0x1F};
     for (int i = 0; i < 32; ++i) s.insert(s.end(), {static_cast<uint8_t>(i), 1});
     s.push_back(0x13);
     for (int i = 0; i < 20; ++i) s.insert(s.end(), {static_cast<uint8_t>(i), 2});
     s.insert(s.end(), {0x84, STREAM_END_LINE, 0xFD, 0xC9, 0x63, 0x34, 0x12, STREAM_END_LINE, STREAM_END_IMAGE});
     ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, s.data(), s.size(), 260), StreamCheck::Ok);
-    const ExactForm f = formOf(s, 0);
-    ASSERT_EQ(f.records, 8u);
-    auto word = [&](int k) { return static_cast<uint16_t>(f.bytes[2 * k] | f.bytes[2 * k + 1] << 8); };
-    EXPECT_EQ(word(0), 3 | 52 << FORM_COUNT_SHIFT | FORM_ENDS_LINE);
-    EXPECT_EQ(word(1), FORM_LONGEST_SKIP);
-    EXPECT_EQ(word(2), (200 - FORM_LONGEST_SKIP) | 4 << FORM_COUNT_SHIFT | FORM_FILL | FORM_ENDS_LINE);
-    EXPECT_EQ(word(3), FORM_ENDS_LINE);
-    // 52 literal pixels, then the fill's colour.
-    ASSERT_EQ(f.bytes.size(), 8u + 2 * 52 + 2);
-    EXPECT_EQ(f.bytes[8 + 2 * 52], 0x34);
-    EXPECT_EQ(f.bytes[8 + 2 * 52 + 1], 0x12);
+
+    // Every run its own span, reading its pixels from the stream.
+    const FormWords plain = wordsOf(formOf(s, 0));
+    EXPECT_EQ(plain.words, (std::vector<uint16_t>{spanWord(3, 32), spanWord(0, 20, FORM_ENDS_LINE),
+                                                  spanWord(FORM_LONGEST_SKIP, 0),
+                                                  spanWord(200 - FORM_LONGEST_SKIP, 4, FORM_FILL | FORM_ENDS_LINE),
+                                                  FORM_ENDS_LINE}));
+    EXPECT_EQ(plain.offsets, (std::vector<uint16_t>{3, 68, 0, 113, 0}));
+    EXPECT_TRUE(plain.own.empty());
+
+    // The two literal runs merged into one span of the form's own pixels.
+    const FormWords merged = wordsOf(formOf(s, 1));
+    EXPECT_EQ(merged.words, (std::vector<uint16_t>{spanWord(3, 52, FORM_ENDS_LINE), spanWord(FORM_LONGEST_SKIP, 0),
+                                                   spanWord(200 - FORM_LONGEST_SKIP, 4, FORM_FILL | FORM_ENDS_LINE),
+                                                   FORM_ENDS_LINE}));
+    EXPECT_EQ(merged.offsets, (std::vector<uint16_t>{FORM_OWN_PIXELS, 0, 113, 0}));
+    std::vector<uint8_t> both(s.begin() + 3, s.begin() + 3 + 64);
+    both.insert(both.end(), s.begin() + 68, s.begin() + 68 + 40);
+    EXPECT_EQ(merged.own, both);
+
     // A stream without its end byte makes no form.
     std::vector<uint8_t> cut(s.begin(), s.end() - 1);
     std::vector<uint8_t> out;
@@ -313,7 +351,7 @@ TEST(BlitFormLayout, MergesLiteralRunsDropsTrailingSkipsAndSplitsLongSkips) {
     EXPECT_TRUE(out.empty());
 }
 
-// A fill between literal runs spreads into one span where the limit and
+// A fill between literal runs spreads into one span where the level and
 // the budget allow, and a form never passes its budget.
 TEST(BlitFormLayout, ShortFillsBetweenLiteralsSpreadWithinTheBudget) {
     // Skip 1, literal 3, fill 4 of 0x1234, literal 3, end; then an isolated
@@ -321,20 +359,24 @@ TEST(BlitFormLayout, ShortFillsBetweenLiteralsSpreadWithinTheBudget) {
     std::vector<uint8_t> s = {0, 0x80, 0x02, 1, 0, 2, 0, 3, 0, 0x43, 0x34, 0x12, 0x02, 4, 0, 5, 0, 6, 0, STREAM_END_LINE,
                               0x81, 0x62, 0x77, 0x66, STREAM_END_IMAGE};
     ASSERT_EQ(validateImageStream(StreamEncoding::Colour16, s.data(), s.size(), 12), StreamCheck::Ok);
-    const ExactForm spread = formOf(s, 4);
-    ASSERT_EQ(spread.records, 4u);
-    EXPECT_EQ(spread.bytes[0] | spread.bytes[1] << 8, 1 | 10 << FORM_COUNT_SHIFT | FORM_ENDS_LINE);
-    EXPECT_EQ(spread.bytes[2] | spread.bytes[3] << 8, 2 | 3 << FORM_COUNT_SHIFT | FORM_FILL | FORM_ENDS_LINE);
-    const std::vector<uint8_t> pixels(spread.bytes.begin() + 4, spread.bytes.end());
-    EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 0, 2, 0, 3, 0, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 4, 0, 5, 0,
-                                            6, 0, 0x77, 0x66}));
-    // Below the fill's length it stays a fill: three spans on the first line.
-    EXPECT_EQ(formOf(s, 3).records, 8u);
+    const ExactForm spreadForm = formOf(s, 4);
+    const FormWords spread = wordsOf(spreadForm);
+    EXPECT_EQ(spread.words, (std::vector<uint16_t>{spanWord(1, 10, FORM_ENDS_LINE),
+                                                   spanWord(2, 3, FORM_FILL | FORM_ENDS_LINE)}));
+    EXPECT_EQ(spread.offsets, (std::vector<uint16_t>{FORM_OWN_PIXELS, 22}));
+    EXPECT_EQ(spread.own, (std::vector<uint8_t>{1, 0, 2, 0, 3, 0, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 4, 0,
+                                                5, 0, 6, 0}));
+    // Below the fill's length it stays a fill, and the runs stay the stream's.
+    const FormWords kept = wordsOf(formOf(s, 3));
+    EXPECT_EQ(kept.words, (std::vector<uint16_t>{spanWord(1, 3), spanWord(0, 4, FORM_FILL), spanWord(0, 3, FORM_ENDS_LINE),
+                                                 spanWord(2, 3, FORM_FILL | FORM_ENDS_LINE)}));
+    EXPECT_EQ(kept.offsets, (std::vector<uint16_t>{3, 10, 13, 22}));
 
-    // The budget takes the most spreading that fits, and refuses below the
+    // The budget takes the highest level that fits, and refuses below the
     // plainest form.
     const size_t plain = formOf(s, 0).bytes.size();
-    for (const size_t budget : {spread.bytes.size(), plain, plain - 1}) {
+    ASSERT_EQ(plain, 4u * FORM_RECORD_BYTES);
+    for (const size_t budget : {spreadForm.bytes.size(), plain, plain - 1}) {
         std::vector<uint8_t> out;
         size_t records = 0;
         const bool made = appendBlitForm16(s.data(), s.size(), budget, out, &records);
@@ -342,8 +384,8 @@ TEST(BlitFormLayout, ShortFillsBetweenLiteralsSpreadWithinTheBudget) {
         if (made) {
             EXPECT_LE(out.size(), budget);
         }
-        if (budget == spread.bytes.size()) {
-            EXPECT_EQ(out, spread.bytes);
+        if (budget == spreadForm.bytes.size()) {
+            EXPECT_EQ(out, spreadForm.bytes);
         }
     }
 }
