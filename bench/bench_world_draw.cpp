@@ -1,7 +1,8 @@
 // The world draw of one frame on a busy 500 x 500 map seen at 1280 x 1024:
 // ground on every tile with tall blocking tops, a quarter of it fogged,
-// structures stamped into the layers with their tall looks, and the parts
-// of the animated-object definitions on them. Beside it, in the same run,
+// structures stamped into the layers with their tall looks, the parts of
+// the animated-object definitions on them, and plants and ground items
+// between and below them. Beside it, in the same run,
 // the plain 16-bit blitter over the same sprites, so that the frame's
 // pixels can be set against what plain blitting alone would cost. The
 // half-size view of the same scene is measured too.
@@ -36,6 +37,7 @@
 #include "support/sprite_set_writer.h"
 #include "support/temp_dir.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -214,6 +216,30 @@ void buildScene(int32_t halfSize) {
     }
     gStructureManager.tickAnimObjects();
     gStructureManager.tickAnimObjects();
+    // Plants of one tile in the gaps between the structures with flat items
+    // beside them, and below them a field of larger plants, stones, rubble
+    // and a wreck.
+    const int32_t smallKinds[] = {VEG_IRON, VEG_SILICON, VEG_MOON_GRASS, VEG_PHOTOCYN, VEG_XEROXIAN_INKJET,
+                                  VEG_LUPULUS, VEG_PYROCYN, VEG_MOON_FLOWERS};
+    int32_t k = 0;
+    for (int32_t y = 200; y < 300; y += 5)
+        for (int32_t x = 200; x < 300; x += 5) {
+            world.placePlant(smallKinds[k++ % 8], x + 3, y + 3);
+            world.placeGroundItem(k % 2 == 0 ? GROUND_ITEM_TURF : 5, x + 4, y + 3, 16 * (k % 4));
+        }
+    for (int32_t y = 302; y < 330; y += 4)
+        for (int32_t x = 200; x < 300; x += 4) {
+            if ((x + y) % 3 == 0) world.placePlant((x / 4) % 2 == 0 ? VEG_HYDROMORPHUS : VEG_SPINEWEED, x, y);
+            else if ((x + y) % 3 == 1) world.placeGroundItem(1 + x % 3, x + 1, y + 1, x % 16);
+            else world.placeGroundItem(GROUND_ITEM_RUBBLE, x + 1, y + 1, y % 8);
+        }
+    world.placeGroundItem(GROUND_ITEM_WRECK, 240, 332, 1);
+    for (int32_t slot = 1; slot < GROUND_ITEM_SLOTS; ++slot)
+        if (gVegetationManager.groundItemInSlot(slot) != nullptr) gMapGrid.stampGroundItem(slot);
+    for (int32_t t = 0; t < 3; ++t) {
+        gVegetationManager.tick();
+        gVegetationManager.tickGroundItems();
+    }
     gMapView.centreOnTile(250, 250);
     gMouseInput.x = 640;
     gMouseInput.y = 512;

@@ -1,7 +1,8 @@
 // The world's per-tick program on a 500 x 500 map: what a tick of the world
 // and the map's own upkeep (decay, 1,000 emitters, the interface phase) cost
 // in microseconds and as a share of the 25 ms tick at rate 40 (later work
-// adds its passes to the world tick measured here), and the sight
+// adds its passes to the world tick measured here), the vegetation's pass at
+// its record limits (goal: at most 0.5 ms), and the sight
 // stamps every seeing thing lays, beside a plain byte minimum over 6,400
 // contiguous bytes measured in the same run.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -142,6 +144,59 @@ void BM_MapUpkeep(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// The vegetation at its record limits on the whole map: 2,999 plants of
+// mixed kinds and 4,999 ground items (turf, stones, rubble, flat plants),
+// weeds in a large movement zone so that they live.
+void prepareVegetation() {
+    support::resetGame();
+    support::SmallWorld world;
+    std::fill_n(gMapGrid.zoneMap, MAP_TILE_COUNT, static_cast<uint16_t>(1));
+    gPathFinder.tilesPerZone[1] = MAP_TILE_COUNT;
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_METAFLAXUS, VEG_SPINEWEED, VEG_XEROXIAN_INKJET,
+                             VEG_IRON,         VEG_BAMBOO,     VEG_LUPULUS,   VEG_MOON_GRASS,
+                             VEG_PHOTOCYN,     VEG_SILICON,    VEG_STRIPPER_POD, VEG_PYROCYN};
+    int32_t plants = 0;
+    int32_t items = 0;
+    for (int32_t y = 2; y < MAP_SIZE && plants < VEG_RECORD_SLOTS - 1; y += 5) {
+        for (int32_t x = 2; x < MAP_SIZE && plants < VEG_RECORD_SLOTS - 1; x += 5) {
+            if (world.placePlant(kinds[(x + y) % 12], x, y) != 0) ++plants;
+        }
+    }
+    const int32_t itemKinds[] = {GROUND_ITEM_TURF, 5, 1, GROUND_ITEM_TURF, GROUND_ITEM_RUBBLE, 5};
+    for (int32_t y = 4; y < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; y += 5) {
+        for (int32_t x = 0; x < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++x) {
+            if (x % 5 == 2) continue;
+            if (world.placeGroundItem(itemKinds[(x / 2 + y) % 6], x, y, 16 + (x % 3) * 16) != 0) ++items;
+        }
+    }
+    static bool told = false;
+    if (!told) std::printf("vegetation scene: %d plants, %d ground items\n", plants, items);
+    told = true;
+    gGameMode.state = 14;
+    gGameMode.gameRunning = 1;
+}
+
+// The vegetation's part of the world tick: the breeze, the records' pass and
+// the ground items' pass.
+void BM_VegetationPass(benchmark::State& state) {
+    prepareVegetation();
+    VegetationManager& v = gVegetationManager;
+    // Every record alive before the timing starts.
+    v.tick();
+    v.tickGroundItems();
+    int32_t step = 0;
+    for (auto _ : state) {
+        gGameSession.cycleStep = step++ % 200;
+        ++gGameMode.gameTick;
+        v.tickGrowthCycle();
+        v.tick();
+        v.tickGroundItems();
+        benchmark::ClobberMemory();
+    }
+    if (v.liveRecordCount < 2900 || v.liveGroundItemCount < 4900) state.SkipWithError("the scene lost its vegetation");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // The table, then the stamps against the byte minimum and the tick as a
 // share of the 25 ms tick.
 class TickReporter : public benchmark::ConsoleReporter {
@@ -168,7 +223,7 @@ public:
             }
             std::printf("\n");
         }
-        for (const char* name : {"MapUpkeep", "WorldTick"}) {
+        for (const char* name : {"MapUpkeep", "VegetationPass", "WorldTick"}) {
             const double tick = figure(name);
             std::printf("%-29s %8.2f us   %.3f %% of the 25 ms tick\n", name, tick / 1000.0,
                         tick / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
@@ -198,6 +253,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SightStamp/one-player", BM_SightStamp, false);
     benchmark::RegisterBenchmark("SightStamp/player-0", BM_SightStamp, true);
     benchmark::RegisterBenchmark("MapUpkeep", BM_MapUpkeep);
+    benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());

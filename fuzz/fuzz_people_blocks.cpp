@@ -58,7 +58,8 @@ void checkKept(const Record& r, int32_t slot, bool robot) {
     check(robot ? robotKindDef(r.kind) != nullptr : peepKindDef(r.kind) != nullptr);
     check(r.slot == slot);
     check(r.pathLength >= -1 && r.pathLength <= PATH_MAX_CODES);
-    check(r.pathIndex >= 0 && r.pathIndex <= (r.pathLength > 0 ? r.pathLength : 0));
+    // A path cut short mid-walk may leave the index past its length.
+    check(r.pathIndex >= 0 && r.pathIndex <= PATH_MAX_CODES);
     check(r.subStep >= 0 && r.subStep <= 8 && r.stepDirection >= 0 && r.stepDirection <= 7);
     check(r.fadeLevel >= 0 && r.fadeLevel <= 32);
     if (r.hidden == 0) {

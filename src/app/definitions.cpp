@@ -11,6 +11,7 @@
 #include "ui/game_states.h"
 #include "ui/overlays.h"
 #include "ui/state_layouts.h"
+#include "world/veg_kinds.h"
 
 void buildDefinitions() {
     // Each fly type right after the animations it names.
@@ -21,8 +22,8 @@ void buildDefinitions() {
     // After the animations and animated objects their lists name.
     buildStructureTypeDefinitions();
     buildPeepKindDefinitions();
-    // TODO: vegetation kinds join here, after the peep kinds, when they are
-    // written.
+    // Each vegetation kind right after its animation definition.
+    buildVegKindDefinitions();
     buildGameStates();
     buildScreenLayouts();
     buildDialogDefinitions();

@@ -10,6 +10,14 @@ bool SaveBlockList::add(int16_t blockId, void* data, uint32_t size, bool packed,
     e.blockId = blockId;
     e.afterLoad = afterLoad;
     e.beforeSave = nullptr;
+    e.check = nullptr;
+    return true;
+}
+
+bool SaveBlockList::setCheck(int16_t blockId, SaveBlockCheck check) {
+    SaveBlockEntry* e = find(blockId);
+    if (e == nullptr) return false;
+    e->check = check;
     return true;
 }
 

@@ -12,6 +12,9 @@ constexpr int SAVE_MAX_BLOCKS = 150;
 // blocks runs once per load. A before-save hook runs before the block is
 // written, for owners that clear what a save must not carry.
 using SaveBlockFixup = void (*)();
+// Run on a block's bytes as a load found them, before anything of the game
+// changes; false refuses the whole file.
+using SaveBlockCheck = bool (*)(const uint8_t* data, uint32_t size);
 
 struct SaveBlockEntry {
     void* data = nullptr;
@@ -21,6 +24,7 @@ struct SaveBlockEntry {
     int16_t blockId = 0;
     SaveBlockFixup afterLoad = nullptr;
     SaveBlockFixup beforeSave = nullptr;
+    SaveBlockCheck check = nullptr;
 };
 
 class SaveBlockList {
@@ -36,6 +40,8 @@ public:
 
     // Gives the entry with the id a before-save hook; false without one.
     bool setBeforeSave(int16_t blockId, SaveBlockFixup beforeSave);
+    // Gives the entry with the id a load check; false without one.
+    bool setCheck(int16_t blockId, SaveBlockCheck check);
 
     SaveBlockEntry* find(int16_t blockId);
     int count() const { return count_; }

@@ -16,6 +16,7 @@
 #include "session/mission_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
+#include "world/vegetation_save_blocks.h"
 
 SaveDataFile gSaveDataFile;
 
@@ -85,6 +86,7 @@ void resetBeforeLoad(bool isMap) {
     gGameMode.fadeCounter = 0;
     gPeepManager.clearColonistNames();
     clearPeopleBlockImages();
+    clearVegetationBlockImages();
     if (gSoundSystem.musicCycle.mode == 5) {
         gSoundSystem.fadeOutMusic();
         gSoundSystem.musicCycle.mode = 1;
@@ -232,6 +234,7 @@ bool SaveDataFile::writeToBytes(const SaveBlockEntry* entries, std::vector<uint8
 
 bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* bytes, size_t size, bool isMap,
                                int32_t onlyId, SaveSectionWords* words, SaveProgressCallback progress, Load& load) {
+    ++loadSerial;
     lastError = SaveError::None;
     lastErrorText = "";
     if (size > SAVE_FILE_LIMIT) return fail(SaveError::TooLarge, "file too large");
@@ -292,6 +295,11 @@ bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* byt
         }
         if (progress != nullptr) progress(readProgress(i, dir.blockCount));
     }
+    // The owners' own checks, on the bytes as they came, before anything changes.
+    for (const Load::Block& b : load.blocks) {
+        if (b.entry->check != nullptr && !b.entry->check(load.scratch.data() + b.at, b.rawSize))
+            return fail(SaveError::BadBlock, "block refused by its owner");
+    }
     return true;
 }
 
@@ -313,8 +321,8 @@ bool SaveDataFile::readFromBytes(const SaveBlockEntry* entries, const uint8_t* b
     // carries.
     loadedVersion = load.dir.version;
     directory = load.dir;
-    applyBlocks(load);
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     finishLoad(isMap);
     return true;
 }
@@ -329,8 +337,8 @@ bool SaveDataFile::readBlocksOnlyFromBytes(const SaveBlockEntry* entries, int16_
     if (load.blocks.empty()) return fail(SaveError::NoBlock, "no such block");
     loadedVersion = load.dir.version;
     directory = load.dir;
-    applyBlocks(load);
     directoryLength = load.directoryLength;
+    applyBlocks(load);
     return true;
 }
 

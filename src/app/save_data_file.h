@@ -36,6 +36,9 @@ public:
     // the blocks' fix-ups run, so that they can see what the file carries.
     SaveDirectory directory;
     SaveError lastError = SaveError::None;
+    // Raised as every load starts: a block owner's check can tell the
+    // blocks of the load being applied from those of an earlier one.
+    uint32_t loadSerial = 0;
     const char* lastErrorText = "";
 
     // Listing copies of the description words, filled by readHeaderSections.

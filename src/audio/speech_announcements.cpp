@@ -218,7 +218,7 @@ void announceMaintenanceLevel(int32_t player) {
 void announceDamageLevel(int32_t player) {
     const PlayerRecord* record = gGameSession.player(player);
     if (record == nullptr) return;
-    announceUpkeep(player, record->baseDamage, record->baseDamageMax, EVENT_WORD_DAMAGE_STEP, DAMAGE_PHRASES);
+    announceUpkeep(player, record->baseDamage, record->structureCount, EVENT_WORD_DAMAGE_STEP, DAMAGE_PHRASES);
 }
 
 void announceMilitaryWarnings() {

@@ -5,6 +5,7 @@
 #include "content/control_sprite_items.h"
 #include "content/peep_animations.h"
 #include "content/structure_looks.h"
+#include "content/veg_animations.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -385,7 +386,8 @@ constexpr AnimationScript SCRIPTS[] = {
 
 constexpr size_t OWN_SCRIPTS = sizeof SCRIPTS / sizeof SCRIPTS[0];
 constexpr size_t ALL_SCRIPTS =
-    OWN_SCRIPTS + STRUCTURE_LOOK_ANIMATIONS + CONTROL_ITEM_DEFINITIONS + PEEP_ANIMATION_DEFINITIONS;
+    OWN_SCRIPTS + STRUCTURE_LOOK_ANIMATIONS + CONTROL_ITEM_DEFINITIONS + PEEP_ANIMATION_DEFINITIONS +
+                             VEG_ANIMATION_DEFINITIONS;
 static_assert(ALL_SCRIPTS == ANIMATION_COUNT - 1, "one script per definition");
 
 }  // namespace
@@ -401,6 +403,8 @@ const AnimationScript* animationScripts() {
         for (size_t i = 0; i < CONTROL_ITEM_DEFINITIONS; ++i) a[n++] = items[i];
         const AnimationScript* peeps = peepAnimationScripts();
         for (size_t i = 0; i < PEEP_ANIMATION_DEFINITIONS; ++i) a[n++] = peeps[i];
+        const AnimationScript* plants = vegAnimationScripts();
+        for (size_t i = 0; i < VEG_ANIMATION_DEFINITIONS; ++i) a[n++] = plants[i];
         return a;
     }();
     return all.data();

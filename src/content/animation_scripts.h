@@ -51,11 +51,15 @@ enum AnimationId : int32_t {
     // (peep_animations.h).
     ANIM_PEEPS_FIRST,
     ANIM_PEEPS_LAST = ANIM_PEEPS_FIRST + 69,
+    // The vegetation kinds' definitions, one per kind (veg_animations.h).
+    ANIM_VEG_FIRST,
+    ANIM_VEG_LAST = ANIM_VEG_FIRST + 16,
     ANIMATION_COUNT
 };
 
 constexpr int32_t CONTROL_ITEM_DEFINITIONS = ANIM_CONTROL_ITEMS_LAST - ANIM_CONTROL_ITEMS_FIRST + 1;
 constexpr int32_t PEEP_ANIMATION_DEFINITIONS = ANIM_PEEPS_LAST - ANIM_PEEPS_FIRST + 1;
+constexpr int32_t VEG_ANIMATION_DEFINITIONS = ANIM_VEG_LAST - ANIM_VEG_FIRST + 1;
 constexpr int32_t STRUCTURE_LOOK_ANIMATIONS = ANIM_STRUCTURE_LOOKS_LAST - ANIM_STRUCTURE_LOOKS_FIRST + 1;
 
 // The sprite sets the scripts name.

@@ -7,6 +7,7 @@
 #include "content/control_sprite_items.h"
 #include "content/fly_animation_scripts.h"
 #include "content/structure_looks.h"
+#include "content/veg_animations.h"
 
 namespace {
 
@@ -63,6 +64,28 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_CREATURE, "samples\\anim_creature", 0},
     {SET_SAMPLE_MISSILE, "samples\\anim_missile", 0},
     {SET_SAMPLE_PLANT, "samples\\anim_plant", 0},
+    // The vegetation kinds' sets, and the ground items' sets that are no
+    // landscape theme's.
+    {VEG_SET_FIRST + 0, "plants\\hydromorphus", 0},
+    {VEG_SET_FIRST + 1, "plants\\metaflaxus", 0},
+    {VEG_SET_FIRST + 2, "plants\\protoraptor_pod", 0},
+    {VEG_SET_FIRST + 3, "plants\\spineweed", 0},
+    {VEG_SET_FIRST + 4, "plants\\xeroxian_inkjet", 0},
+    {VEG_SET_FIRST + 5, "plants\\poisonous_veronica", 0},
+    {VEG_SET_FIRST + 6, "plants\\iridium_crystals", 0},
+    {VEG_SET_FIRST + 7, "plants\\iron", 0},
+    {VEG_SET_FIRST + 8, "plants\\titanium", 0},
+    {VEG_SET_FIRST + 9, "plants\\silicon", 0},
+    {VEG_SET_FIRST + 10, "plants\\bamboo", 0},
+    {VEG_SET_FIRST + 11, "plants\\stripper_pod", 0},
+    {VEG_SET_FIRST + 12, "plants\\lupulus", 0},
+    {VEG_SET_FIRST + 13, "plants\\moon_grass", 0},
+    {VEG_SET_FIRST + 14, "plants\\moon_flowers", 0},
+    {VEG_SET_FIRST + 15, "plants\\photocyn", 0},
+    {VEG_SET_FIRST + 16, "plants\\pyrocyn", 0},
+    {SET_GROUND_TURF, "other\\turf", 0},
+    {SET_GROUND_WRECK_HULL, "other\\wreck_hull", 0},
+    {SET_GROUND_FIELD_PLANTS, "other\\field_plants", 0},
     // The sets of the structures' parts.
     {SET_PART_LAMP, "buildings\\part_lamp", 0},
     {SET_PART_DOOR, "buildings\\part_door", 0},

@@ -39,6 +39,12 @@ constexpr int32_t SET_PART_GLOW_MASK = 263;
 constexpr int32_t SET_BEAM_GLOW = 722;
 constexpr int32_t SET_BEAM_GLOW_MASK = 723;
 // Our own sample sets, one per kind of encoding the start-up load handles.
+// The ground items' sets that are no landscape theme's (the rocks, wrecks
+// and stones are the theme's 7, 105 and 275).
+constexpr int32_t SET_GROUND_TURF = 536;
+constexpr int32_t SET_GROUND_WRECK_HULL = 680;
+constexpr int32_t SET_GROUND_FIELD_PLANTS = 714;
+
 constexpr int32_t SET_SAMPLE_COLOUR = 1014;
 constexpr int32_t SET_SAMPLE_PALETTE = 1015;
 constexpr int32_t SET_SAMPLE_PACKED = 1016;

@@ -118,6 +118,10 @@ public:
     void spawnExplosion(int32_t x, int32_t y, int32_t height, int32_t size);
     void spawnExplosionWithSparks(int32_t x, int32_t y, int32_t height, int32_t size);
     void spawnExplosionWithDebris(int32_t x, int32_t y, int32_t height, int32_t size);
+    // 4 plus `extra` smoke puffs near a point (rubble).
+    void spawnSmokePuffs(int32_t x, int32_t y, int32_t height, int32_t extra);
+    // A cloud of 1 to 200 type-71 flies plus `extra` rising from a point (wrecks).
+    void spawnType71Cloud(int32_t x, int32_t y, int32_t height, int32_t extra);
     void spawnHitParticles(int32_t x, int32_t y, int32_t height, int32_t extra, int32_t spread);
     // The flies of a type in a cell's list, but those the next pass frees.
     int32_t countFliesOfTypeInCell(int32_t cell, int32_t type) const;

@@ -76,7 +76,8 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   7-8   u32    parent serial    mother, acidwing pods (55), carried goods (35)
 //   9-10  i16    first target     golf ball (62): x, y it was played to
 //   11-12 i16    aimed target     golf ball (62): x, y after the miss it may take
-//   13-   free for the behaviours
+//   13-14 f32    mine phase       hover mines (39): n x 0.1 for mine n of its attractor
+//   15-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
 enum FlyTypeWord : int32_t {
@@ -92,7 +93,8 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_GOLF_FIRST_TARGET_Y = 10,
     FLY_WORD_GOLF_AIM_X = 11,
     FLY_WORD_GOLF_AIM_Y = 12,
-    FLY_WORD_FIRST_FREE = 13,
+    FLY_WORD_MINE_PHASE = 13,
+    FLY_WORD_FIRST_FREE = 15,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy

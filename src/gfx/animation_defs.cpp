@@ -97,28 +97,47 @@ bool checkAnimationScript(const uint8_t* script, size_t size, bool large, bool t
     return refuse(why, whySize, "no end", size);
 }
 
+namespace {
+
+// Builds the definition of one script after its check; false when refused.
+bool buildFromScript(const AnimationScript& s) {
+    AnimationDef* def = animationDef(s.id);
+    if (def == nullptr) return true;
+    char why[160];
+    if (!checkAnimationScript(s.bytes, s.size, s.large, AnimationDef::characterTemplate != nullptr, why, sizeof why)) {
+        std::fprintf(stderr, "nembrel: animation script %s (%d) refused: %s\n", s.name, s.id, why);
+        std::memset(static_cast<void*>(def), 0, sizeof *def);
+        return false;
+    }
+    if (s.large) {
+        AnimationDef::initFromScriptLarge(def, s.bytes, s.size);
+    } else {
+        AnimationDef::initFromScript(def, s.bytes, s.size);
+    }
+    if (s.id == CHARACTER_TEMPLATE_ANIMATION) AnimationDef::characterTemplate = def;
+    return true;
+}
+
+// The vegetation kinds build their own, each just before its kind.
+bool builtByItsKind(int32_t id) { return id >= ANIM_VEG_FIRST && id <= ANIM_VEG_LAST; }
+
+}  // namespace
+
 int32_t buildAnimationDefinitions() {
     int32_t refused = 0;
     AnimationDef::characterTemplate = nullptr;
     std::memset(static_cast<void*>(gAnimationDefs), 0, sizeof gAnimationDefs);
     const AnimationScript* scripts = animationScripts();
     for (int32_t i = 0; i < animationScriptCount(); ++i) {
-        const AnimationScript& s = scripts[i];
-        AnimationDef* def = animationDef(s.id);
-        if (def == nullptr) continue;
-        char why[160];
-        if (!checkAnimationScript(s.bytes, s.size, s.large, AnimationDef::characterTemplate != nullptr, why,
-                                  sizeof why)) {
-            std::fprintf(stderr, "nembrel: animation script %s (%d) refused: %s\n", s.name, s.id, why);
-            ++refused;
-            continue;
-        }
-        if (s.large) {
-            AnimationDef::initFromScriptLarge(def, s.bytes, s.size);
-        } else {
-            AnimationDef::initFromScript(def, s.bytes, s.size);
-        }
-        if (s.id == CHARACTER_TEMPLATE_ANIMATION) AnimationDef::characterTemplate = def;
+        if (builtByItsKind(scripts[i].id)) continue;
+        if (!buildFromScript(scripts[i])) ++refused;
     }
     return refused;
+}
+
+bool buildAnimationDefinition(int32_t id) {
+    const AnimationScript* scripts = animationScripts();
+    for (int32_t i = 0; i < animationScriptCount(); ++i)
+        if (scripts[i].id == id) return buildFromScript(scripts[i]);
+    return false;
 }

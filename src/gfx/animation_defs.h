@@ -19,8 +19,14 @@ AnimationDef* animationDef(int32_t id);
 bool checkAnimationScript(const uint8_t* script, size_t size, bool large, bool templateReady, char* why,
                           size_t whySize);
 
-// Builds every definition in table order. A script that fails its check is
-// refused with a message on standard error and leaves its definition
+// Builds every definition in table order but the vegetation kinds'. A
+// script that fails its check is refused with a message on standard error
+// and leaves its definition
 // without action slots: a sprite bound to it shows nothing. Returns the
 // number refused.
 int32_t buildAnimationDefinitions();
+
+// Builds the one definition of that number from its script (the vegetation
+// kinds build theirs this way, each just before its kind); false when the
+// number has no script or its script is refused.
+bool buildAnimationDefinition(int32_t id);

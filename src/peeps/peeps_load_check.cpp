@@ -106,7 +106,7 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
     }
     repaired |= repairTo<int32_t>(r.stepCell, cellOfTile(r.stepTileX, r.stepTileY));
     const bool badPath = r.pathLength < -1 || r.pathLength > PATH_MAX_CODES || r.pathIndex < 0 ||
-                         r.pathIndex > std::max<int16_t>(r.pathLength, 0) ||
+                         r.pathIndex > PATH_MAX_CODES ||
                          (r.pathState != PATH_NONE && r.pathState != PATH_WALKING && r.pathState != PATH_FINISHED);
     if (badPath) {
         r.pathLength = -1;

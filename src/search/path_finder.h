@@ -1,5 +1,5 @@
 #pragma once
-// The one search object of the map: its breadth-first queue and search
+// The one search object of the map: its breadth-first queues and search
 // generation, the result fields a caller copies right after a call, the
 // pending rebuild rows, movement zones, passability and sight stamps. Its
 // per-tile maps are members of MapGrid.
@@ -13,7 +13,21 @@ constexpr int32_t SEARCH_GENERATION_LIMIT = 32000;
 constexpr int32_t REBUILD_ROWS_EMPTY_FIRST = 1000;
 // The n-th nearby tile walks its own queue of this many entries.
 constexpr int32_t NEARBY_TILE_QUEUE = 1000;
+// Movement zones 1-999; 0 is no zone.
+constexpr int32_t ZONE_LIMIT = 1000;
+constexpr int32_t ZONE_LINK_GROUPS = 2048;
+// Link groups are numbered in a byte: 1-255.
+constexpr int32_t LINK_GROUP_LAST = 255;
+// Served relabels are this many throttled calls apart.
+constexpr int32_t ZONE_RELABEL_PERIOD = 200;
 
+constexpr int32_t SHARED_ROUTES = 200;
+constexpr int32_t SHARED_ROUTE_BYTES = 516;
+constexpr int32_t VEGETATION_TALLIES = 20;
+constexpr int32_t SEED_QUEUE_ENTRIES = 15687;
+
+struct FloodResult;
+struct AirlockOrigin;
 // Sight stamps: 20 squares of 80 x 80 fog values, stored column by column:
 // byte c * 80 + r is the value for the tile at (c - 40, r - 40) from the
 // stamp's centre; 255 changes nothing. Stamp 0 sees farthest and clearest.
@@ -32,11 +46,23 @@ struct SightStamp {
 
 class PathFinder {
 public:
+    // Zeroes the fields and starts at generation 1. It does not touch the
+    // grid's maps (no order of construction between files is relied on):
+    // they start zeroed, and every reset clears them with clearSearchMaps.
     PathFinder();
 
+    // ---- Request and result fields ----------------------------------------------
     // Number of the current search, 1-32,000; tiles it reached carry it in
     // MapGrid::generationStamps.
     int32_t generation = 1;
+    // Start and goal of a path request.
+    int32_t startX = 0;
+    int32_t startY = 0;
+    int32_t goalX = 0;
+    int32_t goalY = 0;
+    // The tile found by the ring and neighbour searches.
+    int32_t resultX = 0;
+    int32_t resultY = 0;
     // The rows the rebuild passes visit.
     int32_t rebuildRowFirst = REBUILD_ROWS_EMPTY_FIRST;
     int32_t rebuildRowLast = 0;
@@ -44,19 +70,121 @@ public:
     int32_t pickX = 0;
     int32_t pickY = 0;
     int32_t pickSlot = 0;
+    // The tile chosen by the goal-tile searches.
+    int32_t chosenX = 0;
+    int32_t chosenY = 0;
+    int32_t chosenSlot = 0;
+    // The second tile of a pair (meeting tiles).
+    int32_t secondX = 0;
+    int32_t secondY = 0;
+    int32_t foundStructure = 0;
+    int32_t foundPeep = 0;
+    // The nearest unseen tile.
+    int32_t unexploredX = 0;
+    int32_t unexploredY = 0;
+    int32_t unexploredSlot = 0;
+    // The best visible target: its TargetKind, slot and serial.
+    int32_t bestTargetKind = 0;
+    int32_t bestTargetIndex = 0;
+    int32_t bestTargetSerial = 0;
+
+    // ---- Movement zones -------------------------------------------------------------
+    // 1 when a map change has altered passability since the last relabel.
     int32_t zonesDirty = 0;
-    // The breadth-first queue: the level of the tile last taken, and the
-    // entries (slot, row, column), wrapping at the map's size.
+    // Tiles of each zone (the vegetation tick reads it); entry 0 stays 0.
+    uint32_t tilesPerZone[ZONE_LIMIT] = {};
+    // Routes shared by walkers; only saved games bring them, and nothing in
+    // the running game reads or writes their bytes.
+    uint8_t sharedRoutes[SHARED_ROUTES][SHARED_ROUTE_BYTES] = {};
+    // Vegetation records per VegKind.
+    uint32_t vegetationTallies[VEGETATION_TALLIES] = {};
+
+    // ---- The queues ---------------------------------------------------------------------
+    // The level of the tile last taken, and the next entry to take and to fill.
     int32_t currentLevel = 0;
     int32_t queueHead = 0;
     int32_t queueTail = 0;
+    // The second queue of the base-distance update.
+    int32_t seedQueueHead = 0;
+    int32_t seedQueueTail = 0;
+    // Where a path's direction codes go, set per request; and how many there are.
+    uint8_t* pathBuffer = nullptr;
+    int32_t pathCodeCount = 0;
+    // The breadth-first queue: entries (slot, row, column), wrapping at the
+    // map's size in the floods.
     uint32_t queueSlot[MAP_TILE_COUNT] = {};
     uint16_t queueRow[MAP_TILE_COUNT] = {};
     uint16_t queueColumn[MAP_TILE_COUNT] = {};
+    uint32_t seedQueueSlot[SEED_QUEUE_ENTRIES] = {};
+    uint16_t seedQueueRow[SEED_QUEUE_ENTRIES] = {};
+    // The link group of each zone; 0 none. Only entries 0-999 are used.
+    uint8_t zoneLinkGroup[ZONE_LINK_GROUPS] = {};
 
-    // Every search begins here: the next generation (past 32,000 it is 1
-    // again and the stamps are cleared), and the start tile queued at level 1.
+    // ---- The search maps and templates ------------------------------------------------
+    // Zero zoneMap, passability, distanceField and generationStamps.
+    void clearSearchMaps();
+    // The next generation: past 32,000 it is 1 again, with every stamp cleared.
+    void beginGeneration();
+    // Every search begins here: the next generation and the start tile
+    // queued at level 1.
     void startSearch(int32_t slot, int32_t row, int32_t column);
+    // The breadth-first flood from a tile on the diamond (flood_search.h).
+    template <class Search>
+    FloodResult flood(int32_t slot, int32_t row, int32_t column, Search& search);
+    // The same flood from the queue as it stands (entries queueHead to
+    // queueTail - 1, stamped in this generation): a search with several seeds.
+    template <class Search>
+    FloodResult continueFlood(Search& search);
+    // The breadth-first route search from (x, y) to the goal slot within a
+    // budget of entries taken (flood_search.h); false when the start is off
+    // the map, the budget is spent or the queue runs dry.
+    template <class Search>
+    bool pathSearch(int32_t startX, int32_t startY, int32_t goalSlot, int32_t budget, Search& search);
+    // Present for the developer tools: the next free queue entry, and the
+    // slot at a queue index (0 outside the queue's entries).
+    int32_t getQueueTail() const { return queueTail; }
+    uint32_t getQueueSlot(int32_t index) const;
+
+    // ---- Passability (passability.cpp) ------------------------------------------------
+    // Recomputes the passability byte of one tile of a row.
+    void computeTilePassability(int32_t row, int32_t slot);
+    // Every tile, in slot order.
+    void rebuildAllPassability();
+    // The tile, then its eight neighbours in TileDirection order; neighbours
+    // off the diamond do not exist and are left alone.
+    void updatePassabilityAround(int32_t row, int32_t slot);
+    // Makes the neighbours' bits towards a tile agree with the tile's own.
+    void repairPassabilityAround(int32_t slot, int32_t row);
+    // The live test a walker makes before each step: 1 when the step in the
+    // direction may be taken now.
+    int32_t canStepInDirection(int32_t slot, int32_t row, int32_t direction) const;
+
+    // ---- Movement zones (zones.cpp) ---------------------------------------------------
+    // Relabels the zones when they are dirty, at most once per 200 calls,
+    // or at once when forced; 1 when it relabelled.
+    int32_t relabelZones(int32_t force);
+    // The link groups of the zones on both sides of every airlock.
+    void buildLinkGroups();
+    // The link groups from a list of airlock origin tiles in slot order.
+    void linkAirlockRings(const AirlockOrigin* airlocks, int32_t count);
+    // Non-zero when the zones are connected: zone a when equal, b when they
+    // share a link group, 0 otherwise or when either is 0.
+    int32_t zonesLinked(int32_t a, int32_t b) const {
+        if (a == 0 || b == 0) return 0;
+        if (a == b) return a;
+        if (static_cast<uint32_t>(a) >= ZONE_LINK_GROUPS || static_cast<uint32_t>(b) >= ZONE_LINK_GROUPS) return 0;
+        const uint8_t g = zoneLinkGroup[a];
+        return g != 0 && g == zoneLinkGroup[b] ? b : 0;
+    }
+
+    // ---- Saved games (search_save_blocks.cpp) -------------------------------------------
+    // After a load or a resynchronisation: zones above 999 become 0, the
+    // tiles of each zone are counted again and the zones are marked dirty.
+    // Returns the number of zone entries changed.
+    int32_t repairLoadedZones();
+    // Clears every bit towards a neighbour off the diamond; returns the
+    // number of bytes changed.
+    int32_t repairLoadedPassability();
 
     // ---- Rebuild marks and rows (map_upkeep_floods.cpp) -----------------------
     // Writes 2 into the rebuild mark of every tile within `limit` levels of
@@ -84,6 +212,9 @@ public:
     // Once at start-up. The stamps never change afterwards and outlive
     // reset(); the same on every machine (see the builder).
     void buildSightStamps();
+    // TileFlag 0x2 set (or cleared for 0) on the tiles an eight-way flood
+    // from (x, y) reaches within level 7.
+    void setGolfFlagNear(int32_t x, int32_t y, int32_t set);
     // Stamp n, 0-19 (built first if start-up has not).
     const SightStamp& sightStamp(int32_t n);
     // Stamp |n| centred on (x, y) into the player's fog (player 0: all four
@@ -97,24 +228,13 @@ public:
     // ---- Damage marks (damage_marks.cpp) ----------------------------------------
     void spreadDamageMarks(int32_t structure, int32_t hitSlot);
 
-    void rebuildAllPassability();
-    void relabelZones(int32_t force);
-
-    // ---- Services asked by the walking of peeps and robots ------------------
+    // ---- Walking paths (walking_services.cpp) -------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its
     // direction codes into the walker's buffer, which the walker clears.
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t goalX = 0;
-    int32_t goalY = 0;
-    uint8_t* pathBuffer = nullptr;
-    int32_t pathCodeCount = 0;
     void setPathBuffer(uint8_t* buffer);
     // The staged search for the walker's owner: the codes written, 0 when
     // there is no path.
     int32_t findPath(int32_t player);
-    // Not 0 when the two movement zones are connected.
-    int32_t zonesLinked(int32_t zoneA, int32_t zoneB);
     // A route that keeps out of levels 1-3 of the player's base-distance
     // map; 1 when the goal was reached.
     int32_t searchAvoidingBase(int32_t x, int32_t y, int32_t player, int32_t allowIgnorePassability);
@@ -123,12 +243,15 @@ public:
                    int32_t limitDrop);
     // A path by greedy steps towards a level of the base-distance map.
     int32_t traceTowardsBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
-    // The live test before each step of a stored path: 1 when the step in
-    // the direction may be taken from the tile of the slot and row.
-    int32_t canStepInDirection(int32_t slot, int32_t row, int32_t direction);
 
-    // Back to the state after construction, in place (the queues are large).
+    // Back to the state after construction, in place (the queues are large),
+    // with the search maps of the grid cleared.
     void reset();
+
+private:
+    void labelZones();
+    // Labels the zone of a seed through the passability bits; returns its tiles.
+    uint32_t floodZone(int32_t seed, int32_t seedRow, int32_t zone);
 };
 
 extern PathFinder gPathFinder;

@@ -1,11 +1,15 @@
 #include "session/game_session.h"
 
+#include <cstring>
 #include <memory>
 
+#include "app/call_trace.h"
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/vegetation_manager.h"
 
 GameSession gGameSession;
 
@@ -28,16 +32,69 @@ void GameSession::worldTick() {
     // The map's upkeep runs only in a game that is neither paused nor held.
     const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
     if (running) gMapGrid.tickTileDecay();
-    // The in-game upkeep: the flies come after the people.
+    // The in-game upkeep: the growth cycle, the buildings' upkeep and the
+    // vegetation before the people and the flies, the late type pass near
+    // the end.
+    if (running) gVegetationManager.tickGrowthCycle();
+    gStructureManager.updateReserves();
+    gStructureManager.tick();
+    gStructureManager.tickAnimObjects();
+    if (running) {
+        gVegetationManager.tick();
+        gVegetationManager.tickGroundItems();
+    }
     gFlyPool.updateAll();
     if (running) gMapGrid.tickAmbientEvents();
+    gStructureManager.runLateTypePass();
+}
+
+int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
+                                     int32_t step, int32_t flag) {
+    // TODO: the request list and its count, and the rest of the request
+    // work (the running game's work). The request is kept in the table so
+    // that it can be served and read back.
+    app::traceCall("GameSession::addDroidRequest", kind);
+    PlayerRecord* p = this->player(player);
+    const StructureRecord* s = gStructureManager.structureAt(structure);
+    if (p == nullptr || s == nullptr) return 0;
+    for (int32_t i = 1; i < DROID_REQUEST_SLOTS; ++i) {
+        DroidRequest& r = p->droidRequests[i];
+        if (r.state != 0) continue;
+        r = DroidRequest{};
+        r.state = 2;
+        r.structure = static_cast<int16_t>(structure);
+        r.structureSerial = s->serial;
+        r.goodsKind = static_cast<int16_t>(kind);
+        r.priority = priority;
+        r.priorityStep = step;
+        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
+        // A running serial over the player's requests: one past the highest.
+        uint32_t serial = 0;
+        for (const DroidRequest& q : p->droidRequests) serial = q.serial > serial ? q.serial : serial;
+        r.serial = serial + 1;
+        r.direction = static_cast<uint16_t>(flag);
+        return i;
+    }
+    return 0;
+}
+
+void GameSession::sortDroidRequests(int32_t, int32_t mode) {
+    // TODO: the request list ordered by priority, served and stale requests
+    // last, aged by their steps in mode 1 (the running game's work).
+    app::traceCall("GameSession::sortDroidRequests", mode);
+}
+
+int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
+                                      int32_t step, int32_t flag) {
+    app::traceCall("GameSession::postDroidRequest", kind);
+    const int32_t index = addDroidRequest(player, structure, kind, priority, step, flag);
+    sortDroidRequests(player, 0);
+    return index;
 }
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
-void GameSession::clearSavedTail() {
-    // TODO: the session tail of block 3042.
-}
+void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
     // TODO: the word group of block 3072 and its start copy.
@@ -114,6 +171,15 @@ void GameSession::addRepairRequest(int32_t playerSlot, int32_t target, uint32_t 
 }
 
 SkirmishPlayers gSkirmishPlayers;
+
+void SkirmishPlayers::registerStructure(int32_t) {
+    // TODO: the player's list of at most 100 structures, leaving out the
+    // types the computer players do not count (the computer players' work).
+}
+
+void SkirmishPlayers::clearStructureList(int32_t) {
+    // TODO: the player's structure list emptied (the computer players' work).
+}
 
 void SkirmishPlayers::noteAttack(int32_t, int32_t) {
     // TODO: the computer players' attack counts.

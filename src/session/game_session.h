@@ -115,10 +115,12 @@ struct PlayerRecord {
     // requests kept by the last sort over the structures tallied.
     uint16_t baseDamage;
     uint16_t robotRepairTally;
-    uint16_t baseDamageMax;
-    uint16_t counter402;
+    // Live structures with hit points that are not interior, counted anew
+    // by every building tick; the base-damage announcement divides by it.
+    uint16_t structureCount;
+    uint16_t plantTickCount;  // plants that ran this tick (the building tick clears it)
     uint16_t kills;  // hostile units destroyed by this player's units
-    uint16_t counter406;
+    uint16_t runningPlantCount;  // power plants running this tick (read by canOperate)
     DroidRequest droidRequests[DROID_REQUEST_SLOTS];
     uint16_t droidRequestList[DROID_REQUEST_SLOTS];  // 65535 an empty entry
     int16_t droidRequestCount;
@@ -136,7 +138,25 @@ struct PlayerRecord {
     uint16_t conditionStatus;  // 3 while a structure is below full strength
     uint16_t choreFlag55466;
     GoodsPrice goodsPrices[14];
-    uint8_t reserved55524[84];
+    // The building tick's other per-tick counters, cleared at its start for
+    // the tick's structures to fill, and the two it carries over from them.
+    uint16_t oxygenPlantTicks;
+    uint16_t domeCount;
+    uint16_t bedTickCount;
+    uint16_t powerPlantTicks;
+    uint16_t interiorDamagedCount;
+    uint16_t interiorRoleCount;
+    int16_t airSupplyFactor;      // the last tick's oxygenPlantTicks
+    int16_t powerStationEnabled;  // the last tick's powerPlantTicks
+    int16_t alertMode;            // the player's alert toggle
+    uint16_t reserved55542;
+    uint32_t radarPresent;  // set by a working radar, cleared by every building tick
+    int32_t airNominal;     // the nominal level of the air reserve (reserve B)
+    // The player's bridge, which the bridge writes every tick.
+    int16_t bridgeCacheSlot;
+    uint16_t reserved55554;
+    uint32_t bridgeCacheSerial;
+    uint8_t reserved55560[48];
     uint16_t goodsLimitA[35];
     uint16_t goodsLimitB[35];  // the reserve kept back from cargo jobs
     uint16_t powerBalanceWord;
@@ -233,6 +253,12 @@ static_assert(offsetof(PlayerRecord, droidRequestCount) == 42408);
 static_assert(offsetof(PlayerRecord, repairRequests) == 42412);
 static_assert(offsetof(PlayerRecord, repairCount) == 55412);
 static_assert(offsetof(PlayerRecord, goodsPrices) == 55468);
+static_assert(offsetof(PlayerRecord, structureCount) == 400);
+static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
+static_assert(offsetof(PlayerRecord, oxygenPlantTicks) == 55524);
+static_assert(offsetof(PlayerRecord, radarPresent) == 55544);
+static_assert(offsetof(PlayerRecord, bridgeCacheSerial) == 55556);
+static_assert(offsetof(PlayerRecord, goodsLimitA) == 55608);
 static_assert(offsetof(PlayerRecord, goodsLimitB) == 55678);
 static_assert(offsetof(PlayerRecord, wageRate) == 55752);
 static_assert(offsetof(PlayerRecord, roster) == 55760);
@@ -268,7 +294,9 @@ struct SessionTail {
     uint32_t reserved172;
     uint32_t dayChanged;
     uint32_t hourChanged;
-    uint32_t zoneRelabelRequest;
+    // The path finder's relabel throttle: the calls left to the next
+    // relabel that may be served.
+    int32_t zoneRelabelCountdown;
     uint32_t sessionTicks;
     uint32_t word192;
     uint32_t vegetationUpkeep196;
@@ -328,9 +356,11 @@ struct SessionTail {
 };
 
 constexpr size_t SESSION_TAIL_BYTES = 87420;
+constexpr int16_t SESSION_TAIL_BLOCK_ID = 3042;
 static_assert(sizeof(SessionTail) == SESSION_TAIL_BYTES);
 static_assert(offsetof(SessionTail, hour) == 164);
 static_assert(offsetof(SessionTail, day) == 168);
+static_assert(offsetof(SessionTail, zoneRelabelCountdown) == 184);
 static_assert(offsetof(SessionTail, missionArmed) == 208);
 static_assert(offsetof(SessionTail, playerSlotMap) == 220);
 static_assert(offsetof(SessionTail, tradeList) == 3288);
@@ -370,8 +400,39 @@ public:
     // 1-299 while the ground shakes, else 0; the world draw shakes the view
     // by it (its saved home comes with the quakes).
     int32_t quakeCounter;
+    // The vegetation counters of the running game: zeroed by the vegetation
+    // pass at the start of every tick and counted by the kind updates, so
+    // no file carries them.
+    struct VegetationCounters {
+        uint32_t deposits;
+        uint32_t iron;
+        uint32_t titanium;
+        uint32_t silicon;
+        uint32_t iridium;
+        uint32_t unseenHydromorphus;
+        uint32_t unseenBamboo;
+        uint32_t unseenInkjets;
+        uint32_t veronicas;
+    } vegetationCounters;
+    // The running game's fog-of-war switch: while it is on, light plants
+    // and wrecks reveal the fog around them. TODO: the game option that
+    // sets it and its saved place come with the world tick.
+    int32_t fogOfWar = 1;
+
+    // Game option word 7 of the tail: while 0 the structures of players 3
+    // and 4 do not age, time out or behave.
+    bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
 
     void worldTick();
+    // A request for the cargo droids at a structure: the index of the
+    // first free of the player's request slots, 0 when all are taken.
+    int32_t addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                            int32_t flag);
+    // Mode 1 also ages every request by its step.
+    void sortDroidRequests(int32_t player, int32_t mode);
+    // addDroidRequest, then sortDroidRequests with mode 0.
+    int32_t postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
+                             int32_t flag);
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
@@ -409,6 +470,9 @@ extern GameSession gGameSession;
 // The computer players.
 class SkirmishPlayers {
 public:
+    // The building tick's list of each player's structures.
+    void registerStructure(int32_t slot);
+    void clearStructureList(int32_t player);
     // Counts an attack on the victim player by an attacker (a player, or a
     // cause below 0).
     void noteAttack(int32_t victim, int32_t attacker);

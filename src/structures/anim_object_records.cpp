@@ -87,7 +87,7 @@ int32_t StructureManager::createAnimObjectAt(int32_t owner, int32_t tileX, int32
         if (isDiamondTile(x, y)) gMapGrid.tileFlags[MapView::tileToSlot(x, y)] |= TILE_STRUCTURE_SOLID;
     }
 
-    o.fresh = 1;
+    o.visible = 1;
 
     if (def->childDef > 0 && depth < MAX_CHILD_DEPTH) {
         const int32_t child = createAnimObjectAt(owner, tileX, tileY, def->childDef, structure, depth + 1);

@@ -1,37 +1,156 @@
 #pragma once
-// The building manager: structure records, the queries other subsystems ask
-// of them, and the animated parts that structures place on the map.
+// The building manager: the 3,000 structure records and the 3,000 animated
+// parts structures place on the map, the manager's own words, creation,
+// the three ways a structure goes away, the building tick and the queries
+// other subsystems ask.
 #include <cstdint>
 
 #include "gfx/anim_object.h"
 #include "structures/structure_record.h"
 
 constexpr int32_t ANIM_OBJECT_SLOTS = 3000;  // slot 0 is never used
+constexpr int32_t STRUCTURE_PLAYERS = 5;      // players 0-4
+// A corridor is refused while fewer slots than this are free.
+constexpr int32_t CORRIDOR_FREE_SLOTS = 500;
+
+// The build command's choice of look for the decorative types 130-141
+// (action and frame of part 0); 0, 0 when none was chosen.
+struct StructureAppearance {
+    int32_t action = 0;
+    int32_t frame = 0;
+};
 
 class StructureManager {
 public:
+    StructureManager();
+
+    // ---- The manager's words, in their order; none of them is saved.
+    // One past the highest slot that may be in use; scans run below it.
+    int32_t slotBound = STRUCTURE_SLOTS;
+    // Records of a non-zero state, as the last building tick counted them.
+    int32_t liveCount = 0;
+    StructureRecord records[STRUCTURE_SLOTS] = {};
+    // The selected-structure panel's structure and two interface words.
+    uint32_t selectedSlot = 0;
+    uint32_t selectedSerial = 0;
+    uint32_t interfaceWords[2] = {};
+    // Per player: the power balance, and the condition statistics, must be
+    // recomputed (the map's placement and removal set them too).
+    uint32_t powerDirty[STRUCTURE_PLAYERS] = {};
+    uint32_t statsDirty[STRUCTURE_PLAYERS] = {};
+    uint32_t blinkPhase = 0;  // an interface blink toggle
+    uint32_t blinkCounter = 0;
+    // 1: the tick refreshes every structure's surround tiles, -1 every
+    // floor's; it moves one step toward 0 per tick.
+    int32_t surroundCountdown = 0;
+    uint32_t fieldsDirty = 0;    // the force-field network must be rebuilt
+    uint32_t golfPassFlag = 0;   // the golf tees and holes must mark their areas again
+    // Lowered by the tick while not 0; at 1 every corridor looks for its
+    // air source again.
+    int32_t corridorRefreshCountdown = 0;
+    uint32_t queryPeep = 0;     // the peep the interface asks about
+    uint32_t reasonTextId = 0;  // the text of the last refusal
     // The animated-object pass's record bound, set to the slot count on every pass.
     uint32_t animObjectBound = 0;
     // The slot the animated-object pass is processing.
     int32_t currentAnimObject = 0;
     AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
-    StructureRecord records[STRUCTURE_SLOTS] = {};
-    // Per player 0-4: a structure of the player was damaged, so its condition
-    // statistics are due again (the under-attack flag).
-    uint32_t statsDirty[5] = {};
+    // The extractor whose annex is created next, as placement creates a
+    // group main structure first (0 none).
+    int32_t lastExtractor = 0;
+    // Set by a load: the next sight pass takes every live structure's sight
+    // out and applies it again, leaving the loaded records as they were saved.
+    uint32_t sightReapplyPending = 0;
 
-    // The slot of the owner's first live structure of the type, 0 when none.
+    // ---- References --------------------------------------------------------------
+    // A slot 1-2999 whose record carries the serial.
+    bool isReferenceValid(int32_t slot, uint32_t serial) const;
+    // The same, and the record is live (neither free nor being destroyed).
+    bool isLiveReference(int32_t slot, uint32_t serial) const;
+    // The record of a slot 1-2999, null for any other; and the empty
+    // record of slot 0 for any other value.
+    StructureRecord* structureAt(int32_t slot);
+    const StructureRecord& record(int32_t slot) const;
+    // Part k of a structure: its index is not 0 and inside the objects,
+    // and the object there carries the part's serial; null otherwise.
+    AnimObject* validPart(const StructureRecord& s, int32_t k);
+
+    // ---- Records -------------------------------------------------------------------
+    void clearAllRecords();
+    // A new structure: the slot, or 0 when refused (no free slot, or a
+    // corridor with fewer than 500 slots free). The seventh argument is
+    // not used. The appearance is the build command's choice for the
+    // decorative types.
+    int32_t createStructure(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type, int32_t footprint,
+                            int32_t unused, int32_t placementArg, StructureAppearance appearance = {});
+    // State 3 for the structure and every linked structure whose serial
+    // still matches, bridges excepted.
+    void condemnWithLinks(int32_t slot);
+    void condemnAllOfOwner(int32_t player);
+    // State 3, and the structure taken out of the link lists that still
+    // name it at its back-link index.
+    void detachLinks(int32_t slot);
+    // Frees a structure at once: from the building tick and demolition
+    // (release) or from placement and map editing (remove).
+    void releaseStructure(int32_t slot);
+    void removeStructure(int32_t slot);
+    // The structure with its links (bridges never); a corridor alone unless forced.
+    void demolish(int32_t slot, int32_t force);
+    void refreshFootprintsWithLinks(int32_t slot);
+    // 1 + the highest bay number of the owner's other active medical bays.
+    uint16_t nextBayNumber(int32_t slot);
+    // After the blocks are read: the records of old versions zeroed,
+    // sprites and definitions bound again, the version repairs and the
+    // entrance marks.
+    void rebindAfterLoad(int32_t version);
+    // Right after the saved records are read, before anything runs: a
+    // record that cannot stand (a state, type, owner, tile or slot word out
+    // of its range, a craft queue that cannot be walked) is freed with its
+    // parts and reported; free records are zeroed; slotBound follows.
+    // Returns the number freed.
+    int32_t checkLoadedRecords();
+    // The same for the animated objects: a state out of range frees the
+    // object; user, structure and float words out of range are cleared.
+    int32_t checkLoadedAnimObjects();
+    // The fog back over a footprint and a 2-tile margin on the player's
+    // map (every player's for player 0), then requestSightRefreshNear.
+    void refogAndRefreshSight(int32_t tileX, int32_t tileY, int32_t size, int32_t player);
+    // Every live structure whose top corner lies less than 60 tiles away on
+    // each axis and whose sight is settled applies its sight again.
+    void requestSightRefreshNear(int32_t tileX, int32_t tileY);
+    // Every live structure takes its sight out and applies it again on the
+    // next tick.
+    void requestSightReapplyAll();
+
+    // ---- The building tick (structure_tick.cpp) ----------------------------------
+    void tick();
+    // For every active record: the late display of type 19 and the weapon cell 113.
+    void runLateTypePass();
+    // On a floor: where another structure stands above it, that structure
+    // gets deleteNow; 1 when nothing stands on it.
+    int32_t checkFloorClear(int32_t slot);
+    // The golf tees and holes mark their areas while golfPassFlag is set.
+    void markGolfAreas();
+
+    // ---- Services of later building work (structure_services.cpp) ----------------
+    void balancePower(int32_t player);
+    void updateConditionStats(int32_t player);
+    void rebuildForceFieldNetwork();
+    void applySight(int32_t slot);
+    void undoSight(int32_t slot);
+    void updateReserves();
+
+    // ---- Queries ---------------------------------------------------------------------
+    // The owner's first live structure of the type, 0 when none; for the
+    // bridge the player's cached bridge first.
     int32_t findFirstOfType(int32_t owner, int32_t type);
+    int32_t findFirstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
     // Units of the goods kind held in the owner's active warehouses.
     int32_t countWarehouseStock(int32_t owner, int32_t goodsKind);
-    // Whether the record at the slot still has the serial (a structure
-    // reference stays valid only that long).
-    bool isReferenceValid(int32_t slot, uint32_t serial);
     // Non-zero when the tile lies under a live defence shield.
     int32_t isShielded(int32_t tileX, int32_t tileY);
-    // The record of a slot; the empty record of slot 0 for any other value.
-    const StructureRecord& record(int32_t slot) const;
 
+    // ---- Animated parts (anim_object_records.cpp) -----------------------------------
     // Creates an object of definition `number` at a tile; returns its slot,
     // or 0 when slots 1-2999 are all taken, the definition does not exist
     // or the tile lies off the map.
@@ -47,8 +166,9 @@ public:
     AnimObject* animObject(int32_t slot);
 
     // ---- Asked by the people ----------------------------------------------
-    // The main structure of the structure's placement group (link entry 0),
-    // 0 when the slot holds no live structure.
+    // The first linked structure (serial matching) whose type has a worker
+    // activity, else link entry 0 as stored; 0 when the slot holds no live
+    // structure.
     int32_t getMainLink(int32_t structure);
     // The serial of the structure in the slot, 0 when none.
     uint32_t serialOf(int32_t structure);
@@ -78,6 +198,17 @@ private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
     void repairAnimObjectChains();
+
+public:
+    // Writes airlockState into every live airlock and type-106 structure and
+    // recomputes the passability around each (its footprint grown by one
+    // tile): 0 closes them while the movement zones are labelled, 1 opens them.
+    void setAirlockState(int32_t value);
+    void setUpType(int32_t slot, StructureAppearance appearance);
+    // Creates part k of a structure as creation does, storing its slot and serial.
+    void createPart(int32_t slot, int32_t k);
+    void freeStructure(int32_t slot, int32_t flag);
+    void repairOldVersion(int32_t slot, int32_t version);
 };
 
 extern StructureManager gStructureManager;

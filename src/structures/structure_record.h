@@ -1,36 +1,347 @@
 #pragma once
-// The fields of a structure record read so far by the map view, the world
-// draw and the tile effects: the shared map-object header (its kind and
-// kindCopy are the structure's type and the type's copy; its hit points are
-// the structure's), the centre tile, the links of its placement group and
-// the words the draw shades and marks by. The full record comes with the
-// structure records.
+// A structure record: the map-object header, the words every structure
+// keeps, and the words of the per-type behaviours, laid out once for all so
+// that no later work moves them. The saved image (block 3081) keeps every
+// field at a fixed offset of a 1,320-byte record, listed beside the field.
+#include <cstddef>
 #include <cstdint>
 
 #include "peeps/world_object.h"
 
+class StructureTypeDef;
+
 constexpr int32_t STRUCTURE_SLOTS = 3000;  // slot 0 is never used
+constexpr size_t STRUCTURE_SAVED_BYTES = 1320;
+
 constexpr int32_t STRUCTURE_LINKS = 40;
+constexpr int32_t STRUCTURE_PARTS = 30;
+constexpr int32_t STRUCTURE_GOODS_KINDS = 35;
+constexpr int32_t WAREHOUSE_SLOTS = 4;
+constexpr int32_t FOOTPRINT_SLOTS = 36;
+
+// The record states; a structure is live while it is neither free nor
+// being destroyed, and active in state 2.
+enum StructureState : uint16_t {
+    STRUCTURE_FREE = 0,
+    STRUCTURE_NEW = 1,     // becomes active on the next building tick
+    STRUCTURE_ACTIVE = 2,
+    STRUCTURE_DOOMED = 3,  // released by the next building tick
+};
+
+inline bool isLiveState(uint32_t state) { return state != STRUCTURE_FREE && state != STRUCTURE_DOOMED; }
+
+// A reference to a structure: trusted only while the record in the slot
+// still carries the serial it had when the reference was taken.
+struct StructureRef {
+    uint16_t slot = 0;
+    uint32_t serial = 0;
+};
 
 struct StructureRecord : WorldObject {
-    // tileX + footprint / 2, tileY + footprint / 2, and its map slot.
-    uint16_t centreX = 0;
-    uint16_t centreY = 0;
-    uint32_t centreCell = 0;
+    // The header's words under the names the building code uses: the kind
+    // is the structure type, and `dead` asks the next tick to demolish it.
+    int16_t& type() { return kind; }
+    int32_t type() const { return kind; }
+    int16_t& typeCopy() { return kindCopy; }
+    int32_t typeCopy() const { return kindCopy; }
+    uint16_t& deleteNow() { return dead; }
+    uint32_t deleteNow() const { return dead; }
+    const StructureTypeDef* def() const { return static_cast<const StructureTypeDef*>(definition); }
 
-    // What the world draw reads to shade a structure and its parts and to
-    // show its status icons.
-    uint16_t operating = 0;      // 1 while the structure works
-    int16_t damage = 0;          // 100 or more: damaged and unusable
-    uint16_t noticeIcon = 0;     // 1-3: the notice shown over it
-    uint16_t buildSequence = 0;  // the owner's count of placements, shown in the editor
-    int16_t supplyReached = 0;   // network structures: the supply reaches them
-    // The structures of its placement group by slot and serial; entry 0 is
-    // the group's main structure (which holds itself there).
-    uint16_t linkSlots[STRUCTURE_LINKS] = {};
-    uint32_t linkSerials[STRUCTURE_LINKS] = {};
-    // Where the world draw put the structure's tile on the back buffer this
-    // frame; view state, never read by the simulation and saved as 0.
-    int16_t screenX = 0;
-    int16_t screenY = 0;
+    // --- The words of every structure, in their order (offsets 156-861).
+    AnimatedSprite sprite2;  // 156: bound to the definition's animation2
+    AnimatedSprite sprite3;  // 204: bound to animation3 after a load
+    uint32_t age;            // 252: ticks active
+    // 256: the last argument of creation (15 after creation for the types
+    // whose argument picks their start action instead: 74, 129, 150).
+    uint16_t placementArg;
+    uint16_t centreX;  // 258: tileX + footprint / 2
+    uint16_t centreY;
+    uint32_t centreCell;    // 264
+    uint16_t unitIndex;     // 268: the robot, peep or fly created with it; a bed's resident
+    uint32_t unitSerial;    // 272
+    uint16_t workerIndex;   // 276: the peep working it, 0 none
+    uint32_t workerSerial;  // 280
+    uint16_t switchedOn;    // 284: 1 at creation, set again by every power balance
+    uint16_t operating;     // 286: 1 while it works
+    uint16_t plantLoad;     // 288: power plants: units of output taken
+    // 290: 1 apply the sight on the next tick, -1 undo and apply, 0 done.
+    int16_t sightRefresh;
+    int32_t plantFuel;  // 292: iridium plant
+    // 296: the linked structures; entry 0 is the group's main structure.
+    uint16_t linkSlots[STRUCTURE_LINKS];
+    uint32_t linkSerials[STRUCTURE_LINKS];  // 376
+    // 536: where this structure stands in its group's link lists (0 for
+    // the main structure, k for the group's k-th member).
+    uint16_t backLinkIndex;
+    uint16_t partIndex[STRUCTURE_PARTS];   // 538: AnimObject slot of part k, 0 none
+    uint32_t partSerial[STRUCTURE_PARTS];  // 600
+    uint16_t sightRadius;                  // 720: 18, or 0 for reveal kind 2
+    uint16_t slotKind[WAREHOUSE_SLOTS];    // 722: warehouses
+    uint16_t slotCount[WAREHOUSE_SLOTS];   // 730
+    // 738: units held per goods kind. A robotics plant's order state (the
+    // robot-order block the structure-setting command clears) is these
+    // counters with recipe, orderTotal and inputsMissing.
+    uint16_t goods[STRUCTURE_GOODS_KINDS];
+    uint16_t craftIndex;      // 808: the fly created with it
+    uint32_t craftSerial;     // 812
+    uint16_t craftType;       // 816: its fly type; a landing pad's landing mode
+    uint16_t craftQueueHead;  // 818: the first fly of its craft queue
+    uint16_t airlockState;    // 820: airlocks; 1 at creation
+    uint16_t variantOffset;   // 822: (random value mod variantCount) x footprint squared
+    // 824: the definition's workerJob and useKind, copied by the map's
+    // placement; 0 in a record made by createStructure alone.
+    uint16_t jobCode;
+    uint16_t useCode;
+    int16_t countdown;        // 828: lowered by the building tick while above 0
+    uint16_t bayNumber;       // 830: medical bays
+    int16_t charge;           // 832: medical bays, 1000 charged
+    uint16_t savedAction;     // 834: the main action while the alarm action plays
+    uint16_t restampRequest;  // 836: the building tick stamps it again
+    uint16_t powered;         // 838
+    uint16_t domeRank;        // 840
+    uint16_t tickAccumulator;  // 842: per-tick sum of the behaviours
+    uint16_t airSource;        // 844: corridors
+    uint32_t airSourceSerial;  // 848
+    uint16_t floorAmount;      // 852: the per-tick amounts of the interior structures on a floor
+    int16_t damage;            // 854: 100 or more damaged and unusable
+    uint16_t lastTickAmount;   // 856
+    // 858: a notice over the structure, 0 none, 1-3 which (the status word
+    // the map view shows); it goes out 80 ticks after it was raised.
+    uint16_t noticeIcon;
+    int16_t noticeTicks;  // 860
+
+    // --- Force fields, in their order (864-899).
+    int16_t fieldNear;  // 864: nearest linked field, 0 none
+    int16_t fieldNext;
+    uint32_t fieldNearSerial;  // 868
+    uint32_t fieldNextSerial;
+    int16_t beamNear;  // 876: beam flies
+    int16_t beamNext;
+    int16_t beamNearUpper;
+    int16_t beamNextUpper;
+    uint32_t beamNearSerial;  // 884
+    uint32_t beamNextSerial;
+    uint32_t beamNearUpperSerial;
+    uint32_t beamNextUpperSerial;
+
+    // --- 32-bit words of the behaviours and of the map (900-1115).
+    int32_t cycleTimer;           // 900: gas rig
+    int32_t pattern;              // 904: disco light pattern 0-9
+    uint32_t chargeWorkerSerial;  // 908: medical bay
+    // 912: warehouse: the crate (pallet) fly parked on each slot.
+    uint32_t crateFlySerial[WAREHOUSE_SLOTS];
+    uint32_t stationBSerial;      // 928: bridge stations B and C, and the bay station B charges
+    uint32_t stationCSerial;
+    uint32_t chargeTargetSerial;
+    // 940: the target's serial; a missile silo keeps its launch cell here.
+    uint32_t targetSerial;
+    uint32_t& launchCell() { return targetSerial; }
+    int32_t holeSearchTimer;   // 944: golf tee
+    uint32_t teeHoleSerial;    // 948: golf tee: the hole of its number
+    uint32_t auraFlySerial;    // 952: mother
+    int32_t patternStepBusy;   // 956: monolith
+    uint32_t oxygenPlantWord;  // 960: the oxygen plant's behaviour word, 0 at creation
+    int32_t progressValue;     // 964: the map's stamping picks looks by it
+    uint32_t hostStructureSerial;  // 968
+    // 972: the map slots of the first 36 footprint tiles, in the order of
+    // the map's square iteration at placement.
+    uint32_t footprintSlots[FOOTPRINT_SLOTS];
+
+    // --- 16-bit words of the behaviours and of the map (1116-1287).
+    int16_t stockCount;          // 1116: material waiting, servings ready, shots on a unit of supply
+    int16_t cycle;               // 1118: the work-cycle counter; 1000 a delivery arrived
+    uint16_t robotOrderPending;  // 1120
+    uint16_t beingOperated;      // 1122
+    int16_t recipe;              // 1124: robotics plants
+    int16_t orderTotal;
+    int16_t inputsMissing;
+    int16_t progress;
+    int16_t workNeeded;
+    int16_t robotOrderIndex;  // -1 a recipe taken without an order
+    int16_t stageCount;       // 1136: processing structures
+    int16_t lastDisplayStep;
+    int16_t deliveredGoodsKind;
+    int16_t destructionCountdown;  // 1142: power plants
+    int16_t solarTarget;
+    int16_t solarAngle;
+    int16_t strokeCount;  // 1148: leisure structures
+    int16_t pairCountdown;
+    int16_t decodeProgress;
+    int16_t chargeWorker;  // 1154: medical bay: the bridge colonist charging it this tick
+    int16_t floatValue;    // 1156: an amount shown once above the structure
+    uint16_t plantsBusy;   // 1158: plants held by a raider
+    int16_t idleTicks;     // 1160: shuttle pad, import bay
+    int16_t crateFly[WAREHOUSE_SLOTS];  // 1162
+    int16_t stationBPeep;  // 1170: bridge
+    int16_t stationCPeep;
+    int16_t chargeTarget;
+    int16_t targetKind;  // 1176: the target record (TargetKind)
+    int16_t targetX;
+    int16_t targetY;
+    int16_t targetZ;
+    int16_t targetSlot;
+    int16_t aimOffsetX;
+    int16_t aimOffsetY;
+    int16_t elevation;  // 1190: guns
+    int16_t wantedElevation;
+    int16_t elevationTimer;  // also the hive's tick counter
+    int16_t searchTimer;     // also the hive's hatch counter
+    int16_t turnSoundTimer;
+    int16_t burstCount;
+    int16_t idleTimer;
+    int16_t cellShotsPerUnit;  // weapon cell
+    int16_t cellDelay;         // weapon cell: 400 at creation
+    int16_t chargeTicks;       // hi-power laser
+    uint16_t willHit;
+    int16_t glowTicks;
+    int16_t glowBeam[5];
+    int16_t mineCount;  // hover mine attractor
+    int16_t mineCountShown;
+    int16_t mineBuildTimer;
+    int16_t missileUnits;  // 1230: missile silo
+    int16_t missileProgress;
+    int16_t missileProgressMax;
+    int16_t missileMissing;
+    int16_t launchRequest;
+    uint16_t missileLoaded;
+    int16_t hotelOccupancy;  // 1242: tourist structures
+    int16_t holeNumber;
+    int16_t teeHole;
+    int16_t holeBusy;
+    int16_t floorAmountLast;
+    int16_t birthKind;  // 1252: mother
+    int16_t auraFly;
+    uint16_t chickenDropFlag;  // 1256: chicken farmer
+    int16_t hostDelay;         // 1258: monolith
+    uint16_t eateryWord;       // 1260: eating places, 0 at creation
+    uint16_t bedAppearance;    // 1262: bed: its occupant's cast number
+    uint16_t raiderClaim;      // 1264: the raider that picked it
+    uint16_t deliveryTileX;    // 1266: where a robot's searches start, when both are set
+    uint16_t deliveryTileY;
+    uint16_t buildItemId;      // 1270
+    uint16_t buildSequence;    // 1272: the owner's build count at placement
+    int16_t workPointX;        // 1274: the player's work point (target tile), 0, 0 none
+    int16_t workPointY;
+    // 1278: where the last world draw put its tile; view state, saved as 0.
+    int16_t screenX;
+    int16_t screenY;
+    int16_t approachTileX;  // 1282: where craft and hosts fly to
+    int16_t approachTileY;
+    int16_t hostStructure;  // 1286: the structure that stands for it
+
+    // --- Byte words (1288-1297).
+    uint8_t itemSlots[6];     // 1288: alien storage seats
+    uint8_t chickenSlots[4];  // 1294: chicken farmer bays
+    // 1298: network structures: the supply reaches them. 1300-1319 are
+    // spare and saved as 0.
+    int16_t supplyReached;
+
+    // The saved image; the definition and sprite pointers are written as 0
+    // and bound again after a load from the type. Nothing is checked on
+    // reading: the block's load validates every record.
+    void writeTo(platform::ByteWriter& out) const;
+    void readFrom(platform::ByteReader& in);
+
+    // Appends a fly at the tail of the craft queue unless it is in it.
+    void addCraftToQueue(int32_t fly);
+    // On a floor: approach-tile marks (tile flag 4) for the main structures
+    // of the groups standing on it.
+    void markInteriorApproachTiles();
+
+    // The building tick's behaviour for the record's type copy; 1 when the
+    // routine replaced the structure (the bridge site).
+    int32_t runBehaviour();
+
+    // ---- Per-type behaviours (structure_behaviours.cpp), one per routine
+    // of the building tick's table; each is filled by its own group's work.
+    void updateOxygenPlant();
+    void updateCorridor();
+    void updateBed();
+    void updateLavaPlant();
+    void updateSolarPlant();
+    void updateIridiumPlant();
+    void updateNutrientExtractor();
+    void updateSiliconExtractor();
+    void updateIronMine();
+    void updateTitaniumMine();
+    void updateGasRig();
+    void updateRoboticsPlant();
+    void updateElectronicsFab();
+    void updateScavengerBunker();
+    void updateAlienStorage();
+    void updateBioLab();
+    void updateCyberneticsFactory();
+    void updateControlConsole();
+    void updateRepairFacility();
+    void updateFoodCounter();
+    void showFoodCounter();
+    void updateServingPlace();
+    void updatePub();
+    void updateCounsellingPod();
+    void updateObservatory();
+    void updateJacuzzi();
+    void updateDisco();
+    void updateZeroGPlayroom();
+    void updateVirtualityChair();
+    void updateCasino();
+    void updateGymRower();
+    void updateSocialArea();
+    void updateRunningMachine();
+    void updateExerciseMachine();
+    void updateRowingMachine();
+    void updateCodeConsole();
+    void updateLibrary();
+    void updateTrainingPod();
+    void updateMedicalBay();
+    void updateDetentionPod();
+    void updateType1();
+    void copyLinkedOperating();
+    void updateWeederPost();
+    void updateCleaningPost();
+    void updateCashMachine();
+    void updateShowerBlock();
+    void updatePlants();
+    void updatePost146();
+    void updateShuttlePad();
+    void updateLandingPad();
+    void updateWarehouseCrates();
+    void updateHotel();
+    void updateViewingDeckDoors();
+    void updateImportBay();
+    void updateConveyor();
+    void updateBridge();
+    int32_t updateBridgeSite();
+    void updateHoverMineAttractor();
+    void updateAutoLaser();
+    void updateHiPowerLaser();
+    void updateClusterBomb();
+    void updateSpitter();
+    void updateWeaponCell();
+    void updateDefenceShield();
+    void updateForceField();
+    void updateMissileSilo();
+    void updateRadar();
+    void updateGardens();
+    void updateGolfTee();
+    void updateGolfHole();
+    void updateTouristPort();
+    void updateBioDome();
+    void updateMother();
+    void updateHatcher();
+    void updateBreather();
+    void updateRoot();
+    void updateEye();
+    void updateBikePost();
+    void updatePharmaceuticalExtractor();
+    void updateSoldierPost();
+    void updateDogBotPost();
+    void updateCommandoBunker();
+    void updateSentinelNest();
+    void updateChickenFarmer();
+    void updateLight();
+    void updateAirlock();
+    void updateMonolith();
+    void updateCryoUnit();
+    void updateTransporter();
 };

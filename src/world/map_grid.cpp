@@ -8,7 +8,9 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 MapGrid gMapGrid;
 
@@ -144,6 +146,8 @@ void MapGrid::resetWorld() {
     gPeepManager.clearAllPeeps();
     gPeepManager.clearAllRobots();
     gPeepManager.spawnPointCount = 0;
+    gVegetationManager.clear();
+    gVegetationManager.resetGrowthCycle();
 }
 
 void MapGrid::startMapPlay() {
@@ -151,6 +155,12 @@ void MapGrid::startMapPlay() {
     // marks, the other managers' after-load steps, passability and zones,
     // and its single world tick).
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gVegetationManager.slotBound = VEG_RECORD_SLOTS;
+    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
+    // A map starts the breeze afresh; a saved game goes on with the cycle it
+    // carries, so that it plays on as it would have without the save.
+    if (gSaveDataFile.loadedWasMap != 0) gVegetationManager.resetGrowthCycle();
 }
 
 void MapGrid::requestRebuild() {
@@ -158,8 +168,7 @@ void MapGrid::requestRebuild() {
     terrainPending = 1;
     markAllForRebuild();
     collectEmitterTiles();
-    // TODO: every structure re-applies its sight (StructureManager::
-    // requestSightReapplyAll), once the structure records exist.
+    gStructureManager.requestSightReapplyAll();
 }
 
 void MapGrid::reset() {

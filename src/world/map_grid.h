@@ -260,6 +260,41 @@ public:
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
+    // ---- Structures on the grid (map_grid_structures.cpp) ----------------------
+    // Places the build item's placement group for the player, creating the
+    // members main structure first and linking them; the main slot, or 0.
+    // The appearance is the build command's choice for the decorative types.
+    int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
+                           int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Draws a structure's sprites into the layers.
+    void stampStructure(int32_t slot);
+    // Takes a structure off the grid before its record is freed (flag 0
+    // release, 1 remove).
+    void unstampStructure(int32_t slot, int32_t flag);
+    void updateStructureSurroundTiles(int32_t x, int32_t y, int32_t footprint, int32_t owner);
+    void refreshStructureSurroundings(int32_t slot);
+    void markStructureEntrance(int32_t slot);
+    void clearStructureEntrance(int32_t slot, int32_t both);
+
+    // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
+    // A ground item of a kind over its square at (x, y): its index, 0 when
+    // the square is taken (or leaves the map) or no item slot is free.
+    int32_t placeGroundItem(int32_t x, int32_t y, int32_t kind, int32_t parameter);
+    // Ground item n's frames into layers 0 and 1 of its square (not for the
+    // flat kinds, which are drawn as sprites over their ground).
+    void stampGroundItem(int32_t item);
+    void removeGroundItemMarks(int32_t item);
+    // The editor's preview of a ground item in layer 3.
+    void paintGroundItemLayer(int32_t x, int32_t y, int32_t kind, int32_t variant);
+    void removePlantMarks(int32_t plant);
+    // Sets (or clears) 0x2000 over the plant's area.
+    void markPlantArea(int32_t plant, int32_t clear);
+    // A plant of the item's kind at (x, y): from a placing command or a fly
+    // (at the kind's initial stage; a field-A start tile is accepted), or
+    // spread (stage 0). Its index, 0 when refused.
+    int32_t placeVegetationItem(int32_t x, int32_t y, int32_t item);
+    int32_t spawnVegetation(int32_t x, int32_t y, int32_t item);
+
     // ---- Fog of war (fog_of_war.cpp) ---------------------------------------------
     // A player's map (players 1-4); null for any other number. Every decision
     // that has a player reads that player's map.
@@ -330,3 +365,4 @@ private:
 };
 
 extern MapGrid gMapGrid;
+

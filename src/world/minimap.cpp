@@ -1,5 +1,7 @@
 #include "world/minimap.h"
 
+#include "app/call_trace.h"
+
 Minimap gMinimap;
 
 void Minimap::drawTerrainRows(int32_t, int32_t) {
@@ -29,4 +31,9 @@ void Minimap::unpackPreview() {
 void Minimap::drawFrame(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the minimap panel.
     redrawRequest = 0;
+}
+
+void Minimap::restartRedraw(int32_t mode) {
+    // TODO: the redraw mode and the progressive redraw (the minimap work).
+    app::traceCall("Minimap::restartRedraw", mode);
 }

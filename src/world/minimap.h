@@ -25,6 +25,8 @@ public:
     void drawFrame(int32_t x, int32_t y, int32_t width, int32_t height);
     void drawTerrainRows(int32_t firstRow, int32_t rowCount);
     void drawRowsHook(int32_t firstRow, int32_t rowCount);
+    // Sets the redraw mode and restarts the progressive redraw at row 0.
+    void restartRedraw(int32_t mode);
 };
 
 extern Minimap gMinimap;

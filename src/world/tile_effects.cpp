@@ -162,8 +162,11 @@ void MapGrid::damageAllAtTile(int32_t slot, int32_t amount) {
     if (peep != nullptr && peep->dead == 0 && peep->state != PEEP_TO_DELETE) peep->takeDamage(amount, -1);
     RobotRecord* robot = gPeepManager.robotInSlot(robotCellHead[slot]);
     if (robot != nullptr && robot->dead == 0 && robot->state != PEEP_TO_DELETE) robot->takeDamage(amount, -1);
-    // TODO: the plant on the tile (vegIndex 1-2,999) takes the damage too,
-    // with attacker -1, once the plant records exist.
+    const int32_t veg = vegIndex[slot];
+    if (veg >= 1 && veg < GROUND_ITEM_FIRST) {
+        VegRecord* plant = gVegetationManager.recordInSlot(veg);
+        if (plant != nullptr) plant->takeDamage(amount, -1);
+    }
     const int32_t s = structureIndex[slot];
     if (!isStructureSlot(s)) return;
     const StructureRecord& r = gStructureManager.records[s];

@@ -28,6 +28,7 @@
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ private:
     void drawTile(int32_t slot, int32_t c, int32_t r, bool inner);
     void drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, int32_t d, int32_t& s);
     void queueParts(int32_t slot, int32_t r, int32_t s, int32_t structure);
+    void queueVegetation(int32_t slot, int32_t r, int32_t s, int32_t veg);
     void queuePart(const AnimObject& part, int32_t slot, int32_t r, int32_t s, int32_t darkness, int32_t* x,
                    int32_t* y, const AnimObjectDef** def);
     void queueFlies(int32_t slot, int32_t s);
@@ -407,7 +409,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
         });
     }
 
-    // TODO: plants and ground items (the vegetation manager's records).
+    if (veg != 0) queueVegetation(slot, r, s, veg);
 
     if ((flags2 & TILE2_TUTORIAL_MARK) != 0) {
         const TutorialController& t = gTutorialController;
@@ -435,6 +437,35 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
                            penY_ - 8 + e.offsetY, 0, 0, e.maskSet);
             return static_cast<int32_t>(e.next);
         });
+    }
+}
+
+void WorldWalker::queueVegetation(int32_t slot, int32_t r, int32_t s, int32_t veg) {
+    const VegetationManager& m = gVegetationManager;
+    if (veg < GROUND_ITEM_INDEX_BASE) {
+        const VegRecord* plant = m.recordInSlot(veg);
+        if (plant == nullptr || plant->sprite.image == 0) return;
+        const VegKindDef* def = VegetationManager::defOfKind(plant->kind);
+        if (def != nullptr && def->glowFrame != 0)
+            v_.queueSprite(r, 0, DRAW_GLOW, def->glowFrame, 0, 1, static_cast<uint32_t>(slot), penX_ + 16, penY_, 0, 0, 0);
+        v_.queueSprite(r, 1, DRAW_PICKABLE_SPRITE, plant->paletteWord(), plant->sprite.spriteSet,
+                       static_cast<int32_t>(plant->sprite.image), static_cast<uint32_t>(slot),
+                       penX_ - plant->spriteOriginX + 14, penY_ - 8 - plant->spriteOriginY + 6, plant->drawFade, s,
+                       plant->sprite.alphaSet);
+        return;
+    }
+    const GroundItem* item = m.groundItemInSlot(veg - GROUND_ITEM_INDEX_BASE);
+    const GroundItemKindRow* row = item != nullptr ? groundItemKindRow(item->kind) : nullptr;
+    if (row == nullptr) return;
+    const int32_t x = penX_ - item->spriteOriginX + 14;
+    const int32_t y = penY_ - 8 - item->spriteOriginY + 6;
+    if (row->tileMode == GROUND_TILE_MODE_FLAT) {
+        v_.queueSprite(r, 1, DRAW_PICKABLE_SPRITE, 0, item->spriteSet, static_cast<int32_t>(item->frame),
+                       static_cast<uint32_t>(slot), x, y, 0, s, 0);
+    } else if (row->tileMode == GROUND_TILE_MODE_BIG && (slot & 0xFFFF) == item->drawCell) {
+        // A big object is drawn once, at the tile its record names.
+        v_.queueSprite(r, 1, DRAW_SPRITE, 0, item->secondSet, static_cast<int32_t>(item->frame) + 1,
+                       static_cast<uint32_t>(slot), x, y, 0, s, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/save_data_file.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_save_blocks.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     list.addValue(3044, gMapView.scrollX, false, repairViewAfterLoad);
     list.addValue(3045, gMapView.scrollY, false, repairViewAfterLoad);
     list.addValue(4032, gMapView.viewData, true, repairViewAfterLoad);
-    // TODO: the vegetation records 3036 (672,000), ground items 3037
-    // (200,000), breeze cycle 3040 (28, unpacked) and per-kind tally 3094
-    // (400) with the vegetation manager.
+    // The vegetation records 3036, ground items 3037, breeze cycle 3040 and
+    // per-kind tally 3094.
+    addVegetationSaveBlocks(list);
 }

@@ -37,7 +37,7 @@ protected:
 TEST_F(AnnouncementTest, UpkeepLevelsAreAnnouncedWhenTheirStepChanges) {
     PlayerRecord& player = gGameSession.players[1];
     player.baseMaintenanceMax = 100;
-    player.baseDamageMax = 200;
+    player.structureCount = 200;
     struct Step {
         int16_t value;
         Phrases maintenance;

@@ -194,7 +194,7 @@ TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
          [] { return peep(1).cell == MapView::tileToSlot(peep(1).tileX, peep(1).tileY); }},
         {"pathLength 900", [] { patchPeep(1, "pathLength", 900); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathState == PATH_NONE && peep(1).walking == 0; }},
-        {"pathIndex past the path", [] { patchPeep(1, "pathIndex", 700); }, false,
+        {"pathIndex past the codes", [] { patchPeep(1, "pathIndex", 900); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathIndex == 0; }},
         {"subStep 40", [] { patchPeep(1, "subStep", 40); }, false, [] { return peep(1).subStep == 8; }},
         {"stepDirection 9", [] { patchPeep(1, "stepDirection", 9); }, false,
@@ -225,6 +225,18 @@ TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
             for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) ASSERT_NE(gMapGrid.peepCellHead[cell], 1) << cell;
         }
     }
+}
+
+// Stopping short of the path's end mid-walk leaves the index past the new
+// length; the walk ends at the next tile boundary, so a load keeps it.
+TEST_F(PeopleBlocksTest, APathCutShortBehindItsIndexIsKept) {
+    prepareImages();
+    patchPeep(1, "pathLength", 0);
+    patchPeep(1, "pathIndex", 2);
+    const PeopleLoadReport report = loadPeopleBlockImages();
+    EXPECT_EQ(report.recordsRepaired, 0);
+    EXPECT_EQ(peep(1).pathLength, 0);
+    EXPECT_EQ(peep(1).pathIndex, 2);
 }
 
 TEST_F(PeopleBlocksTest, HostileNamesAndCountsAreClearedDroppedOrRefused) {

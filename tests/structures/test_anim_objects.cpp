@@ -212,7 +212,7 @@ TEST_F(AnimObjectTest, CreationFillsTheRecordAndDrawsTheStartActionFromTheMainCu
         EXPECT_EQ(o.pixelY, 250 * 8);
         EXPECT_EQ(o.height, 8);
         EXPECT_EQ(o.cell, MapView::tileToSlot(240 + i, 250));
-        EXPECT_EQ(o.fresh, 1);
+        EXPECT_EQ(o.visible, 1);
         EXPECT_EQ(o.childSlot, 0);
     }
     EXPECT_EQ(gGameMode.nextSerial, 512u);

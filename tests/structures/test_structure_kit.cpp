@@ -16,11 +16,15 @@
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
 #include "gfx/pixel_format.h"
+#include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
+#include "support/small_world.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace {
 
@@ -86,6 +90,40 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         EXPECT_GT(gGfxManager.setHead(object->animation->actions[0].spriteSet).imageCount, 0) << n;
     }
     for (int32_t image = 0; image < 8; ++image) EXPECT_GT(gGfxManager.getAttachPoint(SET_PART_GUN, image, 0)[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StructureKit, TheSampleBaseStandsWholeWithoutOverlaps) {
+    support::resetGame();
+    buildDefinitions();
+    const support::SmallWorld world;
+    const std::vector<int32_t> base = datakit::placeSampleBase(1, 200, 200);
+    for (size_t i = 0; i < base.size(); ++i) EXPECT_NE(base[i], 0) << "piece " << i;
+    // No tile is claimed twice but the dome's floor, which its interior
+    // pieces stand on.
+    std::vector<int32_t> taken(MAP_TILE_COUNT, 0);
+    int32_t records = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state == STRUCTURE_FREE) continue;
+        ++records;
+        EXPECT_EQ(r.owner, 1);
+        if (r.def()->isFloor != 0) continue;
+        for (int32_t dy = 0; dy < r.def()->footprint; ++dy) {
+            for (int32_t dx = 0; dx < r.def()->footprint; ++dx) {
+                int32_t& t = taken[static_cast<size_t>(MapView::tileToSlot(r.tileX + dx, r.tileY + dy))];
+                EXPECT_EQ(t, 0) << "types " << gStructureManager.records[t].type() << " and " << r.type();
+                t = slot;
+            }
+        }
+    }
+    EXPECT_GT(records, 30) << "the groups' members are there";
+    // The bed and the mess hall stand on the dome's floor.
+    const StructureRecord& bed = gStructureManager.records[base[8]];
+    EXPECT_EQ(gMapGrid.networkStructureIndex[bed.cell], base[7]);
 }
 
 }  // namespace

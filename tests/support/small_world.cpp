@@ -4,12 +4,15 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "gfx/animated_sprite.h"
+#include "gfx/animation_defs.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace support {
 
@@ -17,7 +20,9 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapGrid.reset();
     gMapView.reset();
     gPathFinder.reset();
+    gStructureManager.reset();
     gFlyPool.reset();
+    gVegetationManager.reset();
     gMapGrid.markRowEnds();
     gMapGrid.setPlayableSize(playableSize);
     gMapView.buildTables();
@@ -60,6 +65,94 @@ SmallWorld& SmallWorld::flag2Square(int32_t x, int32_t y, int32_t size, uint32_t
         for (int32_t dx = 0; dx < size; ++dx) flagTile(x + dx, y + dy, flags, true);
     }
     return *this;
+}
+
+int32_t SmallWorld::build(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    if (def == nullptr) return 0;
+    const int32_t item = structureTypeToItemId(type);
+    if (itemIdToStructureType(item) == type)
+        return gMapGrid.buildStructure(owner, x, y, item, def->footprint, placementArg, -1);
+    const int32_t slot = create(type, owner, x, y, placementArg);
+    if (slot != 0) {
+        StructureRecord& r = structure(slot);
+        r.linkSlots[0] = static_cast<uint16_t>(slot);
+        r.linkSerials[0] = r.serial;
+    }
+    return slot;
+}
+
+std::vector<int32_t> SmallWorld::buildEveryType(int32_t (*ownerOf)(int32_t type)) {
+    std::vector<int32_t> mains;
+    int32_t x = 0;
+    int32_t y = 20;
+    int32_t rowHeight = 0;
+    for (int32_t type = 1; type <= STRUCTURE_TYPE_LAST; ++type) {
+        const StructureTypeDef* def = structureTypeDef(type);
+        if (def == nullptr) continue;
+        // The box of the group: the main footprint and every member's.
+        int32_t left = 0, top = 0, right = def->footprint > 0 ? def->footprint : 1, bottom = right;
+        for (int32_t k = 1; k < def->groupCount && k < STRUCTURE_GROUP_ENTRIES; ++k) {
+            const StructureGroupEntry& e = def->group[k];
+            const StructureTypeDef* member = structureTypeDef(e.type);
+            const int32_t size = member != nullptr && member->footprint > 0 ? member->footprint : 1;
+            left = e.dx < left ? e.dx : left;
+            top = e.dy < top ? e.dy : top;
+            right = e.dx + size > right ? e.dx + size : right;
+            bottom = e.dy + size > bottom ? e.dy + size : bottom;
+        }
+        const int32_t width = right - left + 2;
+        const int32_t height = bottom - top + 2;
+        auto fits = [&](int32_t bx, int32_t by) {
+            return isDiamondTile(bx, by) && isDiamondTile(bx + width, by) && isDiamondTile(bx, by + height) &&
+                   isDiamondTile(bx + width, by + height);
+        };
+        int32_t slot = 0;
+        while (slot == 0 && y < MAP_SIZE) {
+            while (x < MAP_SIZE && !fits(x, y)) ++x;
+            if (x >= MAP_SIZE || !fits(x, y)) {
+                x = 0;
+                y += rowHeight + 1;
+                rowHeight = 0;
+                continue;
+            }
+            slot = build(type, ownerOf(type), x + 1 - left, y + 1 - top);
+            x += width;
+            rowHeight = height > rowHeight ? height : rowHeight;
+        }
+        mains.push_back(slot);
+    }
+    return mains;
+}
+
+int32_t SmallWorld::create(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    if (def == nullptr) return 0;
+    return gStructureManager.createStructure(owner, x, y, 0, type, def->footprint, owner, placementArg);
+}
+
+StructureRecord& SmallWorld::structure(int32_t slot) { return gStructureManager.records[slot]; }
+
+int32_t SmallWorld::member(int32_t slot, int32_t k) { return structure(slot).linkSlots[k]; }
+
+AnimObject& SmallWorld::part(int32_t slot, int32_t k) {
+    return gStructureManager.animObjects[structure(slot).partIndex[k]];
+}
+
+void SmallWorld::setPartAction(int32_t slot, int32_t k, int32_t action) {
+    part(slot, k).sprite.setProperty(PROP_ACTION, action);
+}
+
+void SmallWorld::setPartFrame(int32_t slot, int32_t k, int32_t frame) {
+    part(slot, k).sprite.setProperty(PROP_FRAME, frame);
+}
+
+void SmallWorld::setPartEnded(int32_t slot, int32_t k) { part(slot, k).sprite.setProperty(PROP_FINISHED, 1); }
+
+void SmallWorld::setPartOccupants(int32_t slot, int32_t k, int32_t user, int32_t secondUser) {
+    AnimObject& o = part(slot, k);
+    o.userSlot = static_cast<uint16_t>(user);
+    o.secondUserSlot = static_cast<uint16_t>(secondUser);
 }
 
 SmallWorld& SmallWorld::paintFieldA(int32_t x, int32_t y, int32_t size) {
@@ -124,6 +217,26 @@ SmallWorld& SmallWorld::walkableSquare(int32_t x, int32_t y, int32_t size, uint1
         }
     }
     return *this;
+}
+
+namespace {
+
+void buildVegetationKinds() {
+    if (VegetationManager::defOfKind(VEG_HYDROMORPHUS) != nullptr) return;
+    if (animationDef(ANIM_SAMPLE_DOOR) == nullptr || animationDef(ANIM_SAMPLE_DOOR)->capacity == 0)
+        buildAnimationDefinitions();
+    buildVegKindDefinitions();
+}
+
+}  // namespace
+
+int32_t SmallWorld::placePlant(int32_t kind, int32_t x, int32_t y) {
+    buildVegetationKinds();
+    return gMapGrid.placeVegetationItem(x, y, VegetationManager::itemIdOfKind(kind));
+}
+
+int32_t SmallWorld::placeGroundItem(int32_t kind, int32_t x, int32_t y, int32_t parameter) {
+    return gMapGrid.placeGroundItem(x, y, kind, parameter);
 }
 
 SmallWorld& SmallWorld::flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z, int32_t owner) {

@@ -3,25 +3,32 @@
 // grid with its row ends and playable size, the view's tables over it, tile
 // flags laid over squares or diamonds of tiles, field A and its emitters,
 // sight stamped into a player's fog, open ground, peeps and robots placed by
-// kind, lines of flies, and structure records laid straight into the grid.
-// Later work adds plants, ground items, placed structures and the real world
-// reset.
+// kind, lines of flies, structure records laid straight into the grid, and
+// structures of the real types placed through the map grid's placement
+// (the definitions must be built). Later work adds plants, ground items and
+// the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
 //   world.paintEmitters(200, 200, 2, 35).stampSight(2, 201, 201, 0);
 //   const int32_t colonist = world.placePeep(1, 245, 245);
+//   const int32_t pad = world.build(9, 1, 240, 240);
+//   world.setPartAction(pad, 0, 1);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
+//   const int32_t bamboo = world.placePlant(VEG_BAMBOO, 230, 230);
 #include <cstdint>
 #include <vector>
+
+struct AnimObject;
+struct StructureRecord;
 
 namespace support {
 
 class SmallWorld {
 public:
-    // Resets the grid, the view and the path finder, marks the row ends,
-    // sets the playable size (500, 400, 300, 200, 160 or 100) and builds the
-    // view's tables over the flags.
+    // Resets the grid, the view, the path finder, the structures and the
+    // fly pool, marks the row ends, sets the playable size (500, 400, 300,
+    // 200, 160 or 100) and builds the view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
 
     // ORs flags into every tile of the size x size square whose top-left
@@ -62,9 +69,39 @@ public:
     SmallWorld& flyLine(int32_t type, int32_t count, int32_t x, int32_t y, int32_t z = 8, int32_t owner = 1);
     const std::vector<int32_t>& lastFlies() const { return lastFlies_; }
 
+    // A plant of a vegetation kind on tile (x, y), placed as the placing
+    // command does (at the kind's initial stage), or a ground item of a
+    // kind over its square with its parameter; the index, 0 when refused.
+    // The kinds and their animations are built first when they are not.
+    static int32_t placePlant(int32_t kind, int32_t x, int32_t y);
+    static int32_t placeGroundItem(int32_t kind, int32_t x, int32_t y, int32_t parameter = 0);
+
     // The slot of tile (x, y), and its TileFlag word.
     static int32_t slot(int32_t x, int32_t y);
     static uint32_t& flags(int32_t x, int32_t y);
+
+    // ---- Structures -----------------------------------------------------------
+    // The type's placement group for the owner at (x, y) through the map
+    // grid's placement, main structure first; the main slot, 0 when refused.
+    // The four types a build item does not name (132, 135, 136, 140) are
+    // created alone and linked to themselves.
+    static int32_t build(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
+    // One placement of every defined type, packed in rows over the map
+    // without overlapping, each owned by ownerOf(type); the main slots.
+    static std::vector<int32_t> buildEveryType(int32_t (*ownerOf)(int32_t type));
+    // The record alone (createStructure), with the type's footprint; 0 when
+    // refused.
+    static int32_t create(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
+    static StructureRecord& structure(int32_t slot);
+    // Member k of a structure's placement group (its link k).
+    static int32_t member(int32_t slot, int32_t k);
+    // Part k of a structure; the part must exist.
+    static AnimObject& part(int32_t slot, int32_t k);
+    static void setPartAction(int32_t slot, int32_t k, int32_t action);
+    static void setPartFrame(int32_t slot, int32_t k, int32_t frame);
+    // The part's current action has run through.
+    static void setPartEnded(int32_t slot, int32_t k);
+    static void setPartOccupants(int32_t slot, int32_t k, int32_t user, int32_t secondUser = 0);
 
 private:
     SmallWorld& flagTile(int32_t x, int32_t y, uint32_t flags, bool second);

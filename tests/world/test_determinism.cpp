@@ -16,6 +16,18 @@
 //   deleted during the run;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
 //   copies, faded and killed by damage, routes and a meteor shower;
+// - the map search: walls painted and taken away at tiles the random table
+//   picks, with the zones marked dirty and relabelled (throttled) every
+//   tick; the save falls inside a relabel period while the zones are dirty,
+//   and the walls keep still after it, so only the relabel it left due
+//   follows;
+// - the structures: one placement of every type through the map grid's
+//   placement, then structures created, condemned, demolished with their
+//   links, released and removed during the run, their upkeep run by the
+//   world tick;
+// - the vegetation: plants of several kinds (a spineweed's stage drawn from
+//   the main cursor), turf, a wreck and rubble (their timers drawn too), more
+//   placed and some removed during the run, and the breeze sweeping them;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them; only what the view writes (the light map, the scroll) may
@@ -43,6 +55,8 @@
 #include "platform/clock.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structures_save_blocks.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -50,6 +64,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -138,6 +153,113 @@ void peopleTick(int32_t t) {
     gGameSession.refreshRosters();
 }
 
+// ---- The map search's part of the script ------------------------------------------
+
+// Relabels served from the save's tick on, counted for the test's own check.
+int32_t gRelabelsAfterSave = 0;
+
+// East of the people: a dome and a block of walls, and the passability and
+// zones of the whole map.
+void searchStart() {
+    for (int32_t y = 200; y < 212; ++y) {
+        for (int32_t x = 330; x < 342; ++x) gMapGrid.tileFlags[MapView::tileToSlot(x, y)] |= TILE_STRUCTURE_FLOOR;
+    }
+    for (int32_t y = 280; y < 284; ++y) {
+        for (int32_t x = 350; x < 354; ++x) gMapGrid.tileFlags[MapView::tileToSlot(x, y)] |= TILE_BLOCKING;
+    }
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    gRelabelsAfterSave = 0;
+}
+
+// A line of walls put down or taken away now and then up to the save, and
+// the throttled relabel every tick.
+void searchTick(int32_t t) {
+    if (t % 7 == 3 && t < SAVE_AT) {
+        const int32_t x = 312 + gRandomTable.next() % 40;
+        const int32_t y = 180 + gRandomTable.next() % 140;
+        const int32_t length = 1 + gRandomTable.next() % 20;
+        const bool clear = (gMapGrid.tileFlags[MapView::tileToSlot(x, y)] & TILE_BLOCKING) != 0;
+        for (int32_t k = 0; k < length; ++k) {
+            const int32_t s = MapView::tileToSlot(x + k, y);
+            if (clear) {
+                gMapGrid.tileFlags[s] &= ~TILE_BLOCKING;
+            } else {
+                gMapGrid.tileFlags[s] |= TILE_BLOCKING;
+            }
+            gPathFinder.updatePassabilityAround(y, s);
+        }
+        gPathFinder.zonesDirty = 1;
+    }
+    if (t == SAVE_AT) {
+        // Inside a relabel period, with the zones dirty.
+        EXPECT_EQ(gPathFinder.zonesDirty, 1);
+        EXPECT_GT(gGameSession.tail.zoneRelabelCountdown, 1);
+    }
+    if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
+}
+
+// ---- The structures' part of the script ------------------------------------------
+
+// The structures' events: groups built (inside the playable diamond, south
+// of the people), taken down in each of the ways a structure goes away.
+void structureEvents(int32_t t) {
+    StructureManager& m = gStructureManager;
+    auto nth = [&](int32_t type, int32_t n) {
+        for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+            const StructureRecord& r = m.records[slot];
+            if (isLiveState(r.state) && r.type() == type && n-- == 0) return slot;
+        }
+        return 0;
+    };
+    auto build = [t](int32_t type, int32_t owner, int32_t x, int32_t y) {
+        EXPECT_NE(support::SmallWorld::build(type, owner, x, y), 0) << "tick " << t;
+    };
+    switch (t) {
+    case 10: build(93, 1, 248, 360); break;                   // a corridor group
+    case 20: build(2, 2, 200, 360); break;                    // an extractor and its annex
+    case 40: m.condemnWithLinks(nth(9, 0)); break;            // the shuttle pad complex
+    case 60: m.demolish(nth(93, 0), 0); break;                // a corridor alone
+    case 80: m.demolish(nth(2, 0), 1); break;                 // the extractor with its annex
+    case 100: m.releaseStructure(nth(129, 0)); break;
+    case 120: m.records[nth(123, 0)].deleteNow() = 1; break;  // a dome and what stands on it
+    case 170: build(33, 3, 270, 340); break;
+    case 200: m.condemnAllOfOwner(4); break;
+    case 230: m.removeStructure(nth(4, 0)); break;
+    case 260: build(86, 1, 230, 380); break;                  // a cluster bomb with its cells
+    default: break;
+    }
+}
+
+// ---- The vegetation's part of the script ------------------------------------------
+
+// Plants of several kinds and ground items of the kinds that draw, away from
+// the people, in a movement zone large enough for weeds.
+void vegetationStart(support::SmallWorld& world) {
+    world.walkableSquare(195, 315, 90, 2);
+    gPathFinder.tilesPerZone[2] = 90 * 90;
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_SPINEWEED, VEG_BAMBOO, VEG_IRON, VEG_XEROXIAN_INKJET,
+                             VEG_MOON_GRASS, VEG_LUPULUS, VEG_PROTORAPTOR_POD, VEG_STRIPPER_POD};
+    int32_t x = 200;
+    for (int32_t kind : kinds) {
+        EXPECT_NE(world.placePlant(kind, x, 320), 0) << kind;
+        x += 6;
+    }
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 200, 330, 48), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 201, 330, 32), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_WRECK, 210, 330, 1), 0);
+    EXPECT_NE(world.placeGroundItem(GROUND_ITEM_RUBBLE, 230, 330, 5), 0);
+}
+
+// Placed and removed during the run; the world tick runs the passes.
+void vegetationTick(int32_t t) {
+    if (t == 70) support::SmallWorld::placePlant(VEG_SPINEWEED, 260, 340);
+    if (t == 100) gVegetationManager.removeAtTile(support::SmallWorld::slot(206, 320));
+    if (t == 170) support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, 240, 340, t % 8);
+    if (t == 210) support::SmallWorld::placePlant(VEG_SPINEWEED, 270, 340);
+    if (t == 230) gVegetationManager.records[1].witheringCountdown = 1;
+}
+
 void startScenario(int32_t localPlayer) {
     support::resetGame();
     buildDefinitions();
@@ -153,6 +275,9 @@ void startScenario(int32_t localPlayer) {
     world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
+    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    searchStart();
+    vegetationStart(world);
     enterGame();
 }
 
@@ -220,10 +345,13 @@ void tick() {
     // pass reads it) and the main cursor.
     gGameSession.cycleStep = (t + 1) % 200;
     gRandomTable.skip();
+    structureEvents(t);
     mapTick(t);
     // The people come before the flies.
     peopleTick(t);
     fliesTick(t);
+    searchTick(t);
+    vegetationTick(t);
     gGameSession.worldTick();
 }
 
@@ -291,31 +419,33 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     if (draw) startDrawing();
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;
-    if (saveAndLoad) {
-        runTicks(SAVE_AT, false);
+    runTicks(SAVE_AT, draw);
+    if (!saveAndLoad) {
+        // The map start after a load has every structure take its sight out
+        // (the fog put back around it) and apply it again on the next tick,
+        // which the fog shows; a run without a load asks the same there.
+        gStructureManager.sightReapplyPending = 1;
+    } else {
         SaveBlockList list;
         buildGameStateBlockList(list);
         std::vector<uint8_t> file;
         const Blocks saved = snapshotBlocks();
         EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
         // A fresh process loads it: nothing of the first half is left but
-        // what has no block yet (the session's records, and the walking and
-        // zone maps that the map start will rebuild), carried over by hand.
+        // what has no block yet (the session's player records), carried over
+        // by hand; the session tail comes from its block.
         static GameSession session;
         session = gGameSession;
-        const std::vector<uint8_t> passability(gMapGrid.passability, gMapGrid.passability + MAP_TILE_COUNT);
-        const std::vector<uint16_t> zones(gMapGrid.zoneMap, gMapGrid.zoneMap + MAP_TILE_COUNT);
-        const std::vector<uint8_t> trails(gMapGrid.trailMap, gMapGrid.trailMap + MAP_TILE_COUNT);
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
         buildGameStateBlockList(list);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
         testing::internal::GetCapturedStderr();
+        static SessionTail loadedTail;
+        loadedTail = gGameSession.tail;
         gGameSession = session;
-        std::copy(passability.begin(), passability.end(), gMapGrid.passability);
-        std::copy(zones.begin(), zones.end(), gMapGrid.zoneMap);
-        std::copy(trails.begin(), trails.end(), gMapGrid.trailMap);
+        gGameSession.tail = loadedTail;
         // The map start: the view's on-map tiles follow the flags that came
         // in, and the managers' after-load steps run.
         gMapView.buildSlotRowTable();
@@ -342,6 +472,7 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool e
 
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
     const ScenarioRun first = play(1, false);
+    EXPECT_EQ(gRelabelsAfterSave, 1);
     // The scenario does what it is there for: flies of both ranges and
     // frozen copies are about, emitters fired, and the players' fog differs.
     int32_t ordinary = 0;
@@ -364,13 +495,26 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_GE(people, 9);
     EXPECT_GT(moved, 5);
+    int32_t structures = 0;
+    for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
+    EXPECT_GT(structures, 100);
     EXPECT_GT(first.fragments, 30);
+    // Plants and items lived, died and were added; the breeze went round.
+    int32_t plants = 0;
+    for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
+    // The weeds that block their own tile stand in no movement zone once the
+    // zones are relabelled, and wither.
+    EXPECT_GE(plants, 6);
+    EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 5u);
+    EXPECT_NE(gVegetationManager.breeze.position, 0);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
-    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059}) {
+    for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
+                       3027, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 

@@ -56,7 +56,6 @@ protected:
             if (draw) gMapView.resetVisibleLightAndMarks();
             gMapView.lastTickOfFrame = 1;
             gGameSession.worldTick();
-            gStructureManager.tickAnimObjects();
             gMapView.addBeam(240 * 8, 240 * 8, 0, 20, (240 + t % 9) * 8, 250 * 8, 0, t % 7, 0);
             gMapView.lastTickOfFrame = 0;
             if (!draw) continue;

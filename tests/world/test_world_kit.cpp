@@ -7,6 +7,7 @@
 #include "app/definitions.h"
 #include "content/animation_scripts.h"
 #include "content/sprite_set_names.h"
+#include "content/veg_animations.h"
 #include "data_kit.h"
 #include "gfx/animation_defs.h"
 #include "gfx/gfx_manager.h"
@@ -53,6 +54,33 @@ protected:
     }
     const support::GameFolders folders;
 };
+
+TEST_F(WorldKitTest, TheVegetationsSetsHoldEveryFrameTheirLooksAndItemsName) {
+    gGfxManager.loadLandscapeTheme(1);
+    // Each kind's set holds every image its actions name.
+    for (int32_t id = ANIM_VEG_FIRST; id <= ANIM_VEG_LAST; ++id) {
+        const AnimationDef* def = animationDef(id);
+        ASSERT_NE(def, nullptr);
+        for (int32_t a = 0; a < def->capacity; ++a) {
+            const AnimationAction* action = def->action(a);
+            if (action == nullptr || action->frameCount == 0) continue;
+            EXPECT_EQ(action->spriteSet, vegAnimationSet(id)) << id << " " << a;
+            for (int32_t f = 0; f < action->frameCount; ++f) {
+                int16_t mirrored = 0;
+                ASSERT_TRUE(drawable(action->spriteSet, static_cast<int32_t>(action->imageForFrame(f, 0, &mirrored))))
+                    << id << " action " << a << " frame " << f;
+            }
+        }
+    }
+    // The ground items: every frame a kind's parameters can give.
+    // The rocks and the wrecks' ground are tiles, stamped into the layers.
+    EXPECT_GE(gGfxManager.setHead(7).imageCount, 544);
+    EXPECT_GE(gGfxManager.setHead(105).imageCount, 232);
+    expectImages(275, 32);
+    expectImages(SET_GROUND_TURF, 64);
+    expectImages(SET_GROUND_FIELD_PLANTS, 24);
+    expectImages(SET_GROUND_WRECK_HULL, 134);
+}
 
 TEST_F(WorldKitTest, TheViewsSetsHoldEveryImageTheDrawNames) {
     // The fog diamonds and the hit-point bars of tenths 0 to 10.

@@ -29,10 +29,12 @@ protected:
         addWorldSaveBlocks(list_);
     }
 
-    std::vector<BlockCopy> copyBlocks() const {
+    std::vector<BlockCopy> copyBlocks() {
         std::vector<BlockCopy> out;
         for (int i = 0; i < list_.count(); ++i) {
             const SaveBlockEntry& e = list_.entries()[i];
+            // Blocks kept as images are filled just before a write.
+            if (e.beforeSave != nullptr) e.beforeSave();
             const auto* p = static_cast<const uint8_t*>(e.data);
             out.push_back({e.blockId, std::vector<uint8_t>(p, p + e.size)});
         }
@@ -81,7 +83,8 @@ TEST_F(WorldSaveBlocksTest, TheBlocksHaveTheirIdsSizesAndPacking) {
                           {3083, 125500, 1}, {3095, 125500, 1}, {3101, 125500, 1}, {3046, 4, 0},
                           {3061, 4, 0},      {3044, 4, 0},      {3045, 4, 0},      {4032, 1200, 1},
                           {3031, 125500, 1}, {3200, 376500, 1}, {3062, 4, 0},      {3063, 4, 0},
-                          {3064, 4, 0},      {3201, 4, 0}};
+                          {3064, 4, 0},      {3201, 4, 0},
+                          {3036, 672000, 1}, {3037, 200000, 1}, {3040, 28, 0},    {3094, 400, 1}};
     for (const Case& c : cases) {
         const SaveBlockEntry* e = list_.find(c.id);
         ASSERT_NE(e, nullptr) << c.id;

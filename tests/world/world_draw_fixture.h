@@ -210,6 +210,14 @@ protected:
         s.owner = 1;
         s.kind = s.kindCopy = static_cast<int16_t>(type);
         s.cell = tile;
+        // Bound to its definition and standing at its tile, as a laid
+        // structure is (the world tick runs the building tick over it).
+        s.definition = structureTypeDef(type);
+        int32_t x = 0;
+        int32_t y = 0;
+        MapView::slotToTile(tile, &x, &y);
+        s.tileX = static_cast<int16_t>(x);
+        s.tileY = static_cast<int16_t>(y);
         s.linkSlots[0] = static_cast<uint16_t>(slotNumber);
         gMapGrid.structureIndex[tile] = static_cast<uint16_t>(slotNumber);
         return s;

@@ -44,6 +44,12 @@ constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
 constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
 // The 5-5-5 colour of a minimap class in which the kit draws a look.
 uint16_t structureClassColour(int32_t minimapClass);
+// The sample map's small base for a player at the base's corner (x, y),
+// through the map grid's placement; the main slot of each piece (0 for a
+// piece that could not be placed). The definitions must be built.
+std::vector<int32_t> placeSampleBase(int32_t player, int32_t x, int32_t y);
+// The vegetation kinds' sets and the ground items' own (kit_vegetation.cpp).
+void writeVegetationSets(KitFolder& kit);
 // The sets of the fly types (kit_flies.cpp).
 void writeFlySets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the

@@ -28,6 +28,7 @@ bool writeDataKit(const std::string& folder) {
     writeAnimationSets(kit);
     writeStructureSets(kit);
     writeFlySets(kit);
+    writeVegetationSets(kit);
     writeControlSets(kit);
     writeCharacterClips(kit, castName(1));
     writeLoadingScreen(kit);

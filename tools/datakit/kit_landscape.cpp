@@ -16,6 +16,9 @@ using support::Gm2Set;
 
 // The ground: 100 patches of 81 tiles, each patch a tone of its own.
 constexpr int32_t GROUND_TILES = 8100;
+// The frames the ground items stamp from sets 7 and 105.
+constexpr int32_t ROCK_FRAMES = 544;
+constexpr int32_t WRECK_FRAMES = 232;  // all the theme table leaves it
 
 struct TileLook {
     int32_t base;     // first palette index of the tile's tone
@@ -79,8 +82,18 @@ void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
         case 39: set = tileSet(stone, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
         case 40: set = tileSet(marsh, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
         case 3: set = tileSet(lava, 8, true, [](int32_t f) { return 120 + f * 12; }); break;
-        case 7: set = tileSet(stone, 8, true, [](int32_t f) { return 100 + f * 8; }); break;
-        case 105: set = spriteSet(lava, 2, 96, 80); break;
+        case 7: {
+            // Item ground in 1-8 (with its half-size forms in 9-16), then the
+            // rocks' frames of the ground items of kinds 1-4 up to 544.
+            set = tileSet(stone, 8, true, [](int32_t f) { return 100 + f * 8; });
+            const Gm2Set rocks = tileSet(stone, ROCK_FRAMES - 16, false, [](int32_t f) { return 60 + (f * 13) % 150; });
+            set.images.insert(set.images.end(), rocks.images.begin(), rocks.images.end());
+            break;
+        }
+        // The wrecks', rubble's and kind 9's tiles (parameters 0 and 1).
+        case 105: set = tileSet(lava, WRECK_FRAMES, false, [](int32_t f) { return 20 + (f * 7) % 200; }); break;
+        // The flat stones (kind 5) lying over the ground.
+        case 275: set = spriteSet(stone, 32, 24, 16); break;
         case 130: set = spriteSet(stone, 1, 128, 64); break;
         default: set = spriteSet(stone, 4, 24, 16); break;
         }
