@@ -75,6 +75,9 @@ public:
     int32_t videoChannel1Closed = 0;
     // While set, scripted sequences are built without their narrative music.
     int32_t narrativeMusicBlocked = 0;
+    // Not 0 while a scripted sequence holds the game: breakdowns do not
+    // build up and encounters become plain friendly meetings.
+    uint32_t scriptedSequenceWord = 0;
 
     // What the load menus and the network set-up show of a saved game or
     // map; the owners fill them before a write and the leading sections of

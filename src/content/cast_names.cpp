@@ -9,9 +9,11 @@ const char* const kCastNames[CAST_COUNT] = {
     "fenna", "galen", "hollis", "isolde", "jaro",
     "kestrel", "lorne", "marisol", "nico", "orla",
     "pell", "quill", "rhea", "soren", "tamsin",
-    "tourist_father", "tourist_mother", "tourist_son", "tourist_daughter",
+    // 21-26: the visitors. Their names are also their kinds' sprite
+    // folders and templates.
+    "tourist_dad", "tourist_mum", "tourist_boy", "tourist_girl",
     "android",
-    "visitor",
+    "fribulan",
 };
 
 }  // namespace

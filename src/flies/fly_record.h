@@ -77,7 +77,12 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   9-10  i16    first target     golf ball (62): x, y it was played to
 //   11-12 i16    aimed target     golf ball (62): x, y after the miss it may take
 //   13-14 f32    mine phase       hover mines (39): n x 0.1 for mine n of its attractor
-//   15-   free for the behaviours
+//   13    i16    icon offset x    mood icon (66): screen offsets from the colonist's
+//   14    i16    icon offset y    position, by the colonist sprite's action
+//   15    i16    icon stack       mood icon (66): 16 x the icons its colonist shows,
+//                                 0 for the first: how far it stands above the others
+//                                 (the colonist is its parent, words 6-8)
+//   16-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
 enum FlyTypeWord : int32_t {
@@ -94,7 +99,10 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_GOLF_AIM_X = 11,
     FLY_WORD_GOLF_AIM_Y = 12,
     FLY_WORD_MINE_PHASE = 13,
-    FLY_WORD_FIRST_FREE = 15,
+    FLY_WORD_ICON_OFFSET_X = 13,
+    FLY_WORD_ICON_OFFSET_Y = 14,
+    FLY_WORD_ICON_STACK = 15,
+    FLY_WORD_FIRST_FREE = 16,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy

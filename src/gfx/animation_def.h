@@ -94,6 +94,10 @@ struct AnimationDef {
     bool loadCharacterSets(const char* characterName, int32_t characterId);
     // Binds one action of mode 2 when it starts.
     void bindCharacterSet(int32_t actionNumber);
+    // Forgets the character: a definition made as a copy of the character
+    // template becomes that copy again, with no character named and no
+    // per-character set bound. The cache's sets are the caller's to release.
+    void dropCharacterSets();
 };
 
 // The clip suffixes of per-character sets, by characterClip.

@@ -85,3 +85,13 @@ void AnimationDef::bindCharacterSet(int32_t actionNumber) {
     if (!clipPath(*this, *a, path, sizeof path)) return;
     bindActionToCachedSet(a, path, characterId, 0, true);
 }
+
+void AnimationDef::dropCharacterSets() {
+    if (characterTemplate != nullptr && characterTemplate != this) {
+        // The frame data the character's sets gave its actions goes with them.
+        std::memcpy(static_cast<void*>(this), characterTemplate, sizeof *this);
+        return;
+    }
+    characterPath[0] = '\0';
+    characterId = 0;
+}

@@ -113,11 +113,53 @@ public:
     void fadeOutStep(int32_t slot);
     void clearAllPeeps();
     void clearAllRobots();
+    // Every name and the count cleared, and the characters' sprite sets
+    // dropped.
     void clearColonistNames();
     // The cast values of a CastId into template kind - 1 (nothing for 0).
     void copyCastAttributes(int32_t templateIndex, int32_t castId);
     // Names, sprite sets and templates of the visitor kinds 35-40.
     void setUpVisitorKinds();
+
+    // ---- Characters -----------------------------------------------------------------
+    // The PeepKind 1-34 of a colonist's name, registering a name not seen
+    // yet with its sprite sets and template; 0 when 34 names are taken or
+    // the name is not a safe name of fewer than 100 bytes.
+    int32_t registerColonistName(const char* name);
+    // The name of a peep's character; "" for slot 0, a free slot or a kind
+    // above 40.
+    const char* getPeepName(int32_t slot);
+
+    // ---- Needs and relations ----------------------------------------------------------
+    // The local player's colonists get low needs (a mission action): the
+    // roster of the player given, which the mission action should name so
+    // that both machines of a network game reset the same one.
+    void resetLocalColonistNeeds();
+    void resetColonistNeedsOf(int32_t player);
+    // Per tick, right after the peep pass: every 18 ticks the mood drift of
+    // the rosters' relationships, then the needs of every person.
+    void updateColonistNeedsAndRelations();
+    // A peep that has just joined its owner's roster: its relationships
+    // with the other members, both ways, from the mission's presets or the
+    // characters' affinities.
+    void seedRelationships(int32_t slot);
+    // The meeting of an initiator with another: kind on the initiator, the
+    // outcome on the other, and their reactions.
+    void startEncounter(int32_t initiator, int32_t other, int32_t kind, int32_t outcome);
+    void setMeetingReactions(int32_t initiator, int32_t other, int32_t kind, int32_t outcome);
+    // A chat of the two: their line queues by their moods.
+    void startChat(int32_t initiator, int32_t other, int32_t forced);
+    void startChatUnforced(int32_t initiator, int32_t other) { startChat(initiator, other, 0); }
+    // The proposer asks the invitee out (outing kind 0-7); the invitee's
+    // answer is settled at once.
+    void proposeOuting(int32_t proposer, int32_t invitee, int32_t outingKind);
+    // The peep's comment on a structure it is sent to (voice line 15-18).
+    void sayOpinionOfBuilding(int32_t line, int32_t peep, int32_t structure);
+    // Meeting tiles for the two peeps; 1 when found.
+    int32_t findMeetingPlace(int32_t a, int32_t b);
+    // The developer panel's meeting of a with b of a kind (0 or below: the
+    // default kind); 1 when a meeting place was found and it started.
+    int32_t arrangeMeeting(int32_t a, int32_t b, int32_t kind);
     // After a load has been checked and the map comes into play: binds
     // every record to its kind again, brings records of older versions up
     // to date and clears the presentation words.
@@ -131,3 +173,15 @@ extern PeepManager gPeepManager;
 
 // The CastId 1-26 of a character name by exact match, 0 when none.
 int32_t castIdOfName(const char* name);
+
+// The meeting kinds of the developer panel's arranged meetings: the other
+// peep listens (12), and the kind when none is chosen (5).
+int32_t meetingOutcomeForKind(int32_t kind, int32_t unused);
+int32_t defaultMeetingKind();
+// Whether a peep may stand in a meeting on the cell: an operating floor, the
+// bridge or an operating corridor.
+int32_t isWalkThroughStructureCell(int32_t cell);
+// The cell b when it is a walk-through cell beside a in a's zone, else a
+// walk-through cell two steps from a whose middle cell is in a's zone; 0
+// when none (or a itself is not walk-through).
+int32_t findCorridorCellBeside(int32_t cellA, int32_t cellB);

@@ -47,12 +47,6 @@ void PeepRecord::setKind(int32_t newKind) {
     if (newKind >= 1 && newKind <= 40) applyCharacterTemplate(newKind);
 }
 
-void PeepRecord::applyCharacterTemplate(int32_t) {
-    // TODO: the template's values (sex, personality, likes, bite size,
-    // shower style, move delays, training and the starting needs), with the
-    // character templates and cast.
-}
-
 int32_t PeepRecord::getTemplateParam(int32_t n) const {
     if (kindCopy < 1 || kindCopy > COLONIST_NAME_SLOTS || n < 0 || n >= CHARACTER_TEMPLATE_WORDS) return 0;
     return gPeepManager.characterTemplates[kindCopy - 1].words[n];
@@ -141,6 +135,12 @@ void PeepRecord::attachToPartObject() {
     if (part == nullptr || part->serial != partObjectSerial) return;
     part->userSlot = static_cast<uint16_t>(slot);
     partObjectAttached = 1;
+}
+
+bool PeepRecord::isOperatingPartObject() const {
+    if (walking != 0 || activity >= 10000 || activity % 5 == 0) return false;
+    const AnimObject* part = gStructureManager.animObject(partObject);
+    return part != nullptr && part->serial == partObjectSerial && part->hasUser();
 }
 
 void PeepRecord::faceAsPartObject() {

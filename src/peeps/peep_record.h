@@ -396,6 +396,8 @@ public:
     // Word n of the character template of the record's kind copy; 0 for a
     // kind without a template or n outside its 414 words.
     int32_t getTemplateParam(int32_t n) const;
+    // The character's CastId (template word 10), 0 for no character.
+    int32_t castId() const { return getTemplateParam(TEMPLATE_PARAM_CAST_INDEX); }
 
     // ---- Placing --------------------------------------------------------------
     // As moveToPosition, with placementMode 0 or 1 set between leaving the
@@ -427,9 +429,69 @@ public:
     // Pending order 48 to the tile; refused for a tile off the map.
     void orderWalkToTile(int32_t x, int32_t y);
 
+    // ---- Training --------------------------------------------------------------
+    // The level (0-5) for a TrainingCode 138-156; 0 for any other code.
+    int32_t getTrainingLevel(int32_t code) const;
+    // What training in the code at the peep's level costs: effort units and
+    // ticks; 10,000,000 for code 0 (and for a code outside the table).
+    int32_t getTrainingEffort(int32_t code) const;
+    int32_t getTrainingTime(int32_t code) const;
+
+    // ---- Bubbles -------------------------------------------------------------------
+    // A mood icon (fly type 66) over a colonist, stacked above the ones it
+    // shows already; the fly's slot, 0 when none was made.
+    int32_t showBubble(int32_t icon);
+
+    // ---- Relationships -------------------------------------------------------------
+    // This peep's index in its owner's roster for another peep that is a
+    // member there with its serial; -1 otherwise.
+    int32_t rosterIndexOf(int32_t other) const;
+    // The value -100,000..100,000 towards a member of this peep's owner's
+    // roster, and the score -100..100 (value / 1000); 0 for anyone else.
+    int32_t getRelationshipValue(int32_t other) const;
+    int32_t getRelationshipScore(int32_t other) const;
+    int32_t lookUpRelationshipScore(int32_t other) const { return getRelationshipScore(other); }
+    int32_t relationshipScoreWith(int32_t other) const { return getRelationshipScore(other); }
+    // Adds the delta, clamped to -100,000..100,000; 1 when the other is in
+    // the roster, else 0 and nothing changes.
+    int32_t adjustRelationship(int32_t other, int32_t delta);
+    // Sets up a meeting of this peep with the other by how they stand
+    // towards each other; mode 0 an ordinary encounter, any other mode a
+    // forced one (above 0 also a lovers' forced meeting). 1 when set up.
+    int32_t tryEncounter(int32_t other, int32_t mode);
+    int32_t tryEncounterUnforced(int32_t other) { return tryEncounter(other, 0); }
+    // The roster member this peep would rather be with: its love, or the
+    // best of 5 x score - distance within 160 pixels. 0 none.
+    int32_t chooseCompanion(int32_t mode);
+    int32_t chooseCompanionDefault() { return chooseCompanion(0); }
+    // Whether the peep can walk from where it is to the structure's entrance.
+    bool canReachBuilding(int32_t structure) const;
+
+    // ---- Meetings --------------------------------------------------------------------
+    // 0 free, 1 busy where it stands, 2 on its way to work or an outing,
+    // 3 not to be disturbed, 4 between two phases of its work.
+    int32_t getAiMode() const;
+    // 0 for a mood of 7,500 and above, 1 from 2,500, -1 below.
+    int32_t moodBand() const;
+    // A conversation of the two at a structure for pairs; 1 when set up.
+    int32_t startConversationWith(int32_t other);
+    // The meeting of a kind with the partner starts now (activity 10000).
+    void startForcedMeeting(int32_t kind, int32_t partner);
+    // Whether a meeting set up with this peep should interrupt what it does.
+    bool isMeetingInterrupt() const;
+    // The activity a meeting returns to: a phase start from 20 below 10000,
+    // else 1 (idle).
+    int32_t resumeActivityCode() const;
+    // 200 ticks without meetings, and now and then 30 without meeting the
+    // same partner again.
+    void endMeetingCooldown();
+
     // ---- Part objects -------------------------------------------------------------
     // While the part still has its serial: the peep is its user this tick.
     void attachToPartObject();
+    // Not walking, in a phase of an activity below 10000 (not a multiple of
+    // 5), holding a live part someone is attached to: working or using it.
+    bool isOperatingPartObject() const;
     void faceAsPartObject();
     void faceAwayFromPartObject();
     // The like parameter of the structure on the peep's cell.

@@ -105,6 +105,9 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
         repaired = true;
     }
     repaired |= repairTo<int32_t>(r.stepCell, cellOfTile(r.stepTileX, r.stepTileY));
+    // A walk request that finds no path leaves the index where the old
+    // path had it over a length of 0: an index past the path reads no code,
+    // and only one past the buffer is damage.
     const bool badPath = r.pathLength < -1 || r.pathLength > PATH_MAX_CODES || r.pathIndex < 0 ||
                          r.pathIndex > PATH_MAX_CODES ||
                          (r.pathState != PATH_NONE && r.pathState != PATH_WALKING && r.pathState != PATH_FINISHED);

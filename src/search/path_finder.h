@@ -244,6 +244,23 @@ public:
     // A path by greedy steps towards a level of the base-distance map.
     int32_t traceTowardsBaseDistance(int32_t maxSteps, int32_t level, int32_t player);
 
+    // ---- Searches for colonists (meeting_searches.cpp) ------------------------
+    // Two tiles on which peeps at (x1, y1) and (x2, y2) meet in a corridor:
+    // 1 with (secondX, secondY) a tile of the way between them and
+    // (chosenX, chosenY) the walk-through tile beside it, else 0. Mode 0
+    // looks from the middle of the way, 1 from the first peep's end, 2 from
+    // the second's.
+    int32_t findMeetingTiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mode);
+    int32_t findMeetingTilesHalfway(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return findMeetingTiles(x1, y1, x2, y2, 0);
+    }
+    int32_t findMeetingTilesNearSecond(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return findMeetingTiles(x1, y1, x2, y2, 2);
+    }
+    // A social area near peep a where the two can sit (mode 1: with two
+    // free places); its slot, also in foundStructure, or 0.
+    int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
+
     // Back to the state after construction, in place (the queues are large),
     // with the search maps of the grid cleared.
     void reset();

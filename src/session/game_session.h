@@ -423,6 +423,19 @@ public:
     // and 4 do not age, time out or behave.
     bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
 
+    // Mission words the colonists' needs read; not in the stored records.
+    // The difficulty flag shortens the rest after a need is met (4,000 ticks
+    // for 6,000) and lets a breakdown build up; the hold flag stops
+    // breakdowns; the low-start flag gives new colonists low needs.
+    uint32_t difficultyFlag;
+    uint32_t breakdownHoldFlag;
+    uint32_t lowStartFlag;
+    // Each player's spending level, taken as 0 while its switch is off:
+    // colonists whose spending class lies below it spend faster. Not in the
+    // stored records.
+    int32_t spendingLevel[PLAYER_RECORDS];
+    uint32_t spendingSwitch[PLAYER_RECORDS];
+
     void worldTick();
     // A request for the cargo droids at a structure: the index of the
     // first free of the player's request slots, 0 when all are taken.

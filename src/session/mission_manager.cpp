@@ -18,6 +18,26 @@ int32_t MissionManager::isStructureAllowed(int32_t item) const {
     return buildAvailability[item] != 0 ? 1 : 0;
 }
 
+namespace {
+
+const CharacterPreset* presetIn(const CharacterPreset (&set)[PRESET_CAST_IDS], int32_t castId) {
+    if (castId < 0 || castId >= PRESET_CAST_IDS || set[castId].present == 0) return nullptr;
+    return &set[castId];
+}
+
+}  // namespace
+
+const CharacterPreset* MissionManager::characterPreset(int32_t castId) const {
+    // TODO: the missions fill the presets from their cast settings; until
+    // they do nothing sets `present` and every answer is "no preset".
+    return presetIn(characterPresets, castId);
+}
+
+const CharacterPreset* MissionManager::player3CharacterPreset(int32_t castId) const {
+    // TODO: filled with the missions, as characterPreset.
+    return presetIn(player3CharacterPresets, castId);
+}
+
 void MissionManager::scanCampaignFiles() {
     // TODO: "campaigns\*.cam".
 }

@@ -24,6 +24,21 @@ enum PopupPresenter : int32_t {
 
 constexpr int32_t SCENARIO_NAME_BYTES = 100;
 
+// What a mission sets for a character of the cast (by CastId 0-26) when it
+// joins a roster: its relationships and meeting flags towards every other
+// cast id, its training and its first jobs.
+constexpr int32_t PRESET_CAST_IDS = 27;
+constexpr int32_t PRESET_TRAINING_ENTRIES = 20;
+constexpr int32_t PRESET_JOB_WORDS = 4;
+struct CharacterPreset {
+    uint32_t present = 0;  // not 0: the mission has a preset for this cast id
+    int32_t relationships[PRESET_CAST_IDS] = {};
+    int32_t training[PRESET_TRAINING_ENTRIES] = {};
+    int32_t trainingProgress[PRESET_TRAINING_ENTRIES] = {};
+    int16_t jobWords[PRESET_JOB_WORDS] = {};  // WorkCategory: the current job first
+    uint8_t meetFlags[PRESET_CAST_IDS] = {};
+};
+
 class MissionManager {
 public:
     // The mission word that keeps Tab from hiding the interface.
@@ -43,6 +58,10 @@ public:
     // The advisor pop-up waiting to be shown: 0 when none.
     int32_t pendingPopupId = 0;
     int32_t pendingPopupPresenter = PRESENTER_NONE;
+    // The character presets of the running mission, and the second set for
+    // player 3's colonists, by CastId.
+    CharacterPreset characterPresets[PRESET_CAST_IDS];
+    CharacterPreset player3CharacterPresets[PRESET_CAST_IDS];
 
     MissionManager();
 
@@ -52,6 +71,10 @@ public:
     // saved game the saved-game objective word -1; the two objective words
     // the loader resets become 0.
     void prepareObjectivesForLoad(int32_t isMap);
+    // The mission's preset for a cast id, or for player 3's colonists the
+    // second set's; null when the mission has none for it.
+    const CharacterPreset* characterPreset(int32_t castId) const;
+    const CharacterPreset* player3CharacterPreset(int32_t castId) const;
     // Rebuilds the structure availability flags from the mission's settings.
     void applyAvailabilitySettings();
     // Non-zero when the mission allows the build item; everything is allowed

@@ -192,6 +192,27 @@ public:
     // Units of a goods kind the structure holds.
     int32_t stockOf(int32_t structure, int32_t goodsKind);
 
+    // ---- Asked by the colonists' needs and meetings (structure_people_queries.cpp)
+    // Not 0 while the structure works (powered and able).
+    int32_t isOperating(int32_t structure);
+    // A pair has started a conversation at the social area: no other pair
+    // is sent there for this many ticks.
+    void startPairCountdown(int32_t structure, int32_t ticks);
+    // The owner has a structure the peep likes (its liking above 3).
+    int32_t hasLikedFacility(int32_t peep);
+    // The owner has food to serve.
+    int32_t ownerHasFood(int32_t owner);
+    // The nearest operating, undamaged shower block of the peep's owner with
+    // its place free; 0 when none.
+    int32_t findNearestFreeShower(int32_t peep);
+    // Whether the structure still has `serial` and names the unit (slot and
+    // serial) as its occupant.
+    bool namesUnit(int32_t structure, uint32_t serial, int32_t unit, uint32_t unitSerial);
+    // The tile a peep enters the structure by, and the one it leaves by;
+    // 0 with (x, y) unchanged when it has none.
+    int32_t findEntranceTile(int32_t structure, int32_t* x, int32_t* y);
+    int32_t findExitTile(int32_t structure, int32_t* x, int32_t* y);
+
     void reset();
 
 private:

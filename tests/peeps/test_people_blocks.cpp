@@ -14,6 +14,7 @@
 #include "gfx/animation_def.h"
 #include "people_fixture.h"
 #include "peeps/peeps_save_blocks.h"
+#include "session/game_session.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -62,11 +63,10 @@ protected:
 
     // A settlement of colonists, creatures and robots of two players.
     void populate() {
-        gPeepManager.colonistNameCount = 2;
-        std::strcpy(gPeepManager.colonistNames[0], "ardis");
-        std::strcpy(gPeepManager.colonistNames[1], "bren");
-        // As registering the names does: their sets bound to their kinds.
-        for (int32_t k = 0; k < 2; ++k) peepKindDef(k + 1)->animation->loadCharacterSets(gPeepManager.colonistNames[k], k + 1);
+        // A character of the cast and a name outside it, and the visitors.
+        ASSERT_EQ(gPeepManager.registerColonistName("ardis"), 1);
+        ASSERT_EQ(gPeepManager.registerColonistName("bren"), 2);
+        gPeepManager.setUpVisitorKinds();
         gPeepManager.characterTemplates[1].words[3] = 55;
         const int32_t kinds[] = {1, 2, 35, 39, 47, 62, 55};
         int32_t k = 0;
@@ -175,6 +175,50 @@ TEST_F(PeopleBlocksTest, OlderVersionsAreBroughtUpToDate) {
     }
 }
 
+TEST_F(PeopleBlocksTest, AfterALoadTheCastAndTheVisitorsComeFromTheCastAgain) {
+    populate();
+    // A third colonist named as the android, and templates that no longer
+    // say what the cast says.
+    ASSERT_EQ(gPeepManager.registerColonistName("android"), 3);
+    gPeepManager.characterTemplates[0].words[1] = 999;
+    gPeepManager.characterTemplates[0].words[TEMPLATE_PARAM_CAST_INDEX] = 7;
+    gPeepManager.characterTemplates[2].words[TEMPLATE_PARAM_CAST_INDEX] = 25;
+    gPeepManager.characterTemplates[36].words[1] = 5;
+    std::memset(gPeepManager.colonistNames[37], 0, COLONIST_NAME_BYTES);
+    gGameSession.addToRoster(peep(1).owner, 1);
+    writePeopleBlockImages();
+    gPeepManager.reset();
+    loadPeopleBlockImages();
+    gSaveDataFile.loadedVersion = 226;
+    gMapGrid.startMapPlay();
+    const CharacterTemplate* t = gPeepManager.characterTemplates;
+    EXPECT_EQ(t[0].words[TEMPLATE_PARAM_CAST_INDEX], 1) << "ardis by its name";
+    EXPECT_EQ(t[0].words[1], 50) << "its attributes from the cast";
+    EXPECT_EQ(t[2].words[TEMPLATE_PARAM_CAST_INDEX], 0) << "a visitor's name is no colonist's character";
+    EXPECT_EQ(t[36].words[1], 90) << "the visitors set up again";
+    EXPECT_STREQ(gPeepManager.colonistNames[37], "tourist_girl");
+    EXPECT_EQ(peep(1).castId(), 1);
+    EXPECT_EQ(gPeepManager.findRosterPeepByCastId(peep(1).owner, 1), 1) << "found by its character again";
+}
+
+TEST_F(PeopleBlocksTest, AWalkThatFoundNoNewPathIsKeptAsItWas) {
+    populate();
+    // A step refused mid-walk whose new request found no path: the index
+    // stays past a path of length 0, and the next step ends the walk.
+    PeepRecord& p = peep(1);
+    p.pathIndex = 3;
+    p.pathLength = 0;
+    p.pathState = PATH_WALKING;
+    p.walking = 0;
+    const std::vector<uint8_t> before = images();
+    gPeepManager.reset();
+    const PeopleLoadReport report = loadPeopleBlockImages();
+    EXPECT_EQ(report.recordsRepaired, 0);
+    EXPECT_EQ(images(), before);
+    EXPECT_EQ(peep(1).pathIndex, 3);
+    EXPECT_EQ(peep(1).pathState, PATH_WALKING);
+}
+
 TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
     struct Case {
         const char* what;
@@ -194,7 +238,7 @@ TEST_F(PeopleBlocksTest, HostileRecordsAreRepairedOrFreed) {
          [] { return peep(1).cell == MapView::tileToSlot(peep(1).tileX, peep(1).tileY); }},
         {"pathLength 900", [] { patchPeep(1, "pathLength", 900); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathState == PATH_NONE && peep(1).walking == 0; }},
-        {"pathIndex past the codes", [] { patchPeep(1, "pathIndex", 900); }, false,
+        {"pathIndex past the path buffer", [] { patchPeep(1, "pathIndex", 801); }, false,
          [] { return peep(1).pathLength == -1 && peep(1).pathIndex == 0; }},
         {"subStep 40", [] { patchPeep(1, "subStep", 40); }, false, [] { return peep(1).subStep == 8; }},
         {"stepDirection 9", [] { patchPeep(1, "stepDirection", 9); }, false,

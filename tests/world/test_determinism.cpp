@@ -13,7 +13,10 @@
 // - the people: colonists, creatures and robots of two players placed on
 //   open ground walk (stepped by stepAlongPath until the passes exist),
 //   settle, take damage and the hazards of their cells, and are created and
-//   deleted during the run;
+//   deleted during the run; the colonists have their characters: their
+//   needs run every tick with the rosters' relationships drifting every 18,
+//   one of them breaks down, and encounters, chats, an outing, a
+//   conversation and a forced meeting are set up between roster members;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
 //   copies, faded and killed by damage, routes and a meteor shower;
 // - the map search: walls painted and taken away at tiles the random table
@@ -87,34 +90,123 @@ void enterGame() {
 constexpr int32_t CX = 250;
 constexpr int32_t CY = 250;
 
+// Bridge cells, on which colonists may meet, from (x, y) eastward.
+void bridgeCells(int32_t x, int32_t y, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t slot = support::SmallWorld::slot(x + k, y);
+        gMapGrid.structureIndex[slot] = 1;
+        gMapGrid.structureTypeByte[slot] = 35;
+    }
+}
+
+// The colonists of the script: ardis and bexley of player 1, corwin and
+// marisol of player 2 (a low-start mission for them), lorne of player 2
+// arriving later.
+constexpr int32_t ARDIS = 1;
+constexpr int32_t BEXLEY = 2;
+constexpr int32_t CORWIN = 3;
+constexpr int32_t MARISOL = 10;
+int32_t lorne = 0;
+int32_t lorneStartingHealth = 0;
+
 // The people's start: open ground with harmful ground and a force field on
-// it, colonists of two players, creatures and robots.
+// it, a strip of bridge, colonists of two players with their characters,
+// creatures and robots.
 void peopleStart(support::SmallWorld& world) {
     world.walkableSquare(CX - 60, CY - 60, 121);
     world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
+    bridgeCells(CX - 3, CY - 8, 7);
+    // A new game sets up the visitors' kinds; the characters arrive.
+    gPeepManager.setUpVisitorKinds();
+    for (const char* name : {"ardis", "bexley", "corwin", "lorne", "marisol"}) gPeepManager.registerColonistName(name);
+    // The breakdowns build up on this difficulty.
+    gGameSession.difficultyFlag = 1;
     struct Placement {
         int32_t kind, x, y, owner;
     };
     const Placement peeps[] = {
         {1, CX, CY, 1},          {2, CX + 2, CY, 1},      {3, CX - 3, CY + 1, 2}, {39, CX + 1, CY - 4, 1},
         {35, CX - 2, CY - 2, 2}, {47, CX + 6, CY + 6, 0}, {62, CX - 5, CY + 3, 0}, {48, CX, CY + 8, 0},
-        {55, CX + 5, CY - 1, 1},
+        {55, CX + 5, CY - 1, 1}, {5, CX - 1, CY + 2, 2},
     };
     for (const Placement& p : peeps) {
+        gGameSession.lowStartFlag = p.owner == 2 ? 1 : 0;
         const int32_t s = support::SmallWorld::placePeep(p.kind, p.x, p.y, p.owner);
         PeepRecord& r = gPeepManager.peeps[s];
         r.state = PEEP_LIVE;
-        r.health = 7000;
-        r.cash = r.fun = 6000;
-        r.stress = r.hunger = r.tiredness = 3000;
+        // The worst needs' bubbles come every 400 ticks of a life.
+        r.lifeTicks = 350 + static_cast<uint32_t>(s);
+        if (p.owner != 2) {
+            r.health = 7000;
+            r.cash = r.fun = 6000;
+            r.stress = r.hunger = r.tiredness = 3000;
+        }
         if (r.isNamedColonist()) gGameSession.addToRoster(p.owner, s);
     }
+    gGameSession.lowStartFlag = 0;
+    lorne = 0;
+    // Corwin is close to a breakdown.
+    PeepRecord& corwin = gPeepManager.peeps[CORWIN];
+    corwin.cash = corwin.fun = corwin.health = 500;
+    corwin.stress = corwin.hunger = corwin.tiredness = 9500;
+    corwin.breakdownLevel = 2300;
+    corwin.clampNeeds();
+    for (int32_t s : {ARDIS, BEXLEY, CORWIN, MARISOL}) gPeepManager.seedRelationships(s);
     for (const Placement& p : {Placement{41, CX + 3, CY + 3, 1}, Placement{46, CX - 4, CY - 4, 2},
                                Placement{49, CX + 8, CY - 6, 1}}) {
         const int32_t s = support::SmallWorld::placeRobot(p.kind, p.x, p.y, p.owner);
         gPeepManager.robots[s].state = PEEP_LIVE;
     }
+}
+
+// Two colonists brought together on a bridge cell, where they can meet.
+void bringTogether(int32_t a, int32_t b, int32_t x) {
+    for (int32_t s : {a, b}) {
+        PeepRecord& p = gPeepManager.peeps[s];
+        p.clearPath();
+        p.placeOutside(x * 8, (CY - 8) * 8, 8);
+    }
+}
+
+// The colonists' social life: encounters, chats and an outing set up
+// between roster members, a conversation, a forced meeting and its end.
+void socialTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    PeepRecord& ardis = m.peeps[ARDIS];
+    PeepRecord& bexley = m.peeps[BEXLEY];
+    if (t % 30 == 10) {
+        bringTogether(ARDIS, BEXLEY, CX - 2 + t % 4);
+        ardis.tryEncounter(BEXLEY, (t / 30) % 3 - 1);
+    }
+    if (t % 30 == 20) {
+        bringTogether(CORWIN, MARISOL, CX);
+        if (t % 60 == 20) {
+            m.peeps[MARISOL].tryEncounterUnforced(CORWIN);
+        } else {
+            m.proposeOuting(MARISOL, CORWIN, t % 8);
+        }
+    }
+    if (t == 45) m.startChat(BEXLEY, ARDIS, 1);
+    if (t == 40) {
+        ardis.conversationPartner = static_cast<int16_t>(-BEXLEY);
+        ardis.conversationPartnerSerial = bexley.serial;
+        bexley.conversationPartner = ARDIS;
+        bexley.conversationPartnerSerial = ardis.serial;
+    }
+    if (t == 130) ardis.conversationPartner = bexley.conversationPartner = 0;
+    if (t == 155) {
+        bringTogether(CORWIN, MARISOL, CX + 1);
+        m.arrangeMeeting(CORWIN, MARISOL, 0);
+    }
+    if (t == 185) {
+        for (int32_t s : {CORWIN, MARISOL}) {
+            PeepRecord& p = m.peeps[s];
+            p.activity = static_cast<uint16_t>(p.resumeActivityCode());
+            p.endMeetingCooldown();
+        }
+    }
+    if (t == 201) m.seedRelationships(lorne);
 }
 
 // One tick of the people's part: walks, heights, hazards and needs, some
@@ -135,7 +227,6 @@ void peopleTick(int32_t t) {
         p.stepAlongPath(t % 2);
         p.settleStandingHeight();
         p.applyCellHazards();
-        if (p.isNamedColonist()) p.clampNeeds();
     }
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) {
         RobotRecord& r = m.robots[s];
@@ -147,9 +238,20 @@ void peopleTick(int32_t t) {
     if (t % 37 == 5) m.peeps[1].takeDamage(150, 2);
     if (t == 60) m.createPeep(0, (CX - 8) * 8, (CY + 5) * 8, 8, 59);
     if (t == 120) m.deletePeep(6);
-    if (t == 200) m.createPeep(2, (CX + 1) * 8, (CY + 1) * 8, 8, 4);
+    if (t == 200) {
+        // Lorne arrives on the low-start mission and joins the roster.
+        gGameSession.lowStartFlag = 1;
+        lorne = m.createPeep(2, (CX + 1) * 8, (CY + 1) * 8, 8, 4);
+        gGameSession.lowStartFlag = 0;
+        m.peeps[lorne].state = PEEP_LIVE;
+        lorneStartingHealth = m.peeps[lorne].health;
+        gGameSession.addToRoster(2, lorne);
+    }
     if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
     if (t == 270) m.deleteRobot(1);
+    socialTick(t);
+    // After the peep pass until the world tick exists.
+    m.updateColonistNeedsAndRelations();
     gGameSession.refreshRosters();
 }
 
@@ -498,6 +600,25 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     int32_t structures = 0;
     for (const StructureRecord& r : gStructureManager.records) structures += isLiveState(r.state) ? 1 : 0;
     EXPECT_GT(structures, 100);
+    // The colonists lived their lives: their needs moved, corwin broke
+    // down, meetings were set up, bubbles shown and relationships drifted.
+    const PeepRecord& corwin = gPeepManager.peeps[CORWIN];
+    EXPECT_EQ(corwin.conditionFlag, 1);
+    EXPECT_EQ(corwin.breakdownLevel, 2400);
+    EXPECT_EQ(lorneStartingHealth, 3000) << "lorne's low start";
+    int32_t meetings = 0;
+    int32_t valued = 0;
+    for (int32_t s : {ARDIS, BEXLEY, CORWIN, MARISOL}) {
+        const PeepRecord& p = gPeepManager.peeps[s];
+        meetings += p.futureMeetingPeep != 0 ? 1 : 0;
+        for (int32_t v : p.relationships) valued += v != 0 ? 1 : 0;
+        EXPECT_GT(p.lifeTicks, 600u);
+    }
+    EXPECT_EQ(meetings, 4);
+    EXPECT_GE(valued, 6);
+    int32_t bubbles = 0;
+    for (const FlyRecord& f : gFlyPool.records) bubbles += f.state != FLY_FREE && f.type() == 66 ? 1 : 0;
+    EXPECT_GT(bubbles, 0);
     EXPECT_GT(first.fragments, 30);
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
