@@ -124,9 +124,11 @@ int32_t placeY(int i) { return 30 + (i * 61) % 900; }
 
 const uint8_t* streamOf(int32_t set) { return gImageTables.images[gImageTables.setFirstImage[set]].data; }
 
+// The 16-bit blit of the image as the draw entry point hands it over, with
+// its blit form where the store made one.
 void BM_Blit16(benchmark::State& state) {
     prepareSprites();
-    const uint8_t* s = streamOf(COLOUR_SET);
+    const StreamBytes s = gImageTables.images[gImageTables.setFirstImage[COLOUR_SET]].stream();
     int i = 0;
     for (auto _ : state) {
         gGfxManager.blit16(placeX(i), placeY(i), 64, 64, s);
