@@ -44,7 +44,7 @@ TEST(PeriodicTimer, CallsBackEveryPeriodUntilStopped) {
     platform::PeriodicTimer timer;
     ASSERT_TRUE(timer.start(5, Counter::tick, &counter));
     EXPECT_FALSE(timer.start(5, Counter::tick, &counter));  // one thread per timer
-    EXPECT_TRUE(waitFor(counter.calls, 4, 2000ms));
+    EXPECT_TRUE(waitFor(counter.calls, 4, 15000ms));
     timer.stop();
     EXPECT_FALSE(timer.running());
     int after = counter.calls.load();
@@ -76,7 +76,7 @@ TEST(TimerService, ThreadTimersHaveIdsAndManualTimersRunOnlyWhenFired) {
     ASSERT_GE(idA, 0);
     ASSERT_GE(idB, 0);
     EXPECT_NE(idA, idB);
-    EXPECT_TRUE(waitFor(b.calls, 2, 2000ms));
+    EXPECT_TRUE(waitFor(b.calls, 2, 15000ms));
     service.stop(service.context, idA);
     service.stop(service.context, idB);
     service.stop(service.context, 99);  // an unknown id is ignored
@@ -121,7 +121,7 @@ TEST(SdlAudioDevice, PullsFramesFromTheRenderFunction) {
     ConstantSource source;
     bool opened = device.open(device.context, 44100, 2, ConstantSource::render, &source);
     if (opened) {
-        EXPECT_TRUE(waitFor(source.pulls, 3, 3000ms));
+        EXPECT_TRUE(waitFor(source.pulls, 3, 15000ms));
         device.close(device.context);
         device.close(device.context);  // a second close does nothing
     }

@@ -623,9 +623,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
     for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
-    // The weeds that block their own tile stand in no movement zone once the
-    // zones are relabelled, and wither.
-    EXPECT_GE(plants, 6);
+    EXPECT_GE(plants, 9);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
     EXPECT_EQ(gVegetationManager.liveGroundItemCount, 5u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
