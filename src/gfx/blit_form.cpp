@@ -161,13 +161,18 @@ bool appendBlitForm16(const uint8_t* stream, size_t bytes, size_t budget, std::v
                       size_t* records) {
     std::vector<Span>& spans = scratchSpans();
     std::vector<uint8_t>& pixels = scratchPixels();
-    static constexpr int32_t MERGE_LEVELS[] = {32, 16, 8, 4, 2, 1, 0};
+    auto fits = [&] { return formBytes(spans, pixels) <= budget && pixels.size() <= FORM_LONGEST_STREAM; };
+    // The plainest form first: when even it does not fit, no level does,
+    // and the store loads many such images.
+    if (!layOutForm(stream, bytes, 0, spans, pixels) || !fits()) return false;
+    static constexpr int32_t MERGE_LEVELS[] = {32, 16, 8, 4, 2, 1};
     for (const int32_t merge : MERGE_LEVELS) {
-        if (!layOutForm(stream, bytes, merge, spans, pixels)) return false;
-        if (formBytes(spans, pixels) <= budget && pixels.size() <= FORM_LONGEST_STREAM) {
+        if (layOutForm(stream, bytes, merge, spans, pixels) && fits()) {
             emit(spans, pixels, out, records);
             return true;
         }
     }
-    return false;
+    layOutForm(stream, bytes, 0, spans, pixels);
+    emit(spans, pixels, out, records);
+    return true;
 }
