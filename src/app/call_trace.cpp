@@ -25,4 +25,12 @@ void traceCall(const char* name, int32_t argument) {
     gObserver(gObserverContext, text);
 }
 
+void traceCall(const char* name, int32_t a, int32_t b, int32_t c) {
+    if (gObserver == nullptr) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s(%d, %d, %d)", name, static_cast<int>(a), static_cast<int>(b),
+                  static_cast<int>(c));
+    gObserver(gObserverContext, text);
+}
+
 }  // namespace app

@@ -13,5 +13,7 @@ void traceStep(const char* step);
 // Reports a call with its argument as "name(argument)"; the text is only
 // made while an observer listens.
 void traceCall(const char* name, int32_t argument);
+// The same with three arguments: "name(a, b, c)".
+void traceCall(const char* name, int32_t a, int32_t b, int32_t c);
 
 }  // namespace app

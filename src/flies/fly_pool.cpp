@@ -37,6 +37,25 @@ FlyPool::FlyPool() {
     clearRoutes();
 }
 
+int32_t FlyPool::isTileBlockedByFly(int32_t tileSlot) {
+    if (tileSlot < 0 || tileSlot >= MAP_TILE_COUNT) return 0;
+    int32_t at = gMapGrid.flyCellHead[tileSlot];
+    // A list never holds more flies than the pool; a longer walk is a loop.
+    for (int32_t n = 0; at != 0 && n < FLY_SLOTS; ++n) {
+        const FlyRecord* f = flyInSlot(at);
+        if (f == nullptr) return 0;
+        if (f->def() != nullptr && f->def()->blocksTile != 0) return 1;
+        at = f->nextInTile;
+    }
+    return 0;
+}
+
+bool FlyPool::isBusyCraft(int32_t slot, uint32_t serial) {
+    const FlyRecord* f = flyInSlot(slot);
+    return f != nullptr && f->serial == serial && f->state != FLY_REMOVED && f->state != FLY_FADING &&
+           f->state != FLY_FADING_MOVING && f->isBusy();
+}
+
 void FlyPool::reset() {
     // Record by record: the pool is too large for a temporary.
     for (FlyRecord& r : records) r.clear();

@@ -94,6 +94,12 @@ public:
     // The record in a slot, or null when the slot holds no fly.
     FlyRecord* flyInSlot(int32_t slot);
     const FlyRecord* flyInSlot(int32_t slot) const;
+    // 1 when a fly of a type that blocks its tile (tag 5018) is over the
+    // tile of the slot: no structure may be placed there.
+    int32_t isTileBlockedByFly(int32_t tileSlot);
+    // Whether the structure's craft (the fly of that slot and serial) is
+    // alive and busy.
+    bool isBusyCraft(int32_t slot, uint32_t serial);
     // Fragments thrown around a map pixel point at height z, 4 more for each n.
     void scatterFragments(int32_t x, int32_t y, int32_t z, int32_t n);
 

@@ -228,6 +228,13 @@ public:
     // ---- Damage marks (damage_marks.cpp) ----------------------------------------
     void spreadDamageMarks(int32_t structure, int32_t hitSlot);
 
+    // ---- Services the map grid's structures call (structure_search_services.cpp)
+    // 1 when a structure of a player of another team lies within `steps`
+    // steps of (x, y) on the playable square.
+    int32_t isEnemyStructureNear(int32_t player, int32_t x, int32_t y, int32_t steps);
+    // Recomputes the player's base-distance map around (x, y).
+    void updateBaseDistance(int32_t x, int32_t y, int32_t radius, int32_t player);
+
     // ---- Walking paths (walking_services.cpp) -------------------------------------
     // A request runs from (startX, startY) to (goalX, goalY) and writes its
     // direction codes into the walker's buffer, which the walker clears.

@@ -86,7 +86,11 @@ struct PlayerRecord {
     int32_t wageSettingSent;
     uint8_t reserved12[80];
     // From offset 92 on the record is checksummed.
-    uint8_t reserved92[8];
+    // Structures placed so far: each main structure keeps its number. And
+    // non-zero when the player's structures of the landing style show it.
+    // The stored layout gives neither a place; they take these spare words.
+    int32_t buildCounter;
+    int32_t landingWord;
     int32_t tickTally100;  // cleared every tick
     int32_t word104;       // 2,000 at the start of a game
     uint8_t reserved108[4];

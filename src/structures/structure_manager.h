@@ -118,6 +118,8 @@ public:
     // Every live structure whose top corner lies less than 60 tiles away on
     // each axis and whose sight is settled applies its sight again.
     void requestSightRefreshNear(int32_t tileX, int32_t tileY);
+    // The same within `reach` tiles on each axis.
+    void requestSightRefreshWithin(int32_t tileX, int32_t tileY, int32_t reach);
     // Every live structure takes its sight out and applies it again on the
     // next tick.
     void requestSightReapplyAll();
@@ -215,6 +217,12 @@ public:
 
     void reset();
 
+    // Per player: the air network must be flooded again.
+    uint32_t networkDirty[STRUCTURE_PLAYERS] = {};
+    // 1 when the player has a live structure of the type within the radius
+    // of (x, y), or none of that type at all.
+    int32_t isNearTypeOrNone(int32_t player, int32_t tileX, int32_t tileY, int32_t radius, int32_t type);
+
 private:
     int32_t createAnimObjectAt(int32_t owner, int32_t tileX, int32_t tileY, int32_t number, int32_t structure,
                                int32_t depth);
@@ -233,3 +241,13 @@ public:
 };
 
 extern StructureManager gStructureManager;
+
+// ---- Services of the buildings that the map grid calls when a structure
+// leaves it (structure_placement_services.cpp).
+// An oxygen plant or bridge left the grid; nothing comes of it.
+int32_t onLifeSupportRemoved(int32_t player);
+// Clears the golf-area bits around a golf tee or hole.
+void unmarkGolfArea(int32_t tileX, int32_t tileY);
+// Fog 255 over the square of side n at (x, y) and a 2-tile margin on the
+// player's fog map (every player's for player 0), on the map's tiles only.
+void refogFootprintArea(int32_t player, int32_t tileX, int32_t tileY, int32_t n);

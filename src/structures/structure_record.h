@@ -245,6 +245,9 @@ struct StructureRecord : WorldObject {
 
     // Appends a fly at the tail of the craft queue unless it is in it.
     void addCraftToQueue(int32_t fly);
+    // Sight requests around the structure after it was built or its power
+    // changed.
+    void requestSightRefreshNearby();
     // On a floor: approach-tile marks (tile flag 4) for the main structures
     // of the groups standing on it.
     void markInteriorApproachTiles();

@@ -11,19 +11,10 @@ namespace {
 
 constexpr int32_t CORRIDOR = 93;
 constexpr int32_t BRIDGE = 35;
-constexpr int32_t LIGHT = 97;
-constexpr int32_t MAP_EDITOR_STATE = 12;
 // Structures whose top corner lies closer than this on both axes re-apply
 // their sight when one near them goes.
 constexpr int32_t SIGHT_REFRESH_REACH = 60;
-// The square a light refogs around itself before its sight is taken out.
-constexpr int32_t LIGHT_REFOG_HALF = 33;
 constexpr int32_t FOOTPRINT_REFOG_MARGIN = 2;
-
-int32_t footprintOf(const StructureRecord& r) {
-    const StructureTypeDef* def = r.def();
-    return def != nullptr ? def->footprint : 0;
-}
 
 }  // namespace
 
@@ -74,39 +65,32 @@ void StructureManager::freeStructure(int32_t slot, int32_t flag) {
         if (r->partIndex[k] == 0) continue;
         if (AnimObject* o = validPart(*r, k)) o->free();
     }
+    // The grid puts the fog back and asks the neighbours to see again.
     gMapGrid.unstampStructure(slot, flag);
-    // Sight: the release path (the building tick, demolition) puts the fog
-    // back over the footprint and asks its neighbours to see again; the
-    // remove path (placement, map editing) only asks. The editor keeps
-    // its fog as it is.
-    if (gGameMode.state != MAP_EDITOR_STATE) {
-        if (flag == 0) {
-            if (r->typeCopy() == LIGHT) {
-                gMapGrid.refogSquare(r->owner, r->tileX - LIGHT_REFOG_HALF, r->tileY - LIGHT_REFOG_HALF,
-                                     r->tileX + LIGHT_REFOG_HALF - 1, r->tileY + LIGHT_REFOG_HALF - 1);
-            }
-            refogAndRefreshSight(r->tileX, r->tileY, footprintOf(*r), r->owner);
-        } else {
-            requestSightRefreshNear(r->tileX, r->tileY);
-        }
-    }
     records[slot] = StructureRecord{};
 }
 
 void StructureManager::refogAndRefreshSight(int32_t tileX, int32_t tileY, int32_t size, int32_t player) {
-    gMapGrid.refogSquare(player, tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
-                         tileX + size - 1 + FOOTPRINT_REFOG_MARGIN, tileY + size - 1 + FOOTPRINT_REFOG_MARGIN);
+    refogFootprintArea(player, tileX, tileY, size);
     requestSightRefreshNear(tileX, tileY);
 }
 
+void refogFootprintArea(int32_t player, int32_t tileX, int32_t tileY, int32_t n) {
+    gMapGrid.refogSquare(player, tileX - FOOTPRINT_REFOG_MARGIN, tileY - FOOTPRINT_REFOG_MARGIN,
+                         tileX + n - 1 + FOOTPRINT_REFOG_MARGIN, tileY + n - 1 + FOOTPRINT_REFOG_MARGIN);
+}
+
 void StructureManager::requestSightRefreshNear(int32_t tileX, int32_t tileY) {
+    requestSightRefreshWithin(tileX, tileY, SIGHT_REFRESH_REACH);
+}
+
+void StructureManager::requestSightRefreshWithin(int32_t tileX, int32_t tileY, int32_t reach) {
     for (int32_t slot = 1; slot < slotBound; ++slot) {
         StructureRecord& r = records[slot];
         if (!isLiveState(r.state) || r.sightRefresh != 0) continue;
         const int32_t dx = r.tileX - tileX;
         const int32_t dy = r.tileY - tileY;
-        if (dx > -SIGHT_REFRESH_REACH && dx < SIGHT_REFRESH_REACH && dy > -SIGHT_REFRESH_REACH &&
-            dy < SIGHT_REFRESH_REACH) {
+        if (dx > -reach && dx < reach && dy > -reach && dy < reach) {
             r.sightRefresh = 1;
         }
     }

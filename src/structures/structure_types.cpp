@@ -438,6 +438,20 @@ void computeTypeHeights() {
     }
 }
 
+bool installStructureTypeDef(int32_t type, const StructureTypeDef& def) {
+    if (type < 1 || type > STRUCTURE_TYPE_LAST) return false;
+    gDefs[type] = def;
+    gDefs[type].typeNumber = static_cast<uint16_t>(type);
+    gRegistry[type] = &gDefs[type];
+    return true;
+}
+
+void clearStructureTypeDef(int32_t type) {
+    if (type < 1 || type > STRUCTURE_TYPE_LAST) return;
+    gDefs[type] = StructureTypeDef{};
+    gRegistry[type] = nullptr;
+}
+
 int32_t itemIdToStructureType(int32_t item) {
     if (item < BUILD_ITEM_FIRST || item > BUILD_ITEM_LAST) return 0;
     return ITEM_TYPES[static_cast<size_t>(item - BUILD_ITEM_FIRST)];

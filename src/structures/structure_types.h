@@ -248,6 +248,12 @@ int32_t buildStructureTypeDefinitions();
 // store does not hold).
 void computeTypeHeights();
 
+// Puts a definition under a type number 1-155 (tests); false outside. The
+// types the game leaves empty may take one too. clearStructureTypeDef
+// empties a number.
+bool installStructureTypeDef(int32_t type, const StructureTypeDef& def);
+void clearStructureTypeDef(int32_t type);
+
 // BuildItemId <-> StructureType; 0 for an item or type without the other.
 int32_t itemIdToStructureType(int32_t item);
 int32_t structureTypeToItemId(int32_t type);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "world/map_rotation.h"
+#include "world/structure_grid_tables.h"
 #include "world/tile_direction.h"
 #include "world/tile_flags.h"
 
@@ -260,21 +261,12 @@ public:
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
-    // ---- Structures on the grid (map_grid_structures.cpp) ----------------------
+    // ---- Building at a tile (map_grid_structures.cpp) ---------------------------
     // Places the build item's placement group for the player, creating the
     // members main structure first and linking them; the main slot, or 0.
     // The appearance is the build command's choice for the decorative types.
     int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
                            int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
-    // Draws a structure's sprites into the layers.
-    void stampStructure(int32_t slot);
-    // Takes a structure off the grid before its record is freed (flag 0
-    // release, 1 remove).
-    void unstampStructure(int32_t slot, int32_t flag);
-    void updateStructureSurroundTiles(int32_t x, int32_t y, int32_t footprint, int32_t owner);
-    void refreshStructureSurroundings(int32_t slot);
-    void markStructureEntrance(int32_t slot);
-    void clearStructureEntrance(int32_t slot, int32_t both);
 
     // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
     // A ground item of a kind over its square at (x, y): its index, 0 when
@@ -355,6 +347,82 @@ public:
     // A map whose blocks have been read comes into play.
     void startMapPlay();
     void requestRebuild();
+
+    // ---- Structures on the grid ---------------------------------------------------
+    // The rest of the placement test's result (it starts with placementBlocked
+    // above): the parts that passed, the type tested, for whom, and the
+    // terrain its site must carry: on a share of the tiles, somewhere, and
+    // rubble.
+    int32_t placeableParts = 0;
+    int32_t placementType = 0;
+    int32_t placementPlayer = 0;
+    uint32_t placementShareMask = 0;
+    uint32_t placementSomewhereMask = 0;
+    uint32_t placementRubbleWord = 0;
+    // checkStructureUnderCursor: a corridor was picked, and the target.
+    int32_t corridorPicked = 0;
+    int32_t commandTarget = 0;
+    // Pieces the last corridor drag tested.
+    int32_t corridorLineSteps = 0;
+
+    // Footprints (structure_footprints.cpp). placeStructure creates the
+    // records of a type and its parts at (x, y) and lays them on the grid;
+    // the main structure's slot, or 0. a and b go to the record's creation
+    // (its placement argument and height).
+    // The appearance is the build command's choice of look for the
+    // decorative types, given to every record created.
+    int32_t placeStructure(int32_t player, int32_t x, int32_t y, int32_t type, int32_t size, int32_t a, int32_t b,
+                           int32_t skipParts, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Draws a structure's sprites into layers 0-2.
+    void stampStructure(int32_t structure);
+    // Takes a structure off the grid; keepFog 0 puts the fog back over it.
+    void unstampStructure(int32_t structure, int32_t keepFog);
+    void clearStructureFootprint(int32_t x, int32_t y, int32_t size);
+    void updateStructureSurroundTiles(int32_t x, int32_t y, int32_t size, int32_t owner);
+    void computeEdgeShapes(int32_t x, int32_t y, int32_t size);
+    void refreshStructureSurroundings(int32_t structure);
+    void markStructureEntrance(int32_t structure);
+    void clearStructureEntrance(int32_t structure, int32_t both);
+    void updatePathCellsAroundStructure(int32_t structure);
+    void updatePathCellsAroundSquare(int32_t x, int32_t y, int32_t size);
+    void removeKind48PeepsOnSquare(int32_t x, int32_t y, int32_t size);
+    // 1 when on every footprint tile the network index is the plain one.
+    int32_t isFootprintSingle(int32_t structure) const;
+    // See-through marks: the bit on every tile of the blocking-terrain block
+    // at the slot, and 0x100000 on the blocks in front of a structure.
+    void markBlockAt(int32_t slot, uint32_t bit);
+    void markBlocksInFront(int32_t structure);
+
+    // The structure-move tool (structure_move.cpp). moveStructure runs only
+    // from a command at its due tick; it returns 0 and changes nothing when
+    // the structure is not live or a footprint would leave the map.
+    void buildMoveArea(int32_t player, int32_t structure);
+    int32_t fitsMoveArea(int32_t structure, int32_t x, int32_t y);
+    int32_t isFootprintClearOfUnits(int32_t structure);
+    int32_t moveStructure(int32_t structure, int32_t x, int32_t y);
+
+    // The placement test (placement_test.cpp): 1 when the tile blocks a type
+    // (-type: a placement spot of the type); the result fields of a site;
+    // the player's structure of a type beside a footprint; the hovered
+    // structure as a command's target.
+    int32_t checkPlacementTile(int32_t slot, int32_t player, int32_t type, int32_t border);
+    void testStructurePlacement(int32_t player, int32_t x, int32_t y, int32_t item, int32_t type, int32_t size,
+                                int32_t fullCheck, PlacementRun run);
+    int32_t findAdjacentStructure(int32_t player, int32_t x, int32_t y, int32_t size, int32_t type);
+    void checkStructureUnderCursor(int32_t player);
+
+    // The placement preview (placement_preview.cpp): layer 3, the coverage
+    // bits and the preview sprites of one frame, which the world draw clears.
+    void showPlacementPreview(int32_t x, int32_t y, int32_t item, int32_t size);
+    // An animated part's picture at a tile: the entry number, 0 when the
+    // frame's 30 are taken.
+    int32_t addPreviewSprite(int32_t definition, int32_t action, int32_t x, int32_t y, int32_t facing);
+    void previewCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void testEditorItemPlacement(int32_t x, int32_t y, int32_t item);
+    // What the world draw clears of a drawn tile, and at the end of a frame
+    // the preview sprites.
+    void clearPreviewTile(int32_t slot);
+    void endPreviewFrame();
 
     // Back to the state after construction, without a large temporary.
     void reset();

@@ -28,12 +28,15 @@ void Minimap::unpackPreview() {
     // TODO: expand the palette and index image.
 }
 
+void Minimap::restartRedraw(int32_t mode) {
+    // TODO: the progressive redraw that reads these.
+    app::traceCall("Minimap::restartRedraw", mode);
+    redrawMode = mode;
+    redrawRow = 0;
+}
+
 void Minimap::drawFrame(int32_t, int32_t, int32_t, int32_t) {
     // TODO: the minimap panel.
     redrawRequest = 0;
 }
 
-void Minimap::restartRedraw(int32_t mode) {
-    // TODO: the redraw mode and the progressive redraw (the minimap work).
-    app::traceCall("Minimap::restartRedraw", mode);
-}

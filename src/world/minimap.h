@@ -20,6 +20,9 @@ public:
     // Set when the panel must be drawn even if the view has not moved.
     int32_t redrawRequest = 0;
     int32_t blendLevel = 0;
+    // What the progressive redraw paints (1 everything), and its row.
+    int32_t redrawMode = 0;
+    int32_t redrawRow = 0;
 
     // The minimap panel in the rectangle (x, y, width, height) of the 2-D target.
     void drawFrame(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -283,6 +283,20 @@ TEST_F(PeopleBlocksTest, APathCutShortBehindItsIndexIsKept) {
     EXPECT_EQ(peep(1).pathIndex, 2);
 }
 
+// A walk request that found no path leaves the old index over an empty
+// path; a load keeps it, so a loaded game goes on as the saved one would.
+TEST_F(PeopleBlocksTest, AStaleIndexOverNoPathIsKept) {
+    prepareImages();
+    patchPeep(1, "pathState", PATH_NONE);
+    patchPeep(1, "pathLength", 0);
+    patchPeep(1, "pathIndex", 2);
+    const PeopleLoadReport report = loadPeopleBlockImages();
+    EXPECT_FALSE(report.refused);
+    EXPECT_EQ(peep(1).pathIndex, 2);
+    EXPECT_EQ(peep(1).pathLength, 0);
+    EXPECT_EQ(report.recordsRepaired, 0);
+}
+
 TEST_F(PeopleBlocksTest, HostileNamesAndCountsAreClearedDroppedOrRefused) {
     prepareImages();
     // Name 0 without its terminator, name 1 a path out of its folder.

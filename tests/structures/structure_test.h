@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the structure tests: a reset game with its definitions
-// built and a fresh small world of the full map.
+// built and a fresh small world of the full map, seen by every player.
 #include <gtest/gtest.h>
 
 #include "app/definitions.h"
@@ -14,7 +14,9 @@ protected:
     void SetUp() override {
         support::resetGame();
         buildDefinitions();
-        const support::SmallWorld world;  // the grid, the view and the structures fresh
+        // The grid, the view and the structures fresh; the players see the
+        // whole map, since corridors are laid only on seen ground.
+        support::SmallWorld().seeAll();
     }
 
     using World = support::SmallWorld;

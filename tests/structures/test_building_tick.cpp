@@ -28,6 +28,18 @@ void runTicks(int32_t n) {
 
 StructureRecord& rec(int32_t slot) { return gStructureManager.records[slot]; }
 
+// A structure's top tile gets frames no stamp writes; stamped() tells
+// whether the structure was stamped since.
+void smudge(int32_t slot) {
+    const int32_t t = MapView::tileToSlot(rec(slot).tileX, rec(slot).tileY);
+    gMapGrid.spriteLayers[0].frame[t] = 0xFFFF;
+    gMapGrid.spriteLayers[2].frame[t] = 0xFFFF;
+}
+bool stamped(int32_t slot) {
+    const int32_t t = MapView::tileToSlot(rec(slot).tileX, rec(slot).tileY);
+    return gMapGrid.spriteLayers[0].frame[t] != 0xFFFF || gMapGrid.spriteLayers[2].frame[t] != 0xFFFF;
+}
+
 // Creates structures from inside the tick, when it stamps a given slot.
 struct CreateOnStamp {
     std::string trigger;
@@ -179,24 +191,28 @@ TEST_F(BuildingTickTest, TheTimingCasesOfTheTick) {
              runTicks(1);
              gMapGrid.restampPending = 0;
              gGameSession.players[1].alertMode = 1;
-             const support::CallLog log;
+             smudge(s[0]);
              runTicks(1);
-             s[1] = log.count("MapGrid::stampStructure(" + std::to_string(s[0]) + ")");
+             s[1] = stamped(s[0]) ? 1 : 0;
          },
          [](const int32_t* s) {
              const int32_t alarm = structureTypeDef(35)->alarmAction;
              EXPECT_EQ(rec(s[0]).sprite.getProperty(PROP_ACTION), alarm);
              EXPECT_EQ(rec(s[0]).savedAction, 0);
-             EXPECT_EQ(s[1], 1);
+             EXPECT_EQ(s[1], 1) << "stamped with the alarm action";
              EXPECT_EQ(gMapGrid.restampPending, 1) << "the rebuild request";
              EXPECT_EQ(rec(s[0]).sightRefresh, -1) << "the rebuild asks every structure for its sight again";
              gGameSession.players[1].alertMode = 0;
              gMapGrid.restampPending = 0;
+             smudge(s[0]);
              runTicks(1);
              EXPECT_EQ(rec(s[0]).sprite.getProperty(PROP_ACTION), 0);
+             EXPECT_TRUE(stamped(s[0])) << "stamped back";
              EXPECT_EQ(gMapGrid.restampPending, 1);
              gMapGrid.restampPending = 0;
+             smudge(s[0]);
              runTicks(1);
+             EXPECT_FALSE(stamped(s[0])) << "nothing changed";
              EXPECT_EQ(gMapGrid.restampPending, 0) << "nothing changed";
          }},
         {"the slot bound is tightened only on ticks whose number mod 10 is 5",
@@ -312,24 +328,44 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     const int32_t hole = World::create(115, 1, 210, 200);
     const int32_t dome = World::build(123, 1, 240, 240);
     const int32_t bed = World::build(42, 1, 242, 242);
+    ASSERT_NE(dome, 0);
+    ASSERT_NE(bed, 0);
     runTicks(1);
     m_.records[hole].state = STRUCTURE_DOOMED;  // released in the tick, after the golf pass
     m_.golfPassFlag = 1;
-    m_.surroundCountdown = 1;
+    m_.surroundCountdown = 0;
     m_.corridorRefreshCountdown = 2;
     support::CallLog log;
     runTicks(1);
-    EXPECT_EQ(m_.golfPassFlag, 0u);
     EXPECT_EQ(log.count("PathFinder::setGolfFlagNear(" + std::to_string(m_.records[tee].centreX) + ")"), 1);
     EXPECT_EQ(log.startingWith("PathFinder::setGolfFlagNear").size(), 1u) << "a dying hole marks nothing";
-    EXPECT_EQ(log.startingWith("MapGrid::updateStructureSurroundTiles").size(), 3u) << "every structure";
-    EXPECT_EQ(m_.surroundCountdown, 0);
+    EXPECT_EQ(m_.golfPassFlag, 1u) << "the hole's leaving asks for another pass";
+    EXPECT_EQ(m_.surroundCountdown, 1) << "the hole's footprint asks for the rings, counted down once";
     EXPECT_EQ(m_.corridorRefreshCountdown, 1);
-    m_.surroundCountdown = -1;
+
+    // A surround value no ring update leaves on a tile of each ring.
+    auto ringTile = [&](int32_t slot) {
+        return World::slot(m_.records[slot].tileX - 1, m_.records[slot].tileY - 1);
+    };
+    auto smudgeRings = [&] {
+        for (int32_t s : {tee, dome, bed}) gMapGrid.surroundOwner[ringTile(s)] = 9;
+    };
+    auto ringUpdated = [&](int32_t slot) { return gMapGrid.surroundOwner[ringTile(slot)] != 9; };
+    smudgeRings();
     log.clear();
     runTicks(1);
-    EXPECT_EQ(log.count("MapGrid::updateStructureSurroundTiles(240)"), 1) << "floors only";
-    EXPECT_EQ(log.startingWith("MapGrid::updateStructureSurroundTiles").size(), 1u);
+    EXPECT_EQ(log.startingWith("PathFinder::setGolfFlagNear").size(), 1u) << "the second pass";
+    EXPECT_EQ(m_.golfPassFlag, 0u);
+    for (int32_t s : {tee, dome, bed}) EXPECT_TRUE(ringUpdated(s)) << "every structure: " << s;
+    EXPECT_EQ(m_.surroundCountdown, 0);
+    EXPECT_EQ(m_.corridorRefreshCountdown, 0);
+    m_.surroundCountdown = -1;
+    smudgeRings();
+    runTicks(1);
+    EXPECT_TRUE(ringUpdated(dome)) << "floors only";
+    EXPECT_FALSE(ringUpdated(tee));
+    EXPECT_FALSE(ringUpdated(bed));
+    EXPECT_EQ(m_.surroundCountdown, 0);
     EXPECT_EQ(m_.corridorRefreshCountdown, 0);
 
     // A restamp request: the interior main structures on the floor mark
@@ -338,10 +374,10 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     const StructureTileOffset first = structureTypeDef(42)->approachTiles[0];
     const int32_t tile = MapView::tileToSlot(242 + first.dx, 242 + first.dy);
     gMapGrid.tileFlags[tile] &= ~TILE_PART_SPOT;
-    log.clear();
+    smudge(dome);
     runTicks(1);
     EXPECT_EQ(m_.records[dome].restampRequest, 0);
-    EXPECT_TRUE(log.has("MapGrid::stampStructure(" + std::to_string(dome) + ")"));
+    EXPECT_TRUE(stamped(dome));
     EXPECT_NE(gMapGrid.tileFlags[tile] & TILE_PART_SPOT, 0u);
     // An interior structure follows its floor's operating word.
     m_.records[dome].operating = 1;

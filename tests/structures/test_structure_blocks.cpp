@@ -263,6 +263,28 @@ protected:
     }
     bool hasPart(int32_t slot, int32_t k) { return m_.validPart(m_.records[slot], k) != nullptr; }
     uint32_t flagsAt(int32_t x, int32_t y) { return gMapGrid.tileFlags[MapView::tileToSlot(x, y)]; }
+    // A structure's top tile gets frames no stamp writes; stamped() tells
+    // whether the structure was stamped since.
+    int32_t topTile(int32_t slot) { return MapView::tileToSlot(m_.records[slot].tileX, m_.records[slot].tileY); }
+    void smudge(int32_t slot) {
+        gMapGrid.spriteLayers[0].frame[topTile(slot)] = 0xFFFF;
+        gMapGrid.spriteLayers[2].frame[topTile(slot)] = 0xFFFF;
+    }
+    bool stamped(int32_t slot) {
+        return gMapGrid.spriteLayers[0].frame[topTile(slot)] != 0xFFFF ||
+               gMapGrid.spriteLayers[2].frame[topTile(slot)] != 0xFFFF;
+    }
+    // The footprint's tiles that carry an entrance bit.
+    int32_t entranceTiles(int32_t slot) {
+        const StructureRecord& r = m_.records[slot];
+        const int32_t size = structureTypeDef(r.type())->footprint;
+        int32_t n = 0;
+        for (int32_t dy = 0; dy < size; ++dy)
+            for (int32_t dx = 0; dx < size; ++dx)
+                n += (gMapGrid.tileFlags2[MapView::tileToSlot(r.tileX + dx, r.tileY + dy)] &
+                      (TILE2_ENTRANCE | TILE2_ENTRANCE_ALT)) != 0;
+        return n;
+    }
 
     int32_t x_ = 40;
     int32_t y_ = 240;
@@ -297,15 +319,17 @@ TEST_F(VersionRepairTest, Version225GetsOnlyTheDetentionPodRepairAnd209GetsThemA
         const int32_t py = podRecord.tileY;
         for (int32_t d = 0; d < 6; ++d) gMapGrid.tileFlags[MapView::tileToSlot(px + d, py)] = TILE_STRUCTURE_SOLID;
 
-        support::CallLog log;
+        smudge(airlock);
+        smudge(piece);
+        ASSERT_EQ(entranceTiles(pod), 0);
         ASSERT_EQ(m_.checkLoadedRecords(), 0);
         m_.rebindAfterLoad(version);
 
         // Every version: the airlock restarts and is stamped again.
-        EXPECT_TRUE(log.has("MapGrid::stampStructure(" + std::to_string(airlock) + ")"));
+        EXPECT_TRUE(stamped(airlock));
         EXPECT_EQ(hasPart(airlock, 0), all);
         EXPECT_EQ(hasPart(airlock, 1), all);
-        EXPECT_EQ(log.has("MapGrid::stampStructure(" + std::to_string(piece) + ")"), all);
+        EXPECT_EQ(stamped(piece), all);
         for (int32_t k : {26, 27, 28}) EXPECT_EQ(hasPart(farmer, k), all) << k;
         EXPECT_EQ(m_.records[oxygen].jobCode, all ? structureTypeDef(4)->workerJob : 0);
         EXPECT_EQ(hasPart(bay, 0), all);
@@ -328,7 +352,7 @@ TEST_F(VersionRepairTest, Version225GetsOnlyTheDetentionPodRepairAnd209GetsThemA
         EXPECT_NE(flagsAt(px, py + 3) & TILE_STRUCTURE_FLOOR, 0u);
         EXPECT_NE(flagsAt(px + 5, py + 3) & TILE_STRUCTURE_FLOOR, 0u);
         EXPECT_EQ(flagsAt(px + 2, py + 3) & TILE_STRUCTURE_FLOOR, 0u) << "the inside is left";
-        EXPECT_EQ(log.count("MapGrid::markStructureEntrance(" + std::to_string(pod) + ")"), 1);
+        EXPECT_EQ(entranceTiles(pod), 1) << "its entrance is marked";
         EXPECT_NE(m_.records[high].state, STRUCTURE_FREE);
     }
 }

@@ -99,7 +99,7 @@ namespace {
 TEST(StructureKit, TheSampleBaseStandsWholeWithoutOverlaps) {
     support::resetGame();
     buildDefinitions();
-    const support::SmallWorld world;
+    support::SmallWorld().seeAll(1);
     const std::vector<int32_t> base = datakit::placeSampleBase(1, 200, 200);
     for (size_t i = 0; i < base.size(); ++i) EXPECT_NE(base[i], 0) << "piece " << i;
     // No tile is claimed twice but the dome's floor, which its interior
@@ -120,7 +120,14 @@ TEST(StructureKit, TheSampleBaseStandsWholeWithoutOverlaps) {
             }
         }
     }
-    EXPECT_GT(records, 30) << "the groups' members are there";
+    // Every group stands with all its members; the corridor's other pieces
+    // would lie on its own surround and are not laid.
+    int32_t members = 0;
+    for (int32_t slot : base) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        members += r.type() == 93 ? 1 : r.def()->groupCount;
+    }
+    EXPECT_EQ(records, members) << "the groups' members are there";
     // The bed and the mess hall stand on the dome's floor.
     const StructureRecord& bed = gStructureManager.records[base[8]];
     EXPECT_EQ(gMapGrid.networkStructureIndex[bed.cell], base[7]);

@@ -213,8 +213,15 @@ TEST_F(StructureManagerTest, TheRecordQueriesOfThePeople) {
     const int32_t extractor = World::build(2, 1, 240, 240);
     const int32_t annex = World::member(extractor, 1);
     EXPECT_EQ(m_.getMainLink(annex), extractor) << "the extractor has a worker activity";
+    // A corridor piece links to itself, and another piece linked after it
+    // does not work either.
     const int32_t corridor = World::build(93, 1, 200, 200);
-    EXPECT_EQ(m_.getMainLink(World::member(corridor, 2)), corridor) << "no member works: entry 0";
+    const int32_t piece = World::build(93, 1, 204, 200);
+    ASSERT_NE(corridor, 0);
+    ASSERT_NE(piece, 0);
+    m_.records[piece].linkSlots[1] = static_cast<uint16_t>(corridor);
+    m_.records[piece].linkSerials[1] = m_.records[corridor].serial;
+    EXPECT_EQ(m_.getMainLink(piece), piece) << "no member works: entry 0";
     EXPECT_EQ(m_.getMainLink(0), 0);
     EXPECT_EQ(m_.serialOf(annex), m_.records[annex].serial);
     EXPECT_EQ(m_.serialOf(2999), 0u);

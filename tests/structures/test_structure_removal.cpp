@@ -76,13 +76,19 @@ TEST_F(RemovalTest, DemolishingACorridorTakesItsLinksOnlyWhenForced) {
     for (const Case c : {Case{"without force the corridor goes alone", 0, false},
                          Case{"with force its links go too", 1, true}}) {
         SCOPED_TRACE(c.what);
-        const support::SmallWorld world;
+        support::SmallWorld().seeAll(1);
+        // The placement lays a corridor piece only where no other piece's
+        // surround lies, so the pieces linked to this one are laid apart.
         const int32_t corridor = World::build(93, 1, 250, 250);
-        ASSERT_EQ(structureTypeDef(93)->groupCount, 4);
+        ASSERT_NE(corridor, 0);
         const int32_t bridge = World::create(BRIDGE, 1, 300, 300);
+        int32_t members[4] = {corridor};
+        for (int32_t k = 1; k < 4; ++k) {
+            members[k] = World::build(93, 1, 250 + 3 * k, 260);
+            ASSERT_NE(members[k], 0) << k;
+            addLink(corridor, k, members[k]);
+        }
         addLink(corridor, 4, bridge);
-        int32_t members[4];
-        for (int32_t k = 0; k < 4; ++k) members[k] = World::member(corridor, k);
         m_.demolish(corridor, c.force);
         EXPECT_EQ(m_.records[corridor].state, STRUCTURE_FREE);
         for (int32_t k = 1; k < 4; ++k)
@@ -115,17 +121,40 @@ TEST_F(RemovalTest, DetachingClearsOnlyTheEntriesThatStillNameTheStructure) {
     EXPECT_EQ(m_.records[second].linkSlots[2], second) << "its own list is left";
 }
 
-TEST_F(RemovalTest, FootprintsAreRefreshedLinksFirst) {
+TEST_F(RemovalTest, FootprintsAreRefreshedWithTheirLiveLinks) {
     const int32_t mine = World::build(16, 1, 240, 240);
     const int32_t annex = World::member(mine, 1);
+    ASSERT_NE(annex, 0);
     const int32_t gone = World::create(4, 1, 200, 200);
     addLink(mine, 2, gone);
     m_.releaseStructure(gone);
-    support::CallLog log;
+    // Another structure takes the freed slot: the old link names it with
+    // a stale serial.
+    const int32_t other = World::create(4, 1, 200, 200);
+    ASSERT_EQ(other, gone);
+    // An edge shape on the ring just outside each footprint and on the one
+    // around that.
+    auto ringTiles = [](int32_t slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        return std::vector<int32_t>{World::slot(r.tileX - 1, r.tileY - 1), World::slot(r.tileX - 2, r.tileY - 2)};
+    };
+    for (int32_t s : {mine, annex, other}) {
+        for (int32_t t : ringTiles(s)) {
+            gMapGrid.edgeShape[t] = 5;
+            gMapGrid.groundDetail[t] |= 0x2;
+        }
+    }
     m_.refreshFootprintsWithLinks(mine);
-    const std::vector<std::string> expected = {"MapGrid::refreshStructureSurroundings(" + std::to_string(annex) + ")",
-                                               "MapGrid::refreshStructureSurroundings(" + std::to_string(mine) + ")"};
-    EXPECT_EQ(log.startingWith("MapGrid::refreshStructureSurroundings"), expected) << "a stale link is left out";
+    for (int32_t s : {mine, annex}) {
+        for (int32_t t : ringTiles(s)) {
+            EXPECT_EQ(gMapGrid.edgeShape[t], 0) << s;
+            EXPECT_EQ(gMapGrid.groundDetail[t] & 0x2, 0) << s;
+        }
+    }
+    for (int32_t t : ringTiles(other)) {
+        EXPECT_EQ(gMapGrid.edgeShape[t], 5) << "a stale link is left out";
+        EXPECT_NE(gMapGrid.groundDetail[t] & 0x2, 0);
+    }
 }
 
 TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
@@ -148,11 +177,12 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
         const support::SmallWorld world;
         const int32_t near = World::create(6, 2, 230, 230);
         const int32_t far = World::create(6, 2, 320, 230);
-        const int32_t gone = World::create(c.type, 3, 250, 250);
+        const int32_t gone = World::build(c.type, 3, 250, 250);
+        ASSERT_NE(gone, 0);
         for (StructureRecord& r : m_.records) r.sightRefresh = 0;
         m_.powerDirty[3] = 0;
         gMapGrid.fillFog(0);
-        support::CallLog log;
+        ASSERT_EQ(gMapGrid.structureIndex[World::slot(250, 250)], gone);
         if (c.release)
             m_.releaseStructure(gone);
         else
@@ -160,8 +190,7 @@ TEST_F(RemovalTest, ReleaseAndRemoveTakeTheStructureOffWithTheirOwnSightCalls) {
         EXPECT_EQ(m_.records[gone].state, STRUCTURE_FREE);
         EXPECT_EQ(m_.records[gone].serial, 0u) << "the record is zeroed";
         EXPECT_EQ(m_.powerDirty[3], 1u);
-        const std::string unstamp = c.release ? "MapGrid::unstampStructure(release)" : "MapGrid::unstampStructure(remove)";
-        EXPECT_TRUE(log.has(unstamp + "(" + std::to_string(gone) + ")"));
+        EXPECT_EQ(gMapGrid.structureIndex[World::slot(250, 250)], 0) << "off the grid";
         if (c.reach < 0) {
             EXPECT_EQ(fog(3, 250, 250), 0);
         } else {

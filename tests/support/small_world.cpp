@@ -8,6 +8,7 @@
 #include "gfx/animation_defs.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
+#include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
@@ -21,6 +22,7 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapView.reset();
     gPathFinder.reset();
     gStructureManager.reset();
+    gGameSession.reset();
     gFlyPool.reset();
     gVegetationManager.reset();
     gMapGrid.markRowEnds();
@@ -41,6 +43,22 @@ SmallWorld& SmallWorld::flagTile(int32_t x, int32_t y, uint32_t flags, bool seco
 
 void SmallWorld::refreshOnMap(uint32_t flags) {
     if ((flags & TILE_OFF_MAP) != 0) gMapView.buildSlotRowTable();
+}
+
+SmallWorld& SmallWorld::seeAll(int32_t player) {
+    for (int32_t p = 1; p <= 4; ++p) {
+        if (player != 0 && p != player) continue;
+        uint8_t* fog = gMapGrid.fogOf(p);
+        for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) fog[slot] = 0;
+    }
+    return *this;
+}
+
+SmallWorld& SmallWorld::placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    const int32_t placed = def != nullptr ? gMapGrid.placeStructure(owner, x, y, type, def->footprint, 0, 8, 0) : 0;
+    if (slot != nullptr) *slot = placed;
+    return *this;
 }
 
 SmallWorld& SmallWorld::flagSquare(int32_t x, int32_t y, int32_t size, uint32_t flags) {
@@ -73,13 +91,7 @@ int32_t SmallWorld::build(int32_t type, int32_t owner, int32_t x, int32_t y, int
     const int32_t item = structureTypeToItemId(type);
     if (itemIdToStructureType(item) == type)
         return gMapGrid.buildStructure(owner, x, y, item, def->footprint, placementArg, -1);
-    const int32_t slot = create(type, owner, x, y, placementArg);
-    if (slot != 0) {
-        StructureRecord& r = structure(slot);
-        r.linkSlots[0] = static_cast<uint16_t>(slot);
-        r.linkSerials[0] = r.serial;
-    }
-    return slot;
+    return gMapGrid.placeStructure(owner, x, y, type, def->footprint, placementArg, 0, 0);
 }
 
 std::vector<int32_t> SmallWorld::buildEveryType(int32_t (*ownerOf)(int32_t type)) {
@@ -103,9 +115,14 @@ std::vector<int32_t> SmallWorld::buildEveryType(int32_t (*ownerOf)(int32_t type)
         }
         const int32_t width = right - left + 2;
         const int32_t height = bottom - top + 2;
+        // The box's corners on the playable map (the diamond is convex, and
+        // so is its playable part).
+        auto playable = [](int32_t tx, int32_t ty) {
+            return isDiamondTile(tx, ty) && (gMapGrid.tileFlags[MapView::tileToSlot(tx, ty)] & TILE_OFF_MAP) == 0;
+        };
         auto fits = [&](int32_t bx, int32_t by) {
-            return isDiamondTile(bx, by) && isDiamondTile(bx + width, by) && isDiamondTile(bx, by + height) &&
-                   isDiamondTile(bx + width, by + height);
+            return playable(bx, by) && playable(bx + width, by) && playable(bx, by + height) &&
+                   playable(bx + width, by + height);
         };
         int32_t slot = 0;
         while (slot == 0 && y < MAP_SIZE) {

@@ -4,9 +4,9 @@
 // flags laid over squares or diamonds of tiles, field A and its emitters,
 // sight stamped into a player's fog, open ground, peeps and robots placed by
 // kind, lines of flies, structure records laid straight into the grid, and
-// structures of the real types placed through the map grid's placement
-// (the definitions must be built). Later work adds plants, ground items and
-// the real world reset.
+// structures placed through the map grid's placement, by build item with
+// their placement group (the definitions must be built) or by type. Later
+// work adds plants, ground items and the real world reset.
 //
 //   support::SmallWorld world(400);
 //   world.flagSquare(250, 250, 3, TILE_BLOCKING).flagDiamond(240, 260, 2, TILE_FIELD_A);
@@ -14,6 +14,8 @@
 //   const int32_t colonist = world.placePeep(1, 245, 245);
 //   const int32_t pad = world.build(9, 1, 240, 240);
 //   world.setPartAction(pad, 0, 1);
+//   int32_t bar = 0;
+//   world.placeStructure(200, 200, support::TEST_TYPE_A, 1, &bar);
 //   world.flyLine(21, 5, 250, 250);  // five wasps standing in a row
 //   const int32_t bamboo = world.placePlant(VEG_BAMBOO, 230, 230);
 #include <cstdint>
@@ -27,8 +29,9 @@ namespace support {
 class SmallWorld {
 public:
     // Resets the grid, the view, the path finder, the structures and the
-    // fly pool, marks the row ends, sets the playable size (500, 400, 300,
-    // 200, 160 or 100) and builds the view's tables over the flags.
+    // players and the fly pool, leaves every fog map unseen, marks the row
+    // ends, sets the playable size (500, 400, 300, 200, 160 or 100) and builds
+    // the view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
 
     // ORs flags into every tile of the size x size square whose top-left
@@ -39,6 +42,14 @@ public:
     SmallWorld& flagDiamond(int32_t x, int32_t y, int32_t radius, uint32_t flags);
     // The same for TileFlag2.
     SmallWorld& flag2Square(int32_t x, int32_t y, int32_t size, uint32_t flags);
+
+    // Every tile seen by a player (1-4), or by all four with 0.
+    SmallWorld& seeAll(int32_t player = 0);
+
+    // Places a structure of a type (with its parts) at (x, y) for an owner
+    // through the map grid's placement, its footprint the definition's;
+    // the main structure's slot goes to *slot (0 when nothing was placed).
+    SmallWorld& placeStructure(int32_t x, int32_t y, int32_t type, int32_t owner, int32_t* slot = nullptr);
 
     // Field A over the square; with emitters, every tile of it also emits,
     // its tile variant is `variant`, and the grid collects its emitters.
@@ -83,11 +94,12 @@ public:
     // ---- Structures -----------------------------------------------------------
     // The type's placement group for the owner at (x, y) through the map
     // grid's placement, main structure first; the main slot, 0 when refused.
-    // The four types a build item does not name (132, 135, 136, 140) are
-    // created alone and linked to themselves.
+    // The types a build item does not name (132, 135, 136, 140 and the
+    // tests' own) go straight to the grid's placement.
     static int32_t build(int32_t type, int32_t owner, int32_t x, int32_t y, int32_t placementArg = 0);
-    // One placement of every defined type, packed in rows over the map
-    // without overlapping, each owned by ownerOf(type); the main slots.
+    // One placement of every defined type, packed in rows over the playable
+    // map without overlapping, each owned by ownerOf(type); the main slots.
+    // The corridor is laid only where its owner sees the ground.
     static std::vector<int32_t> buildEveryType(int32_t (*ownerOf)(int32_t type));
     // The record alone (createStructure), with the type's footprint; 0 when
     // refused.

@@ -27,14 +27,17 @@
 // - the structures: one placement of every type through the map grid's
 //   placement, then structures created, condemned, demolished with their
 //   links, released and removed during the run, their upkeep run by the
-//   world tick;
+//   world tick; and, on test types of their own, a group placed with its
+//   parts, a floor with a piece that is moved, a build refused by area marks
+//   inside its command, a structure removed with its rubble, as the command
+//   handlers will call them at their ticks;
 // - the vegetation: plants of several kinds (a spineweed's stage drawn from
 //   the main cursor), turf, a wreck and rubble (their timers drawn too), more
 //   placed and some removed during the run, and the breeze sweeping them;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
-//   loop runs them; only what the view writes (the light map, the scroll) may
-//   differ there.
+//   loop runs them, and has the build mode preview a structure every frame;
+//   only what the view writes (the light map, the scroll) may differ there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +67,8 @@
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/small_world.h"
+#include "support/test_structure_types.h"
+#include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -75,7 +80,9 @@ constexpr int32_t TICKS = 300;
 // The fly pool's header is not saved: a load starts the free-slot hint at 1.
 // The save comes after a tick whose pass sent it back to 1 (cycle step 150)
 // and in which nothing took an ordinary slot after that, as in a running
-// game at such a tick.
+// game at such a tick. The structure records have no block yet: the
+// structures' commands all come before the save, and the records are
+// carried over the load by hand.
 constexpr int32_t SAVE_AT = 150;
 constexpr uint32_t SEED = 4242;
 
@@ -318,7 +325,10 @@ void structureEvents(int32_t t) {
         EXPECT_NE(support::SmallWorld::build(type, owner, x, y), 0) << "tick " << t;
     };
     switch (t) {
-    case 10: build(93, 1, 248, 360); break;                   // a corridor group
+    case 10:  // a corridor piece, on ground its owner has just seen
+        gPathFinder.applySightStamp(248, 360, 7, 1);
+        build(93, 1, 248, 360);
+        break;
     case 20: build(2, 2, 200, 360); break;                    // an extractor and its annex
     case 40: m.condemnWithLinks(nth(9, 0)); break;            // the shuttle pad complex
     case 60: m.demolish(nth(93, 0), 0); break;                // a corridor alone
@@ -362,9 +372,126 @@ void vegetationTick(int32_t t) {
     if (t == 230) gVegetationManager.records[1].witheringCountdown = 1;
 }
 
-void startScenario(int32_t localPlayer) {
+// ---- Structures on the grid ----------------------------------------------------
+
+using support::TEST_TYPE_A;
+using support::TEST_TYPE_B;
+using support::TEST_TYPE_C;
+using support::TEST_TYPE_D;
+
+// A 3 x 3 with a surround, a placement spot and two parts; a 10 x 10 floor;
+// a piece for it with looks drawn at creation; a rubble-leaving type 5; the
+// corridor the drag previews.
+void installStructureTypes(support::ScopedStructureTypes& types) {
+    StructureTypeDef group = support::testStructureType(3);
+    group.hasSurround = 1;
+    group.approachTiles[0] = {3, 1};
+    group.groupCount = 3;
+    group.group[1] = {4, 0, TEST_TYPE_B};
+    group.group[2] = {0, 4, TEST_TYPE_B};
+    StructureTypeDef floor = support::testStructureType(10, 1);
+    floor.isFloor = 1;
+    StructureTypeDef piece = support::testStructureType(2);
+    piece.isInterior = 1;
+    piece.variantCount = 4;
+    StructureTypeDef corridor = support::testStructureType(1);
+    corridor.tag1014Value = 0;
+    types.add(TEST_TYPE_A, group).add(TEST_TYPE_B, support::testStructureType(1)).add(TEST_TYPE_C, floor);
+    types.add(TEST_TYPE_D, piece).add(5, support::testStructureType(2)).add(93, corridor);
+}
+
+// A build command at its due tick: the test inside the command, then the
+// placement when the site is free.
+int32_t build(int32_t player, int32_t x, int32_t y, int32_t type) {
+    const int32_t size = structureTypeDef(type)->footprint;
+    gMapGrid.testStructurePlacement(player, x, y, 0, type, size, 1, PLACEMENT_IN_COMMAND);
+    if (gMapGrid.placementBlocked != PLACEMENT_FREE) return 0;
+    return gMapGrid.placeStructure(player, x, y, type, size, 0, 8, 0);
+}
+
+struct StructureScript {
+    int32_t group = 0;
+    int32_t piece = 0;
+    int32_t plant = 0;
+    int32_t refusedReason = 0;
+};
+StructureScript gScript;
+
+// The commands of the structures' part of the script, away from the
+// people's open ground: a group placed with
+// its parts, a floor and a piece on it, a build refused by player 1's area
+// marks with a reason drawn inside the command, the piece moved, type 5
+// removed with its rubble.
+void structuresTick(int32_t t) {
+    switch (t) {
+    case 10: gScript.group = build(1, 150, 330, TEST_TYPE_A); break;
+    case 12: build(2, 180, 330, TEST_TYPE_C); break;
+    case 13: gScript.piece = build(2, 182, 332, TEST_TYPE_D); break;
+    case 20: gScript.plant = build(1, 170, 350, 5); break;
+    case 30:
+        build(1, 213, 370, TEST_TYPE_A);
+        gScript.refusedReason = gMapGrid.placementReason;
+        break;
+    case 60:
+        gMapGrid.buildMoveArea(2, gScript.piece);
+        if (gMapGrid.fitsMoveArea(gScript.piece, 185, 335) != 0 && gMapGrid.isFootprintClearOfUnits(gScript.piece) != 0)
+            gMapGrid.moveStructure(gScript.piece, 185, 335);
+        break;
+    case 90:
+        gStructureManager.records[gScript.plant].progressValue = t;
+        gStructureManager.removeStructure(gScript.plant);
+        break;
+    case 120: gMapGrid.refreshStructureSurroundings(gScript.group); break;
+    default: break;
+    }
+}
+
+// What the build mode does on one machine each frame while a structure is
+// held on the mouse over player 1's area marks.
+void previewFrame(int32_t frame) {
+    const int32_t x = 210 + frame % 7;
+    gMapGrid.testStructurePlacement(1, x, 370, 0, TEST_TYPE_A, 3, 1, PLACEMENT_FOR_INTERFACE);
+    gMapGrid.showPlacementPreview(x, 370, 0, 3);
+    gMapGrid.previewCorridorLine(1, 180, 370, 186, 373);
+    gMapView.drawWorld();
+}
+
+// Player 1's and 2's sight over the structures' corner of the map.
+void seeStructuresCorner() {
+    for (int32_t p = 1; p <= 2; ++p) {
+        for (int32_t y = 320; y < 400; ++y) {
+            for (int32_t x = 140; x < 230; ++x)
+                if (MapView::isOnMap(x, y) != 0) gMapGrid.fogOf(p)[MapView::tileToSlot(x, y)] = 0;
+        }
+    }
+}
+
+// The records' words the grid reads and writes, for the live slots.
+std::vector<uint8_t> structureRecords() {
+    std::vector<uint8_t> out;
+    auto put = [&](int64_t v) {
+        for (int32_t k = 0; k < 8; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+        const StructureRecord& r = gStructureManager.records[s];
+        if (r.state == STRUCTURE_FREE) continue;
+        for (int64_t v : {int64_t{s}, int64_t{r.state}, int64_t{r.type()}, int64_t{r.owner}, int64_t{r.tileX},
+                          int64_t{r.tileY}, int64_t{r.serial}, int64_t{r.randomValue}, int64_t{r.variantOffset},
+                          int64_t{r.buildSequence}, int64_t{r.hitPoints}})
+            put(v);
+        for (int32_t k = 0; k < 4; ++k) put(r.linkSlots[k] * 1000000000LL + r.linkSerials[k]);
+        for (uint32_t f : r.footprintSlots) put(f);
+    }
+    return out;
+}
+
+void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     support::resetGame();
     buildDefinitions();
+    // The grid script's own types replace some of the game's before
+    // anything is built, so that every record of a type has one definition
+    // from its creation through the load.
+    installStructureTypes(types);
     gMultiplayerManager.localPlayer = localPlayer;
     gRandomTable.reset(SEED);
     support::SmallWorld world(400);
@@ -374,12 +501,25 @@ void startScenario(int32_t localPlayer) {
         .paintEmitters(195, 190, 2, 6)
         .paintEmitters(205, 200, 4, 100)
         .paintEmitters(320, 320, 3, 0);
-    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     for (int32_t s = 26000; s < 44000; s += 3) gMapGrid.forceField[s] = static_cast<int8_t>(s % 7 - 3);
     peopleStart(world);
-    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    // The corridor is laid only on seen ground: the players see the map
+    // while every type is placed, then the fog comes back.
+    world.seeAll();
+    for (int32_t slot : support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; }))
+        EXPECT_NE(slot, 0);
+    gMapGrid.fillFog(FOG_UNSEEN);
+    // They are stamped as the map's restamp pass would stamp them (a load
+    // stamps some structures again).
+    for (int32_t slot = 1; slot < gStructureManager.slotBound; ++slot) {
+        if (gStructureManager.records[slot].state != STRUCTURE_FREE) gMapGrid.stampStructure(slot);
+    }
+    world.stampSight(1, 186, 186, 4).stampSight(2, 206, 201, 9).stampSight(0, 196, 191, 15);
     searchStart();
     vegetationStart(world);
+    seeStructuresCorner();
+    for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
+    gScript = {};
     enterGame();
 }
 
@@ -443,10 +583,13 @@ void fliesTick(int32_t t) {
 // One tick, by the game tick (which the saved game carries).
 void tick() {
     const int32_t t = gGameMode.gameTick;
+    // The commands due at the tick.
+    structuresTick(t);
     // The world tick's own step until it is built: the cycle step (the fly
-    // pass reads it) and the main cursor.
+    // pass reads it) and both cursors.
     gGameSession.cycleStep = (t + 1) % 200;
     gRandomTable.skip();
+    gRandomTable.skipSecondary();
     structureEvents(t);
     mapTick(t);
     // The people come before the flies.
@@ -489,7 +632,10 @@ void runTicks(int32_t until, bool draw) {
         gMapView.lastTickOfFrame = draw ? 1 : 0;
         tick();
         gMapView.lastTickOfFrame = 0;
-        if (draw) drawFrame(t);
+        if (draw) {
+            previewFrame(t);
+            drawFrame(t);
+        }
     }
 }
 
@@ -510,6 +656,9 @@ Blocks snapshotBlocks() {
 
 struct ScenarioRun {
     Blocks blocks;
+    std::vector<uint8_t> records;  // the structures' words (no block yet)
+    int32_t refusedReason = 0;
+    uint32_t secondaryCursor = 0;
     int32_t fragments = 0;  // emitter firings of a run without a load
 };
 
@@ -517,7 +666,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     platform::FakeClock clock;
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
-    startScenario(localPlayer);
+    support::ScopedStructureTypes types;
+    startScenario(localPlayer, types);
     if (draw) startDrawing();
     // Counts the firings of an uninterrupted run (a load's reset ends it).
     support::CallLog log;
@@ -558,6 +708,9 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     runTicks(TICKS, draw);
     ScenarioRun run;
     run.blocks = snapshotBlocks();
+    run.records = structureRecords();
+    run.refusedReason = gScript.refusedReason;
+    run.secondaryCursor = gRandomTable.secondaryCursor;
     run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
     return run;
 }
@@ -623,28 +776,44 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
     for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
-    EXPECT_GE(plants, 9);
+    // The spineweed of tick 210 falls on the structure built at tick 170 and
+    // is refused.
+    EXPECT_GE(plants, 8);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
-    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 5u);
+    // Four placed, one at tick 170, and the rubble the removed type 5 left.
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 6u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
+    EXPECT_NE(gScript.group, 0);
+    EXPECT_EQ(gStructureManager.records[gScript.piece].tileX, 185);
+    EXPECT_EQ(gStructureManager.records[gScript.plant].state, STRUCTURE_FREE);
+    EXPECT_TRUE(first.refusedReason == REASON_AREA_MARKED_1 || first.refusedReason == REASON_AREA_MARKED_2 ||
+                first.refusedReason == REASON_AREA_MARKED_3)
+        << first.refusedReason;
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
                        3027, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
 
-    expectSameBlocks(first.blocks, play(1, false).blocks, "a second run");
-    expectSameBlocks(first.blocks, play(1, true).blocks, "a run with a save and a load");
+    const ScenarioRun second = play(1, false);
+    expectSameBlocks(first.blocks, second.blocks, "a second run");
+    const ScenarioRun reloaded = play(1, true);
+    expectSameBlocks(first.blocks, reloaded.blocks, "a run with a save and a load");
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.fragments, first.fragments);
     const ScenarioRun drawn = play(2, false, true);
-    expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn", true);
+    expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn and a structure previewed", true);
     EXPECT_EQ(drawn.fragments, first.fragments);
+    for (const ScenarioRun* r : {&second, &reloaded, &other, &drawn}) {
+        EXPECT_TRUE(r->records == first.records);
+        EXPECT_EQ(r->refusedReason, first.refusedReason);
+        EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
+    }
 }
 
 }  // namespace
