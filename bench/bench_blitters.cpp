@@ -1,7 +1,9 @@
 // The sprite blitters against SDL2's blitters of the same images, in the
 // same process: our plain 16-bit blit against an RLE-accelerated colour-keyed
 // surface, our translucent blit against SDL's alpha-modulated blit of that
-// surface, and memcpy of the bytes the sprite draws as the ceiling. A run
+// surface, both from the stream, from the blit form the image store makes
+// and from the form with all its short fills spread, and memcpy of the
+// bytes the sprite draws (at once, and a copy per line) as the ceilings. A run
 // decoder that copies each run with memcpy stands for the simple approach
 // the per-run routines replace. Prints pixels per second and the ratios.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 
 #include "app/display.h"
 #include "bench_arguments.h"
+#include "gfx/blit_form_wide.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
@@ -41,6 +44,21 @@ struct Sprite {
     std::vector<int32_t> cells;  // support::CELL_CLEAR or a 5-6-5 colour
     std::vector<uint8_t> stream;
     int64_t opaque = 0;
+    // The blit form the image store makes of it, within the stream's size
+    // (none when even the plainest form is larger), and the form with every
+    // run merged that may be, whatever it costs.
+    bool hasForm = false;
+    std::vector<uint8_t> form, spreadForm;
+    size_t formControls = 0, spreadControls = 0;
+    std::vector<int32_t> linePixels;  // drawn pixels of each line
+    StreamBytes withForm() const {
+        if (!hasForm) return StreamBytes(stream.data(), stream.size());
+        return StreamBytes(stream.data(), stream.size(), BlitFormRef{form.data(), static_cast<uint32_t>(formControls)});
+    }
+    StreamBytes withSpreadForm() const {
+        return StreamBytes(stream.data(), stream.size(),
+                           BlitFormRef{spreadForm.data(), static_cast<uint32_t>(spreadControls)});
+    }
 };
 
 uint16_t shadedColour(std::mt19937& rng, int32_t x, int32_t y) {
@@ -78,9 +96,16 @@ Sprite makeSprite(bool solid, int32_t w, int32_t h, uint32_t seed) {
         }
     }
     s.stream = support::encodeImageStream(StreamEncoding::Colour16, s.cells, w, h);
-    if (validateImageStream(StreamEncoding::Colour16, s.stream.data(), s.stream.size(), w) != StreamCheck::Ok) {
+    s.hasForm = appendBlitForm16(s.stream.data(), s.stream.size(), s.stream.size(), s.form, &s.formControls);
+    if (validateImageStream(StreamEncoding::Colour16, s.stream.data(), s.stream.size(), w) != StreamCheck::Ok ||
+        !layOutBlitForm16(s.stream.data(), s.stream.size(), 32, s.spreadForm, &s.spreadControls)) {
         std::fprintf(stderr, "the benchmark sprite does not validate\n");
         std::abort();
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t n = 0;
+        for (int32_t x = 0; x < w; ++x) n += s.cells[static_cast<size_t>(y) * w + x] != support::CELL_CLEAR ? 1 : 0;
+        s.linePixels.push_back(n);
     }
     return s;
 }
@@ -155,6 +180,75 @@ void BM_Plain(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         gGfxManager.blit16(placeX(i), placeY(i), s.w, s.h, s.stream.data());
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+// The same two blits from the blit form.
+void BM_FormPlain(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16(placeX(i), placeY(i), s.w, s.h, data);
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+void BM_SpreadFormPlain(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withSpreadForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16(placeX(i), placeY(i), s.w, s.h, data);
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+void BM_SpreadFormTranslucent(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withSpreadForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16Translucent(placeX(i), placeY(i), s.w, s.h, data, 16, 0);
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
+// The spread form drawn with the run writers, as on processors without the
+// masked moves.
+void BM_SpreadFormPlainRunWriters(benchmark::State& state) {
+    blit::allowWideFormDrawing(false);
+    BM_SpreadFormPlain(state);
+    blit::allowWideFormDrawing(true);
+}
+
+// The form drawn with the run writers, as on processors without the
+// masked moves.
+void BM_FormPlainRunWriters(benchmark::State& state) {
+    blit::allowWideFormDrawing(false);
+    BM_FormPlain(state);
+    blit::allowWideFormDrawing(true);
+}
+
+void BM_FormTranslucent(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    const StreamBytes data = s.withForm();
+    int i = 0;
+    for (auto _ : state) {
+        gGfxManager.blit16Translucent(placeX(i), placeY(i), s.w, s.h, data, 16, 0);
         i = (i + 1) % PLACES;
         benchmark::ClobberMemory();
     }
@@ -310,7 +404,35 @@ void BM_Memcpy(benchmark::State& state) {
     setRate(state, s);
 }
 
+// The per-line ceiling: each line's drawn bytes in one copy to its row.
+void BM_MemcpyPerLine(benchmark::State& state) {
+    prepareEngine();
+    const Sprite& s = sprite(static_cast<int>(state.range(0)));
+    std::vector<uint16_t> from(static_cast<size_t>(s.w) * s.h, 0x1234);
+    support::TestSurface& back = canvas().back;
+    int i = 0;
+    for (auto _ : state) {
+        uint16_t* row = &back.at(placeX(i), placeY(i));
+        const uint16_t* src = from.data();
+        for (const int32_t n : s.linePixels) {
+            std::memcpy(row, src, static_cast<size_t>(n) * 2);
+            row += back.pitch;
+            src += s.w;
+        }
+        i = (i + 1) % PLACES;
+        benchmark::ClobberMemory();
+    }
+    setRate(state, s);
+}
+
 BENCHMARK(BM_Plain)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_FormPlain)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_FormPlainRunWriters)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormPlain)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormPlainRunWriters)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_SpreadFormTranslucent)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_FormTranslucent)->DenseRange(0, SPRITES - 1);
+BENCHMARK(BM_MemcpyPerLine)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_SdlColourKey)->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_Kernel<tablePerLength>)->Name("BM_TablePerLength")->DenseRange(0, SPRITES - 1);
 BENCHMARK(BM_Kernel<memcpyPerRun>)->Name("BM_MemcpyPerRun")->DenseRange(0, SPRITES - 1);
@@ -336,23 +458,37 @@ public:
     }
 };
 
-// Both blitters must draw the same pixels, or the race means nothing.
+// Every blit of a row must draw the same pixels, or the race means
+// nothing: the stream walk, the form's and SDL's colour-keyed blit; our
+// translucent blits from the stream and from the form.
 bool outputsAgree() {
     prepareEngine();
     Canvas& c = canvas();
+    auto background = [&] {
+        for (size_t k = 0; k < c.back.memory.size(); ++k)
+            c.back.memory[k] = static_cast<uint16_t>(0x1082 + k * 2654435761u);
+    };
     bool same = true;
     for (int which = 0; which < SPRITES; ++which) {
         const Sprite& s = sprite(which);
-        std::fill(c.back.memory.begin(), c.back.memory.end(), 0x1082);
-        gGfxManager.blit16(100, 100, s.w, s.h, s.stream.data());
-        const std::vector<uint16_t> ours = c.back.memory;
-        std::fill(c.back.memory.begin(), c.back.memory.end(), 0x1082);
+        std::vector<uint16_t> plain[3], translucent[3];
+        for (int way = 0; way < 3; ++way) {
+            const StreamBytes data =
+                way == 0 ? StreamBytes(s.stream.data()) : way == 1 ? s.withForm() : s.withSpreadForm();
+            background();
+            gGfxManager.blit16(100, 100, s.w, s.h, data);
+            plain[way] = c.back.memory;
+            background();
+            gGfxManager.blit16Translucent(100, 100, s.w, s.h, data, 16, 0);
+            translucent[way] = c.back.memory;
+        }
         SDL_Surface* surf = sdlSprite(s, false);
-        std::fill(c.back.memory.begin(), c.back.memory.end(), 0x1082);
+        background();
         SDL_Rect at{100, 100, 0, 0};
         SDL_BlitSurface(surf, nullptr, c.sdl, &at);
         SDL_FreeSurface(surf);
-        same = same && ours == c.back.memory;
+        same = same && plain[0] == c.back.memory && plain[1] == plain[0] && plain[2] == plain[0] &&
+               translucent[1] == translucent[0] && translucent[2] == translucent[0];
     }
     return same;
 }
@@ -392,9 +528,39 @@ int main(int argc, char** argv) {
                     ratio(table, key), perRun / 1e9, ratio(perRun, key), tr / 1e9, alpha / 1e9, ratio(tr, alpha),
                     ceiling / 1e9, ratio(plain, ceiling));
     }
-    std::printf("(plain: ours; table: per-length routines through a table; memcpy: a memcpy per run; transl: our "
-                "translucent blit at a = 16; SDLa: SDL's colour-keyed blit at alpha 128; ceiling: memcpy of the drawn "
-                "bytes, and ours as a share of it)\n");
+    std::printf("(plain: ours from the stream; table: per-length routines through a table; memcpy: a memcpy per "
+                "run; transl: our translucent blit from the stream at a = 16; SDLa: SDL's colour-keyed blit at alpha "
+                "128; ceiling: memcpy of the drawn bytes, and ours as a share of it)\n");
+
+    std::printf("\nFrom the blit form; ratios against SDL2 and against a copy of each line's drawn bytes\n");
+    std::printf("%-13s %-6s %6s %6s %5s | %6s %6s %5s | %6s %6s %5s | %6s %5s | %7s %5s\n", "sprite", "form", "stream",
+                "form", "spans", "plain", "SDLkey", "ratio", "transl", "SDLa", "ratio", "runwr", "ratio", "perline",
+                "share");
+    for (int arg = 0; arg < SPRITES; ++arg) {
+        const Sprite& s = sprite(arg);
+        const double key = rate("BM_SdlColourKey", arg), alpha = rate("BM_SdlAlpha", arg);
+        const double perLine = rate("BM_MemcpyPerLine", arg);
+        char name[32];
+        std::snprintf(name, sizeof name, "%s %dx%d", s.kind, s.w, s.h);
+        for (int spread = 0; spread < 2; ++spread) {
+            const double form = rate(spread ? "BM_SpreadFormPlain" : "BM_FormPlain", arg);
+            const double tr = rate(spread ? "BM_SpreadFormTranslucent" : "BM_FormTranslucent", arg);
+            const double runWriters = rate(spread ? "BM_SpreadFormPlainRunWriters" : "BM_FormPlainRunWriters", arg);
+            const bool made = spread || s.hasForm;
+            const size_t bytes = spread ? s.spreadForm.size() : made ? s.form.size() : 0;
+            const size_t spans = spread ? s.spreadControls : made ? s.formControls : 0;
+            std::printf("%-13s %-6s %6zu %6zu %5zu | %6.2f %6.2f %5.2f | %6.2f %6.2f %5.2f | %6.2f %5.2f | %7.2f %5.2f\n",
+                        spread ? "" : name, spread ? "spread" : made ? "store" : "none", s.stream.size(), bytes, spans,
+                        form / 1e9, key / 1e9, ratio(form, key), tr / 1e9, alpha / 1e9, ratio(tr, alpha),
+                        runWriters / 1e9, ratio(runWriters, key), perLine / 1e9, ratio(form, perLine));
+        }
+    }
+    std::printf("(store: the form the image store makes, within its stream's bytes, none: the store makes none and "
+                "the stream walk draws; spread: every literal run merged with its neighbours and every fill that "
+                "meets one laid out as literal pixels, whatever the bytes; spans: its records; runwr: the plain blit of the same form with the run writers, as on "
+                "processors without AVX-512; perline: memcpy of each line's drawn bytes to its row, and the form's "
+                "plain blit as a share of it; goals: plain >= 1.5 x SDLkey, transl >= 2 x SDLa, share >= 0.8 on "
+                "solid 128x96)\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -124,9 +124,11 @@ int32_t placeY(int i) { return 30 + (i * 61) % 900; }
 
 const uint8_t* streamOf(int32_t set) { return gImageTables.images[gImageTables.setFirstImage[set]].data; }
 
+// The 16-bit blit of the image as the draw entry point hands it over, with
+// its blit form where the store made one.
 void BM_Blit16(benchmark::State& state) {
     prepareSprites();
-    const uint8_t* s = streamOf(COLOUR_SET);
+    const StreamBytes s = gImageTables.images[gImageTables.setFirstImage[COLOUR_SET]].stream();
     int i = 0;
     for (auto _ : state) {
         gGfxManager.blit16(placeX(i), placeY(i), 64, 64, s);
@@ -200,6 +202,20 @@ int main(int argc, char** argv) {
         const double e = reporter.best[entry], b = reporter.best[bare];
         return b > 0 ? (e / b - 1.0) * 100.0 : 0.0;
     };
+    // What the blit forms of the 16-bit images add to the store, on the
+    // data kit's start-up sets and its first landscape theme.
+    useKit();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
+    gGfxManager.currentTheme = -1;
+    gGfxManager.loadLandscapeTheme(1);
+    const GfxManager::FormMemory forms = gGfxManager.blitFormMemory();
+    std::printf("\nBlit forms on the data kit: %lld images with one, %lld bytes beside their %lld stream bytes "
+                "(%.1f%%); %lld 16-bit images without one (their form would pass their stream's size); image data "
+                "%d bytes in all\n",
+                static_cast<long long>(forms.images), static_cast<long long>(forms.formBytes),
+                static_cast<long long>(forms.streamBytes),
+                forms.streamBytes > 0 ? 100.0 * static_cast<double>(forms.formBytes) / static_cast<double>(forms.streamBytes) : 0.0,
+                static_cast<long long>(forms.imagesWithout), gGfxManager.imageBytesUsed);
     std::printf("\nDraw entry point over the bare blit, 64 x 64 sprite with short runs (best of the repetitions):\n");
     std::printf("  16-bit:  %+.1f%%\n  palette: %+.1f%%\n", overhead("BM_DrawSprite16", "BM_Blit16"),
                 overhead("BM_DrawSpritePalette", "BM_BlitPalette"));

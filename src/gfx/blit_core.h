@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "gfx/blend_table.h"
+#include "gfx/blit_form_wide.h"
 #include "gfx/image_stream.h"
 #include "gfx/pixel_format.h"
 #include "gfx/render_target.h"
@@ -39,16 +40,46 @@ struct Placed {
     int32_t lines = 0;           // lines left to draw or pass (at most)
     int32_t imageRow = 0;        // row of that line within the image, blank lines included
     int32_t x = 0;               // column of the line start (full scale)
-    const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known
+    const uint8_t* end = nullptr;  // end of the stream's validated bytes, if known (of a form's records)
+    // Drawing from the blit form: s is at the line's first record word, q at
+    // its source offset, p at the form's own pixels, base at the stream.
+    const uint8_t* q = nullptr;
+    const uint8_t* p = nullptr;
+    const uint8_t* base = nullptr;
 };
+
+// Passes whole lines of a blit form's records (words at c up to end, their
+// source offsets at q); false when the records end first.
+inline bool skipFormLines(const uint8_t*& c, const uint8_t*& q, const uint8_t* end, int64_t lines) {
+    while (lines > 0) {
+        if (c >= end) return false;
+        const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
+        c += 2;
+        q += 2;
+        if ((w & FORM_ENDS_LINE) != 0) --lines;
+    }
+    return true;
+}
+
+// Where a record's pixels (a fill's colour) start.
+inline const uint8_t* formSource(const uint8_t* q, const uint8_t* base, const uint8_t* own) {
+    uint16_t off;
+    std::memcpy(&off, q, 2);
+    return ((off & FORM_OWN_PIXELS) != 0 ? own : base) + (off & (FORM_OWN_PIXELS - 1));
+}
 
 // The blank lines and the top cut at rowMin, after the bottom cut. On return
 // y is the first drawn row and out.lines the lines left.
+// FORM: the lines are those of data's blit form, not of its stream.
+template <bool FORM = false>
 inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t& y, int64_t& h, int32_t rowMin,
                                     Placed& out) {
     const int32_t blank = data.data[0];
-    out.s = data.data + 1;
-    out.end = data.end;
+    out.s = FORM ? data.form.data : data.data + 1;
+    out.q = FORM ? data.form.offsets() : nullptr;
+    out.p = FORM ? data.form.pixels() : nullptr;
+    out.base = data.data;
+    out.end = FORM ? data.form.recordsEnd() : data.end;
     out.imageRow = blank;
     y += blank;
     h -= blank;
@@ -56,8 +87,12 @@ inline bool takeBlankLinesAndTopCut(StreamEncoding e, StreamBytes data, int64_t&
     if (y < rowMin) {
         const int64_t skip = rowMin - y;
         if (skip >= h) return false;
-        out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
-        if (out.s == nullptr) return false;
+        if constexpr (FORM) {
+            if (!skipFormLines(out.s, out.q, out.end, skip)) return false;
+        } else {
+            out.s = skipStreamLines(e, out.s, static_cast<int32_t>(skip), out.end);
+            if (out.s == nullptr) return false;
+        }
         h -= skip;
         y = rowMin;
         out.imageRow += static_cast<int32_t>(skip);
@@ -73,6 +108,7 @@ inline bool withinMemory(const BlitTarget& t, int64_t first, int64_t last) {
 // Full-scale placement of the plain blitters and the effect variants: the
 // back buffer's negative-x wrap, the bottom cut, x < 0 draws nothing, the
 // blank lines and the top cut. Mirrored lines start at the right edge.
+template <bool FORM = false>
 inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_t y32, int32_t w, int32_t h32,
                       StreamBytes data, bool mirrored, Placed& out) {
     if (t.pixels == nullptr || data.data == nullptr || h32 < 1) return false;
@@ -83,7 +119,7 @@ inline bool placeFull(const BlitTarget& t, StreamEncoding e, int32_t x32, int32_
     }
     if (y + h > t.rowMax) h = t.rowMax - y;
     if (h < 1 || x < 0) return false;
-    if (!takeBlankLinesAndTopCut(e, data, y, h, t.rowMin, out)) return false;
+    if (!takeBlankLinesAndTopCut<FORM>(e, data, y, h, t.rowMin, out)) return false;
     const int64_t first = y * t.pitch + x;
     const int64_t last = (y + h - 1) * t.pitch + x + w;
     if (w < 1 || !withinMemory(t, first, last)) return false;
@@ -385,6 +421,48 @@ void drawLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
         if (--lines == 0) return;
         row += pitch;
         x = 0;
+    }
+}
+
+// The same lines from a blit form. A span of more than 32 pixels goes to
+// the run writers in two pieces.
+template <class RUNS>
+void drawFormLines16(const Placed& at, ptrdiff_t pitch, const RUNS& runs) {
+    const uint8_t* c = at.s;
+    const uint8_t* q = at.q;
+    uint16_t* row = at.row;
+    int32_t lines = at.lines;
+    size_t x = 0;
+    for (; c < at.end; c += 2, q += 2) {
+        const uint32_t w = static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8;
+        x += w & FORM_SKIP;
+        size_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        if (n != 0) {
+            const uint8_t* p = formSource(q, at.base, at.p);
+            if ((w & FORM_FILL) != 0) {
+                const uint16_t v = load16(p);
+                if (n > 32) {
+                    runs.fill(RunSpan{row, x, x + 32, 31}, v);
+                    x += 32;
+                    n -= 32;
+                }
+                runs.fill(RunSpan{row, x, x + n, n - 1}, v);
+            } else {
+                if (n > 32) {
+                    runs.literal(RunSpan{row, x, x + 32, 31}, p, p + 64);
+                    p += 64;
+                    x += 32;
+                    n -= 32;
+                }
+                runs.literal(RunSpan{row, x, x + n, n - 1}, p, p + 2 * n);
+            }
+            x += n;
+        }
+        if ((w & FORM_ENDS_LINE) != 0) {
+            if (--lines == 0) return;
+            row += pitch;
+            x = 0;
+        }
     }
 }
 
@@ -911,6 +989,40 @@ void drawPlain(const BlitTarget& t, bool half, int32_t x, int32_t y, int32_t w, 
         drawLines16(at, t.pitch, PlainRuns16{});
     else
         drawPlainLines<Enc, L == Layout::Mirrored>(at, t.pitch, pal);
+}
+
+// ---- Drawing from the blit form ------------------------------------------
+
+// The plain 16-bit blit at full scale from the image's blit form: the
+// placement and cuts of the stream walk, the lines of the form, with the
+// processor's masked moves where it has them.
+inline void drawPlainForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data) {
+    Placed at;
+    if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return;
+    if (wideFormDrawing())
+        drawFormPlainWide(FormLines{at.row, t.pitch, at.s, at.end, at.q, at.p, at.base, at.lines});
+    else
+        drawFormLines16(at, t.pitch, PlainRuns16{});
+}
+
+// The translucent one, with the run writers: masked loads of the target
+// that follow masked stores to the same lines wait for those stores to
+// reach the cache, which made the masked form slower than the stream walk
+// (bench/bench_blitters). False (nothing drawn) when the blend table is not
+// built for a format the lane arithmetic knows, for the stream walk's
+// look-ups to draw instead.
+inline bool drawTranslucentForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
+                                const Translucent& fx) {
+    const uint32_t format = gBlendTable.format();
+    if (format != PIXEL_FORMAT_565 && format != PIXEL_FORMAT_555) return false;
+    Placed at;
+    if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return true;
+    const Level8 under(fx.underLevel), over(fx.overLevel);
+    if (format == PIXEL_FORMAT_565)
+        drawFormLines16(at, t.pitch, TranslucentRuns16<PIXEL_FORMAT_565>{under, over, fx.under, fx.over});
+    else
+        drawFormLines16(at, t.pitch, TranslucentRuns16<PIXEL_FORMAT_555>{under, over, fx.under, fx.over});
+    return true;
 }
 
 // The masked variants read their mask from the scratch image, which must

@@ -10,6 +10,12 @@ void GfxManager::blit16(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes 
     if (data.data == nullptr || h < 1) return;
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, true, h);
+    // Half scale draws every second pixel of every second line: there the
+    // stream walk passes the rest as cheaply as the form would.
+    if (!half && data.form) {
+        drawPlainForm(t, x, y, w, h, data);
+        return;
+    }
     drawPlain<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr);
 }
 
@@ -18,7 +24,9 @@ void GfxManager::blit16Translucent(int32_t x, int32_t y, int32_t w, int32_t h, S
     if (data.data == nullptr || h < 1) return;
     const bool half = halfScale != 0;
     const BlitTarget t = half ? halfScaleTarget() : blitTarget(target, false, h);
-    drawVariant<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr, Translucent(a, b));
+    const Translucent fx(a, b);
+    if (!half && data.form && drawTranslucentForm(t, x, y, w, h, data, fx)) return;
+    drawVariant<Colour16, Layout::Colour16>(t, half, x, y, w, h, data, nullptr, fx);
 }
 
 void GfxManager::blit16Darkened(int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data, int32_t level) {

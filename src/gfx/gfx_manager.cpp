@@ -92,6 +92,8 @@ void GfxManager::resetStore() {
     std::fill(&cacheUses_[0][0], &cacheUses_[0][0] + CACHE_CHARACTERS * CACHE_ACTIONS, int16_t{0});
     std::fill(&cacheTime_[0][0], &cacheTime_[0][0] + CACHE_CHARACTERS * CACHE_ACTIONS, 0u);
     std::fill(std::begin(pictures), std::end(pictures), PictureRecord{});
+    for (auto& f : pictureForms_) std::vector<uint8_t>().swap(f);
+    std::fill(std::begin(pictureFormControls_), std::end(pictureFormControls_), 0u);
     fileBytes_ = {};
     plan_ = {};
     gImageTables.reset();
@@ -123,6 +125,7 @@ void GfxManager::reset() {
 }
 
 void GfxManager::clearSlot(int32_t slot) {
+    releaseSlotForms(slot);
     sets_[static_cast<size_t>(slot)] = SpriteSet{};
     slotData_[static_cast<size_t>(slot)].palettes.clear();
     slotData_[static_cast<size_t>(slot)].points.clear();

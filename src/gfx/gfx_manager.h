@@ -304,6 +304,15 @@ public:
     // run small), emptying the store; false when they could not be had.
     bool setBufferSizes(uint32_t imageBudget, uint32_t poolSize);
     uint32_t imageBudget() const { return imageBudget_; }
+    // Bytes the blit forms of the loaded sets and pictures take, beside
+    // their 16-bit streams that have one.
+    struct FormMemory {
+        uint64_t formBytes = 0;
+        uint64_t streamBytes = 0;     // of the images that have one
+        int64_t images = 0;
+        int64_t imagesWithout = 0;    // drawable 16-bit set images whose form would pass its stream's size
+    };
+    FormMemory blitFormMemory() const;
     uint32_t poolSize() const { return poolSize_; }
 
 private:
@@ -312,6 +321,11 @@ private:
         std::vector<uint16_t> palettes;    // extra or shade palettes, 256 colours each
         std::vector<int16_t> points;       // kind 2: three i16 per point
         std::vector<uint16_t> frameList;   // cache slots: the decoded list; start-up: readSetFrameData's
+        // The blit forms of the slot's 16-bit images, numbers formFirst ..
+        // formFirst + formCount - 1; they go when the slot is cleared.
+        std::vector<uint8_t> forms;
+        int32_t formFirst = 0;
+        int32_t formCount = 0;
     };
     struct CacheSlot {
         std::unique_ptr<uint8_t[]> buffer;
@@ -342,6 +356,11 @@ private:
     bool installSet(int32_t slot, const SpriteSetFile& file, LoadKind kind, uint16_t generatePalettes,
                     uint8_t* buffer, uint64_t capacity, const char** why);
     void convertPalettesTo565(int32_t slot);
+    // Makes the blit forms of a slot's images numbers first .. first +
+    // count - 1, after they were copied, converted and validated.
+    void buildSlotForms(int32_t slot, int32_t first, int32_t count, const std::vector<ImageCopy>& plan);
+    void releaseSlotForms(int32_t slot);
+    void buildPictureForm(int32_t picture);
     bool loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t size, CachedSetInfo* info, const char** why);
     bool evictOneCachedSet();
     void releaseCacheSlot(int32_t slot);
@@ -379,6 +398,9 @@ private:
     int32_t setNameCount_ = 0;
 
     std::unique_ptr<uint8_t[]> themeBuffers_[10];
+    // The loaded pictures' blit forms (empty: none).
+    std::vector<uint8_t> pictureForms_[PICTURE_RECORDS];
+    uint32_t pictureFormControls_[PICTURE_RECORDS] = {};
 
     int16_t cacheSet_[CACHE_CHARACTERS][CACHE_ACTIONS] = {};
     int16_t cacheUses_[CACHE_CHARACTERS][CACHE_ACTIONS] = {};

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gfx/blit_form.h"
+
 enum class StreamEncoding : uint8_t {
     Colour16,  // literal: count 16-bit pixels; fill: one 16-bit colour
     Palette8,  // literal: count index bytes; fill: one index byte, or none with bit 4 (colour 0)
@@ -73,10 +75,13 @@ const uint8_t* skipStreamLines(StreamEncoding encoding, const uint8_t* s, int32_
 // where the caller knows them (the store's entries and the pictures do): the
 // walks that pass lines without drawing never go past it, whatever an
 // inconsistent image table says.
+// The image store adds the image's blit form where it made one.
 struct StreamBytes {
     const uint8_t* data = nullptr;
     const uint8_t* end = nullptr;
+    BlitFormRef form;
     StreamBytes() = default;
     StreamBytes(const uint8_t* stream) : data(stream) {}
     StreamBytes(const uint8_t* stream, size_t bytes) : data(stream), end(stream != nullptr ? stream + bytes : nullptr) {}
+    StreamBytes(const uint8_t* stream, size_t bytes, BlitFormRef f) : StreamBytes(stream, bytes) { form = f; }
 };

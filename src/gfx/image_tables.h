@@ -34,8 +34,14 @@ struct ImageEntry {
     // stream as wide as the image follows a full tile's 256 bytes,
     // TALL_TOP_HALF when one follows a half tile's 64.
     uint8_t tallTop = 0;
+    // A drawable 16-bit image's blit form, in its slot's memory: its spans
+    // and where it starts (null without a form).
+    uint16_t formControls = 0;
+    const uint8_t* form = nullptr;
 
     bool drawableAs(StreamEncoding e) const { return drawable == static_cast<uint8_t>(e) + 1; }
+    // The stream as the blitters take it, with its form.
+    StreamBytes stream() const { return StreamBytes(data, bytes, BlitFormRef{form, formControls}); }
     // The tall top's stream, or null when the image has none that was
     // found whole when it was loaded.
     const uint8_t* tallTopStream(bool half) const;

@@ -51,7 +51,9 @@ int32_t GfxManager::loadPicture(const char* name) {
     r.height = static_cast<uint32_t>(file[4] | (file[5] << 8) | (file[6] << 16)) | (static_cast<uint32_t>(file[7]) << 24);
     r.fileBytes = static_cast<uint32_t>(size);
     pictures[pictureCount + 1].poolOffset = static_cast<uint32_t>(start + size);
-    return pictureCount++;
+    ++pictureCount;
+    buildPictureForm(pictureCount - 1);
+    return pictureCount - 1;
 }
 
 int32_t GfxManager::loadPictureFromTop(const char* name) {
@@ -74,6 +76,7 @@ int32_t GfxManager::loadPictureFromTop(const char* name) {
     r.topBytes = top;
     pictures[t - 1].topBytes = top;
     pictureTop = t - 1;
+    buildPictureForm(t);
     return t;
 }
 
@@ -95,7 +98,9 @@ const uint8_t* GfxManager::pictureStream(int32_t picture) const {
 StreamBytes GfxManager::pictureBytes(int32_t picture) const {
     const uint8_t* s = pictureStream(picture);
     if (s == nullptr) return StreamBytes();
-    return StreamBytes(s, pictures[picture].fileBytes - PICTURE_HEAD_BYTES);
+    const std::vector<uint8_t>& form = pictureForms_[picture];
+    return StreamBytes(s, pictures[picture].fileBytes - PICTURE_HEAD_BYTES,
+                       BlitFormRef{form.empty() ? nullptr : form.data(), pictureFormControls_[picture]});
 }
 
 int32_t GfxManager::testPictureFlag(int32_t picture) {

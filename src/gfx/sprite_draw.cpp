@@ -41,7 +41,7 @@ bool GfxManager::lookUpSprite(int32_t set, int32_t image, SpriteImage* out) cons
     if (number < 0 || number >= IMAGE_NUMBER_COUNT) return false;
     const ImageEntry& entry = gImageTables.images[number];
     if (!entry.drawableAs(familyEncoding(family))) return false;
-    out->data = StreamBytes(entry.data, entry.bytes);
+    out->data = entry.stream();
     out->family = family;
     if (set < FIRST_CACHE_SLOT) {
         const ImageHeader& h = gImageTables.headers[number];
@@ -171,7 +171,7 @@ void GfxManager::drawGlyphImage(int32_t x, int32_t y, int32_t imageNumber, int32
     if (gTextDrawer.noGlyphBackground == 0)
         gDraw2D.fillRect(x - 1, top - 2, x + w + 1, top + lineHeight + 2, COLOUR_WHITE);
     if (gTextDrawer.underline != 0) gDraw2D.drawLine(x, y + 2, x + w, y + 2, colour);
-    const StreamBytes stream(entry.data, entry.bytes);
+    const StreamBytes stream = entry.stream();
     if (drawMode == 1) blit16Coverage(x, top, w, h.height, stream, colour, level);
     else if (drawMode == 2) blit16(x, top, w, h.height, stream);
 }

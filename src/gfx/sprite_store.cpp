@@ -171,6 +171,8 @@ bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind ki
         // The entry points draw only what is known to be a whole stream for
         // the width they pass.
         entry.drawable = 0;
+        entry.form = nullptr;
+        entry.formControls = 0;
         if (family != SpriteFamily::None && drawWidth > 0 &&
             validateImageStream(encoding, entry.data, entry.bytes, drawWidth) == StreamCheck::Ok)
             entry.drawable = static_cast<uint8_t>(static_cast<uint8_t>(encoding) + 1);
@@ -178,6 +180,7 @@ bool GfxManager::installSet(int32_t slot, const SpriteSetFile& file, LoadKind ki
         if (family == SpriteFamily::Palette && header.contentFlag != 0 && header.width > 0)
             entry.tallTop = checkTallTops(entry, header.width);
     }
+    if (family == SpriteFamily::Colour16) buildSlotForms(slot, first, head.imageCount, plan_);
     if (kind == LoadKind::StartUp) imageBytesUsed += static_cast<int32_t>(extent);
     return true;
 }
