@@ -153,7 +153,7 @@ TEST(StructureFootprints, OccupancyModesAndTheSolidBitThatStays) {
     EXPECT_EQ(flagsAt(200, 201), TILE_STRUCTURE_FLOOR);
 }
 
-// The spec's mask groups, written out again: each mask of a group gives
+// The table's mask groups, written out again: each mask of a group gives
 // the shape of its row, the rest of the non-zero masks give 15.
 std::map<int32_t, std::pair<int32_t, int32_t>> shapeGroups() {
     const struct {
