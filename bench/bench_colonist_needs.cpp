@@ -19,12 +19,12 @@
 #include "session/game_session.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "tick_share_reporter.h"
 
 namespace {
 
 constexpr int32_t PLAYERS = 4;
 constexpr int32_t VISITORS = 200;
-constexpr double TICK_MS = 25.0;
 
 // The settlement: characters of the cast and names of our own, each roster
 // full, needs and moods spread so that every drift band and need warning
@@ -99,26 +99,12 @@ void BM_DriftTick(benchmark::State& state) {
 }
 BENCHMARK(BM_DriftTick)->Unit(benchmark::kMicrosecond);
 
-// The console's lines, each followed by its share of the 25 ms tick.
-class TickShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            char line[200];
-            std::snprintf(line, sizeof line, "  %s: %.1f us a tick, %.3f %% of the %.0f ms tick\n",
-                          run.benchmark_name().c_str(), us, us / (TICK_MS * 10.0), TICK_MS);
-            GetOutputStream() << line;
-        }
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TickShareReporter reporter;
+    TickShareReporter reporter("");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

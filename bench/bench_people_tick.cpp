@@ -23,13 +23,13 @@
 #include "support/game_reset.h"
 #include "structures/structure_manager.h"
 #include "support/small_world.h"
+#include "tick_share_reporter.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace {
 
 constexpr int32_t PLAYERS = 4;
-constexpr double TICK_MS = 25.0;
 constexpr int32_t WARM_UP_TICKS = 300;
 constexpr int32_t TROOPERS = 12;
 constexpr int32_t CREATURE_KINDS[] = {44, 47, 48, 51, 52, 53, 54, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
@@ -210,26 +210,12 @@ void BM_PeopleTick(benchmark::State& state) {
 }
 BENCHMARK(BM_PeopleTick)->Unit(benchmark::kMicrosecond);
 
-// The console's lines, each followed by its share of the 25 ms tick.
-class TickShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            char line[200];
-            std::snprintf(line, sizeof line, "  %s: %.1f us a tick, %.2f %% of the %.0f ms tick (goal 2500 us, 10 %%)\n",
-                          run.benchmark_name().c_str(), us, us / (TICK_MS * 10.0), TICK_MS);
-            GetOutputStream() << line;
-        }
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TickShareReporter reporter;
+    TickShareReporter reporter(" (goal 2500 us, 10 %)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
