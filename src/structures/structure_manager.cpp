@@ -39,6 +39,11 @@ AnimObject* StructureManager::validPart(const StructureRecord& s, int32_t k) {
     return o != nullptr && o->serial == s.partSerial[k] ? o : nullptr;
 }
 
+bool StructureManager::isUserPlaceFree(const StructureRecord& s, int32_t k) {
+    const AnimObject* place = validPart(s, k);
+    return place != nullptr && !place->hasUser();
+}
+
 int32_t StructureManager::findFirstOfType(int32_t owner, int32_t type) {
     return findFirstOfEitherType(owner, type, type);
 }

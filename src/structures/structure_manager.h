@@ -74,6 +74,11 @@ public:
     // Part k of a structure: its index is not 0 and inside the objects,
     // and the object there carries the part's serial; null otherwise.
     AnimObject* validPart(const StructureRecord& s, int32_t k);
+    // A user place (part k) is alive while validPart finds it, and free
+    // while alive with both main user words 0. The searches of the map
+    // and the structures' own queries all ask these two.
+    bool isUserPlaceAlive(const StructureRecord& s, int32_t k) { return validPart(s, k) != nullptr; }
+    bool isUserPlaceFree(const StructureRecord& s, int32_t k);
 
     // ---- Records -------------------------------------------------------------------
     void clearAllRecords();

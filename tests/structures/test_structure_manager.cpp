@@ -154,6 +154,24 @@ TEST_F(StructureManagerTest, SerialsAreSharedAndAStaleOneNamesNothing) {
     EXPECT_EQ(m_.validPart(r, 0), nullptr);
     EXPECT_EQ(m_.validPart(r, 29), nullptr) << "no part there";
     EXPECT_EQ(m_.validPart(r, 30), nullptr);
+
+    // A place is free only while alive with both main user words 0; the
+    // two further words do not take it.
+    r.partSerial[0] -= 1;
+    AnimObject& place = m_.animObjects[r.partIndex[0]];
+    EXPECT_TRUE(m_.isUserPlaceAlive(r, 0));
+    EXPECT_TRUE(m_.isUserPlaceFree(r, 0));
+    place.furtherUserSlots[0] = 7;
+    EXPECT_TRUE(m_.isUserPlaceFree(r, 0));
+    place.secondUserSlot = 7;
+    EXPECT_FALSE(m_.isUserPlaceFree(r, 0));
+    place.secondUserSlot = 0;
+    place.userSlot = 3;
+    EXPECT_FALSE(m_.isUserPlaceFree(r, 0));
+    place.userSlot = 0;
+    r.partSerial[0] += 1;
+    EXPECT_FALSE(m_.isUserPlaceAlive(r, 0));
+    EXPECT_FALSE(m_.isUserPlaceFree(r, 0)) << "a stale place is not free";
 }
 
 TEST_F(StructureManagerTest, TheFirstOfATypeIsTheOwnersFirstLiveOne) {
