@@ -165,8 +165,10 @@ int32_t PeepRecord::addToDrawList(int32_t penX, int32_t penY, int32_t cellSlot, 
     if (gGameMode.peepDrawFlag == 0 || hidden != 0 || concealed != 0) return next;
     if (forced == 0 && (partObjectAttached != 0 || golfMarkerState != 0)) return next;
 
-    const int32_t ax = sprite.getProperty(PROP_USER_A0);
-    const int32_t ay = sprite.getProperty(PROP_USER_A1);
+    // The current action's anchor offset; none without an action.
+    const AnimationAction* action = sprite.currentAction();
+    const int32_t ax = action != nullptr ? action->userBytesA[0] : 0;
+    const int32_t ay = action != nullptr ? action->userBytesA[1] : 0;
     const int32_t headHeight = getTemplateParam(HEAD_HEIGHT_WORD);
     const MapView& view = gMapView;
     bool shadowAllowed = false;
