@@ -427,3 +427,31 @@ TEST_F(PeepDrawTest, ASixthPeepInAFullCellIsStillDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeepDrawTest, TheWalkingStepOfThePassSplashesOnSplashGround) {
+    world->walkableSquare(240, 240, 20);
+    world->flagSquare(240, 240, 20, TILE_SPLASH_GROUND);
+    const int32_t slot = support::SmallWorld::placePeep(1, 250, 250);
+    ASSERT_NE(slot, 0);
+    PeepRecord& p = gPeepManager.peeps[slot];
+    ASSERT_GT(p.kindDef()->shadowSize, 0);
+    ASSERT_EQ(p.walkTo(258, 250), 1);
+    for (int32_t tick = 0; tick < 200 && splashes().empty(); ++tick) gPeepManager.updatePeeps();
+    EXPECT_FALSE(splashes().empty());
+}
+
+TEST_F(PeepDrawTest, ThePassClearsTheInjuryMarkExceptInAMeetingsTalk) {
+    const int32_t slot = support::SmallWorld::placePeep(1, 250, 250);
+    PeepRecord& p = gPeepManager.peeps[slot];
+    p.injured = 1;
+    p.activity = 10002;
+    gPeepManager.updatePeeps();
+    EXPECT_EQ(p.injured, 1);
+    p.activity = 1;
+    gPeepManager.updatePeeps();
+    EXPECT_EQ(p.injured, 0);
+}
+
+}  // namespace
