@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/game_mode.h"
+#include "content/sprite_set_names.h"
 #include "gfx/anim_object_def.h"
 #include "gfx/animation_def.h"
 #include "gfx/draw_state.h"
@@ -42,7 +43,6 @@ constexpr int32_t LAYER_UNIT = 1;
 // The sets the peep draw names.
 constexpr int32_t MASK_SET_16_A = 201;
 constexpr int32_t MASK_SET_16_B = 203;
-constexpr int32_t LABELLED_SETS[] = {195, 196, 197, 402, 419, 420, 658, 659};
 constexpr int32_t LABEL_HIGHER_SET = 195;
 constexpr int32_t CAST_NAME_SECTION = 231;
 constexpr int32_t INJURY_SET = 811;
@@ -153,7 +153,7 @@ bool hiddenByAlarm(int32_t owner, int32_t cell) {
 
 bool onSplashGround(int32_t cell) { return isCell(cell) && (gMapGrid.tileFlags[cell] & TILE_SPLASH_GROUND) != 0; }
 
-bool isLabelledSet(int32_t set) { return std::ranges::find(LABELLED_SETS, set) != std::end(LABELLED_SETS); }
+bool isLabelledSet(int32_t set) { return std::ranges::find(LABELLED_BODY_SETS, set) != std::end(LABELLED_BODY_SETS); }
 
 }  // namespace
 
