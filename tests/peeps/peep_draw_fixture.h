@@ -11,6 +11,7 @@
 #include "gfx/text_drawer.h"
 #include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
+#include "platform/bytes.h"
 #include "support/sprite_recorder.h"
 #include "support/text_table_writer.h"
 #include "world/world_draw_fixture.h"
@@ -61,6 +62,14 @@ inline std::vector<uint8_t> namedStrings() {
         for (int32_t n = 0; n < 80; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
     }
     return support::buildTextTable(sections);
+}
+
+// Every people record as its saved image.
+inline std::vector<uint8_t> peopleImage() {
+    platform::ByteWriter out;
+    for (const PeepRecord& p : gPeepManager.peeps) p.writeImageTo(out);
+    for (const RobotRecord& r : gPeepManager.robots) r.writeImageTo(out);
+    return out.buffer();
 }
 
 class PeepDrawTest : public worlddraw::WorldDrawTest {

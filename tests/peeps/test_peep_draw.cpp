@@ -195,6 +195,31 @@ TEST_F(PeepDrawTest, ARobotIsRaisedByItsBodyHeightAndCastsShadowFive) {
     EXPECT_EQ(queuedOfKind(DRAW_ROBOT).size(), 1u);
 }
 
+TEST_F(PeepDrawTest, RegisteringAndDrawingLeaveEverySavedPeopleByteAsItWas) {
+    PeepRecord& standing = colonist();
+    PeepRecord& atPart = colonist();
+    static AnimObjectDef partDef;
+    partDef.drawOffsetX = 9;
+    gStructureManager.animObjects[8].definition = &partDef;
+    atPart.partObject = 8;
+    atPart.partObjectAttached = 1;
+    PeepRecord& golfer = colonist();
+    golfer.golfMarkerState = 3;
+    const int32_t robot = support::SmallWorld::placeRobot(41, 252, 250);
+    ASSERT_NE(robot, 0);
+    standing.injured = 1;
+    standing.relationshipIconTicks = 4;
+    const std::vector<uint8_t> before = peepdraw::peopleImage();
+    for (PeepRecord* p : {&standing, &atPart, &golfer}) {
+        p->addToDrawList(PEN_X, PEN_Y, p->cell, LIFT, 5, 1);
+        p->draw();
+    }
+    RobotRecord& r = gPeepManager.robots[robot];
+    r.addToDrawList(PEN_X, PEN_Y, r.cell, LIFT, 5);
+    r.draw();
+    EXPECT_EQ(peepdraw::peopleImage(), before);
+}
+
 // ---- Hover box -----------------------------------------------------------------------
 
 TEST_F(PeepDrawTest, TheHoverBoxReaches35ToTheSidesAnd90UpTo10Down) {

@@ -191,13 +191,7 @@ TEST_F(SocialIconTest, TheIconUnderThePointerGivesItsHintAndIsDrawnHovered) {
     EXPECT_EQ(pixel, COLOUR_MAGENTA);
 }
 
-// Every people record as its saved image.
-std::vector<uint8_t> peopleImage() {
-    platform::ByteWriter out;
-    for (const PeepRecord& p : gPeepManager.peeps) p.writeImageTo(out);
-    for (const RobotRecord& r : gPeepManager.robots) r.writeImageTo(out);
-    return out.buffer();
-}
+using peepdraw::peopleImage;
 
 TEST_F(SocialIconTest, AClickIsConsumedAndReportedAndChangesNoPeople) {
     own(130);
