@@ -373,13 +373,6 @@ public:
     void createPart(int32_t slot, int32_t k);
     void freeStructure(int32_t slot, int32_t flag);
     void repairOldVersion(int32_t slot, int32_t version);
-
-    // The kinds of leisure an owner has a live structure for, read by the
-    // social icons: 0 social-area pieces, 1 restaurant, 2 pub or brasserie,
-    // 3 disco, 4 gym, 5 sauna, 6 jacuzzi. surveyLeisureTypes clears and
-    // sets them.
-    int32_t leisureFlags[7] = {};
-    void surveyLeisureTypes(int32_t owner);
 };
 
 extern StructureManager gStructureManager;
