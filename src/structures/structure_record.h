@@ -264,6 +264,9 @@ struct StructureRecord : WorldObject {
     int32_t addGoods(int32_t kind, int32_t n, int32_t slot);
     // goodsCapacity less the units held (negative for a full warehouse).
     int32_t getFreeCapacity() const;
+    // A free tile on the ring just outside the footprint whose movement zone
+    // holds more than one tile, (0, 0) when none.
+    void findConnectedRingTile(int32_t* x, int32_t* y) const;
     int32_t warehouseHasRoomFor(int32_t kind) const;
     // The first slot of the kind with a unit in it, and its count; -1, 0 none.
     int32_t findSlotHolding(int32_t kind, int32_t* count) const;
