@@ -456,6 +456,8 @@ void VegetationManager::updatePod(VegRecord& r, const VegKindDef& def) {
         break;
     default: break;
     }
+    // The room rating weighs a pod about to hatch (phase 1) less.
+    r.spawned = r.growthStage == 1 ? 1 : 0;
 }
 
 void VegetationManager::updateInkjet(VegRecord& r, bool marked) {
