@@ -214,7 +214,7 @@ TEST_F(VegetationWorldTest, ASwarmFliesAwayFromItsUnitFromTheTileItIsReleasedAt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gFlyPool.reset();
-        gPeepManager.reset();
+        clearPeeps();
         if (c.pick == 1) {
             PeepRecord* p = gPeepManager.peepInSlot(support::SmallWorld::placePeep(COLONIST, c.ux, c.uy));
             ASSERT_NE(p, nullptr);
@@ -278,7 +278,7 @@ TEST_F(VegetationWorldTest, APodHatchesOnTheFirstFreeNeighbourAndMovesOnWithoutO
     world().seeAll();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hatchDirection);
-        gPeepManager.reset();
+        clearPeeps();
         const int32_t x = 250;
         const int32_t y = 250;
         for (int32_t d = 0; d < 8; ++d) gMapGrid.tileFlags[slot(x + TILE_DIRECTION_DX[d], y + TILE_DIRECTION_DY[d])] = 0;
@@ -421,7 +421,7 @@ TEST_F(VegetationWorldTest, InTheMapEditorNothingBreedsButTheSimpleKindsActAsInA
         m().removeRecord(indexOf(r));
         gStructureManager.records[9] = StructureRecord{};
         gMapGrid.structureIndex[slot(250, 250)] = 0;
-        gPeepManager.reset();
+        clearPeeps();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/random_table.h"
 #include "flies/fly_types.h"
 #include "gfx/animation_defs.h"
+#include "peeps/peep_manager.h"
 #include "peeps/peep_kinds.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -54,6 +55,12 @@ protected:
         r.growthStage = static_cast<int16_t>(stage);
         gMapGrid.vegIndex[r.cell] = static_cast<uint16_t>(n);
         return r;
+    }
+    // No peeps or robots, on the map either.
+    static void clearPeeps() {
+        gPeepManager.reset();
+        std::fill_n(gMapGrid.peepCellHead, MAP_TILE_COUNT, static_cast<uint16_t>(0));
+        std::fill_n(gMapGrid.robotCellHead, MAP_TILE_COUNT, static_cast<uint8_t>(0));
     }
     static int32_t indexOf(const VegRecord& r) { return static_cast<int32_t>(&r - m().records); }
     // The records of a kind in use, but the one given.
