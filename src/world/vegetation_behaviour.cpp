@@ -588,7 +588,7 @@ void VegetationManager::updateStripperPod(int32_t index, VegRecord& r) {
     fly->targetKind = FLY_TARGET_VEGETATION;
     fly->targetSlot = static_cast<int16_t>(target != nullptr ? plant : 0);
     fly->targetSerial = target != nullptr ? target->serial : 0;
-    fly->homeKind = FLY_TARGET_VEGETATION;
+    // Its origin, the pod; the home kinds name no plants.
     fly->homeSlot = static_cast<int16_t>(index);
     fly->homeSerial = r.serial;
 }
