@@ -279,8 +279,14 @@ int32_t VegetationManager::findApproachTile(int32_t startSlot, int32_t index) co
     int32_t x0 = 0;
     int32_t y0 = 0;
     MapView::slotToTile(startSlot, &x0, &y0);
-    int64_t best = NO_SQUARED_DISTANCE;
-    int32_t result = 0;
+    // The probes that pass the cheap tests, then the walkers' destinations
+    // asked nearest first (the earlier probe on ties): the first free one
+    // is the nearest qualifying tile.
+    struct Probe {
+        int64_t d2;
+        int32_t slot;
+    } probes[8];
+    int32_t count = 0;
     for (const auto& offset : APPROACH_OFFSETS) {
         // A deposit by the map's edge has probes off the map: they are none.
         const int32_t x = r->tileX + offset[0];
@@ -290,11 +296,13 @@ int32_t VegetationManager::findApproachTile(int32_t startSlot, int32_t index) co
         if (gMapGrid.peepCellHead[slot] != 0 || gMapGrid.robotCellHead[slot] != 0) continue;
         const int64_t dx = x - x0;
         const int64_t dy = y - y0;
-        if (dx * dx + dy * dy >= best || gPeepManager.isCellADestination(slot)) continue;
-        best = dx * dx + dy * dy;
-        result = slot;
+        if (dx * dx + dy * dy >= NO_SQUARED_DISTANCE) continue;
+        probes[count++] = {dx * dx + dy * dy, slot};
     }
-    return result;
+    std::stable_sort(probes, probes + count, [](const Probe& a, const Probe& b) { return a.d2 < b.d2; });
+    for (int32_t k = 0; k < count; ++k)
+        if (!gPeepManager.isCellADestination(probes[k].slot)) return probes[k].slot;
+    return 0;
 }
 
 int32_t VegetationManager::findNearestOreDeposit(int32_t selector, int32_t startSlot, int32_t* index, int32_t player) {
@@ -305,24 +313,39 @@ int32_t VegetationManager::findNearestOreDeposit(int32_t selector, int32_t start
     MapView::slotToTile(startSlot, &x0, &y0);
     const bool ore = selector >= 0 && selector <= 2;
     const uint8_t* fog = gMapGrid.fogOf(player);
-    int32_t best = NO_DISTANCE;
-    int32_t result = 0;
+    // The nearest candidate with an approach tile, the earlier slot on ties:
+    // the candidates by distance first, then the robots and the approach
+    // tiles asked nearest first, so that the costly tests run for few.
+    struct Candidate {
+        int32_t distance;
+        int32_t index;
+    };
+    static Candidate candidates[VEG_RECORD_SLOTS];
+    int32_t count = 0;
     for (int32_t i = 1; i < VEG_RECORD_SLOTS; ++i) {
         const VegRecord& r = records[i];
         if (!isAlive(r) || markedFor(player, r) || !visibleTo(fog, r)) continue;
         if (ore && r.kind != VEG_IRON + selector) continue;
         const int32_t half = r.footprintSize / 2;
         const int32_t distance = std::max(std::abs(x0 - r.tileX - half), std::abs(y0 - r.tileY - half));
-        if (distance >= best) continue;
-        // A deposit a robot has picked is left to it.
-        if (ore && gPeepManager.countRobotsOnDeposit(i) != 0) continue;
-        const int32_t approach = findApproachTile(startSlot, i);
-        if (approach == 0) continue;
-        best = distance;
-        result = approach;
-        if (index != nullptr) *index = i;
+        if (distance < NO_DISTANCE) candidates[count++] = {distance, i};
     }
-    return result;
+    while (count > 0) {
+        int32_t nearest = 0;
+        for (int32_t k = 1; k < count; ++k)
+            if (candidates[k].distance < candidates[nearest].distance) nearest = k;
+        const int32_t i = candidates[nearest].index;
+        // A deposit a robot has picked is left to it.
+        const int32_t approach = ore && gPeepManager.countRobotsOnDeposit(i) != 0 ? 0 : findApproachTile(startSlot, i);
+        if (approach != 0) {
+            if (index != nullptr) *index = i;
+            return approach;
+        }
+        // Passed over: the rest keep their slot order.
+        std::copy(candidates + nearest + 1, candidates + count, candidates + nearest);
+        --count;
+    }
+    return 0;
 }
 
 int32_t VegetationManager::findNearestResource(int32_t x, int32_t y, int32_t kind) const {
