@@ -150,10 +150,11 @@ TEST_F(VegetationSearchTest, ABuildingSearchesFromItsRingTileAndMeasuresFromItsW
     PeepRecord& c = colonist(252, 252);
     m().findWeedTarget(c.slot, 3);
     EXPECT_EQ(c.targetIndex, indexOf(byWorkPoint));
-    // Without a free, connected ring tile the building finds nothing.
+    // Without a ring tile in a zone of more than one tile the building
+    // finds nothing.
     for (int32_t y = 249; y <= 252; ++y)
         for (int32_t x = 249; x <= 252; ++x)
-            if (gMapGrid.structureIndex[slot(x, y)] == 0) gMapGrid.tileFlags[slot(x, y)] |= TILE_BLOCKING;
+            if (gMapGrid.structureIndex[slot(x, y)] == 0) gMapGrid.zoneMap[slot(x, y)] = 0;
     EXPECT_EQ(m().findWeedTarget(0, 3), 0);
     EXPECT_EQ(m().findWeedTarget(0, 0), 0);
     (void)byBuilding;
