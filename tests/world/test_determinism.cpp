@@ -150,7 +150,7 @@ void peopleStart(support::SmallWorld& world) {
     world.walkableSquare(CX - 60, CY - 60, 121);
     world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
     // Splash ground where colonists walk: their walking steps splash.
-    world.flagSquare(CX - 4, CY - 1, 6, TILE_SPLASH_GROUND);
+    world.flagSquare(CX - 3, CY - 1, 6, TILE_SPLASH_GROUND);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
     bridgeCells(CX - 3, CY - 8, 7);
     // A new game sets up the visitors' kinds; the characters arrive.
