@@ -619,6 +619,12 @@ public:
     void draw();
     // The relationship icons over the peep chosen for a social choice.
     void drawSocialIcons();
+    // Whether the screen point lies in the peep's hover box around its
+    // foot point; never while the peep was not placed this frame.
+    bool isUnderScreenPoint(int32_t x, int32_t y) const;
+    // The walking step's splashes on splash ground (type-41 flies); the
+    // simulation's, so both machines of a network game make the same.
+    void runSplashCountdown();
 
     // ---- Saved image --------------------------------------------------------------
     // The 1716 bytes: the header, then every field at its offset in the

@@ -497,6 +497,8 @@ public:
     // and the silicon-depleted notice.
     int32_t lavaBeetleRate;
     uint32_t siliconNoticeFlag;
+    // Whether the social icons offer outings; set by the mission start.
+    uint32_t outingsEnabled;
 
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's

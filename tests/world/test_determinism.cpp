@@ -86,6 +86,7 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
@@ -148,6 +149,8 @@ int32_t lorneStartingHealth = 0;
 void peopleStart(support::SmallWorld& world) {
     world.walkableSquare(CX - 60, CY - 60, 121);
     world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
+    // Splash ground where colonists walk: their walking steps splash.
+    world.flagSquare(CX - 3, CY - 1, 6, TILE_SPLASH_GROUND);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
     bridgeCells(CX - 3, CY - 8, 7);
     // A new game sets up the visitors' kinds; the characters arrive.
@@ -272,6 +275,16 @@ void socialTick(int32_t t) {
         }
     }
     if (t == 201) m.seedRelationships(lorne);
+    // A social choice from the icons, carried out at its tick.
+    if (t == 170) {
+        SocialChoice c;
+        c.kind = SOCIAL_CHOICE_ENCOUNTER;
+        c.sender = ARDIS;
+        c.senderSerial = ardis.serial;
+        c.target = BEXLEY;
+        c.targetSerial = bexley.serial;
+        m.carryOutSocialChoice(1, c);
+    }
 }
 
 // One tick of the people's part: walks, heights, hazards and needs, some

@@ -52,6 +52,8 @@ std::vector<int32_t> placeSampleBase(int32_t player, int32_t x, int32_t y);
 void writeVegetationSets(KitFolder& kit);
 // The sets of the fly types (kit_flies.cpp).
 void writeFlySets(KitFolder& kit);
+// The sets the people's draw names by number (kit_people.cpp).
+void writePeopleSets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);

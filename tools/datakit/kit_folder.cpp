@@ -30,7 +30,9 @@ bool writeDataKit(const std::string& folder) {
     writeFlySets(kit);
     writeVegetationSets(kit);
     writeControlSets(kit);
-    writeCharacterClips(kit, castName(1));
+    writePeopleSets(kit);
+    // Every character's clips: the cast's and the visitors'.
+    for (int32_t cast = 1; cast < CAST_COUNT; ++cast) writeCharacterClips(kit, castName(cast));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);
