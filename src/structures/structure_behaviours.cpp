@@ -116,18 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateLavaPlant() {
-    // TODO: updateLavaPlant
-}
-
-void StructureRecord::updateSolarPlant() {
-    // TODO: updateSolarPlant
-}
-
-void StructureRecord::updateIridiumPlant() {
-    // TODO: updateIridiumPlant
-}
-
 void StructureRecord::updateNutrientExtractor() {
     // TODO: updateNutrientExtractor
 }

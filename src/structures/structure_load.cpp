@@ -21,6 +21,8 @@ constexpr int32_t ROBOT_ORDER_COUNT = 100;
 constexpr int32_t SIGHT_STAMPS = 20;
 constexpr int32_t MISSILE_SILO = 87;
 
+constexpr int32_t SOLAR_ANGLES = 14;
+
 bool inRange(int32_t value, int32_t bound) { return value >= 0 && value < bound; }
 
 bool onMapOrNone(int32_t x, int32_t y) { return (x == 0 && y == 0) || isDiamondTile(x, y); }
@@ -119,6 +121,7 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     repairGoods(r, *def);
     if (!inRange(r.deliveredGoodsKind, STRUCTURE_GOODS_KINDS)) return "goods kind";
     if (r.sightRadius > SIGHT_STAMPS) return "sight";
+    if (!inRange(r.solarAngle, SOLAR_ANGLES) || !inRange(r.solarTarget, SOLAR_ANGLES)) return "solar panel";
     // A request word out of its range takes the old sight out and applies it.
     if (r.sightRefresh < -1 || r.sightRefresh > 1) r.sightRefresh = -1;
     if (!inRange(r.airSource, STRUCTURE_SLOTS)) {

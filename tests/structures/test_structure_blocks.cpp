@@ -153,6 +153,8 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
         {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
+        {"a solar panel past its last angle", "solar panel", [](StructureRecord& r) { r.solarAngle = 14; }},
+        {"a solar target below the first angle", "solar panel", [](StructureRecord& r) { r.solarTarget = -1; }},
         {"a footprint slot past the map", "footprint", [](StructureRecord& r) { r.footprintSlots[4] = 125500; }},
         {"a craft queue that loops", "craft queue", [](StructureRecord& r) {
              const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
