@@ -116,26 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateNutrientExtractor() {
-    // TODO: updateNutrientExtractor
-}
-
-void StructureRecord::updateSiliconExtractor() {
-    // TODO: updateSiliconExtractor
-}
-
-void StructureRecord::updateIronMine() {
-    // TODO: updateIronMine
-}
-
-void StructureRecord::updateTitaniumMine() {
-    // TODO: updateTitaniumMine
-}
-
-void StructureRecord::updateGasRig() {
-    // TODO: updateGasRig
-}
-
 void StructureRecord::updateRoboticsPlant() {
     // TODO: updateRoboticsPlant
 }

@@ -78,6 +78,17 @@ void repairGoods(StructureRecord& r, const StructureTypeDef& def) {
     }
 }
 
+// The work words of the extractors and mines: a cycle between "start the
+// next unit" (-1) and a delivery with its load (at most 1999), and no
+// negative stock of raw material.
+bool isExtractor(int32_t type) { return type == 2 || (type >= 15 && type <= 17); }
+
+const char* productionFault(const StructureRecord& r) {
+    if (isExtractor(r.type()) && (r.cycle < -1 || r.cycle > 1999 || r.stockCount < 0)) return "work cycle";
+    if (!inRange(r.solarAngle, SOLAR_ANGLES) || !inRange(r.solarTarget, SOLAR_ANGLES)) return "solar panel";
+    return nullptr;
+}
+
 // Why a loaded record cannot stand, or null when it can. Words that are
 // derived from others (the cells, the own slot's copy) are put right.
 const char* checkRecord(StructureRecord& r, int32_t slot) {
@@ -121,7 +132,7 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     repairGoods(r, *def);
     if (!inRange(r.deliveredGoodsKind, STRUCTURE_GOODS_KINDS)) return "goods kind";
     if (r.sightRadius > SIGHT_STAMPS) return "sight";
-    if (!inRange(r.solarAngle, SOLAR_ANGLES) || !inRange(r.solarTarget, SOLAR_ANGLES)) return "solar panel";
+    if (const char* why = productionFault(r)) return why;
     // A request word out of its range takes the old sight out and applies it.
     if (r.sightRefresh < -1 || r.sightRefresh > 1) r.sightRefresh = -1;
     if (!inRange(r.airSource, STRUCTURE_SLOTS)) {

@@ -155,6 +155,14 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
         {"a solar panel past its last angle", "solar panel", [](StructureRecord& r) { r.solarAngle = 14; }},
         {"a solar target below the first angle", "solar panel", [](StructureRecord& r) { r.solarTarget = -1; }},
+        {"an extractor's cycle below -1", "work cycle", [](StructureRecord& r) {
+             r.type() = 15;
+             r.cycle = -2;
+         }},
+        {"a mine's negative raw stock", "work cycle", [](StructureRecord& r) {
+             r.type() = 16;
+             r.stockCount = -1;
+         }},
         {"a footprint slot past the map", "footprint", [](StructureRecord& r) { r.footprintSlots[4] = 125500; }},
         {"a craft queue that loops", "craft queue", [](StructureRecord& r) {
              const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);
