@@ -116,10 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateRoboticsPlant() {
-    // TODO: updateRoboticsPlant
-}
-
 void StructureRecord::updateElectronicsFab() {
     // TODO: updateElectronicsFab
 }

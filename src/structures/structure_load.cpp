@@ -6,6 +6,7 @@
 
 #include "gfx/anim_object_def.h"
 #include "gfx/animated_sprite.h"
+#include "structures/robot_recipes.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
@@ -83,7 +84,18 @@ void repairGoods(StructureRecord& r, const StructureTypeDef& def) {
 // negative stock of raw material.
 bool isExtractor(int32_t type) { return type == 2 || (type >= 15 && type <= 17); }
 
+// A robotics plant's order words agree with its recipe.
+bool plantWordsHold(const StructureRecord& r) {
+    if (r.recipe < 0 || r.recipe > LAST_RECIPE || r.cycle < 0 || r.cycle > 700) return false;
+    if (r.workNeeded < 0 || r.progress < 0 || r.progress > r.workNeeded) return false;
+    if (r.recipe == 0) return r.orderTotal == 0 && r.inputsMissing == 0;
+    const int32_t total = recipeInputTotal(robotRecipe(r.recipe));
+    return r.orderTotal == total && r.workNeeded == total * 1000 && r.inputsMissing >= 0 &&
+           r.inputsMissing <= total;
+}
+
 const char* productionFault(const StructureRecord& r) {
+    if ((r.type() == 33 || r.type() == 34) && !plantWordsHold(r)) return "production order";
     if (isExtractor(r.type()) && (r.cycle < -1 || r.cycle > 1999 || r.stockCount < 0)) return "work cycle";
     if (!inRange(r.solarAngle, SOLAR_ANGLES) || !inRange(r.solarTarget, SOLAR_ANGLES)) return "solar panel";
     return nullptr;

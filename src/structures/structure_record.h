@@ -321,6 +321,11 @@ struct StructureRecord : WorldObject {
     void noteOccupiedPlace(int32_t occupant);
     // A robot order of the recipe, placed once.
     void orderRobotOnce(int32_t recipe);
+    // A robotics plant takes up a recipe (1-14) while idle: the owner's
+    // open order for it (none needed for the hover mines), the droids asked
+    // for every input unit, the stock cleared. Anything else changes
+    // nothing. A player's choice: only the command carrying it calls this.
+    void startProductionOrder(int32_t recipe);
 
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).
