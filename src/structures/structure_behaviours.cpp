@@ -116,32 +116,8 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateElectronicsFab() {
-    // TODO: updateElectronicsFab
-}
-
-void StructureRecord::updateScavengerBunker() {
-    // TODO: updateScavengerBunker
-}
-
-void StructureRecord::updateAlienStorage() {
-    // TODO: updateAlienStorage
-}
-
-void StructureRecord::updateBioLab() {
-    // TODO: updateBioLab
-}
-
 void StructureRecord::updateCyberneticsFactory() {
     // TODO: updateCyberneticsFactory
-}
-
-void StructureRecord::updateControlConsole() {
-    // TODO: updateControlConsole
-}
-
-void StructureRecord::updateRepairFacility() {
-    // TODO: updateRepairFacility
 }
 
 void StructureRecord::updateFoodCounter() {

@@ -13,6 +13,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_units.h"
+#include "structures/structure_workers.h"
 
 namespace {
 
@@ -60,16 +61,8 @@ bool partEntersFrame(StructureRecord& r, int32_t k, int32_t frame) {
     return o != nullptr && o->sprite.getProperty(PROP_FRAME_CHANGED) != 0 && o->sprite.getProperty(PROP_FRAME) == frame;
 }
 
-// The colonist counts while the reference holds and it does one of the
-// type's two activities; otherwise the structure forgets it.
 PeepRecord* countedWorker(StructureRecord& r, const ExtractorKind& k) {
-    if (r.workerIndex != 0 && units::isPeepReference(r.workerIndex, r.workerSerial, false)) {
-        PeepRecord* w = gPeepManager.peepRecord(r.workerIndex);
-        if (w->activity == k.activities[0] || w->activity == k.activities[1]) return w;
-    }
-    r.workerIndex = 0;
-    r.workerSerial = 0;
-    return nullptr;
+    return countWorker(r, {k.activities[0], k.activities[1]});
 }
 
 RobotRecord* countedRobot(const StructureRecord& r) {
@@ -105,6 +98,17 @@ void produceUnit(StructureRecord& r, int32_t kind) {
 void playAtTile(const StructureRecord& r, int32_t sound) { gSoundEffectManager.playAt(r.tileX, r.tileY, sound); }
 
 }  // namespace
+
+PeepRecord* countWorker(StructureRecord& r, std::initializer_list<int32_t> activities) {
+    if (r.workerIndex != 0 && units::isPeepReference(r.workerIndex, r.workerSerial, false)) {
+        PeepRecord* w = gPeepManager.peepRecord(r.workerIndex);
+        for (int32_t a : activities)
+            if (w->activity == a) return w;
+    }
+    r.workerIndex = 0;
+    r.workerSerial = 0;
+    return nullptr;
+}
 
 void StructureRecord::updateNutrientExtractor() {
     StructureManager& m = gStructureManager;

@@ -15,6 +15,7 @@
 #include "structures/robot_recipes.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_units.h"
+#include "structures/structure_workers.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr int32_t DELIVERED_STATE = 24;
 constexpr int32_t HOVER_MINES_PER_ORDER = 5;
 
 bool isPlant(int32_t type) { return type == INDUSTRIAL_PLANT || type == MILITARY_PLANT; }
-
-bool isWorkerActivity(int32_t a) { return a == 215 || a == 216 || a == 220 || a == 221; }
 
 bool isLocal(int32_t player) { return player == gMultiplayerManager.localPlayer; }
 
@@ -214,17 +213,8 @@ void StructureRecord::updateRoboticsPlant() {
     if (orderTotal != 0)
         inputsMissing = static_cast<int16_t>(std::max(0, orderTotal - (goods[19] + goods[8] + goods[6] + goods[5])));
 
-    PeepRecord* worker = nullptr;
-    if (workerIndex != 0 && units::isPeepReference(workerIndex, workerSerial, false)) {
-        worker = gPeepManager.peepRecord(workerIndex);
-        if (!isWorkerActivity(worker->activity)) worker = nullptr;
-    }
-    if (worker == nullptr) {
-        workerIndex = 0;
-        workerSerial = 0;
-    } else if (operating == 0) {
-        worker->quitWork = 1;
-    }
+    PeepRecord* worker = countWorker(*this, {215, 216, 220, 221});
+    if (worker != nullptr && operating == 0) worker->quitWork = 1;
     const bool manned = worker != nullptr && worker->isOperatingPartObject();
 
     if (cycle != 0) {
