@@ -116,10 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateCyberneticsFactory() {
-    // TODO: updateCyberneticsFactory
-}
-
 void StructureRecord::updateFoodCounter() {
     // TODO: updateFoodCounter
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/random_table.h"
+#include "audio/sound_effect_manager.h"
 #include "flies/fly_pool.h"
 #include "gfx/anim_object.h"
 #include "peeps/peep_manager.h"
@@ -299,4 +300,136 @@ void StructureRecord::updateRepairFacility() {
     PeepRecord* worker = countWorker(*this, {395, 396});
     if (worker != nullptr && operating == 0) worker->quitWork = 1;
     beingOperated = worker != nullptr ? 1 : 0;
+}
+
+// The cybernetics factory is worked from its control console (link 1): the
+// console's colonist in activity 56 for type 32. Three timed phases of 2000
+// / (1 + L) ticks build an android from one unit of kind 8 and five of 19.
+void StructureRecord::updateCyberneticsFactory() {
+    constexpr int32_t FUEL = 8;
+    constexpr int32_t PHASE = 2000;
+    StructureManager& m = gStructureManager;
+    beingOperated = 0;
+    auto showStock = [&](int32_t k, int32_t kind) {
+        const int32_t now = partValue(*this, k, PROP_ACTION);
+        if (goods[kind] == 0) {
+            setPart(*this, k, PROP_ACTION, 0);
+        } else if (now != 2 && now != 1) {
+            setPart(*this, k, PROP_ACTION, 1);
+            if (kind == CIRCUITS) {
+                setPart(*this, 5, PROP_ACTION, goods[kind] + 1);
+                setPart(*this, 5, PROP_FACING, 2);
+            }
+        }
+    };
+    showStock(28, FUEL);
+    showStock(27, CIRCUITS);
+
+    PeepRecord* worker = nullptr;
+    StructureRecord* console = nullptr;
+    if (m.isReferenceValid(linkSlots[1], linkSerials[1]) && isLiveState(m.records[linkSlots[1]].state)) {
+        console = &m.records[linkSlots[1]];
+        if (console->workerIndex != 0 && units::isPeepReference(console->workerIndex, console->workerSerial, false)) {
+            worker = gPeepManager.peepRecord(console->workerIndex);
+        } else {
+            console->workerIndex = 0;
+            console->workerSerial = 0;
+        }
+    }
+    if (worker == nullptr || worker->activity != 56 || worker->targetType != 32 || operating == 0 ||
+        !worker->isOperatingPartObject()) {
+        for (int32_t k = 2; k <= 4; ++k) setPart(*this, k, PROP_ACTION, 0);
+        return;
+    }
+    const int32_t l = level(*worker, 146);
+    int32_t shown = 0;
+    switch (cycle) {
+    case 1: shown = 99; break;
+    case 2: shown = stageCount / 60 + 66; break;
+    case 3: shown = 66; break;
+    case 4: shown = stageCount / 60 + 33; break;
+    case 5: shown = 33; break;
+    case 6:
+    case 7: shown = stageCount / 60; break;
+    default: break;
+    }
+    if (cycle == 0) {
+        for (int32_t k = 2; k <= 4; ++k) setPart(*this, k, PROP_ACTION, 0);
+    } else {
+        showThreeDigits(2, 3, 4, shown, 3);
+    }
+    switch (cycle) {
+    case 0:
+        setPart(*this, 1, PROP_ACTION, 0);
+        if (goods[FUEL] != 0 && goods[CIRCUITS] >= 5) {
+            cycle = 1;
+            setPart(*this, 0, PROP_ACTION, 1);
+            gSoundEffectManager.playAt(tileX, tileY, 158);
+        }
+        break;
+    case 1:
+    case 3:
+    case 5:
+        if (cycle == 5) {
+            AnimObject* o = part(*this, 0);
+            if (o != nullptr && o->sprite.getProperty(PROP_FRAME_CHANGED) != 0) {
+                const int32_t frame = o->sprite.getProperty(PROP_FRAME);
+                for (int32_t i = 0; i < 4; ++i)
+                    if (frame == 18 + 6 * i) gSoundEffectManager.playAt(tileX, tileY, 163 + i);
+            }
+        }
+        if (partEnded(*this, 0)) {
+            ++cycle;
+            stageCount = PHASE;
+            setPart(*this, 1, PROP_ACTION, 1);
+            lastDisplayStep = -1;
+        }
+        break;
+    case 2:
+    case 4:
+    case 6: {
+        stageCount = static_cast<int16_t>(stageCount - (1 + l));
+        const int32_t step = (PHASE - stageCount) * 13 / PHASE;
+        setPart(*this, 1, PROP_FRAME, step);
+        if (step != lastDisplayStep) {
+            lastDisplayStep = static_cast<int16_t>(step);
+            gSoundEffectManager.playAt(tileX, tileY, cycle == 6 && step == 13 ? 160 : 159);
+        }
+        if (stageCount > 0) break;
+        if (cycle == 2) {
+            setPart(*this, 0, PROP_ACTION, 2);
+            setPart(*this, 27, PROP_ACTION, 2);
+            setPart(*this, 5, PROP_ACTION, 0);
+            gSoundEffectManager.playAt(tileX, tileY, 161);
+            cycle = 3;
+        } else if (cycle == 4) {
+            setPart(*this, 0, PROP_ACTION, 3);
+            setPart(*this, 28, PROP_ACTION, 2);
+            gSoundEffectManager.playAt(tileX, tileY, 162);
+            cycle = 5;
+        } else {
+            setPart(*this, 0, PROP_ACTION, 4);
+            gSoundEffectManager.playAt(tileX, tileY, 157);
+            cycle = 7;
+        }
+        break;
+    }
+    case 7:
+        if (!partEnded(*this, 0)) break;
+        gSoundEffectManager.playAt(tileX, tileY, 156);
+        setPart(*this, 0, PROP_ACTION, 0);
+        takeGoods(FUEL, 1);
+        gGameSession.postDroidRequest(owner, slot, FUEL, REFILL_PRIORITY, 1, 0);
+        for (int32_t i = 0; i < 5; ++i) {
+            takeGoods(CIRCUITS, 1);
+            gGameSession.postDroidRequest(owner, slot, CIRCUITS, REFILL_PRIORITY, 1, 0);
+        }
+        worker->quitWork = 1;
+        if (const int32_t android = gPeepManager.createPeep(owner, tileX * 8 + 24, tileY * 8 + 48, 8, 39)) {
+            if (PeepRecord* a = gPeepManager.peepRecord(android)) a->androidLifetime = (l + 6) * 2400;
+        }
+        cycle = 0;
+        break;
+    default: break;
+    }
 }

@@ -1,5 +1,7 @@
 // The processing structures, the alien storage facility's places, the
 // control consoles and the three-digit display.
+#include <vector>
+
 #include "app/random_table.h"
 #include "flies/fly_pool.h"
 #include "gfx/anim_object.h"
@@ -262,6 +264,67 @@ TEST_F(ProcessingTest, TheBioLabReadiesItsCraftAndOrdersOneWhenItIsGone) {
     EXPECT_EQ(r.robotOrderPending, 1);
     EXPECT_EQ(gGameSession.findRobotOrder(1, 8), 0);
     EXPECT_EQ(gGameSession.tail.robotOrders[1][1].recipe, 0) << "only once";
+}
+
+TEST_F(ProcessingTest, TheCyberneticsFactoryBuildsAnAndroidInThreeTimedPhases) {
+    struct Case {
+        int32_t level, phaseTicks;
+    };
+    for (const Case& c : {Case{0, 2000}, Case{5, 334}}) {
+        SCOPED_TRACE(c.level);
+        support::SmallWorld().seeAll();
+        gGameSession.reset();
+        const int32_t slot = place(32);
+        StructureRecord& r = World::structure(slot);
+        const int32_t console = World::create(36, 1, 300, 300);
+        r.linkSlots[1] = static_cast<uint16_t>(console);
+        r.linkSerials[1] = World::structure(console).serial;
+        PeepRecord& op = man(console, 56, 1);
+        op.targetType = 32;
+        op.training[146 - FIRST_TRAINING_CODE] = c.level;
+        auto digits = [&] { return std::vector<int32_t>{action(slot, 2), action(slot, 3), action(slot, 4)}; };
+        r.goods[8] = 1;
+        r.goods[19] = 5;
+        r.updateCyberneticsFactory();
+        ASSERT_EQ(r.cycle, 1);
+        EXPECT_EQ(digits(), (std::vector<int32_t>{0, 0, 0})) << "blank while idle";
+        std::vector<int32_t> phases;
+        for (int32_t stage : {2, 4, 6}) {
+            World::setPartEnded(slot, 0);
+            r.updateCyberneticsFactory();
+            ASSERT_EQ(r.cycle, stage);
+            int32_t ticks = 0;
+            while (r.cycle == stage && ticks < 3000) {
+                r.updateCyberneticsFactory();
+                ++ticks;
+            }
+            phases.push_back(ticks);
+            r.updateCyberneticsFactory();  // the read-out of the stage between
+            const std::vector<int32_t> between[3] = {{0, 7, 7}, {0, 4, 4}, {0, 0, 1}};  // 66, 33, 0
+            if (stage < 6) {
+                EXPECT_EQ(digits(), between[stage / 2 - 1]) << stage;
+            }
+        }
+        EXPECT_EQ(phases, (std::vector<int32_t>(3, c.phaseTicks)));
+        ASSERT_EQ(r.cycle, 7);
+        std::vector<bool> before(PEEP_SLOTS);
+        for (int32_t p = 0; p < PEEP_SLOTS; ++p) before[p] = gPeepManager.peeps[p].state != PEEP_FREE;
+        World::setPartEnded(slot, 0);
+        r.updateCyberneticsFactory();
+        EXPECT_EQ(r.cycle, 0);
+        EXPECT_EQ(r.goods[8], 0);
+        EXPECT_EQ(r.goods[19], 0);
+        EXPECT_EQ(op.quitWork, 1);
+        int32_t androids = 0;
+        for (int32_t slot = 0; slot < PEEP_SLOTS; ++slot) {
+            const PeepRecord& p = gPeepManager.peeps[slot];
+            if (p.state == PEEP_FREE || before[slot]) continue;
+            ++androids;
+            EXPECT_EQ(p.kind, 39);
+            EXPECT_EQ(p.androidLifetime, (c.level + 6) * 2400);
+        }
+        EXPECT_EQ(androids, 1);
+    }
 }
 
 }  // namespace
