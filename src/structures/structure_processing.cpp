@@ -3,6 +3,7 @@
 // control consoles and the repair facility, and the three-digit display.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "app/random_table.h"
 #include "audio/sound_effect_manager.h"
@@ -14,6 +15,8 @@
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
 #include "structures/structure_workers.h"
+#include "world/map_grid.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -432,4 +435,48 @@ void StructureRecord::updateCyberneticsFactory() {
         break;
     default: break;
     }
+}
+
+int32_t StructureManager::findAlienStorageWithRoom(int32_t owner, int32_t mode) {
+    constexpr int32_t ALIEN_STORAGE = 28;
+    constexpr int32_t SCAVENGER = 44;
+    constexpr int32_t CARRYING_POD = 2;
+    struct Room {
+        int32_t slot, free;
+    };
+    Room rooms[STRUCTURE_SLOTS];
+    int32_t listed = 0;
+    int32_t total = 0;
+    for (int32_t s = 1; s < slotBound && s < STRUCTURE_SLOTS; ++s) {
+        const StructureRecord& r = records[s];
+        if (!isLiveState(r.state) || r.owner != owner || r.type() != ALIEN_STORAGE) continue;
+        const int32_t free = r.getFreeCapacity();
+        if (free <= 0) continue;
+        total += free;
+        if (listed < static_cast<int32_t>(std::size(rooms))) rooms[listed++] = Room{s, free};
+    }
+    if (total == 0) return 0;
+    int32_t claims = 0;
+    for (int32_t p = 1; p < PEEP_SLOTS; ++p) {
+        PeepRecord& scavenger = gPeepManager.peeps[p];
+        if ((scavenger.state != PEEP_NEW && scavenger.state != PEEP_LIVE) || scavenger.kind != SCAVENGER ||
+            scavenger.owner != owner)
+            continue;
+        if (scavenger.scavengerCargo() == CARRYING_POD) {
+            ++claims;
+            for (int32_t i = 0; i < listed; ++i)
+                if (rooms[i].slot == scavenger.attackTargetIndex) --rooms[i].free;
+        } else if (scavenger.wanderCentre > 0 && scavenger.wanderCentre < MAP_TILE_COUNT) {
+            const int32_t v = gMapGrid.vegIndex[scavenger.wanderCentre];
+            const VegRecord* plant = v > 0 && v < VEG_RECORD_SLOTS ? &gVegetationManager.records[v] : nullptr;
+            if (plant == nullptr || plant->state == 0 || plant->kind == VEG_PROTORAPTOR_POD) ++claims;
+        }
+    }
+    // More room than claimed in both modes: otherwise a facility whose room
+    // is all claimed would be handed out.
+    if (total <= claims) return 0;
+    if (mode == 0) return 1;
+    for (int32_t i = 0; i < listed; ++i)
+        if (rooms[i].free > 0) return rooms[i].slot;
+    return 0;
 }

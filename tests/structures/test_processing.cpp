@@ -327,4 +327,28 @@ TEST_F(ProcessingTest, TheCyberneticsFactoryBuildsAnAndroidInThreeTimedPhases) {
     }
 }
 
+TEST_F(ProcessingTest, StorageRoomIsWeighedAgainstTheScavengersAlreadyHeadingThere) {
+    const int32_t slot = place(28);
+    StructureRecord& r = World::structure(slot);
+    const int32_t room = r.getFreeCapacity();
+    ASSERT_GE(room, 2);
+    r.goods[9] = static_cast<uint16_t>(r.goods[9] + room - 2);  // two places left
+    EXPECT_EQ(m_.findAlienStorageWithRoom(1, 0), 1);
+    EXPECT_EQ(m_.findAlienStorageWithRoom(1, 1), slot);
+    EXPECT_EQ(m_.findAlienStorageWithRoom(2, 0), 0) << "another player's";
+    // Two scavengers bringing pods to it claim both places.
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t s = World::placePeep(44, 240 + i, 240, 1);
+        ASSERT_NE(s, 0);
+        gPeepManager.peeps[s].scavengerCargo() = 2;
+        gPeepManager.peeps[s].attackTargetIndex = static_cast<int16_t>(slot);
+        if (i == 0) {
+            EXPECT_EQ(m_.findAlienStorageWithRoom(1, 0), 1);
+            EXPECT_EQ(m_.findAlienStorageWithRoom(1, 1), slot);
+        }
+    }
+    EXPECT_EQ(m_.findAlienStorageWithRoom(1, 0), 0);
+    EXPECT_EQ(m_.findAlienStorageWithRoom(1, 1), 0) << "all its room is claimed";
+}
+
 }  // namespace
