@@ -1386,8 +1386,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // is refused.
     EXPECT_GE(plants, 8);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
-    // Four placed, one at tick 170, and the rubble the removed type 5 left.
-    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 6u);
+    // Four placed, one at tick 170, the rubble the removed type 5 left and
+    // the rubble of the first power plant the staggering of tick 140 blew up.
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 7u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
