@@ -198,10 +198,11 @@ public:
     // The owner's first live structure of the type, 0 when none; for the
     // bridge the player's cached bridge first.
     int32_t findFirstOfType(int32_t owner, int32_t type);
+    // The owner's alien storage facilities against the scavengers already
+    // heading for them: mode 0 gives 1 when there is more room than they
+    // claim, mode 1 the first facility left with room; 0 otherwise.
+    int32_t findAlienStorageWithRoom(int32_t owner, int32_t mode);
     int32_t findFirstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
-    // Not 0 while the player's alien storage (type 28) has room for another
-    // pod; the mode word is 0 from the plants' searches.
-    int32_t findAlienStorageWithRoom(int32_t player, int32_t mode);
     // ---- Goods and warehouses (structure_goods.cpp). The owner's live
     // warehouses are searched in slot order; each answers the warehouse's
     // slot (0 none) and the slot index within it through `slotIndex`.

@@ -1477,8 +1477,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // is refused.
     EXPECT_GE(plants, 8);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
-    // Four placed, one at tick 170, and the rubble the removed type 5 left.
-    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 6u);
+    // Four placed, one at tick 170, the rubble the removed type 5 left and
+    // the rubble of the first power plant the staggering of tick 140 blew up.
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 7u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     // The behaviour part did what it is there for.
     int32_t hydromorphus = 0;
