@@ -20,6 +20,13 @@ constexpr int32_t SET_SURROUND_CORRIDOR = 121;
 constexpr int32_t SET_BLOCKS_SEE_THROUGH = 129;
 constexpr int32_t SET_PLAIN_GROUND = 255;
 
+// The start-up sets above whose images are ground tiles (raw diamonds).
+constexpr bool isGroundTileSet(int32_t set) {
+    return set == SET_GROUND_KINDS || set == SET_SURROUND_PLAIN || set == SET_FIELD_A_INNER ||
+           set == SET_GROUND_UNDERLAY || set == SET_SURROUND_DAMAGED || set == SET_SURROUND_LANDING ||
+           set == SET_SURROUND_CORRIDOR || set == 132;
+}
+
 // The last frame each set's pictures must hold.
 constexpr int32_t BLOCK_FRAMES = 944;
 constexpr int32_t FIELD_B_FRAMES = 152;

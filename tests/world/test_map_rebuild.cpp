@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "app/definitions.h"
 #include "app/game_mode.h"
 #include "platform/clock.h"
 #include "screens/in_game_interface.h"
@@ -432,6 +433,7 @@ TEST_F(MapRebuildTest, TheRescanRenewsSeeThroughMarksEveryTwoHundredTicks) {
 }
 
 TEST_F(MapRebuildTest, OccludersAreTallStructuresAndBlocksInFrontButNotThePeepsOwn) {
+    buildDefinitions();
     support::ScopedStructureTypes types;
     StructureTypeDef tall = support::testStructureType(1);
     tall.computedHeight = 300;  // further off, hides what stands up to 252 deep
