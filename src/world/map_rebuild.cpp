@@ -133,8 +133,10 @@ void MapGrid::restampStructures() {
             const int32_t column = x - MapView::firstXOfRow(y);
             int32_t set = SET_SURROUND_PLAIN;
             bool corridor = false;
-            for (int32_t d = DIRECTION_UP; d < TILE_DIRECTION_COUNT && !corridor; d += 2)
-                corridor = holdsType(*this, t + neighbourDelta[y][d], TYPE_CORRIDOR);
+            for (int32_t d = DIRECTION_UP; d < TILE_DIRECTION_COUNT && !corridor; d += 2) {
+                const int32_t n = tileSlot(x + TILE_DIRECTION_DX[d], y + TILE_DIRECTION_DY[d]);
+                corridor = n >= 0 && holdsType(*this, n, TYPE_CORRIDOR);
+            }
             if (damageMark[t] != 0) {
                 set = SET_SURROUND_DAMAGED;
             } else if (corridor) {
