@@ -164,11 +164,14 @@ void MapGrid::startMapPlay() {
 }
 
 void MapGrid::requestRebuild() {
+    // Every tile is redrawn by the next passes (rotation, display change,
+    // new map, the editor's passes); the structures' sight and the emitters
+    // follow the map as it now is.
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
-    collectEmitterTiles();
     gStructureManager.requestSightReapplyAll();
+    collectEmitterTiles();
 }
 
 void MapGrid::reset() {
