@@ -9,6 +9,7 @@
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/timed_markers.h"
 #include "world/vegetation_manager.h"
 
 GameSession gGameSession;
@@ -17,6 +18,7 @@ void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    gMapGrid.applyPendingRotation();
     gMapGrid.tickAnimationPhases();
     if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
         gMapGrid.tickAmbientEvents();
@@ -24,7 +26,11 @@ void GameSession::worldTick() {
     }
     if (!gGameMode.isInGame()) return;
     // The map's upkeep runs only in a game that is neither paused nor held.
-    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    // A map start leaves paused at -1: this one tick runs whatever would
+    // hold the simulation, and the pause word is 0 after it.
+    const bool forced = gGameMode.paused == -1;
+    if (forced) gGameMode.paused = 0;
+    const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
     if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the growth cycle, the buildings' upkeep and the
     // vegetation before the people and the flies, the late type pass near
@@ -38,7 +44,11 @@ void GameSession::worldTick() {
         gVegetationManager.tickGroundItems();
     }
     gFlyPool.updateAll();
-    if (running) gMapGrid.tickAmbientEvents();
+    if (running) {
+        gMapGrid.tickAmbientEvents();
+        gNoticeTimer.tick();
+        gTimedMarkerList.expire();
+    }
     gStructureManager.runLateTypePass();
 }
 

@@ -537,6 +537,21 @@ public:
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
 
+    // The resets of a new world, in the order the world reset calls them
+    // (session_resets.cpp); resetForNewMap also at every map start.
+    void clearAll();
+    void resetPlayersForNewGame();
+    void clearPlayerNotes();
+    void resetForNewMap();
+    void initPlayerGoodsPrices();
+    void resetDroidRequests();
+    void resetRepairRequests();
+    // Brings the session data of an older file up to date.
+    void upgradeSavedData(int32_t loadedVersion, int32_t formatVersion);
+    // Takes the credits and gas of `count` structures of the build item
+    // from the player; the caller has checked that the player can pay.
+    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+
     void reset();
 };
 

@@ -1206,10 +1206,14 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         loadedTail = gGameSession.tail;
         gGameSession = session;
         gGameSession.tail = loadedTail;
-        // The map start: the view's on-map tiles follow the flags that came
-        // in, and the managers' after-load steps run.
+        // The after-load steps of the managers the blocks' own fix-ups do not
+        // cover, and the view's on-map tiles following the flags that came
+        // in; the map start itself (which sees again and runs a tick) has
+        // its own tests.
         gMapView.buildSlotRowTable();
-        gMapGrid.startMapPlay();
+        gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+        gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                     static_cast<int32_t>(gSaveDataFile.formatVersion));
         enterGame();
         EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }
