@@ -18,6 +18,10 @@ void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    // A map start leaves paused at -1: this one tick runs whatever would
+    // hold the simulation, and the pause word is 0 after it.
+    const bool forced = gGameMode.paused == -1;
+    if (forced) gGameMode.paused = 0;
     gMapGrid.applyPendingRotation();
     gMapGrid.tickAnimationPhases();
     if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
@@ -26,10 +30,6 @@ void GameSession::worldTick() {
     }
     if (!gGameMode.isInGame()) return;
     // The map's upkeep runs only in a game that is neither paused nor held.
-    // A map start leaves paused at -1: this one tick runs whatever would
-    // hold the simulation, and the pause word is 0 after it.
-    const bool forced = gGameMode.paused == -1;
-    if (forced) gGameMode.paused = 0;
     const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
     if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the growth cycle, the buildings' upkeep and the
