@@ -49,6 +49,18 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_PIXELS, "samples\\raw_pixels", 0},
     {SET_SAMPLE_KEYED_PIXELS, "samples\\keyed_pixels", 0},
     {SET_SAMPLE_PALETTE_DATA, "samples\\palette_data", 1},
+    // The ground sets of the map's rebuild passes that are no landscape
+    // theme's: the painted ground kinds, the surrounds (plain, damaged, of
+    // a landing player, beside corridors), field A's inner ground, the
+    // underlay and the joints of placement spots.
+    {9, "landscape\\tile_ground_kinds", 1},
+    {10, "landscape\\tile_surround", 1},
+    {15, "landscape\\tile_field_inner", 1},
+    {20, "landscape\\tile_underlay", 1},
+    {58, "landscape\\tile_surround_damaged", 1},
+    {102, "landscape\\tile_surround_landing", 1},
+    {121, "landscape\\tile_surround_corridor", 1},
+    {132, "landscape\\tile_joints", 1},
     // The sets of the animation scripts.
     {SET_EXPLOSION_01, "effects\\explosion_01", 0},
     {SET_EXPLOSION_01_ALPHA, "effects\\explosion_01_alpha", 0},

@@ -7,6 +7,7 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/timed_markers.h"
@@ -24,6 +25,12 @@ void GameSession::worldTick() {
     if (forced) gGameMode.paused = 0;
     gMapGrid.applyPendingRotation();
     gMapGrid.tickAnimationPhases();
+    // The map's rebuild passes run every tick, held or not.
+    gMapGrid.rescanOccupiedTiles(0);
+    gMapGrid.tickEditorRebuilds();
+    gMapGrid.restampStructures();
+    gMapGrid.rebuildTerrainSprites();
+    gPathFinder.resetRebuildRows(0);
     if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
         gMapGrid.tickAmbientEvents();
         return;

@@ -211,6 +211,8 @@ public:
     uint32_t fieldBTimer = 0;
     int32_t rescanRequest = 0;
     int32_t rescanCountdown = 0;
+    // The editor cursor the last tickEditorRebuilds saw.
+    int32_t lastEditorCursor = 0;
     // The neighbourhood cursor of the rebuild passes.
     int32_t cursorRow = 0;
     int32_t cursorSlot = 0;
@@ -352,8 +354,49 @@ public:
     int32_t repairTileEffectsAfterLoad();
 
     // The tall structures and terrain that hide the tile are see-through
-    // this frame (view state only).
-    void markOccludersOfTile(int32_t x, int32_t y, int32_t slot);
+    // this frame (view state only); the peep's own structure (at its cell)
+    // stays as it is. peep 0: none.
+    void markOccludersOfTile(int32_t x, int32_t y, int32_t peep);
+
+    // ---- Brushes and area operations (map_brushes.cpp) -------------------------
+    // Each works on the first AREA_COUNT[radius] tiles of the breadth-first
+    // walk from the start tile and stops at the first tile with 0x30. A start
+    // tile off the map, a radius index outside 0-7, an area-mark value
+    // outside 8-39, a paint kind it does not know or a fog mode outside
+    // 340-343 changes nothing. The player is the command's issuer.
+    void brushClearTerrain(int32_t slot, int32_t row, int32_t radius);
+    void brushPaintBlocking(int32_t slot, int32_t row, int32_t radius);
+    // kind: TILE_ITEM, TILE_GROUND_1, TILE_GROUND_2, TILE_FIELD_A,
+    // TILE_FIELD_B or TILE_EMITTER; any other kind with value 2, 16, 32 or
+    // 64 paints that ground detail.
+    void brushPaintTerrain(int32_t player, int32_t slot, int32_t row, int32_t radius, uint32_t kind, int32_t value);
+    // areaMark = value - 8 on the zoned and planted tiles (8 clears).
+    void brushSetAreaMark(int32_t player, int32_t slot, int32_t row, int32_t value, int32_t radius);
+    // On the player's fog map (player 0: all four): 340 the area seen, 341
+    // unseen, 342 the whole map seen, 343 the whole map unseen and then the
+    // area seen.
+    void setFogAround(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t mode);
+    // Plants and ground items removed, structures condemned with their
+    // links, peeps and flies to be deleted.
+    void wipeArea(int32_t x, int32_t y, int32_t radius);
+
+    // ---- Rebuild passes (map_rebuild.cpp) ---------------------------------------
+    // The two per-tick passes over the pending rows: the restamp pass
+    // redraws the ground and re-stamps structures and ground items of the
+    // marked tiles, the terrain pass draws the blocking terrain and the
+    // painted fields the restamp pass left.
+    void restampStructures();
+    void rebuildTerrainSprites();
+    // Editor passes: the edge, interior and block codes of a painted field
+    // (TILE_FIELD_A or TILE_FIELD_B), and the blocks of blocking terrain.
+    void rebuildTerrainKindSprites(uint32_t kind);
+    void rebuildBlockingTerrainSprites(int32_t full);
+    // Per tick before the restamp pass: the editor's delayed passes and the
+    // ground-item-placed follow-up.
+    void tickEditorRebuilds();
+    // Every 200 calls (at once with force) re-marks the blocking terrain in
+    // front of structures as see-through when a rescan was asked for.
+    void rescanOccupiedTiles(int32_t force);
 
     // ---- The whole world (world_reset.cpp) ---------------------------------------
     // Every layer and per-tile map emptied, the light unlit, a fresh random
@@ -418,6 +461,8 @@ public:
     // at the slot, and 0x100000 on the blocks in front of a structure.
     void markBlockAt(int32_t slot, uint32_t bit);
     void markBlocksInFront(int32_t structure);
+    // The same walk of 10 steps towards the front of the screen from one tile.
+    void markBlocksInFrontOfTile(int32_t x, int32_t y);
 
     // The structure-move tool (structure_move.cpp). moveStructure runs only
     // from a command at its due tick; it returns 0 and changes nothing when

@@ -187,6 +187,21 @@ SmallWorld& SmallWorld::paintEmitters(int32_t x, int32_t y, int32_t size, uint16
     return *this;
 }
 
+SmallWorld& SmallWorld::paintTerrain(int32_t x, int32_t y, int32_t radius, uint32_t kind, int32_t value) {
+    if (isDiamondTile(x, y)) gMapGrid.brushPaintTerrain(1, slot(x, y), y, radius, kind, value);
+    return *this;
+}
+
+SmallWorld& SmallWorld::paintBlocking(int32_t x, int32_t y, int32_t radius) {
+    if (isDiamondTile(x, y)) gMapGrid.brushPaintBlocking(slot(x, y), y, radius);
+    return *this;
+}
+
+SmallWorld& SmallWorld::clearTerrain(int32_t x, int32_t y, int32_t radius) {
+    if (isDiamondTile(x, y)) gMapGrid.brushClearTerrain(slot(x, y), y, radius);
+    return *this;
+}
+
 SmallWorld& SmallWorld::stampSight(int32_t player, int32_t x, int32_t y, int32_t n) {
     gPathFinder.applySightStamp(x, y, n, player);
     return *this;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sprite_set_writer.h"
+
 namespace datakit {
 
 // Where the kit's files go: game paths ("gm\\interface\\floats.gm2") below
@@ -31,6 +33,9 @@ void writeStartUpSpriteSets(KitFolder& kit);
 void writeLoadingScreen(KitFolder& kit);
 // The ten sets of a landscape theme.
 void writeLandscapeTheme(KitFolder& kit, int32_t theme);
+// The ground sets of the rebuild passes that are no theme's (9, 10, 15, 20,
+// 58, 102, 121 and 132); false for other slots.
+bool writeGroundSet(int32_t slot, support::Gm2Set* out);
 // "nb.tex": every section filled with strings that name themselves.
 void writeTextTable(KitFolder& kit);
 
