@@ -120,9 +120,8 @@ void MapGrid::resetWorld() {
     traceStep("PathFinder::resetRebuildRows");
     restartPathGenerations();
     gPathFinder.resetRebuildRows(0);
-    // TODO: the restamp and terrain passes (the map rebuild passes) run here
-    // while their counts are set; with the rows just emptied they have
-    // nothing to redraw.
+    if (restampPending != 0) restampStructures();
+    if (terrainPending != 0) rebuildTerrainSprites();
 
     traceStep("MapGrid::setTileCursorMode");
     setTileCursorMode(0);
@@ -151,10 +150,9 @@ void MapGrid::resetWorld() {
     gGameSession.resetDroidRequests();
     gGameSession.resetRepairRequests();
 
-    // The fog command's whole-map mode (FOG_ALL_UNSEEN) on every player.
     traceStep("MapGrid::setFogAround");
-    static_assert(FOG_ALL_UNSEEN == 343);
-    fillFog(FOG_UNSEEN);
+    // From slot 0 with radius index 0: no area is seen again.
+    setFogAround(0, MapView::firstXOfRow(0), 0, 0, FOG_ALL_UNSEEN);
 
     traceStep("MapGrid::markAllForRebuild");
     gFlyPool.reset();
@@ -261,9 +259,7 @@ void MapGrid::startMapPlay() {
     blockingTerrainTimer = 0;
     fieldBTimer = 0;
     previewSpriteCount = 0;
-    // TODO: MapGrid::rescanOccupiedTiles(1), the see-through rescan (the map
-    // rebuild passes).
-    rescanRequest = 1;
+    rescanOccupiedTiles(1);
 }
 
 void MapGrid::setRotation(int32_t r) {
