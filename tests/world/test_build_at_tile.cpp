@@ -69,7 +69,7 @@ struct BuildAtTile : testing::Test {
         gGameSession.players[1].credits = 100000;
     }
     void TearDown() override { gGameMode.reset(); }
-    SmallWorld world;
+    SmallWorld world{SmallWorld::StartedMap{}};
     ScopedStructureTypes types;
 };
 
