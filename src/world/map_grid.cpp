@@ -139,11 +139,14 @@ int16_t MapGrid::getGroundFrame(int32_t slot) const {
 void MapGrid::hoverTileHook(int32_t) {}
 
 void MapGrid::requestRebuild() {
+    // Every tile is redrawn by the next passes (rotation, display change,
+    // new map, the editor's passes); the structures' sight and the emitters
+    // follow the map as it now is.
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
-    collectEmitterTiles();
     gStructureManager.requestSightReapplyAll();
+    collectEmitterTiles();
 }
 
 void MapGrid::reset() {

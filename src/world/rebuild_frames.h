@@ -20,6 +20,13 @@ constexpr int32_t SET_SURROUND_CORRIDOR = 121;
 constexpr int32_t SET_BLOCKS_SEE_THROUGH = 129;
 constexpr int32_t SET_PLAIN_GROUND = 255;
 
+// The start-up sets above whose images are ground tiles (raw diamonds).
+constexpr bool isGroundTileSet(int32_t set) {
+    return set == SET_GROUND_KINDS || set == SET_SURROUND_PLAIN || set == SET_FIELD_A_INNER ||
+           set == SET_GROUND_UNDERLAY || set == SET_SURROUND_DAMAGED || set == SET_SURROUND_LANDING ||
+           set == SET_SURROUND_CORRIDOR || set == 132;
+}
+
 // The last frame each set's pictures must hold.
 constexpr int32_t BLOCK_FRAMES = 944;
 constexpr int32_t FIELD_B_FRAMES = 152;
@@ -117,14 +124,14 @@ constexpr int32_t fieldAEdgeFrame(uint8_t m, uint16_t variant) {
         {33, 4, {131, 135, 195, 199, 207, 231, 239}, 7},
         {37, 4, {224, 225, 240, 241, 243, 249, 251}, 7},
     };
-    if ((m & 0xAA) != 0) {
-        for (const Row& row : ROWS) {
-            for (int32_t k = 0; k < row.count; ++k) {
-                if (row.masks[k] == m) return row.base + variant % row.modulus;
-            }
+    // The listed masks without an edge neighbour (5, 20, 65, 80: two
+    // corners) are looked up like the others.
+    for (const Row& row : ROWS) {
+        for (int32_t k = 0; k < row.count; ++k) {
+            if (row.masks[k] == m) return row.base + variant % row.modulus;
         }
-        return 0;
     }
+    if ((m & 0xAA) != 0) return 0;
     switch (m) {
     case 1: return 57 + variant % 4;
     case 4: return 53 + variant % 4;

@@ -51,6 +51,11 @@
 //   colonist look for targets every tick, the plants are counted, tallied
 //   and searched, all the results folded into a value each run compares;
 //   rodents are spawned at a bed once before the save;
+// - the brushes: strokes of every paint kind, blocking terrain and the clear
+//   brush, an area mark, player 2's fog hidden around a place and a wipe of
+//   a plant, a ground item and a colonist, as their commands run them, once
+//   on each side of the save, with the rebuild passes redrawing the ground
+//   each tick;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them, and has the build mode preview a structure every frame;
@@ -62,6 +67,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/definitions.h"
@@ -91,6 +97,7 @@
 #include "support/small_world.h"
 #include "support/test_structure_types.h"
 #include "structures/structure_manager.h"
+#include "world/map_commands.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -942,6 +949,60 @@ void mapTick(int32_t t) {
     if (t % 100 == 50) gMapGrid.refogSquare(1, 180, 180, 190, 190);
 }
 
+// ---- Brushes and area operations, as their commands run them ---------------------
+
+// The centre of a square of 21 x 21 tiles without structures or vegetation,
+// searched from (x, y) eastward and then southward.
+std::pair<int32_t, int32_t> openGround(int32_t x, int32_t y) {
+    for (int32_t cy = y; cy < y + 60; cy += 7) {
+        for (int32_t cx = x; cx < x + 60; cx += 7) {
+            bool open = true;
+            for (int32_t dy = -10; dy <= 10 && open; ++dy)
+                for (int32_t dx = -10; dx <= 10 && open; ++dx) {
+                    const int32_t tx = cx + dx;
+                    const int32_t ty = cy + dy;
+                    const int32_t s = isDiamondTile(tx, ty) ? MapView::tileToSlot(tx, ty) : 0;
+                    open = s != 0 && (gMapGrid.tileFlags[s] & (TILE_ANY_STRUCTURE | TILE_OFF_MAP)) == 0 &&
+                           gMapGrid.structureIndex[s] == 0 && gMapGrid.vegIndex[s] == 0;
+                }
+            if (open) return {cx, cy};
+        }
+    }
+    return {x, y};
+}
+
+// Strokes of every kind, an area mark and player 2's fog around a place,
+// then a plant, a ground item and a colonist wiped away; once before the
+// save and once after it.
+void brushesTick(int32_t t) {
+    const int32_t step = t < SAVE_AT ? t - 15 : t - 165;
+    if (step < 0 || step > 40) return;
+    static std::pair<int32_t, int32_t> centre;
+    if (step == 0) centre = openGround(t < SAVE_AT ? 300 : 330, t < SAVE_AT ? 380 : 410);
+    const auto [x, y] = centre;
+    switch (step) {
+    case 0: map_commands::paint(1, x, y, 5, TILE_FIELD_A, 0); break;
+    case 1: map_commands::paint(1, x, y, 2, TILE_EMITTER, 0); break;
+    case 2: map_commands::paint(2, x + 6, y, 4, TILE_FIELD_B, 0); break;
+    case 3: map_commands::paint(1, x - 6, y, 3, TILE_GROUND_1, 0); break;
+    case 4: map_commands::paint(1, x - 6, y + 4, 3, TILE_GROUND_2, 0); break;
+    case 5: map_commands::paint(1, x + 4, y - 5, 3, TILE_ITEM, 0); break;
+    case 6: map_commands::paint(1, x - 4, y - 6, 3, 0, 2); break;
+    case 7: map_commands::paint(1, x - 4, y - 6, 2, 0, 32); break;
+    case 8: map_commands::brush(x, y + 6, 4, BRUSH_MODE_BLOCKING); break;
+    case 12: map_commands::brush(x, y + 6, 2, BRUSH_MODE_CLEAR); break;
+    case 15: map_commands::areaMark(1, x, y, 12, 5); break;
+    case 18: map_commands::fog(2, x, y, 4, 341); break;
+    case 20:
+        support::SmallWorld::placePlant(VEG_SPINEWEED, x + 8, y + 8);
+        support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, x + 9, y + 7, 2);
+        support::SmallWorld::placePeep(1, x + 7, y + 8, 1);
+        break;
+    case 30: map_commands::wipeArea(x + 8, y + 8, 4); break;
+    default: break;
+    }
+}
+
 // ---- The flies' part of the script -----------------------------------------------
 
 // The first fly at or above a slot drawn from the main cursor, in the
@@ -1094,6 +1155,7 @@ void tick() {
     structureEvents(t);
     powerTick(t);
     mapTick(t);
+    brushesTick(t);
     // The people come before the flies.
     peopleTick(t);
     flightsTick(t);

@@ -61,8 +61,8 @@ Gm2Set spriteSet(const support::Palette& palette, int32_t count, int32_t w, int3
 }
 
 // The blocks of blocking terrain, sizes 1-8 with their variants: every
-// tile a stone whose tall top rises with the block's size; then their
-// half-scale forms.
+// tile a stone whose tall top rises with the block's size. The theme's
+// range of image numbers holds exactly these.
 constexpr int32_t BLOCK_FRAMES = 944;
 constexpr int32_t BLOCK_BASES[] = {1, 17, 49, 121, 249, 349, 493, 689, BLOCK_FRAMES + 1};
 
@@ -76,19 +76,17 @@ Gm2Set blockSet(const support::Palette& palette, int32_t baseIndex) {
     Gm2Set set;
     set.kind = KIND_PALETTE_STREAM;
     set.palettes[0] = palette;
-    for (int32_t half = 0; half < 2; ++half)
-        for (int32_t f = 1; f <= BLOCK_FRAMES; ++f) {
-            const int32_t size = blockSizeOfFrame(f);
-            TileLook look{baseIndex + size * 9, f % 5};
-            const int32_t width = half == 1 ? 16 : 32;
-            const int32_t rows = (half == 1 ? 4 : 8) * (1 + size / 2);
-            const std::vector<int32_t> top(static_cast<size_t>(width * rows), baseIndex + 100 + size * 12);
-            support::Gm2Image image =
-                support::gm2TileImage(half == 1, grain, &look, support::gm2StreamImage(KIND_PALETTE_STREAM, width, rows, top).data);
-            image.height = static_cast<int16_t>(rows);
-            image.tallTopX = static_cast<int8_t>(half == 1 ? 0 : 0);
-            set.images.push_back(image);
-        }
+    for (int32_t f = 1; f <= BLOCK_FRAMES; ++f) {
+        const int32_t size = blockSizeOfFrame(f);
+        TileLook look{baseIndex + size * 9, f % 5};
+        constexpr int32_t WIDTH = 32;
+        const int32_t rows = 8 * (1 + size / 2);
+        const std::vector<int32_t> top(static_cast<size_t>(WIDTH * rows), baseIndex + 100 + size * 12);
+        support::Gm2Image image =
+            support::gm2TileImage(false, grain, &look, support::gm2StreamImage(KIND_PALETTE_STREAM, WIDTH, rows, top).data);
+        image.height = static_cast<int16_t>(rows);
+        set.images.push_back(image);
+    }
     return set;
 }
 
@@ -143,7 +141,7 @@ void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
         case 39: set = tileSet(stone, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
         case 40: set = tileSet(marsh, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
         // Field B's edges, inner tiles and blocks.
-        case 3: set = tileSet(lava, 152, true, [](int32_t f) { return 120 + (f * 7) % 120; }); break;
+        case 3: set = tileSet(lava, 152, false, [](int32_t f) { return 120 + (f * 7) % 120; }); break;
         case 7: {
             // Item ground in 1-8 (with its half-size forms in 9-16), then the
             // rocks' frames of the ground items of kinds 1-4 up to 544.
