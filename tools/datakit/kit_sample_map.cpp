@@ -11,6 +11,7 @@
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "content/cast_names.h"
 #include "data_kit.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -23,6 +24,9 @@ namespace datakit {
 namespace {
 
 constexpr int32_t SAMPLE_SEED = 28;
+// The casts of the six visitor kinds.
+constexpr int32_t FIRST_VISITOR_CAST = 21;
+constexpr int32_t VISITOR_CASTS = 6;
 constexpr int32_t PAINTER = 1;
 constexpr int32_t FOG_WHOLE_MAP_SEEN = 342;
 // Ground-detail value 16, painted by the brush of "other" kinds.
@@ -102,6 +106,9 @@ bool sampleMapBytes(std::vector<uint8_t>* bytes) {
 }
 
 bool writeSampleMap(KitFolder& kit) {
+    // A map's start sets up the visitors' kinds, whose clips it reads.
+    for (int32_t cast = FIRST_VISITOR_CAST; cast < FIRST_VISITOR_CAST + VISITOR_CASTS; ++cast)
+        writeCharacterClips(kit, castName(cast));
     std::vector<uint8_t> bytes;
     return sampleMapBytes(&bytes) && kit.write("maps\\sample.map", bytes);
 }
