@@ -264,7 +264,16 @@ void MapGrid::startMapPlay() {
 
 void MapGrid::setRotation(int32_t r) {
     gMapView.pickViewCentre();
+    const MapRotation before = rotation;
     rotation = isMapRotation(r) ? static_cast<MapRotation>(r) : MAP_ROTATION_0;
+    // Entrances lie where the rotation puts them, as a load marks them.
+    if (rotation != before) {
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+            if (gStructureManager.records[s].state == STRUCTURE_FREE) continue;
+            clearStructureEntrance(s, 1);
+            markStructureEntrance(s);
+        }
+    }
     gMapView.recentre();
     requestRebuild();
 }

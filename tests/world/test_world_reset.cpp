@@ -15,8 +15,11 @@
 #include "session/game_session.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
+#include "support/small_world.h"
+#include "support/test_structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/structure_grid_tables.h"
 #include "world/timed_markers.h"
 
 namespace {
@@ -195,6 +198,27 @@ TEST_F(MapStart, APendingRotationTakesEffectAtTheStartOfTheNextTick) {
     gMapGrid.pendingRotation = 3;
     gGameSession.worldTick();
     EXPECT_EQ(gMapGrid.rotation, MAP_ROTATION_0);
+}
+
+TEST_F(MapStart, EntrancesFollowTheRotationAsALoadMarksThem) {
+    support::ScopedStructureTypes types;
+    types.add(support::TEST_TYPE_A, support::testStructureType(4));
+    support::SmallWorld world;
+    int32_t s = 0;
+    world.placeStructure(200, 200, support::TEST_TYPE_A, 1, &s);
+    ASSERT_NE(s, 0);
+    const int32_t before = entranceIndex(4, MAP_ROTATION_0);
+    const int32_t after = entranceIndex(4, MAP_ROTATION_4);
+    ASSERT_NE(before, after);
+    auto marked = [](int32_t i) {
+        const SquareEntry& e = gMapGrid.squareEntry(i, 4);
+        return (gMapGrid.tileFlags2[MapView::tileToSlot(200 + e.dx, 200 + e.dy)] & TILE2_ENTRANCE) != 0;
+    };
+    EXPECT_TRUE(marked(before));
+    gMapGrid.pendingRotation = MAP_ROTATION_4;
+    gGameSession.worldTick();
+    EXPECT_FALSE(marked(before));
+    EXPECT_TRUE(marked(after));
 }
 
 }  // namespace
