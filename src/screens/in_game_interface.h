@@ -26,6 +26,11 @@ public:
 extern InGameInterface gInGameInterface;
 
 void updateMouseCursor();
+// A new world or a map start: the in-game overlays, the pointer command
+// mode, the interface flags and the mouse drag go.
+void resetInGameInterface();
+// The building dialogs forget their time stamp and building.
+void clearBuildingDialogStamp();
 void initInterfaceAnimation();
 void updateInterfaceAnimation();
 

@@ -10,6 +10,7 @@
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/timed_markers.h"
 #include "world/vegetation_manager.h"
 
 GameSession gGameSession;
@@ -18,6 +19,11 @@ void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    // A map start leaves paused at -1: this one tick runs whatever would
+    // hold the simulation, and the pause word is 0 after it.
+    const bool forced = gGameMode.paused == -1;
+    if (forced) gGameMode.paused = 0;
+    gMapGrid.applyPendingRotation();
     gMapGrid.tickAnimationPhases();
     // The map's rebuild passes run every tick, held or not.
     gMapGrid.rescanOccupiedTiles(0);
@@ -31,7 +37,7 @@ void GameSession::worldTick() {
     }
     if (!gGameMode.isInGame()) return;
     // The map's upkeep runs only in a game that is neither paused nor held.
-    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
     if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the growth cycle, the buildings' upkeep and the
     // vegetation before the people and the flies, the late type pass near
@@ -45,7 +51,11 @@ void GameSession::worldTick() {
         gVegetationManager.tickGroundItems();
     }
     gFlyPool.updateAll();
-    if (running) gMapGrid.tickAmbientEvents();
+    if (running) {
+        gMapGrid.tickAmbientEvents();
+        gNoticeTimer.tick();
+        gTimedMarkerList.expire();
+    }
     gStructureManager.runLateTypePass();
 }
 

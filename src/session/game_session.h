@@ -559,6 +559,21 @@ public:
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);
 
+    // The resets of a new world, in the order the world reset calls them
+    // (session_resets.cpp); resetForNewMap also at every map start.
+    void clearAll();
+    void resetPlayersForNewGame();
+    void clearPlayerNotes();
+    void resetForNewMap();
+    void initPlayerGoodsPrices();
+    void resetDroidRequests();
+    void resetRepairRequests();
+    // Brings the session data of an older file up to date.
+    void upgradeSavedData(int32_t loadedVersion, int32_t formatVersion);
+    // Takes the credits and gas of `count` structures of the build item
+    // from the player; the caller has checked that the player can pay.
+    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+
     void reset();
 };
 

@@ -108,6 +108,8 @@ public:
     // Non-zero when the mission allows the build item; everything is allowed
     // in the map editor (state 12).
     int32_t isStructureAllowed(int32_t item) const;
+    // A new mission's two default events.
+    void setDefaultEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.

@@ -387,6 +387,8 @@ extern StructureManager gStructureManager;
 int32_t onLifeSupportRemoved(int32_t player);
 // Clears the golf-area bits around a golf tee or hole.
 void unmarkGolfArea(int32_t tileX, int32_t tileY);
+// Clears the golf-area bit on every tile of the map.
+void clearGolfAreaBits();
 // Fog 255 over the square of side n at (x, y) and a 2-tile margin on the
 // player's fog map (every player's for player 0), on the map's tiles only.
 void refogFootprintArea(int32_t player, int32_t tileX, int32_t tileY, int32_t n);

@@ -267,8 +267,17 @@ public:
     // Places the build item's placement group for the player, creating the
     // members main structure first and linking them; the main slot, or 0.
     // The appearance is the build command's choice for the decorative types.
+    // test >= 0 runs the placement test first and charges the price; test
+    // < 0 (the game's own conversions) builds without either. A command's
+    // item must be 350-549 with a definition and its size the type's
+    // footprint, all of it on the map; anything else changes nothing.
+    // placementBlocked tells the outcome (10: the player cannot pay).
     int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
                            int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Corridor pieces from (x0, y0) towards (x1, y1), the end tile left
+    // out; an airlock on the way becomes a piece, and the first piece the
+    // player cannot pay ends the line.
+    void buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
     // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
     // A ground item of a kind over its square at (x, y): its index, 0 when
@@ -389,11 +398,24 @@ public:
     // front of structures as see-through when a rescan was asked for.
     void rescanOccupiedTiles(int32_t force);
 
-    // ---- Services of later work -------------------------------------------------
+    // ---- The whole world (world_reset.cpp) ---------------------------------------
+    // Every layer and per-tile map emptied, the light unlit, a fresh random
+    // variant per tile, rotation 0 and none pending.
+    void clearMapLayers();
+    // An empty world for a new game or map: the grid, the view's tables, the
+    // session and every simulation manager reset, the ground plain, every
+    // fog unseen. Start-up, a new game or map and the editor call it.
     void resetWorld();
-    // A map whose blocks have been read comes into play.
+    // A map or saved game whose blocks have been read (and checked) comes
+    // into play: the derived tables, the after-load steps of every manager,
+    // power and sight, the zones, and one world tick.
     void startMapPlay();
     void requestRebuild();
+    // The view keeps the slot at its centre; the rotation is simulation
+    // state (entrances, square orders) and changes only at the start of a
+    // tick through pendingRotation. A value not 0, 2, 4 or 6 gives 0.
+    void setRotation(int32_t rotation);
+    void applyPendingRotation();
 
     // ---- Structures on the grid ---------------------------------------------------
     // The rest of the placement test's result (it starts with placementBlocked

@@ -31,6 +31,19 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapView.buildSlotRowTable();
 }
 
+SmallWorld::SmallWorld(StartedMap, int32_t playableSize) {
+    gMapGrid.reset();
+    gMapView.reset();
+    gPathFinder.reset();
+    gStructureManager.reset();
+    gGameSession.reset();
+    gFlyPool.reset();
+    gVegetationManager.reset();
+    gMapGrid.resetWorld();
+    gMapGrid.playableSize = playableSize;
+    gMapGrid.startMapPlay();
+}
+
 int32_t SmallWorld::slot(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
 
 uint32_t& SmallWorld::flags(int32_t x, int32_t y) { return gMapGrid.tileFlags[slot(x, y)]; }

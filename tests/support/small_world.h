@@ -33,6 +33,11 @@ public:
     // ends, sets the playable size (500, 400, 300, 200, 160 or 100) and builds
     // the view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
+    // The world as the game makes a new map: the world reset (random tile
+    // variants, plain ground, passable open ground), then the map start
+    // with the playable size, which runs one world tick.
+    struct StartedMap {};
+    SmallWorld(StartedMap, int32_t playableSize = 500);
 
     // ORs flags into every tile of the size x size square whose top-left
     // tile is (x, y), or of the diamond |dx| + |dy| <= radius around (x, y);

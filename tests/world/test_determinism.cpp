@@ -1057,7 +1057,8 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     installStructureTypes(types);
     gMultiplayerManager.localPlayer = localPlayer;
     gRandomTable.reset(SEED);
-    support::SmallWorld world(400);
+    // The game's own reset and start of a map.
+    support::SmallWorld world(support::SmallWorld::StartedMap{}, 400);
     // Emitters of four phases; the last group lies where nobody looks.
     world.paintFieldA(180, 180, 30)
         .paintEmitters(185, 185, 3, 35)
@@ -1306,6 +1307,67 @@ void flightsTick(int32_t t) {
 }
 
 // One tick, by the game tick (which the saved game carries).
+// ---- Building at a tile ---------------------------------------------------------
+
+// The build commands' part: player 1 builds an airlock on clear ground
+// through the build command's entry, lays a corridor line across it, and
+// the view's rotation changes at the start of a tick before the save (the
+// file carries it) and back after it.
+int32_t gLineX = 0;
+int32_t gLineY = 0;
+
+// The first 16 x 4 strip of empty ground, row by row, in the south.
+bool findClearStrip(int32_t* x, int32_t* y) {
+    for (int32_t ty = 300; ty < 420; ++ty) {
+        for (int32_t tx = 150; tx < 350; ++tx) {
+            bool clear = true;
+            for (int32_t k = 0; k < 16 * 4 && clear; ++k) {
+                const int32_t sx = tx + k % 16;
+                const int32_t sy = ty + k / 16;
+                if (!isDiamondTile(sx, sy)) {
+                    clear = false;
+                    break;
+                }
+                const int32_t slot = MapView::tileToSlot(sx, sy);
+                clear = gMapGrid.tileFlags[slot] == 0 && gMapGrid.tileFlags2[slot] == 0 && gMapGrid.vegIndex[slot] == 0 &&
+                        gMapGrid.structureIndex[slot] == 0 && gMapGrid.peepCellHead[slot] == 0 &&
+                        gMapGrid.robotCellHead[slot] == 0 && gMapGrid.flyCellHead[slot] == 0 &&
+                        gMapGrid.areaMark[slot] == 0;
+            }
+            if (clear) {
+                *x = tx;
+                *y = ty;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void buildsTick(int32_t t) {
+    constexpr int32_t AIRLOCK = 98;
+    switch (t) {
+    case 14:
+        ASSERT_TRUE(findClearStrip(&gLineX, &gLineY));
+        gPathFinder.applySightStamp(gLineX + 8, gLineY + 1, 9, 1);
+        gGameSession.players[1].credits += 5000;
+        EXPECT_NE(gMapGrid.buildStructure(1, gLineX + 6, gLineY, structureTypeToItemId(AIRLOCK), 2, 0, 0), 0)
+            << gMapGrid.placementBlocked;
+        break;
+    case 16: {
+        gMapGrid.buildCorridorLine(1, gLineX, gLineY, gLineX + 14, gLineY);
+        const StructureRecord* at =
+            gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(gLineX + 6, gLineY)]);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->type(), 93) << "the airlock became a corridor piece";
+        break;
+    }
+    case 30: gMapGrid.pendingRotation = MAP_ROTATION_2; break;
+    case 200: gMapGrid.pendingRotation = MAP_ROTATION_0; break;
+    default: break;
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -1319,6 +1381,7 @@ void tick() {
     powerTick(t);
     mapTick(t);
     brushesTick(t);
+    buildsTick(t);
     // The people come before the flies.
     peopleTick(t);
     flightsTick(t);
@@ -1424,6 +1487,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         session = gGameSession;
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
+        // The fresh process's start-up gives the view its area.
+        gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
         buildGameStateBlockList(list);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
@@ -1432,10 +1497,14 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         loadedTail = gGameSession.tail;
         gGameSession = session;
         gGameSession.tail = loadedTail;
-        // The map start: the view's on-map tiles follow the flags that came
-        // in, and the managers' after-load steps run.
+        // The after-load steps of the managers the blocks' own fix-ups do not
+        // cover, and the view's on-map tiles following the flags that came
+        // in; the map start itself (which sees again and runs a tick) has
+        // its own tests.
         gMapView.buildSlotRowTable();
-        gMapGrid.startMapPlay();
+        gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+        gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                     static_cast<int32_t>(gSaveDataFile.formatVersion));
         enterGame();
         EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }

@@ -69,6 +69,22 @@ bool writeHelpPages(const std::string& folder);
 // The pictures, clips and sounds of the closing sequence.
 bool writeClosingSequence(const std::string& folder);
 
+// The sample map (kit_sample_map.cpp): its playable size, its landmark
+// tile (plain ground whose kit image is one flat colour, used nowhere else
+// on the map), the landmark's frame of the plain-ground set, the world it
+// is made of (left in the game's globals), its file's bytes, and
+// "maps\sample.map" itself.
+constexpr int32_t SAMPLE_PLAYABLE_SIZE = 100;
+constexpr int32_t SAMPLE_LANDMARK_X = 250;
+constexpr int32_t SAMPLE_LANDMARK_Y = 250;
+// The landmark's palette index in the plain-ground set and its 5-5-5 colour.
+constexpr uint8_t SAMPLE_LANDMARK_INDEX = 255;
+constexpr uint16_t SAMPLE_LANDMARK_COLOUR = (31 << 10) | 31;
+int32_t sampleLandmarkFrame();
+void makeSampleWorld();
+bool sampleMapBytes(std::vector<uint8_t>* bytes);
+bool writeSampleMap(KitFolder& kit);
+
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);
 

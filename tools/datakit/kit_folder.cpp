@@ -36,7 +36,8 @@ bool writeDataKit(const std::string& folder) {
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);
-    bool ok = kit.ok();
+    bool ok = writeSampleMap(kit);
+    ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;
     ok = writeClosingSequence(folder) && ok;

@@ -127,7 +127,15 @@ void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
     for (const ThemeSet& t : THEME_SETS) {
         Gm2Set set;
         switch (t.slot) {
-        case 255: set = tileSet(rust, GROUND_TILES, false, [](int32_t f) { return 40 + (f / 81 * 37) % 170; }); break;
+        case 255: {
+            support::Palette ground = rust;
+            ground[SAMPLE_LANDMARK_INDEX] = SAMPLE_LANDMARK_COLOUR;
+            set = tileSet(ground, GROUND_TILES, false, [](int32_t f) { return 40 + (f / 81 * 37) % 170; });
+            // The sample map's landmark: its tile one flat colour.
+            set.images[static_cast<size_t>(sampleLandmarkFrame() - 1)] =
+                support::gm2TileImage(false, [](int32_t, int32_t, void*) { return SAMPLE_LANDMARK_INDEX; }, nullptr);
+            break;
+        }
         case 119: set = blockSet(rust, 10); break;
         case 129: set = blockSet(stone, 20); break;
         case 39: set = tileSet(stone, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
