@@ -14,6 +14,8 @@ public:
     int32_t minimapWindowMode = 0;
     // The number of pieces placed with one build command.
     int32_t placementCount = 1;
+    // Training orders the colonists did not carry out in time.
+    uint32_t lapsedTrainingOrders = 0;
 
     void setCommandMode(int32_t mode);
 

@@ -265,6 +265,29 @@ public:
     int32_t findEntranceTile(int32_t structure, int32_t* x, int32_t* y);
     int32_t findExitTile(int32_t structure, int32_t* x, int32_t* y);
 
+    // ---- Asked by the colonist behaviour and its job stack (structure_job_queries.cpp)
+    // The workplace for a job of the owner: the remembered structure (slot
+    // and serial) when it still takes the job, else the first that does;
+    // the other form never answers the excluded slot (but the bridge). 0 none.
+    int32_t findWorkplaceForJob(int32_t owner, int32_t job, int32_t slot, uint32_t serial);
+    int32_t findOtherWorkplaceForJob(int32_t owner, int32_t job, int32_t slot, uint32_t serial, int32_t excluded);
+    // The nearest working eatery of the peep's owner with servings ready,
+    // mess halls first; 0 none.
+    int32_t findNearestEatery(int32_t peep);
+    // Some active structure with an interest (of the owner; any owner for
+    // -1) has a free user place.
+    int32_t hasFreeAmenityPlace(int32_t owner);
+    // The owner's numbered golf tee with the lowest number, 0 none.
+    int32_t findFirstGolfTee(int32_t owner);
+    // The approach tiles of a structure for a peep, 0 with (x, y) unchanged
+    // when none: the free ring tile (last row and column, no other peep on
+    // it), the ring tile on a floor, the given tile repaired towards the
+    // peep's zone, and the peep's place in a structure with rows of places.
+    int32_t findFreeRingTileNearPeep(int32_t structure, int32_t peep, int32_t* x, int32_t* y);
+    int32_t findMarkedRingTileNearPeep(int32_t structure, int32_t peep, int32_t ring, int32_t* x, int32_t* y);
+    int32_t fixTileTowardsPeep(int32_t structure, int32_t peep, int32_t* x, int32_t* y);
+    int32_t getSlotTileForPeep(int32_t structure, int32_t peep, int32_t* x, int32_t* y);
+
     void reset();
 
     // Per player: the air network must be flooded again.
@@ -296,6 +319,8 @@ extern StructureManager gStructureManager;
 // leaves it (structure_placement_services.cpp).
 // An oxygen plant or bridge left the grid; nothing comes of it.
 int32_t onLifeSupportRemoved(int32_t player);
+// A live tourist of the owner is playing golf.
+int32_t isAnyPeepGolfing(int32_t owner);
 // Clears the golf-area bits around a golf tee or hole.
 void unmarkGolfArea(int32_t tileX, int32_t tileY);
 // Fog 255 over the square of side n at (x, y) and a 2-tile margin on the
