@@ -238,8 +238,9 @@ void PeepRecord::goToBridgeSpot() {
 
 void PeepRecord::takeFreeBridgeSpot() {
     bool taken[BRIDGE_SPOTS + 1] = {};
-    const int32_t bound = static_cast<int32_t>(gPeepManager.peepSlotBound);
-    for (int32_t s = 1; s < bound && s < PEEP_SLOTS; ++s) {
+    // Every slot: during the pass the slot bound only covers the slots
+    // already passed.
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         const PeepRecord& p = gPeepManager.peeps[s];
         if (p.state != PEEP_LIVE || p.owner != owner || p.kind < 1 || p.kind >= 39) continue;
         if (p.bridgeSpot >= 1 && p.bridgeSpot <= BRIDGE_SPOTS) taken[p.bridgeSpot] = true;

@@ -5,6 +5,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "world/tile_flags.h"
 
 namespace support {
 
@@ -39,6 +40,16 @@ protected:
         s.centreY = static_cast<uint16_t>(y + footprint / 2);
         s.operating = 1;
         return s;
+    }
+    // The structure's footprint becomes a floor peeps walk on.
+    static void openFootprint(const StructureRecord& s) {
+        const int32_t footprint = s.def()->footprint;
+        for (int32_t dy = 0; dy < footprint; ++dy) {
+            for (int32_t dx = 0; dx < footprint; ++dx) {
+                uint32_t& flags = SmallWorld::flags(s.tileX + dx, s.tileY + dy);
+                flags = (flags & ~TILE_STRUCTURE_SOLID) | TILE_STRUCTURE_FLOOR;
+            }
+        }
     }
     static void target(PeepRecord& p, int32_t slot) {
         p.targetIndex = static_cast<int16_t>(slot);
