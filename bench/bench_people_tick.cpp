@@ -56,6 +56,9 @@ void buildFullMap() {
     buildDefinitions();
     gWorld = std::make_unique<support::SmallWorld>(500);
     gGameSession.tail.gameOptionWords[7] = 1;
+    // The bases hold air: without it every busy colonist asks for its
+    // bridge spot each tick.
+    for (int32_t p = 1; p <= PLAYERS; ++p) gGameSession.players[p].airReserve = 100000;
     // The bases: every structure type for one of the four players (the
     // bridge, quarters, eateries, pubs, showers, cash machines, medical bays,
     // leisure, production, extractors and mining plants among them).

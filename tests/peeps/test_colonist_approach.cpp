@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "colonist_fixture.h"
+#include "app/random_table.h"
 #include "peeps/activity_codes.h"
 #include "structures/structure_types.h"
 #include "support/call_log.h"
@@ -132,8 +133,10 @@ TEST_F(ApproachTest, TheDepartureLineIsOfferedOnceOnTheFirstTickOfAWalkThatStart
     PeepRecord& p = colonist();
     p.activity = 190;
     target(p, 5);
+    const uint32_t cursor = gRandomTable.mainCursor;
     p.updateColonist();
     ASSERT_EQ(p.walking, 1);
+    EXPECT_EQ(gRandomTable.mainCursor, cursor) << "whether the line is said is not the simulation's draw";
     p.walking = 0;  // the approach runs again, not on its first tick
     p.updateColonist();
     EXPECT_EQ(log.startingWith("departureLine").size(), 1u);
