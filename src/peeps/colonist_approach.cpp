@@ -86,12 +86,13 @@ int32_t PeepRecord::findStandTile(int32_t* x, int32_t* y, int32_t* line, int32_t
     auto fixed = [&](int32_t px, int32_t py) {
         rx = px;
         ry = py;
-        if (gStructureManager.fixTileTowardsPeep(targetIndex, slot, &rx, &ry) == 0 || (rx == 0 && ry == 0)) return 0;
+        s->fixTileTowardsPeep(slot, &rx, &ry);
+        if (rx == 0 && ry == 0) return 0;
         return at(rx, ry);
     };
     auto ring = [&](int32_t r) {
-        if (gStructureManager.findRingTileNearPeep(targetIndex, slot, r, &rx, &ry) == 0 || (rx == 0 && ry == 0))
-            return 0;
+        s->findRingTileNearPeep(slot, r, &rx, &ry);
+        if (rx == 0 && ry == 0) return 0;
         return at(rx, ry);
     };
     auto saying = [&](int32_t l, int32_t c) {
@@ -169,11 +170,12 @@ int32_t PeepRecord::findStandTile(int32_t* x, int32_t* y, int32_t* line, int32_t
     case 245:
     case 375:
         activityTimer = 0;
-        if (gStructureManager.findFreeRingTileNearPeep(targetIndex, slot, &rx, &ry) == 0 || (rx == 0 && ry == 0))
-            return 0;
+        s->findFreeRingTileNearPeep(slot, &rx, &ry);
+        if (rx == 0 && ry == 0) return 0;
         return at(rx, ry);
     case 250:
-        if (gStructureManager.getSlotTileForPeep(targetIndex, slot, &rx, &ry) == 0) return 0;
+        s->getSlotTileForPeep(slot, &rx, &ry);
+        if (rx == 0 && ry == 0) return 0;
         return at(rx, ry);
     case 255: return at(tx + 1, ty + 1);
     case 260: return at(meetingTileX, meetingTileY);
@@ -200,8 +202,8 @@ int32_t PeepRecord::findStandTile(int32_t* x, int32_t* y, int32_t* line, int32_t
     case 390: return at(cx - 1, cy - 1);
     case 400: return fixed(tx + 6, ty + 2);
     case 410:
-        if (gStructureManager.findMarkedRingTileNearPeep(targetIndex, slot, 0, &rx, &ry) == 0 || (rx == 0 && ry == 0))
-            return 0;
+        s->findMarkedRingTileNearPeep(slot, 0, &rx, &ry);
+        if (rx == 0 && ry == 0) return 0;
         return at(rx, ry);
     default: return at(cx, cy + 1);
     }

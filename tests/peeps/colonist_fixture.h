@@ -3,6 +3,7 @@
 // colonist behaviour and its job stack.
 #include "people_fixture.h"
 #include "session/game_session.h"
+#include "gfx/anim_object.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/tile_flags.h"
@@ -50,6 +51,23 @@ protected:
                 flags = (flags & ~TILE_STRUCTURE_SOLID) | TILE_STRUCTURE_FLOOR;
             }
         }
+    }
+    // The bridge can be worked at its three stations: its places live and
+    // player 1's power plants running short of a full reserve.
+    static void readyBridge(StructureRecord& b) {
+        const int32_t first = b.def()->userPartFirst;
+        for (int32_t k = 0; k < 3; ++k) {
+            AnimObject& o = gStructureManager.animObjects[100 + k];
+            o.serial = 0x900u + static_cast<uint32_t>(k);
+            b.partIndex[first + k] = static_cast<uint16_t>(100 + k);
+            b.partSerial[first + k] = o.serial;
+        }
+        PlayerRecord& p = gGameSession.players[b.owner];
+        p.powerStationEnabled = 1;
+        p.runningPlantCount = 1;
+        p.powerReserve = 1000;
+        p.airSupplyFactor = 1;
+        p.airNominal = 360000;
     }
     static void target(PeepRecord& p, int32_t slot) {
         p.targetIndex = static_cast<int16_t>(slot);

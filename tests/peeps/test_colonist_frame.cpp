@@ -129,16 +129,16 @@ TEST_F(ColonistFrameTest, TheJobSearchWaitsInAConversationAtASocialArea) {
 }
 
 TEST_F(ColonistFrameTest, AJobFoundBecomesTheRequestAndStartsTheWork) {
-    StructureRecord& plant = structure(5, 2, X + 10, Y);
-    plant.jobCode = 1;
+    StructureRecord& lab = structure(5, 31, X + 10, Y);  // a bio lab, job 16
+    lab.jobCode = 16;
     PeepRecord& p = colonist();
-    p.jobStack[0] = 1;
+    p.jobStack[0] = 16;
     p.jobSearchDue = 1;
     p.updateColonist();
-    EXPECT_EQ(p.activity, 175);
+    EXPECT_EQ(p.activity, 335);
     EXPECT_EQ(p.targetIndex, 5);
-    EXPECT_EQ(p.jobCategory, 1);
-    EXPECT_EQ(plant.workerIndex, p.slot);
+    EXPECT_EQ(p.jobCategory, 16);
+    EXPECT_EQ(lab.workerIndex, p.slot);
     EXPECT_EQ(p.jobSearchDue, 0) << "cleared by the start";
 }
 

@@ -22,8 +22,8 @@ protected:
             p.jobSerials[i] = 100u + static_cast<uint32_t>(i);
         }
     }
-    // A workplace of the job (a nutrient extractor's record) in the slot.
-    StructureRecord& workplace(int32_t slot, int32_t job, int32_t type = 2) {
+    // A workplace of the job (a structure record of the type) in the slot.
+    StructureRecord& workplace(int32_t slot, int32_t job, int32_t type) {
         StructureRecord& s = structure(slot, type, X + 4 * slot, Y - 30);
         s.jobCode = static_cast<uint16_t>(job);
         return s;
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(JobStackTest, AssigningTheCurrentJobReplacesOnlyItsBuilding) {
-    StructureRecord& s = workplace(5, 7);
+    StructureRecord& s = workplace(5, 7, 2);
     PeepRecord& p = colonist();
     setStack(p, 7, 3, 4, 5);
     gGameMode.gameTick = 1234;
@@ -70,7 +70,7 @@ TEST_F(JobStackTest, TheTrainingPodsJobStampsTheTickButStillSetsTheTarget) {
 }
 
 TEST_F(JobStackTest, ThePeersOutOfRangeArgumentsChangeNothing) {
-    workplace(5, 7);
+    workplace(5, 7, 2);
     struct Case {
         int32_t category;
         int32_t structure;
@@ -101,25 +101,26 @@ TEST_F(JobStackTest, DroppingTheCurrentJobBringsBackThePreviousOne) {
 }
 
 TEST_F(JobStackTest, FindingABuildingLooksFromTheGivenEntry) {
-    workplace(5, 3, 16);
-    workplace(6, 1, 2);
+    workplace(5, 22, 50);  // a library
+    workplace(6, 16, 31);  // a bio lab
     PeepRecord& p = colonist();
-    setStack(p, 3, 1, 0, 0);
+    setStack(p, 22, 16, 0, 0);
+    p.trainingCode = 140;
     p.pendingOrderStructure = 8;
     p.pendingOrderSerial = 4;
-    EXPECT_EQ(p.findBuildingForJob(1), 175) << "entry 1 only: the extractor";
+    EXPECT_EQ(p.findBuildingForJob(1), 335) << "entry 1 only: the bio lab";
     EXPECT_EQ(p.jobTarget, 6);
-    EXPECT_EQ(p.jobCategory, 1);
+    EXPECT_EQ(p.jobCategory, 16);
     EXPECT_EQ(p.pendingOrderStructure, 0);
     EXPECT_EQ(p.pendingOrderSerial, 0u);
-    EXPECT_EQ(p.findBuildingForJob(0), 185) << "entry 0 first: the iron mine";
+    EXPECT_EQ(p.findBuildingForJob(0), 135) << "entry 0 first: the library";
     EXPECT_EQ(p.jobTarget, 5);
     p.jobTarget = 0;
     EXPECT_EQ(p.findBuildingForJob(2), 0);
     EXPECT_EQ(p.jobTarget, 0);
     gGameMode.tutorialRunning = 1;
     EXPECT_EQ(p.findBuildingForJob(0), 0) << "the tutorial finds no jobs";
-    EXPECT_EQ(p.findNextWorkplace(0, 0), 185) << "leaving a station has no tutorial test";
+    EXPECT_EQ(p.findNextWorkplace(0, 0), 135) << "leaving a station has no tutorial test";
 }
 
 TEST_F(JobStackTest, StudyWithoutATrainingCodeIsSkippedButStillCountsAsAWorkplace) {
@@ -136,18 +137,19 @@ TEST_F(JobStackTest, StudyWithoutATrainingCodeIsSkippedButStillCountsAsAWorkplac
 }
 
 TEST_F(JobStackTest, TheNextWorkplaceSkipsTheExcludedOneAndTheBridgeForABridgeWorker) {
-    workplace(5, 1);
-    workplace(6, 1);
-    StructureRecord& bridge = structure(7, 35, X - 30, Y + 10);
+    workplace(5, 16, 31);
+    workplace(6, 16, 31);
     PeepRecord& p = colonist();
-    setStack(p, 1, 0, 0, 0);
-    EXPECT_EQ(p.findNextWorkplace(5, 1), 175);
+    setStack(p, 16, 0, 0, 0);
+    EXPECT_EQ(p.findNextWorkplace(5, 16), 335);
     EXPECT_EQ(p.jobTarget, 6);
+    StructureRecord& bridge = structure(7, 35, X - 30, Y + 10);
+    readyBridge(bridge);
     setStack(p, 18, 0, 0, 0);
     p.jobStructures[0] = 7;
     p.jobSerials[0] = bridge.serial;
     EXPECT_EQ(p.hasOtherWorkplace(7, 18), 0) << "a bridge worker is not sent to the bridge";
-    EXPECT_EQ(p.hasOtherWorkplace(7, 1), 1) << "the bridge even when excluded";
+    EXPECT_EQ(p.hasOtherWorkplace(7, 16), 1) << "the bridge even when excluded";
 }
 
 TEST_F(JobStackTest, TheWorkCategoryOfTheActivity) {
@@ -346,6 +348,22 @@ TEST_F(JobStackTest, ATouristWantsAMealWhenHungryLongEnoughAndAnEateryServes) {
     t.ticksSinceMeal = 2400;
     EXPECT_EQ(t.touristWantsMeal(), 1);
     EXPECT_EQ(t.ticksSinceMeal, 0);
+}
+
+TEST_F(JobStackTest, AColonistClaimsTheFirstFreeBedOfItsOwner) {
+    StructureRecord& taken = structure(5, 42, X + 10, Y);
+    structure(6, 42, X + 20, Y, 2);  // another player's
+    StructureRecord& free = structure(7, 42, X - 20, Y);
+    taken.unitIndex = 99;
+    PeepRecord& p = colonist();
+    ASSERT_EQ(p.claimFreeBed(), 1);
+    EXPECT_EQ(p.assignedStructure, 7);
+    EXPECT_EQ(p.assignedStructureSerial, free.serial);
+    EXPECT_EQ(free.unitIndex, p.slot);
+    EXPECT_EQ(free.unitSerial, p.serial);
+    PeepRecord& late = colonist(1, X, Y + 2);
+    EXPECT_EQ(late.claimFreeBed(), 0) << "no bed left";
+    EXPECT_EQ(late.assignedStructure, 0);
 }
 
 }  // namespace
