@@ -221,10 +221,7 @@ void PeepRecord::runColonistTimers() {
         ++gInGameInterface.lapsedTrainingOrders;
     }
     if (assignedStructure != 0) {
-        const StructureRecord* home = gStructureManager.structureAt(assignedStructure);
-        const bool named = home != nullptr && home->serial == assignedStructureSerial && home->unitIndex == slot &&
-                           home->unitSerial == serial;
-        if (!named) {
+        if (!gStructureManager.namesUnit(assignedStructure, assignedStructureSerial, slot, serial)) {
             assignedStructure = 0;
             assignedStructureSerial = 0;
         }
