@@ -174,6 +174,7 @@ void PeepManager::updatePeeps() {
         session.creaturesInBaseCount[p] = 0;
         session.androidCount[p] = 0;
         session.touristCount[p] = 0;
+        session.fribulanCount[p] = 0;
     }
 
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {

@@ -121,6 +121,11 @@ void GameSession::reset() {
     std::construct_at(this);
 }
 
+void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {
+    // TODO: the money-flow ledger of the category (the world tick's accounts).
+    if (PlayerRecord* p = player(playerSlot)) p->credits += amount;
+}
+
 void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
     PlayerRecord* p = player(playerSlot);
     const PeepRecord* record = gPeepManager.peepInSlot(peep);

@@ -496,6 +496,16 @@ public:
     uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
     int32_t androidCount[PLAYER_RECORDS];
     int16_t touristCount[PLAYER_RECORDS];
+    // The colonist behaviour's own per-player words: fribulans counted this
+    // tick (the peep pass clears them), the game's fribulan switch and the
+    // tourist ship's unloading, which holds tourists at their hotel.
+    // TODO: the switch and the unloading word come with the world tick and
+    // the tourist port, and take their saved places there.
+    int32_t fribulanCount[PLAYER_RECORDS];
+    int32_t fribulansActive = 1;
+    int16_t touristShipBusy[PLAYER_RECORDS];
+    // Credits earned or spent in a money-flow category.
+    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Creatures near player 1's base: two counters raised together; the
     // military warnings read the first.
     uint32_t creaturesNearBaseCount;

@@ -354,6 +354,10 @@ public:
     // The nearest interior structure a peep may look round and reach.
     int32_t findNearestVisitable(int32_t peep);
 
+    // ---- Asked by the colonist behaviour (structure_golf_queries.cpp) -----------
+    // The owner's numbered golf tee with the lowest number, 0 none.
+    int32_t findFirstGolfTee(int32_t owner);
+
     void reset();
 
     // Per player: the air network must be flooded again.
@@ -385,6 +389,8 @@ extern StructureManager gStructureManager;
 // leaves it (structure_placement_services.cpp).
 // An oxygen plant or bridge left the grid; nothing comes of it.
 int32_t onLifeSupportRemoved(int32_t player);
+// A live tourist of the owner is playing golf.
+int32_t isAnyPeepGolfing(int32_t owner);
 // Clears the golf-area bits around a golf tee or hole.
 void unmarkGolfArea(int32_t tileX, int32_t tileY);
 // Clears the golf-area bit on every tile of the map.

@@ -88,6 +88,7 @@
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "peeps/activity_codes.h"
 #include "platform/clock.h"
 #include "search/path_codes.h"
 #include "search/path_finder.h"
@@ -294,13 +295,93 @@ void socialTick(int32_t t) {
     }
 }
 
+// The colonists' errands: two players' workplaces, a bridge and a bed near
+// them, and three colonists of their own; jobs given through the peer's
+// order, a station claimed twice, a visit and a walk order, a tourist's
+// fee, the work clock's wrap and a loss of air.
+struct ColonistErrands {
+    int32_t plant = 0;
+    int32_t bridge = 0;
+    int32_t bed = 0;
+    int32_t first = 0;   // player 1's first worker at the plant
+    int32_t second = 0;  // who takes the station from it
+    int32_t crew = 0;    // player 1's bridge worker
+    int32_t walker = 0;  // player 2's colonist sent to a tile
+    bool displaced = false;
+    bool startedAtBridge = false;
+    bool startedInBed = false;
+    bool wrapped = false;
+    bool sentToBridge = false;
+    bool walkedToTile = false;
+    int32_t touristFees = 0;
+} gErrands;
+
+int32_t errandStructure(int32_t type, int32_t owner, int32_t x, int32_t y) {
+    const int32_t slot = support::SmallWorld::build(type, owner, x, y);
+    EXPECT_NE(slot, 0) << type;
+    return slot;
+}
+
+int32_t errandColonist(int32_t kind, int32_t owner, int32_t x, int32_t y) {
+    const int32_t slot = gPeepManager.createPeep(owner, x * 8, y * 8, 8, kind);
+    EXPECT_NE(slot, 0);
+    gPeepManager.peeps[slot].state = PEEP_LIVE;
+    return slot;
+}
+
+void colonistErrands(int32_t t) {
+    PeepManager& m = gPeepManager;
+    if (t == 12) {
+        gErrands.plant = errandStructure(2, 1, CX + 14, CY - 24);
+        gErrands.bridge = errandStructure(35, 1, CX - 40, CY + 16);
+        gErrands.bed = errandStructure(42, 1, CX + 20, CY + 14);
+        gErrands.first = errandColonist(1, 1, CX + 10, CY - 14);
+        gErrands.second = errandColonist(2, 1, CX + 12, CY - 14);
+        gErrands.crew = errandColonist(3, 1, CX - 20, CY + 8);
+        gErrands.walker = errandColonist(2, 2, CX - 6, CY + 20);
+    }
+    if (gErrands.first == 0) return;
+    PeepRecord& first = m.peeps[gErrands.first];
+    PeepRecord& second = m.peeps[gErrands.second];
+    PeepRecord& crew = m.peeps[gErrands.crew];
+    PeepRecord& walker = m.peeps[gErrands.walker];
+    PeepRecord& tourist = m.peeps[5];
+    const StructureRecord& plant = gStructureManager.records[gErrands.plant];
+    if (t == 14) {
+        first.assignJobAt(plant.jobCode, gErrands.plant);
+        crew.assignJobAt(18, gErrands.bridge);
+        second.workClock = 9590;
+        tourist.touristPayCountdown = 6;
+    }
+    if (t == 17) second.assignJobAt(plant.jobCode, gErrands.plant);
+    gErrands.displaced |= t > 17 && t < 30 && first.activity == 1 && plant.workerIndex == gErrands.second;
+    if (t == 40) first.setPendingOrder(1, gErrands.bed);
+    if (t == 160) walker.orderWalkToTile(CX - 10, CY + 12);
+    // The first sleeps (as the bed's handler keeps a sleeper) when player
+    // 1's air runs out; the busy go to their bridge spots.
+    if (t == 198) first.activity = 91;
+    if (t >= 200) {
+        gGameSession.players[1].airReserve = 0;
+        gGameSession.players[1].domesWithAir = 0;
+    }
+    gErrands.startedAtBridge |= crew.activity == 275 || crew.activity == 276;
+    gErrands.startedInBed |= first.activity == 90 && first.targetIndex == gErrands.bed;
+    gErrands.wrapped |= t > 14 && t < 30 && second.workClock < 20;
+    gErrands.sentToBridge |= t > 200 && first.pendingOrderStructure == ORDER_WALK_TO_TILE;
+    gErrands.walkedToTile |= t > 160 && walker.activity == ACTIVITY_WALK_TO_TILE && walker.meetingTileX == CX - 10;
+    gErrands.touristFees += t > 14 && tourist.touristPayCountdown == 4800 ? 1 : 0;
+}
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 void peopleTick(int32_t t) {
     PeepManager& m = gPeepManager;
+    colonistErrands(t);
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = m.peeps[s];
         if (p.state == PEEP_FREE || p.dead != 0) continue;
+        // The errands' colonists walk where their behaviour sends them.
+        if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1048,6 +1129,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gMostBomblets = 0;
     gBoltTarget = 0;
     gBoltTargetFullHitPoints = 0;
+    gErrands = ColonistErrands{};
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -1601,6 +1683,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     for (const FlyRecord& f : gFlyPool.records) bubbles += f.state != FLY_FREE && f.type() == 66 ? 1 : 0;
     EXPECT_GT(bubbles, 0);
     EXPECT_GT(first.fragments, 30);
+    // The colonists went about their errands.
+    EXPECT_TRUE(gErrands.displaced) << "ardis gave way at the plant";
+    EXPECT_TRUE(gErrands.startedAtBridge);
+    EXPECT_TRUE(gErrands.startedInBed);
+    EXPECT_TRUE(gErrands.wrapped) << "the work clock wrapped";
+    EXPECT_TRUE(gErrands.sentToBridge) << "no air";
+    EXPECT_TRUE(gErrands.walkedToTile);
+    EXPECT_EQ(gErrands.touristFees, 1);
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
     for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
