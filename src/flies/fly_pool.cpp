@@ -389,28 +389,6 @@ void FlyPool::makeTrail(FlyRecord& f) {
     createFlyAt(f.owner, f.pixelX, f.pixelY, f.height, trail, 0);
 }
 
-void FlyPool::spawnExplosion(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion fly of the size, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithSparks(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion (type 17) and 2 x size + 2 to 2 x size + 5 sparks
-    // (type 2) within 20 pixels, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithDebris(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion and its debris, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithFineDebris(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: bursts (an explosion and its fine debris within 20 pixels, with
-    // the explosions and bursts).
-}
-
-void FlyPool::spawnHitParticles(int32_t, int32_t, int32_t, int32_t, int32_t) {
-    // TODO: hit particles, with the explosions and bursts.
-}
-
 int32_t FlyPool::countFliesOfTypeInCell(int32_t cell, int32_t type) const {
     if (cell <= 0 || cell >= MAP_TILE_COUNT) return 0;
     int32_t n = 0;

@@ -536,6 +536,8 @@ public:
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
+    // Frees the player's repair request in the slot, with its list entry.
+    void removeRepairRequest(int32_t player, int32_t request);
 
     void reset();
 };

@@ -201,6 +201,10 @@ public:
     int32_t findSurplusKind(int32_t slot);
     // Non-zero when the tile lies under a live defence shield.
     int32_t isShielded(int32_t tileX, int32_t tileY);
+    // A random live structure of the owner (of every owner for 0), the k-th
+    // in slot order for k = the next main-cursor value mod their number; 0
+    // when there is none, and then nothing is drawn.
+    int32_t pickRandomStructure(int32_t owner);
 
     // ---- Animated parts (anim_object_records.cpp) -----------------------------------
     // Creates an object of definition `number` at a tile; returns its slot,
