@@ -65,7 +65,8 @@ void FlyPool::reset() {
     lastLineLength = 0;
     creating = 0;
     markerCounter = 0;
-    meteorShower.countdown = 0;
+    // A new map starts without the last one's shower half fallen.
+    meteorShower = MeteorShower{};
     currentFly = 0;
     alienAttackCount = 0;
     lastBoltLineMs = 0;
