@@ -60,6 +60,7 @@ void FlyPool::reset() {
     // Record by record: the pool is too large for a temporary.
     for (FlyRecord& r : records) r.clear();
     liveCount = 0;
+    forgetFreeSlotSearches();
     highWaterMark = FLY_SLOTS;
     nextFreeHint = 1;
     lastLineLength = 0;
@@ -82,17 +83,27 @@ void FlyPool::clearRoutes() {
 // slots are free, from slot 1 up to the hint.
 int32_t FlyPool::findSlot(bool effect) {
     if (effect) {
-        for (int32_t s = FLY_FIRST_EFFECT_SLOT; s < FLY_SLOTS; ++s)
-            if (records[s].state == FLY_FREE) return s;
+        const int32_t from = effectSearchFrom > FLY_FIRST_EFFECT_SLOT ? effectSearchFrom : FLY_FIRST_EFFECT_SLOT;
+        for (int32_t s = from; s < FLY_SLOTS; ++s) {
+            if (records[s].state == FLY_FREE) {
+                effectSearchFrom = s + 1;
+                return s;
+            }
+        }
+        effectSearchFrom = FLY_SLOTS;
         return 0;
     }
+    if (ordinaryFull) return 0;
     const int32_t hint = nextFreeHint >= 1 && nextFreeHint < FLY_FIRST_EFFECT_SLOT ? nextFreeHint : 1;
     int32_t found = 0;
     for (int32_t s = hint; s < FLY_FIRST_EFFECT_SLOT && found == 0; ++s)
         if (records[s].state == FLY_FREE) found = s;
     for (int32_t s = 1; s < hint && found == 0; ++s)
         if (records[s].state == FLY_FREE) found = s;
-    if (found == 0) return 0;
+    if (found == 0) {
+        ordinaryFull = true;
+        return 0;
+    }
     if (found >= highWaterMark) highWaterMark = found + 1;
     nextFreeHint = found;
     return found;
@@ -232,6 +243,11 @@ int32_t FlyPool::makeTrailCopy(int32_t sourceSlot, int32_t fade) {
 void FlyPool::removeFly(int32_t slot) {
     FlyRecord& f = records[slot];
     f.unlinkFromTile();
+    if (slot >= FLY_FIRST_EFFECT_SLOT) {
+        if (slot < effectSearchFrom) effectSearchFrom = slot;
+    } else {
+        ordinaryFull = false;
+    }
     // TODO: a bike (72) or the chicken robot (12) sets the peep it carries
     // down before it goes, with their behaviours.
     f.clear();
@@ -303,6 +319,7 @@ void FlyPool::updateAll() {
     gGameSession.liveWaspCount = 0;
     liveCount = 0;
     markerCounter = 1;
+    forgetFreeSlotSearches();
 
     int32_t running = 0;
     for (int32_t slot = 1; slot < FLY_SLOTS; ++slot) {

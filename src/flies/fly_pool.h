@@ -70,6 +70,13 @@ public:
     FlyRouteOwner routeOwners[FLY_ROUTES];
     FlyRoute routes[FLY_ROUTES];
 
+    // Where the search for a free effect slot starts (every effect slot
+    // below it is taken) and whether the ordinary range was found full;
+    // removing a fly, a pass, a reset and a load set both back. They only
+    // spare searches that cannot find a slot, so no file carries them.
+    int32_t effectSearchFrom = FLY_FIRST_EFFECT_SLOT;
+    bool ordinaryFull = false;
+
     // The slot the pass is visiting.
     int32_t currentFly = 0;
     // Hits of aliens on colonists in the current tick.
@@ -125,6 +132,13 @@ public:
     void updateAll();
     // The behaviour of a fly's type copy.
     void runTypeHandler(int32_t slot);
+
+    // The searches start afresh: after records were changed other than by
+    // the pool's own removal (a load).
+    void forgetFreeSlotSearches() {
+        effectSearchFrom = FLY_FIRST_EFFECT_SLOT;
+        ordinaryFull = false;
+    }
 
     // Zeroes every record; high-water mark 6000, hint 1, creating flag 0,
     // meteor countdown 0. The world reset calls it for every map.
