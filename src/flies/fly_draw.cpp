@@ -122,10 +122,14 @@ int32_t FlyRecord::queueDraw(int32_t penX, int32_t penY, int32_t cell, int32_t, 
     const bool immediate = level < 0;
     int32_t darkness = immediate ? ~level : level;
 
+    // The fly's entry carries the tile's pen and the level the walk gave.
+    const auto entry = [&](int32_t layer) {
+        gMapView.queueSprite(row, layer, DRAW_FLY, 0, 0, 0, static_cast<uint32_t>(fly), penX, penY, 0, level, 0);
+    };
     if (type == FLY_TYPE_RING) {
         screenX = static_cast<int16_t>(penX);
         screenY = static_cast<int16_t>(penY);
-        gMapView.queueDrawCall(row, 1, DRAW_FLY, static_cast<uint32_t>(fly));
+        entry(1);
         return next;
     }
     const int32_t groundX = penX + subTileDx;
@@ -173,11 +177,10 @@ int32_t FlyRecord::queueDraw(int32_t penX, int32_t penY, int32_t cell, int32_t, 
     if (PeepRecord* p = riderOf(*this)) p->addToDrawList(x, y, cell, 0, darkness, 1);
 
     if (immediate) {
-        gMapView.drawCallImmediate(row, 1, DRAW_FLY, static_cast<uint32_t>(fly));
+        gMapView.drawSpriteImmediate(row, 1, DRAW_FLY, 0, 0, 0, static_cast<uint32_t>(fly), penX, penY, 0, level, 0);
     } else {
         // Bolts are drawn by the same call as the other flies.
-        const int32_t layer = type != FLY_TYPE_LASER_BOLT && d != nullptr && d->groundLayer != 0 ? 0 : 1;
-        gMapView.queueDrawCall(row, layer, DRAW_FLY, static_cast<uint32_t>(fly));
+        entry(type != FLY_TYPE_LASER_BOLT && d != nullptr && d->groundLayer != 0 ? 0 : 1);
     }
     return next;
 }

@@ -336,6 +336,7 @@ TEST_F(FlyPoolTest, AResetEmptiesThePoolAndKeepsTheRoutes) {
     EXPECT_EQ(gFlyPool.nextFreeHint, 1);
     EXPECT_EQ(gFlyPool.creating, 0);
     EXPECT_EQ(gFlyPool.meteorShower.countdown, 0);
+    EXPECT_EQ(gFlyPool.meteorShower.phase, 0) << "a new map starts without the last one's shower";
     EXPECT_EQ(gFlyPool.routeOwners[3].slot, 5);
     gFlyPool.clearRoutes();
     EXPECT_EQ(gFlyPool.routeOwners[3].slot, 0);

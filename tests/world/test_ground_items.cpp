@@ -202,6 +202,14 @@ TEST_F(GroundItemsTest, AWreckSmokesOnItsTimerFromTheMainCursor) {
     EXPECT_EQ(log_.calls[0].tick, first);
     const int32_t again = expected.next() % 70;
     EXPECT_EQ(m().groundItems[n].timer, again);
+    // Then the cloud's own draws: its count, and per chip its point, the
+    // chip's own value, its rise, its drift and its look.
+    int32_t r = expected.next();
+    const int32_t extra = again < 5 ? 200 : 0;
+    for (int32_t i = 0; i < r % 200 + extra + 1; ++i) {
+        r = expected.next();
+        for (int32_t k = 0; k < 4; ++k) expected.skip();
+    }
     EXPECT_EQ(gRandomTable.mainCursor, expected.mainCursor);
     // The parameter 0 look.
     const int32_t other = world_->placeGroundItem(GROUND_ITEM_WRECK, 260, 230, 0);
