@@ -538,6 +538,8 @@ public:
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
     // Frees the player's repair request in the slot, with its list entry.
     void removeRepairRequest(int32_t player, int32_t request);
+    // A robot order of the recipe for the structure; 1 when it was queued.
+    int32_t addRobotOrder(int32_t recipe, int32_t structure);
 
     void reset();
 };
