@@ -1148,7 +1148,9 @@ void effectsTick(int32_t t) {
     const int32_t x = 270 * 8 + t % 40;
     const int32_t y = 236 * 8 + t % 24;
     if (t == 40) gGameSession.tail.gameOptionWords[5] = 1;
-    switch (t % 11) {
+    // The phase keeps the draws the plants spread by where the scenario's
+    // spreading wants them.
+    switch ((t + 3) % 11) {
     case 0: gFlyPool.spawnExplosion(x, y, 20, t % 4); break;
     case 1: gFlyPool.spawnExplosionWithDebris(x, y, 30, t % 3); break;
     case 2: gFlyPool.spawnExplosionWithFineDebris(x, y, 30, 1); break;
