@@ -90,10 +90,12 @@ struct FlySetLayout {
 // Craft and aliens turn in 16 directions; shots point along their flight;
 // effects and markers are seen the same from every side.
 inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
-    // Three sizes of debris spark, one per action.
-    {FLY_SET_ROCK_CHIPS, "effects\\rock_chips", FLY_ROLE_EFFECT, 3, 1, 4},
+    // Debris sparks of three sizes and the sparks' own look (actions 0-3);
+    // rock chips of five (0-4).
+    {FLY_SET_ROCK_CHIPS, "effects\\rock_chips", FLY_ROLE_EFFECT, 5, 1, 4},
     {FLY_SET_DROID, "machines\\droid", FLY_ROLE_CRAFT, 1, 16, 1},
-    {FLY_SET_BUBBLES, "effects\\bubbles", FLY_ROLE_EFFECT, 1, 1, 8},
+    // Bubbles, and fragments in five looks.
+    {FLY_SET_BUBBLES, "effects\\bubbles", FLY_ROLE_EFFECT, 5, 1, 8},
     {FLY_SET_BUBBLES_ALPHA, "effects\\bubbles_alpha", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_REPAIR_DROID, "machines\\repair_droid", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_BURNFLIES, "aliens\\burnflies", FLY_ROLE_ALIEN, 1, 16, 2},
@@ -112,14 +114,16 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_PHARMACEUTICAL_LAZER, "machines\\pharmaceutical_droid_lazer", FLY_ROLE_EFFECT, 1, 1, 8},
     // The force-field beam starts the action of its parameter (0 or 1).
     {FLY_SET_LASER_BOLT_02, "effects\\laser_bolt_02", FLY_ROLE_SHOT, 2, 16, 1},
-    {FLY_SET_ALIEN_GLOOP, "effects\\alien_gloop", FLY_ROLE_SHOT, 1, 16, 1},
+    // The shot, and the splats of a hit particle that has come down (3-9).
+    {FLY_SET_ALIEN_GLOOP, "effects\\alien_gloop", FLY_ROLE_SHOT, 10, 16, 1},
     {FLY_SET_CONTAINER, "machines\\container", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_MARSH_FAIRY, "aliens\\fribulan_marsh_fairy_hover", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_ALIEN_ACID, "effects\\alien_acid", FLY_ROLE_SHOT, 1, 16, 1},
     {FLY_SET_CARGO_SHIP, "aliens\\fribulan_cargo_ship", FLY_ROLE_ALIEN, 1, 16, 1},
     {FLY_SET_FRIBULAN_RESOURCES, "aliens\\fribulan_resources", FLY_ROLE_ALIEN, 1, 1, 1},
-    // A meteor falls as one of two rocks, starting on one of eight frames.
-    {FLY_SET_METEORITE, "effects\\meteorite", FLY_ROLE_EFFECT, 2, 1, 8},
+    // A meteor falls as one of two rocks, starting on one of eight frames;
+    // actions 8 and 9 are the two rocks bursting on a defence shield.
+    {FLY_SET_METEORITE, "effects\\meteorite", FLY_ROLE_EFFECT, 10, 1, 8},
     {FLY_SET_HOVER_MINE, "machines\\body_hover_mine", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_FOOTSTEPS, "effects\\body_fribulan_footsteps", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SENTINEL, "machines\\sentinel", FLY_ROLE_CRAFT, 1, 16, 1},
@@ -139,7 +143,9 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_GOLF, "effects\\golf", FLY_ROLE_SHOT, 1, 1, 4},
     {FLY_SET_MISSILE_TRAIL, "effects\\missile_trail", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_GOLF_KART, "machines\\body_golf_kart", FLY_ROLE_CRAFT, 1, 16, 1},
-    {FLY_SET_ICON_ENTERTAINMENT, "interface\\icon_entertainment", FLY_ROLE_MARKER, 1, 1, 1},
+    // The mood icons, one action per icon number 0-9 (a small definition
+    // holds ten).
+    {FLY_SET_ICON_ENTERTAINMENT, "interface\\icon_entertainment", FLY_ROLE_MARKER, 10, 1, 1},
     {FLY_SET_INVASION_MARKER, "buildings\\anim_invasion_marker", FLY_ROLE_MARKER, 1, 1, 4},
     {FLY_SET_BEACON, "machines\\anim_beacon", FLY_ROLE_MARKER, 1, 1, 4},
     {FLY_SET_VOLCANO_STEAM, "effects\\volcano_steam", FLY_ROLE_EFFECT, 1, 1, 8},

@@ -1,6 +1,7 @@
 // The behaviours of the fly types, one per type copy. Types 3 and 4 do not
 // exist; bolts (25, 42), their trails (53) and the wasp shell (26) have none:
 // their flight and impacts are all they do.
+#include "flies/fly_effects.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 
@@ -8,49 +9,12 @@ namespace {
 
 using FlyBehaviour = void (*)(FlyRecord& fly);
 
-// Sparks and smoke puffs (13-20) and litter steam (77).
-void explosionBehaviour(FlyRecord&) {
-    // TODO: behaviour of fly type 13
-    // TODO: behaviour of fly type 14
-    // TODO: behaviour of fly type 15
-    // TODO: behaviour of fly type 16
-    // TODO: behaviour of fly type 17
-    // TODO: behaviour of fly type 18
-    // TODO: behaviour of fly type 19
-    // TODO: behaviour of fly type 20
-    // TODO: behaviour of fly type 77
-}
-
-void behaviourOfType1(FlyRecord&) {
-    // TODO: behaviour of fly type 1
-}
-
-void behaviourOfType2(FlyRecord&) {
-    // TODO: behaviour of fly type 2
-}
-
 void behaviourOfType5(FlyRecord&) {
     // TODO: behaviour of fly type 5
 }
 
-void behaviourOfType6(FlyRecord&) {
-    // TODO: behaviour of fly type 6
-}
-
-void behaviourOfType7(FlyRecord&) {
-    // TODO: behaviour of fly type 7
-}
-
 void behaviourOfType8(FlyRecord&) {
     // TODO: behaviour of fly type 8
-}
-
-void behaviourOfType9(FlyRecord&) {
-    // TODO: behaviour of fly type 9
-}
-
-void behaviourOfType10(FlyRecord&) {
-    // TODO: behaviour of fly type 10
 }
 
 void behaviourOfType11(FlyRecord&) {
@@ -69,24 +33,12 @@ void behaviourOfType22(FlyRecord&) {
     // TODO: behaviour of fly type 22
 }
 
-void behaviourOfType23(FlyRecord&) {
-    // TODO: behaviour of fly type 23
-}
-
-void behaviourOfType24(FlyRecord&) {
-    // TODO: behaviour of fly type 24
-}
-
 void behaviourOfType27(FlyRecord&) {
     // TODO: behaviour of fly type 27
 }
 
 void behaviourOfType28(FlyRecord&) {
     // TODO: behaviour of fly type 28
-}
-
-void behaviourOfType29(FlyRecord&) {
-    // TODO: behaviour of fly type 29
 }
 
 void behaviourOfType30(FlyRecord&) {
@@ -131,10 +83,6 @@ void behaviourOfType39(FlyRecord&) {
 
 void behaviourOfType40(FlyRecord&) {
     // TODO: behaviour of fly type 40
-}
-
-void behaviourOfType41(FlyRecord&) {
-    // TODO: behaviour of fly type 41
 }
 
 void behaviourOfType43(FlyRecord&) {
@@ -193,10 +141,6 @@ void behaviourOfType57(FlyRecord&) {
     // TODO: behaviour of fly type 57
 }
 
-void behaviourOfType58(FlyRecord&) {
-    // TODO: behaviour of fly type 58
-}
-
 void behaviourOfType59(FlyRecord&) {
     // TODO: behaviour of fly type 59
 }
@@ -225,10 +169,6 @@ void behaviourOfType65(FlyRecord&) {
     // TODO: behaviour of fly type 65
 }
 
-void behaviourOfType66(FlyRecord&) {
-    // TODO: behaviour of fly type 66
-}
-
 void behaviourOfType67(FlyRecord&) {
     // TODO: behaviour of fly type 67
 }
@@ -241,20 +181,8 @@ void behaviourOfType69(FlyRecord&) {
     // TODO: behaviour of fly type 69
 }
 
-void behaviourOfType70(FlyRecord&) {
-    // TODO: behaviour of fly type 70
-}
-
-void behaviourOfType71(FlyRecord&) {
-    // TODO: behaviour of fly type 71
-}
-
 void behaviourOfType72(FlyRecord&) {
     // TODO: behaviour of fly type 72
-}
-
-void behaviourOfType73(FlyRecord&) {
-    // TODO: behaviour of fly type 73
 }
 
 void behaviourOfType74(FlyRecord&) {
@@ -279,35 +207,35 @@ void behaviourOfType79(FlyRecord&) {
 
 constexpr FlyBehaviour BEHAVIOURS[FLY_TYPE_TABLE_SIZE] = {
     nullptr,  // 0
-    behaviourOfType1,  // 1
-    behaviourOfType2,  // 2
+    fly_effects::explosion,  // 1
+    fly_effects::debrisSpark,  // 2
     nullptr,  // 3
     nullptr,  // 4
     behaviourOfType5,  // 5
-    behaviourOfType6,  // 6
-    behaviourOfType7,  // 7
+    fly_effects::fragment,  // 6
+    fly_effects::meteorite,  // 7
     behaviourOfType8,  // 8
-    behaviourOfType9,  // 9
-    behaviourOfType10,  // 10
+    fly_effects::trailCopy,  // 9
+    fly_effects::explosion,  // 10
     behaviourOfType11,  // 11
     behaviourOfType12,  // 12
-    explosionBehaviour,  // 13
-    explosionBehaviour,  // 14
-    explosionBehaviour,  // 15
-    explosionBehaviour,  // 16
-    explosionBehaviour,  // 17
-    explosionBehaviour,  // 18
-    explosionBehaviour,  // 19
-    explosionBehaviour,  // 20
+    fly_effects::playOnce,  // 13
+    fly_effects::playOnce,  // 14
+    fly_effects::playOnce,  // 15
+    fly_effects::playOnce,  // 16
+    fly_effects::playOnce,  // 17
+    fly_effects::playOnce,  // 18
+    fly_effects::playOnce,  // 19
+    fly_effects::playOnce,  // 20
     behaviourOfType21,  // 21
     behaviourOfType22,  // 22
-    behaviourOfType23,  // 23
-    behaviourOfType24,  // 24
+    fly_effects::playOnce,  // 23
+    fly_effects::spray,  // 24
     nullptr,  // 25
     nullptr,  // 26
     behaviourOfType27,  // 27
     behaviourOfType28,  // 28
-    behaviourOfType29,  // 29
+    fly_effects::hitParticle,  // 29
     behaviourOfType30,  // 30
     behaviourOfType31,  // 31
     behaviourOfType32,  // 32
@@ -319,7 +247,7 @@ constexpr FlyBehaviour BEHAVIOURS[FLY_TYPE_TABLE_SIZE] = {
     behaviourOfType38,  // 38
     behaviourOfType39,  // 39
     behaviourOfType40,  // 40
-    behaviourOfType41,  // 41
+    fly_effects::footprint,  // 41
     nullptr,  // 42
     behaviourOfType43,  // 43
     behaviourOfType44,  // 44
@@ -336,7 +264,7 @@ constexpr FlyBehaviour BEHAVIOURS[FLY_TYPE_TABLE_SIZE] = {
     behaviourOfType55,  // 55
     behaviourOfType56,  // 56
     behaviourOfType57,  // 57
-    behaviourOfType58,  // 58
+    fly_effects::slugTrail,  // 58
     behaviourOfType59,  // 59
     behaviourOfType60,  // 60
     behaviourOfType61,  // 61
@@ -344,18 +272,18 @@ constexpr FlyBehaviour BEHAVIOURS[FLY_TYPE_TABLE_SIZE] = {
     behaviourOfType63,  // 63
     behaviourOfType64,  // 64
     behaviourOfType65,  // 65
-    behaviourOfType66,  // 66
+    fly_effects::moodIcon,  // 66
     behaviourOfType67,  // 67
     behaviourOfType68,  // 68
     behaviourOfType69,  // 69
-    behaviourOfType70,  // 70
-    behaviourOfType71,  // 71
+    fly_effects::steamPuff,  // 70
+    fly_effects::rockChip,  // 71
     behaviourOfType72,  // 72
-    behaviourOfType73,  // 73
+    fly_effects::floatingNumber,  // 73
     behaviourOfType74,  // 74
     behaviourOfType75,  // 75
     behaviourOfType76,  // 76
-    explosionBehaviour,  // 77
+    fly_effects::playOnce,  // 77
     behaviourOfType78,  // 78
     behaviourOfType79,  // 79
 };

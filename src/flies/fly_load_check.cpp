@@ -183,6 +183,7 @@ bool repairFlyCellLists() {
 }
 
 int32_t loadFlyRecordsImage(const uint8_t* image, size_t size) {
+    gFlyPool.forgetFreeSlotSearches();
     if (size < static_cast<size_t>(FLY_SLOTS) * FLY_RECORD_SAVED_BYTES) {
         for (FlyRecord& r : gFlyPool.records) r.clear();
         std::fprintf(stderr, "nembrel: fly records freed: the block is short\n");

@@ -60,12 +60,14 @@ void FlyPool::reset() {
     // Record by record: the pool is too large for a temporary.
     for (FlyRecord& r : records) r.clear();
     liveCount = 0;
+    forgetFreeSlotSearches();
     highWaterMark = FLY_SLOTS;
     nextFreeHint = 1;
     lastLineLength = 0;
     creating = 0;
     markerCounter = 0;
-    meteorShower.countdown = 0;
+    // A new map starts without the last one's shower half fallen.
+    meteorShower = MeteorShower{};
     currentFly = 0;
     alienAttackCount = 0;
     lastBoltLineMs = 0;
@@ -81,17 +83,27 @@ void FlyPool::clearRoutes() {
 // slots are free, from slot 1 up to the hint.
 int32_t FlyPool::findSlot(bool effect) {
     if (effect) {
-        for (int32_t s = FLY_FIRST_EFFECT_SLOT; s < FLY_SLOTS; ++s)
-            if (records[s].state == FLY_FREE) return s;
+        const int32_t from = effectSearchFrom > FLY_FIRST_EFFECT_SLOT ? effectSearchFrom : FLY_FIRST_EFFECT_SLOT;
+        for (int32_t s = from; s < FLY_SLOTS; ++s) {
+            if (records[s].state == FLY_FREE) {
+                effectSearchFrom = s + 1;
+                return s;
+            }
+        }
+        effectSearchFrom = FLY_SLOTS;
         return 0;
     }
+    if (ordinaryFull) return 0;
     const int32_t hint = nextFreeHint >= 1 && nextFreeHint < FLY_FIRST_EFFECT_SLOT ? nextFreeHint : 1;
     int32_t found = 0;
     for (int32_t s = hint; s < FLY_FIRST_EFFECT_SLOT && found == 0; ++s)
         if (records[s].state == FLY_FREE) found = s;
     for (int32_t s = 1; s < hint && found == 0; ++s)
         if (records[s].state == FLY_FREE) found = s;
-    if (found == 0) return 0;
+    if (found == 0) {
+        ordinaryFull = true;
+        return 0;
+    }
     if (found >= highWaterMark) highWaterMark = found + 1;
     nextFreeHint = found;
     return found;
@@ -231,6 +243,11 @@ int32_t FlyPool::makeTrailCopy(int32_t sourceSlot, int32_t fade) {
 void FlyPool::removeFly(int32_t slot) {
     FlyRecord& f = records[slot];
     f.unlinkFromTile();
+    if (slot >= FLY_FIRST_EFFECT_SLOT) {
+        if (slot < effectSearchFrom) effectSearchFrom = slot;
+    } else {
+        ordinaryFull = false;
+    }
     // TODO: a bike (72) or the chicken robot (12) sets the peep it carries
     // down before it goes, with their behaviours.
     f.clear();
@@ -302,6 +319,7 @@ void FlyPool::updateAll() {
     gGameSession.liveWaspCount = 0;
     liveCount = 0;
     markerCounter = 1;
+    forgetFreeSlotSearches();
 
     int32_t running = 0;
     for (int32_t slot = 1; slot < FLY_SLOTS; ++slot) {
@@ -387,28 +405,6 @@ void FlyPool::makeTrail(FlyRecord& f) {
     if (type == 25 && f.trailCopyLevel <= 32) return;
     if (type == 42 && f.trailCopyLevel <= 12) return;
     createFlyAt(f.owner, f.pixelX, f.pixelY, f.height, trail, 0);
-}
-
-void FlyPool::spawnExplosion(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion fly of the size, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithSparks(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion (type 17) and 2 x size + 2 to 2 x size + 5 sparks
-    // (type 2) within 20 pixels, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithDebris(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: an explosion and its debris, with the explosions and bursts.
-}
-
-void FlyPool::spawnExplosionWithFineDebris(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: bursts (an explosion and its fine debris within 20 pixels, with
-    // the explosions and bursts).
-}
-
-void FlyPool::spawnHitParticles(int32_t, int32_t, int32_t, int32_t, int32_t) {
-    // TODO: hit particles, with the explosions and bursts.
 }
 
 int32_t FlyPool::countFliesOfTypeInCell(int32_t cell, int32_t type) const {

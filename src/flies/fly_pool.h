@@ -28,7 +28,16 @@ struct MeteorShower {
     int32_t centreX = 0;
     int32_t centreY = 0;
     int32_t driftToggle = 0;
+
+    // Once per world tick, before the fly pass: counts down the interval
+    // the mission sets (game option word 5, in days of 4,800 ticks; 0 no
+    // showers) and drops the meteors of a running shower.
+    void update();
 };
+
+// Meteors per phase of a shower; phases 11 and 12 rest.
+constexpr int32_t METEOR_PHASES = 13;
+constexpr int32_t METEOR_PHASE_TABLE[METEOR_PHASES] = {0, 1, 1, 2, 4, 5, 4, 3, 2, 1, 1, 0, 0};
 
 struct FlyRouteOwner {
     int32_t slot = 0;  // 0 a free buffer
@@ -61,6 +70,13 @@ public:
     FlyRouteOwner routeOwners[FLY_ROUTES];
     FlyRoute routes[FLY_ROUTES];
 
+    // Where the search for a free effect slot starts (every effect slot
+    // below it is taken) and whether the ordinary range was found full;
+    // removing a fly, a pass, a reset and a load set both back. They only
+    // spare searches that cannot find a slot, so no file carries them.
+    int32_t effectSearchFrom = FLY_FIRST_EFFECT_SLOT;
+    bool ordinaryFull = false;
+
     // The slot the pass is visiting.
     int32_t currentFly = 0;
     // Hits of aliens on colonists in the current tick.
@@ -78,9 +94,6 @@ public:
     int32_t createFly(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ,
                       int32_t type, int32_t parameter);
     int32_t createFlyAt(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type, int32_t parameter);
-    // The player's first live hover mine attractor (structure type 78, in
-    // slot order) holding fewer than 8 mines; 0 when none.
-    int32_t findMineAttractorWithRoom(int32_t player) const;
     // A frozen copy (type 9) of a fly's current image; its slot or 0.
     int32_t makeTrailCopy(int32_t sourceSlot, int32_t fade);
     // Unlinks the fly and zeroes its record at once.
@@ -120,6 +133,13 @@ public:
     // The behaviour of a fly's type copy.
     void runTypeHandler(int32_t slot);
 
+    // The searches start afresh: after records were changed other than by
+    // the pool's own removal (a load).
+    void forgetFreeSlotSearches() {
+        effectSearchFrom = FLY_FIRST_EFFECT_SLOT;
+        ordinaryFull = false;
+    }
+
     // Zeroes every record; high-water mark 6000, hint 1, creating flag 0,
     // meteor countdown 0. The world reset calls it for every map.
     void reset();
@@ -147,15 +167,40 @@ public:
     void spawnExplosion(int32_t x, int32_t y, int32_t height, int32_t size);
     void spawnExplosionWithSparks(int32_t x, int32_t y, int32_t height, int32_t size);
     void spawnExplosionWithDebris(int32_t x, int32_t y, int32_t height, int32_t size);
-    // 4 plus `extra` smoke puffs near a point (rubble).
+    // 4 to 33 steam puffs plus `extra` standing near a point (rubble).
     void spawnSmokePuffs(int32_t x, int32_t y, int32_t height, int32_t extra);
-    // A cloud of 1 to 200 type-71 flies plus `extra` rising from a point (wrecks).
-    void spawnType71Cloud(int32_t x, int32_t y, int32_t height, int32_t extra);
-    void spawnHitParticles(int32_t x, int32_t y, int32_t height, int32_t extra, int32_t spread);
+    // A cloud of 1 to 200 rock chips plus n thrown up from a point (wrecks);
+    // with n above 0 they fly higher and may explode where they land.
+    void spawnType71Cloud(int32_t x, int32_t y, int32_t height, int32_t n);
+    // n to n + 3 hit particles thrown 40 pixels around, all to one point
+    // when samePoint is set.
+    void spawnHitParticles(int32_t x, int32_t y, int32_t height, int32_t samePoint, int32_t n);
     // An explosion with fine debris scattered 20 pixels around (impacts).
     void spawnExplosionWithFineDebris(int32_t x, int32_t y, int32_t height, int32_t size);
     // The flies of a type in a cell's list, but those the next pass frees.
     int32_t countFliesOfTypeInCell(int32_t cell, int32_t type) const;
+
+    // ---- Queries (fly_queries.cpp) ------------------------------------------
+    // 1 when the cell's fly list holds litter (type 75).
+    int32_t tileHasLitter(int32_t cell) const;
+    // The player's settled litter, as the last fly pass counted it.
+    uint16_t getPlayerLitterCount(int32_t player) const;
+    // Litter for the mission player (player 1) on free tiles of its bio
+    // domes: n of them drawn at random, or every free tile once when n is not
+    // below their number.
+    void scatterLitterInBioDomes(int32_t n);
+    // The litter a cleaner should clean: the cell to stand on (0 none), the
+    // litter's cell through outCell. The colonist tracks the litter fly.
+    int32_t findLitterForCleaner(int32_t colonist, int32_t* outCell);
+    // The owner's live goods pallets (type 28) in sub-states 2-4, or 5 while
+    // not arrived.
+    int32_t countActiveType28(int32_t owner) const;
+    // The player's first hover mine attractor (structure type 78) in use
+    // holding fewer than 8 mines; 0 none.
+    int32_t findMineAttractorWithRoom(int32_t player) const;
+    // The first idle live hover mine (type 39, sub-state 1) of the
+    // structure's owner; 0 none.
+    int32_t findIdleMineForStructure(int32_t structure) const;
 
 private:
     int32_t findSlot(bool effect);
@@ -166,3 +211,13 @@ private:
 };
 
 extern FlyPool gFlyPool;
+
+// What the fly draw asks of the view and the interface: the view's mood icon
+// switch and whether the in-game interface shows a side panel. Presentation
+// only; no behaviour reads them.
+struct FlyDrawSwitches {
+    int32_t moodIcons = 1;
+    int32_t panelOpen = 0;
+};
+
+extern FlyDrawSwitches gFlyDrawSwitches;

@@ -87,12 +87,25 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   13-14 f32    mine phase       hover mines (39): n x 0.1 for mine n of its attractor
 //   13    i16    icon offset x    mood icon (66): screen offsets from the colonist's
 //   14    i16    icon offset y    position, by the colonist sprite's action
-//   15    i16    icon stack       mood icon (66): 16 x the icons its colonist shows,
-//                                 0 for the first: how far it stands above the others
-//                                 (the colonist is its parent, words 6-8)
+//   15    i16    icon delay       mood icon (66): 16 x the icons its colonist shows,
+//                                 0 for the first: the ticks it waits hidden before it
+//                                 shows (the colonist is its parent, words 6-8; a parent
+//                                 slot of -1 an icon of no colonist)
 //   15    i16    spark countdown  force-field beam (38): strikes until the next
 //                                 spark over an unowned object
-//   16-   free for the behaviours
+//   16    i16    age              the visual effects (2, 6, 58, 66, 70, 71, 73) and the
+//                                 hit particle (29): ticks since creation
+//   17    i16    chip mode        rock chips (71): 1 explodes where it lands
+//   18    i16    spray repeats    the extractor's spray (24): plays left, set by its creator
+//   19    i16    repair request   repair craft (8): the owner's repair request it serves,
+//                                 0 none
+//   20    i16    rider            a fly that carries a peep (bike 72, chicken robot 12):
+//   21-22 u32    rider serial     the peep, drawn with the fly while its serial matches
+//   23    i16    ring radius      expanding ring (67): 0 at creation, + 1 a tick
+//   24    i16    carried goods    cargo droid (5): 1 + the goods kind it carries, 0 none
+//   25    i16    rider image      flag-16 flies: the image of the rider set drawn over
+//                                 the fly, 0 none
+//   26-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
 enum FlyTypeWord : int32_t {
@@ -112,8 +125,18 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_ICON_OFFSET_X = 13,
     FLY_WORD_ICON_OFFSET_Y = 14,
     FLY_WORD_ICON_STACK = 15,
+    FLY_WORD_ICON_DELAY = 15,
     FLY_WORD_SPARK_COUNTDOWN = 15,
-    FLY_WORD_FIRST_FREE = 16,
+    FLY_WORD_AGE = 16,
+    FLY_WORD_CHIP_MODE = 17,
+    FLY_WORD_SPRAY_REPEATS = 18,
+    FLY_WORD_REPAIR_REQUEST = 19,
+    FLY_WORD_RIDER = 20,
+    FLY_WORD_RIDER_SERIAL = 21,
+    FLY_WORD_RING_RADIUS = 23,
+    FLY_WORD_CARRIED_GOODS = 24,
+    FLY_WORD_RIDER_IMAGE = 25,
+    FLY_WORD_FIRST_FREE = 26,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy
@@ -296,8 +319,15 @@ struct FlyRecord : WorldObject {
     // The world draw's calls (fly_draw.cpp): registers the fly in the draw
     // list for the tile at the pen and returns the next fly of the tile's
     // list; draws the fly of a draw-list entry.
+    // What the draw writes into the record is its screen position, its
+    // image and its draw fade and darkness: view state that no behaviour
+    // reads.
     int32_t queueDraw(int32_t penX, int32_t penY, int32_t slot, int32_t lift, int32_t darkness);
     void draw();
+
+    // A repair craft lets its request go: the owner's request is removed
+    // and the craft's word cleared.
+    void releaseRepairClaim();
 
     // Clears the whole record.
     void clear();

@@ -50,6 +50,7 @@ void GameSession::worldTick() {
         gVegetationManager.tick();
         gVegetationManager.tickGroundItems();
     }
+    gFlyPool.meteorShower.update();
     gFlyPool.updateAll();
     if (running) {
         gMapGrid.tickAmbientEvents();
@@ -231,4 +232,13 @@ int32_t GameSession::countRequestsForGoods(int32_t, int32_t) {
     // droid carries the kind (the droid requests and the trading craft of
     // the world tick); until then no request is open.
     return 0;
+}
+
+void GameSession::removeRepairRequest(int32_t playerSlot, int32_t request) {
+    // TODO: take the request out of the repair list and sort the list again,
+    // with the work requests; until then the slot is freed, which is what
+    // the repair craft that let it go need.
+    PlayerRecord* p = player(playerSlot);
+    if (p == nullptr || request < 1 || request >= REPAIR_REQUEST_SLOTS) return;
+    p->repairRequests[request] = RepairRequest{};
 }

@@ -555,6 +555,8 @@ public:
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
+    // Frees the player's repair request in the slot, with its list entry.
+    void removeRepairRequest(int32_t player, int32_t request);
     // A robot order of the recipe for the structure: 1 when the first free
     // of its owner's 100 order slots took it (no plant has taken it yet),
     // 0 when all are in use or the structure is not live.

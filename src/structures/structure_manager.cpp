@@ -68,9 +68,18 @@ int32_t StructureManager::findFirstOfEitherType(int32_t owner, int32_t typeA, in
     return 0;
 }
 
-int32_t StructureManager::isShielded(int32_t, int32_t) {
-    // TODO: a live defence shield (type 80) within a squared tile distance
-    // below 729, with the defence structures.
+int32_t StructureManager::isShielded(int32_t tileX, int32_t tileY) {
+    // Every owner's shield counts, powered or not: only its state is asked.
+    constexpr int32_t DEFENCE_SHIELD = 80;
+    constexpr int32_t SHIELD_REACH_SQUARED = 729;
+    const int32_t bound = slotBound >= 1 && slotBound <= STRUCTURE_SLOTS ? slotBound : STRUCTURE_SLOTS;
+    for (int32_t s = 1; s < bound; ++s) {
+        const StructureRecord& r = records[s];
+        if (!isLiveState(r.state) || r.type() != DEFENCE_SHIELD) continue;
+        const int32_t dx = tileX - r.centreX;
+        const int32_t dy = tileY - r.centreY;
+        if (dx * dx + dy * dy < SHIELD_REACH_SQUARED) return 1;
+    }
     return 0;
 }
 

@@ -96,7 +96,7 @@ TEST_F(FlyPass, AFrozenCopyShowsItsSourcesImageAndFadeLevel) {
     EXPECT_EQ(copy->owner, 2);
     EXPECT_EQ(copy->fadeCounter, 24);
     EXPECT_EQ(copy->trailLevel, 60);
-    EXPECT_EQ(copy->trailCopyLevel, 60 * 24 / 32);
+    EXPECT_EQ(copy->trailCopyLevel, 60 * 24 / 32 + 2) << "its behaviour ran at its making and in the pass";
     EXPECT_EQ(copy->frozenSet, angel.sprite.spriteSet);
     EXPECT_EQ(copy->movementMode, 14);
     EXPECT_EQ(copy->floatX, angel.floatX);
@@ -163,7 +163,8 @@ TEST_F(FlyPass, NewFliesGoLiveFrozenOnesStandStill) {
     EXPECT_EQ(rec(puff).height, height + 1) << "the rising puff rises a pixel a pass";
     EXPECT_EQ(rec(puff).sprite.frame, 1);
 
-    FlyRecord& copy = rec(gFlyPool.makeTrailCopy(puff, 0));
+    // A copy of a fly with a long trail level, which outlives these passes.
+    FlyRecord& copy = rec(gFlyPool.makeTrailCopy(fly(52, 1, 3), 0));
     EXPECT_EQ(copy.state, FLY_FROZEN_NEW);
     copy.countdown() = 5;
     gFlyPool.updateAll();

@@ -135,6 +135,28 @@ TEST_F(FlyPoolTest, TheTwoRangesFillApart) {
     EXPECT_EQ(fly(EFFECT), 4321);
 }
 
+TEST_F(FlyPoolTest, AFullRangeStillGivesTheLowestSlotFreedSince) {
+    for (int32_t k = 1; k < FLY_SLOTS; ++k) fly(k < FLY_FIRST_EFFECT_SLOT ? ORDINARY : EFFECT);
+    EXPECT_EQ(fly(EFFECT), 0);
+    EXPECT_EQ(fly(ORDINARY), 0);
+    gFlyPool.freeFly(5000);
+    gFlyPool.freeFly(3000);
+    EXPECT_EQ(fly(EFFECT), 3000) << "the lower of the two, though freed last";
+    EXPECT_EQ(fly(EFFECT), 5000);
+    EXPECT_EQ(fly(EFFECT), 0);
+    // Freed by the pass: a killed fly's slot is found after it.
+    gFlyPool.killFly(2222);
+    gFlyPool.killFly(17);
+    gFlyPool.updateAll();
+    EXPECT_EQ(fly(EFFECT), 2222);
+    EXPECT_EQ(fly(ORDINARY), 17);
+    // A load brings its own records: the searches start over.
+    for (int32_t s : {2001, 1999}) gFlyPool.records[s].clear();
+    gFlyPool.forgetFreeSlotSearches();
+    EXPECT_EQ(fly(EFFECT), 2001);
+    EXPECT_EQ(fly(ORDINARY), 1999);
+}
+
 TEST_F(FlyPoolTest, TheSearchStartsAtTheHintStaysOnItsFindAndWrapsPastTheTop) {
     for (int32_t k = 1; k <= 1999; ++k) fly(ORDINARY);
     gFlyPool.freeFly(5);
@@ -314,6 +336,7 @@ TEST_F(FlyPoolTest, AResetEmptiesThePoolAndKeepsTheRoutes) {
     EXPECT_EQ(gFlyPool.nextFreeHint, 1);
     EXPECT_EQ(gFlyPool.creating, 0);
     EXPECT_EQ(gFlyPool.meteorShower.countdown, 0);
+    EXPECT_EQ(gFlyPool.meteorShower.phase, 0) << "a new map starts without the last one's shower";
     EXPECT_EQ(gFlyPool.routeOwners[3].slot, 5);
     gFlyPool.clearRoutes();
     EXPECT_EQ(gFlyPool.routeOwners[3].slot, 0);

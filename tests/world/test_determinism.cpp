@@ -1294,6 +1294,68 @@ void fliesTick(int32_t t) {
     if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
 }
 
+// Effects: bursts of every operation east of the bridge, mood icons over
+// ardis one after the other, litter scattered in player 1's bio dome, and
+// the meteor shower of tick 40 falling through the save once its interval
+// is set.
+int32_t gDomeLitter = 0;
+int32_t gMostColonistBubbles = 0;
+
+void effectsTick(int32_t t) {
+    const int32_t x = 270 * 8 + t % 40;
+    const int32_t y = 236 * 8 + t % 24;
+    if (t == 40) gGameSession.tail.gameOptionWords[5] = 1;
+    // The phase keeps the draws the plants spread by where the scenario's
+    // spreading wants them.
+    switch ((t + 3) % 11) {
+    case 0: gFlyPool.spawnExplosion(x, y, 20, t % 4); break;
+    case 1: gFlyPool.spawnExplosionWithDebris(x, y, 30, t % 3); break;
+    case 2: gFlyPool.spawnExplosionWithFineDebris(x, y, 30, 1); break;
+    case 3: gFlyPool.spawnExplosionWithSparks(x, y, 30, 0); break;
+    case 4: gFlyPool.spawnHitParticles(x, y, 40, t % 2, 1); break;
+    case 5: gFlyPool.spawnType71Cloud(x, y, 200, t % 2); break;
+    case 6: gFlyPool.scatterFragments(x, y, 20, t % 2); break;
+    case 7: gFlyPool.spawnSmokePuffs(x, y, 30, 0); break;
+    default: break;
+    }
+    if (t >= 60 && t < 63) {
+        const PeepRecord& ardis = gPeepManager.peeps[ARDIS];
+        const int32_t s = gFlyPool.createFlyAt(0, ardis.pixelX, ardis.pixelY, 40, 66, t - 59);
+        if (s != 0) {
+            FlyRecord& icon = gFlyPool.records[s];
+            icon.typeI16(FLY_WORD_ICON_DELAY) = static_cast<int16_t>(16 * (t - 60));
+            icon.typeI16(FLY_WORD_PARENT_SLOT) = ARDIS;
+            icon.setTypeU32(FLY_WORD_PARENT_SERIAL, ardis.serial);
+        }
+    }
+    if (t == 0) {
+        gDomeLitter = 0;
+        gMostColonistBubbles = 0;
+    }
+    // The colonists' own icons (the script's are unowned), at their most.
+    int32_t bubbles = 0;
+    for (const FlyRecord& f : gFlyPool.records) bubbles += f.state != FLY_FREE && f.type() == 66 && f.owner != 0 ? 1 : 0;
+    if (bubbles > gMostColonistBubbles) gMostColonistBubbles = bubbles;
+    if (t == 90 || t == 180) {
+        const auto litter = [] {
+            int32_t n = 0;
+            for (const FlyRecord& f : gFlyPool.records) n += f.state != FLY_FREE && f.typeCopy() == 75 ? 1 : 0;
+            return n;
+        };
+        // The placement stamps every tile of a dome solid; the middle of
+        // player 1's is opened as the floor the litter falls on.
+        for (const StructureRecord& r : gStructureManager.records) {
+            if (r.type() != 124 || r.owner != 1 || !isLiveState(r.state)) continue;
+            for (int32_t i = 6; i < 9; ++i)
+                for (int32_t j = 6; j < 9; ++j)
+                    gMapGrid.tileFlags[MapView::tileToSlot(r.tileX + i, r.tileY + j)] &= ~TILE_STRUCTURE_SOLID;
+        }
+        const int32_t before = litter();
+        gFlyPool.scatterLitterInBioDomes(6);
+        gDomeLitter += litter() - before;
+    }
+}
+
 // Flights and impacts: arcs of every movement mode in every arc style,
 // straight lines, headings and a craft's climb, all in the air across the
 // save; bolts at a creature, at a wasp and at a structure; a cluster bomb
@@ -1468,6 +1530,7 @@ void tick() {
     peopleTick(t);
     flightsTick(t);
     fliesTick(t);
+    effectsTick(t);
     searchTick(t);
     targetsTick(t);
     queriesTick(t);
@@ -1679,9 +1742,8 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     }
     EXPECT_EQ(meetings, 4);
     EXPECT_GE(valued, 6);
-    int32_t bubbles = 0;
-    for (const FlyRecord& f : gFlyPool.records) bubbles += f.state != FLY_FREE && f.type() == 66 ? 1 : 0;
-    EXPECT_GT(bubbles, 0);
+    // Bubbles were shown (they fade out after their time).
+    EXPECT_GT(gMostColonistBubbles, 0);
     EXPECT_GT(first.fragments, 30);
     // The colonists went about their errands.
     EXPECT_TRUE(gErrands.displaced) << "ardis gave way at the plant";
@@ -1691,6 +1753,8 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_TRUE(gErrands.sentToBridge) << "no air";
     EXPECT_TRUE(gErrands.walkedToTile);
     EXPECT_EQ(gErrands.touristFees, 1);
+    EXPECT_GT(gDomeLitter, 0) << "litter in the bio dome";
+    EXPECT_GT(gFlyPool.meteorShower.phase, 3) << "the shower went on";
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
     for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "app/call_trace.h"
 #include "app/game_mode.h"
 #include "app/random_table.h"
+#include "flies/fly_pool.h"
 #include "gfx/animation_defs.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -202,7 +203,12 @@ TEST_F(GroundItemsTest, AWreckSmokesOnItsTimerFromTheMainCursor) {
     EXPECT_EQ(log_.calls[0].tick, first);
     const int32_t again = expected.next() % 70;
     EXPECT_EQ(m().groundItems[n].timer, again);
-    EXPECT_EQ(gRandomTable.mainCursor, expected.mainCursor);
+    // Then the cloud's own draws: the same cloud from the same place in the
+    // table ends where the wreck's tick did.
+    const uint32_t afterTick = gRandomTable.mainCursor;
+    gRandomTable = expected;
+    gFlyPool.spawnType71Cloud(230 * 8 + 20, 230 * 8 + 12, 260, again < 5 ? 200 : 0);
+    EXPECT_EQ(afterTick, gRandomTable.mainCursor);
     // The parameter 0 look.
     const int32_t other = world_->placeGroundItem(GROUND_ITEM_WRECK, 260, 230, 0);
     EXPECT_EQ(m().groundItems[other].spriteOriginX, 69);

@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t STRINGS_PER_SECTION = 40;
 constexpr int32_t BUILDING_NAME_SECTION = 249;
 constexpr int32_t BUILDING_NAMES = 160;
+constexpr int32_t MONEY_SIGN_SECTION = 248;
 
 }  // namespace
 
@@ -29,6 +30,8 @@ void writeTextTable(KitFolder& kit) {
         for (int32_t n = 0; n < count; ++n) strings.push_back("Text " + std::to_string(s) + "." + std::to_string(n));
     }
     sections[LANGUAGE_SECTION][0] = "english";
+    // The money sign after a floating number of credits.
+    sections[MONEY_SIGN_SECTION][1] = "cr";
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }

@@ -1,0 +1,206 @@
+// The fly pass at the pool's maximum: on a 500 x 500 map with a sample
+// settlement, every ordinary slot (1,999) held by flies of the types that
+// move and behave (heading, arc and straight flights, bolts without a
+// behaviour, meteors on their way down) and every effect slot (4,000) by
+// explosions, sparks, hit particles, fragments, smoke and trail copies,
+// with a meteor shower under way and bursts going off every tick. A batch
+// restores the prepared pool, the map's fly lists and the random table
+// outside the timing, then runs the meteor shower and the fly pass for 10
+// ticks; the time reported is that of one tick. The live slots at the start
+// and end of a batch are reported too.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "app/random_table.h"
+#include "flies/fly_pool.h"
+#include "flies/fly_types.h"
+#include "peeps/peep_kinds.h"
+#include "session/game_session.h"
+#include "support/game_reset.h"
+#include "support/small_world.h"
+#include "tick_share_reporter.h"
+#include "world/map_grid.h"
+
+namespace {
+
+constexpr int32_t CENTRE = 250;
+constexpr int32_t SPREAD = 60;
+constexpr int32_t TICKS_A_BATCH = 10;
+
+// Points spread over the settlement's square: x and y of fly k (salt even
+// for x, odd for y) each run through the square on their own stride.
+int32_t pixelAround(int32_t k, int32_t salt) {
+    const int32_t side = 2 * SPREAD;
+    const int32_t step = salt % 2 == 0 ? 37 : 53;
+    const int32_t tile = CENTRE - SPREAD + (k * step + k / side * 17 + salt * 11) % side;
+    return tile * 8 + 4;
+}
+
+// The ordinary flies by slot: a wasp's heading flight, a golf ball's arc, a
+// bolt's straight line, a laser bolt, a meteor high up.
+void makeOrdinaryFly(int32_t k) {
+    const int32_t x = pixelAround(k, 0);
+    const int32_t y = pixelAround(k, 1);
+    const int32_t toX = pixelAround(k, 2);
+    const int32_t toY = pixelAround(k, 3);
+    switch (k % 5) {
+    case 0: {
+        const int32_t s = gFlyPool.createFlyAt(1, x, y, 40, 21, 0);
+        if (s != 0) {
+            FlyRecord& f = gFlyPool.records[s];
+            f.heading = static_cast<float>(k % 360);
+            f.headingSpeed = 1.5f;
+        }
+        break;
+    }
+    case 1: gFlyPool.createFly(1, x, y, 12, toX, toY, 12, 62, 0); break;
+    case 2: gFlyPool.createFly(1, x, y, 40, toX, toY, 10, 42, 0); break;
+    case 3: gFlyPool.createFly(1, x, y, 40, toX, toY, 10, 25, 0); break;
+    default: gFlyPool.createFly(0, x, y, 900 + k % 100, x + 500, y, 0, 7, k % 2); break;
+    }
+}
+
+// The effects by turn, until the effect range is full.
+int32_t makeEffect(int32_t k, int32_t meteor) {
+    const int32_t x = pixelAround(k, 4);
+    const int32_t y = pixelAround(k, 5);
+    switch (k % 9) {
+    case 0: return gFlyPool.createFlyAt(0, x, y, 20, 1, 0);
+    case 1: return gFlyPool.createFlyAt(0, x, y, 20, 17 + k % 4, 0);
+    case 2: return gFlyPool.createFly(0, x, y, 30, x + 20, y - 12, 8, 2, 0);
+    case 3: return gFlyPool.createFly(0, x, y, 30, x - 16, y + 20, 8, 29, 0);
+    case 4: {
+        const int32_t s = gFlyPool.createFlyAt(0, x, y, 20, 6, 0);
+        if (s != 0) gFlyPool.records[s].verticalSpeed = 2.5f;
+        return s;
+    }
+    case 5: {
+        const int32_t s = gFlyPool.createFlyAt(0, x, y, 20, 70, 0);
+        if (s != 0) gFlyPool.records[s].verticalSpeed = 2.0f;
+        return s;
+    }
+    default: {
+        // A copy behind one of the meteors (slots 4, 9, 14 ... hold them).
+        const int32_t source = 5 * (k % (FLY_FIRST_EFFECT_SLOT / 5)) + 4;
+        return gFlyPool.makeTrailCopy(gFlyPool.records[source].typeCopy() == 7 ? source : meteor, k % 24);
+    }
+    }
+}
+
+struct Prepared {
+    std::unique_ptr<uint8_t[]> pool;
+    std::vector<uint16_t> flyHeads;
+    RandomTable table;
+    uint32_t serial = 0;
+    int64_t tick = 0;
+};
+
+void prepare(support::SmallWorld& world, Prepared& p) {
+    buildPeepKindDefinitions();
+    buildFlyTypeDefinitions();
+    int32_t structure = 1;
+    for (int32_t y = CENTRE - SPREAD; y < CENTRE + SPREAD; y += 12) {
+        for (int32_t x = CENTRE - SPREAD; x < CENTRE + SPREAD; x += 12) {
+            world.putStructure(structure++, 1, 1, x, y);
+            support::SmallWorld::placePeep(47, x + 5, y + 5, 1);
+        }
+    }
+    gGameSession.cycleStep = 1;
+    for (int32_t k = 1; k < FLY_FIRST_EFFECT_SLOT; ++k) makeOrdinaryFly(k);
+    int32_t meteor = 0;
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT && meteor == 0; ++s)
+        if (gFlyPool.records[s].typeCopy() == 7) meteor = s;
+    for (int32_t k = 0; k < 4 * (FLY_SLOTS - FLY_FIRST_EFFECT_SLOT); ++k) {
+        if (makeEffect(k, meteor) == 0 && gFlyPool.records[FLY_SLOTS - 1].state != FLY_FREE) break;
+    }
+    // A shower in its fullest phase, the next meteor due.
+    gGameSession.tail.gameOptionWords[5] = 1;
+    MeteorShower& m = gFlyPool.meteorShower;
+    m.countdown = 2000;
+    m.phase = 5;
+    m.phaseTicks = 150;
+    m.nextMeteor = 0;
+    m.meteorsLeft = 5;
+    m.centreX = CENTRE * 8;
+    m.centreY = CENTRE * 8;
+    m.driftToggle = 1;
+
+    p.pool = std::make_unique<uint8_t[]>(sizeof(FlyPool));
+    std::memcpy(p.pool.get(), static_cast<const void*>(&gFlyPool), sizeof(FlyPool));
+    p.flyHeads.assign(std::begin(gMapGrid.flyCellHead), std::end(gMapGrid.flyCellHead));
+    p.table = gRandomTable;
+    p.serial = gGameMode.nextSerial;
+    p.tick = gGameMode.gameTick;
+}
+
+void restore(const Prepared& p) {
+    std::memcpy(static_cast<void*>(&gFlyPool), p.pool.get(), sizeof(FlyPool));
+    std::copy(p.flyHeads.begin(), p.flyHeads.end(), std::begin(gMapGrid.flyCellHead));
+    gRandomTable = p.table;
+    gGameMode.nextSerial = p.serial;
+    gGameMode.gameTick = p.tick;
+}
+
+int32_t liveSlots() {
+    int32_t n = 0;
+    for (const FlyRecord& f : gFlyPool.records) n += f.state != FLY_FREE ? 1 : 0;
+    return n;
+}
+
+// The bursts of a busy tick: what impacts and wrecks set off.
+void burstsOfATick(int32_t t) {
+    const int32_t x = pixelAround(t, 6);
+    const int32_t y = pixelAround(t, 7);
+    gFlyPool.spawnExplosionWithDebris(x, y, 30, 1);
+    gFlyPool.spawnExplosionWithFineDebris(x + 40, y, 20, 2);
+    gFlyPool.spawnHitParticles(x, y + 40, 20, 0, 2);
+    gFlyPool.scatterFragments(x - 40, y, 10, 0);
+    gFlyPool.spawnSmokePuffs(x, y - 40, 30, 0);
+    gFlyPool.spawnType71Cloud(x, y, 260, 0);
+}
+
+void BM_FlyUpdate(benchmark::State& state) {
+    support::resetGame();
+    support::SmallWorld world(500);
+    Prepared prepared;
+    prepare(world, prepared);
+    int64_t startLive = 0;
+    int64_t endLive = 0;
+    int64_t batches = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        restore(prepared);
+        startLive += liveSlots();
+        const auto t0 = Clock::now();
+        for (int32_t t = 0; t < TICKS_A_BATCH; ++t) {
+            burstsOfATick(t);
+            gFlyPool.meteorShower.update();
+            gFlyPool.updateAll();
+            ++gGameMode.gameTick;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(seconds / TICKS_A_BATCH);
+        endLive += liveSlots();
+        ++batches;
+    }
+    const double n = batches > 0 ? static_cast<double>(batches) : 1.0;
+    state.counters["live_at_start"] = static_cast<double>(startLive) / n;
+    state.counters["live_at_end"] = static_cast<double>(endLive) / n;
+}
+BENCHMARK(BM_FlyUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TickShareReporter reporter(" (goal 1250 us, 5 %)");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
