@@ -9,6 +9,7 @@
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/minimap.h"
 #include "world/vegetation_manager.h"
 
 GameSession gGameSession;
@@ -37,6 +38,7 @@ void GameSession::worldTick() {
         gVegetationManager.tick();
         gVegetationManager.tickGroundItems();
     }
+    gMinimap.expireBlips();
     gFlyPool.updateAll();
     if (running) gMapGrid.tickAmbientEvents();
     gStructureManager.runLateTypePass();
