@@ -2,6 +2,7 @@
 // and the packed preview map files carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "app/save_block_list.h"
+#include "app/save_data_file.h"
 #include "gfx/pixel_format.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -410,6 +413,40 @@ TEST_F(MinimapTest, ThePreviewOfAMapShowsItsTiles) {
     EXPECT_EQ(gMinimap.previewPicture[100 * 250 + 100], 0x3186);
     EXPECT_EQ(gMinimap.previewPicture[100 * 250 + 220], 0);  // outside the rectangle
     EXPECT_EQ(gMinimap.redrawRequest, 1);
+}
+
+TEST_F(MinimapTest, APreviewWrittenIntoAFileReadsBackTheSame) {
+    for (uint32_t format : FORMATS) {
+        for (int32_t size : {500, 160}) {
+            SCOPED_TRACE(::testing::Message() << "size " << size << " format " << std::hex << format);
+            start(size);
+            gDisplay.pixelFormat = format;
+            varyGround();
+            world_->flagSquare(240, 240, 20, TILE_BLOCKING).flagSquare(260, 230, 10, TILE_GROUND_1);
+            gMinimap.drawTerrainRows(0, 100);
+            // What the writer renders, as it comes back from its palette.
+            gMinimap.renderFullImage(0, 0, 200, 200);
+            gMinimap.packPreview();
+            gMinimap.unpackPreview();
+            const std::vector<uint16_t> want(gMinimap.previewPicture, gMinimap.previewPicture + 62500);
+            EXPECT_NE(std::count(want.begin(), want.end(), want[125 * 250 + 100]), 62500);
+
+            uint32_t word = 7;
+            SaveBlockList list;
+            list.addValue(3049, word, false);
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+            std::fill(std::begin(gMinimap.previewPicture), std::end(gMinimap.previewPicture), 0x4321);
+            ASSERT_EQ(gSaveDataFile.readHeaderSectionsFromBytes(1, file.data(), file.size()), 1);
+            if (size == 500) {
+                EXPECT_TRUE(std::equal(want.begin(), want.end(), gMinimap.previewPicture));
+            } else {
+                // The writer frames a map of 160 by its own rectangle.
+                EXPECT_EQ(gMinimap.previewPicture[5 * 250 + 5], 0);
+                EXPECT_NE(gMinimap.previewPicture[100 * 250 + 100], 0);
+            }
+        }
+    }
 }
 
 }  // namespace
