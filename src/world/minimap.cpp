@@ -108,8 +108,9 @@ bool tileHasUnit(int32_t slot) {
     if (slot <= 0 || slot >= MAP_TILE_COUNT) return false;
     const MapGrid& g = gMapGrid;
     if (g.peepCellHead[slot] != 0) return true;
-    // A list longer than the pool is a broken one.
     int32_t fly = g.flyCellHead[slot];
+    if (fly == 0) return false;
+    // A list longer than the pool is a broken one.
     for (int32_t guard = 0; fly != 0 && guard < FLY_SLOTS; ++guard) {
         const FlyRecord* f = gFlyPool.flyInSlot(fly);
         if (f == nullptr) break;
@@ -348,17 +349,22 @@ void Minimap::drawPanel(const MinimapSurface& target, int32_t x, int32_t y, int3
     }
     const bool blend = blendLevel > 0 && gBlendTable.built();
     const int32_t level = clampBlendLevel(blendLevel);
-    for (int32_t row = 0; row < h; ++row) {
+    const int32_t left = std::max(copyX, 0);
+    const int32_t right = std::min(copyX + copyWidth, target.width);
+    for (int32_t row = 0; row < h && left < right; ++row) {
         const int32_t ty = y + row;
         if (ty < 0 || ty >= target.height) continue;
         const int32_t py = sourceRow + row;
         uint16_t* out = target.pixels + static_cast<int64_t>(ty) * target.pitch;
-        for (int32_t col = 0; col < copyWidth; ++col) {
-            const int32_t tx = copyX + col;
-            if (tx < 0 || tx >= target.width) continue;
-            const int32_t px = sourceColumn + col;
-            const bool inside = px >= 0 && px < PREVIEW_SIZE && py >= 0 && py < PREVIEW_SIZE;
-            const uint16_t c = inside ? picture[py * PREVIEW_SIZE + px] : 0;
+        // Target columns whose source lies inside the picture row.
+        const int32_t shift = sourceColumn - copyX;
+        const bool rowInside = py >= 0 && py < PREVIEW_SIZE;
+        const int32_t inFirst = rowInside ? std::max(left, -shift) : right;
+        const int32_t inEnd = rowInside ? std::min(right, PREVIEW_SIZE - shift) : right;
+        const uint16_t* source = rowInside ? picture + py * PREVIEW_SIZE + shift : nullptr;
+        for (int32_t tx = left; tx < right; ++tx) {
+            const bool inside = tx >= inFirst && tx < inEnd;
+            const uint16_t c = inside ? source[tx] : 0;
             out[tx] = blend ? static_cast<uint16_t>(gBlendTable.at(BLEND_OPAQUE - level, c) +
                                                     gBlendTable.at(level, out[tx]))
                             : c;
@@ -370,7 +376,10 @@ void Minimap::drawPanel(const MinimapSurface& target, int32_t x, int32_t y, int3
     const int32_t clipBottom = std::min(y + h, target.height);
     const int32_t dotWidth = std::max(1, sx / dens);
     const int32_t dotHeight = std::max(1, sy / dens);
-    const MapRotation rotation = gMapGrid.rotation;
+    const int32_t* table = view.screenSlots(gMapGrid.rotation);
+    auto unitAt = [&](int64_t index) {
+        return index >= 0 && index < MAP_TILE_COUNT && tileHasUnit(table[index]);
+    };
     for (int32_t i = 0; i < rowsShown; ++i) {
         const int32_t r = firstRow + i;
         if (r < 0 || r >= SCREEN_ROWS) continue;
@@ -380,8 +389,7 @@ void Minimap::drawPanel(const MinimapSurface& target, int32_t x, int32_t y, int3
         const int32_t py = y + (i * sy) / dens;
         for (int32_t c = -2; c < columnsShown; ++c) {
             const int64_t e = firstColumn + c;
-            bool unit = tileHasUnit(view.screenSlotAt(rotation, start + e));
-            if (!unit && dens == 2 && r + 1 < SCREEN_ROWS) unit = tileHasUnit(view.screenSlotAt(rotation, next + e));
+            const bool unit = unitAt(start + e) || (dens == 2 && r + 1 < SCREEN_ROWS && unitAt(next + e));
             if (!unit) continue;
             const int32_t px = x + (c * sx) / dens;
             for (int32_t dy = 0; dy < dotHeight; ++dy) {
