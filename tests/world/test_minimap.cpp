@@ -449,4 +449,17 @@ TEST_F(MinimapTest, APreviewWrittenIntoAFileReadsBackTheSame) {
     }
 }
 
+TEST(HoverBoxes, TheRefundFallsWithAgeToAQuarterAndACorridorPieceGivesNothing) {
+    struct Case {
+        int32_t type, price, age, refund;
+    };
+    const Case cases[] = {
+        {1, 1000, 0, 1000},    {1, 1000, 399, 1000}, {1, 1000, 400, 1000}, {1, 1000, 500, 991},
+        {1, 1000, 8799, 250},  {1, 1000, 8800, 250}, {1, 1000, 50000, 250}, {1, 3, 8800, 0},
+        {93, 1000, 0, 0},      {93, 1000, 500, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapView::structureRefund(c.type, c.price, c.age), c.refund) << c.type << " " << c.age;
+}
+
 }  // namespace
