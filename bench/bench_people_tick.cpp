@@ -3,8 +3,8 @@
 // spawn points) over a 500 x 500 map with the bases of four players, every
 // structure type built for them, a full peep array (four rosters of 40
 // colonists, visitors, androids and fribulans, 12 troopers and creatures of
-// every kind) and a full robot array of the four robot kinds, all walking.
-// Printed: microseconds a tick, the split by call and the share of the
+// every kind) and a full robot array of the four robot kinds, all walking;
+// the colonists with jobs, visits and walk orders of their own. Printed: microseconds a tick, the split by call and the share of the
 // 25 ms tick at rate 40.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +56,9 @@ void buildFullMap() {
     buildDefinitions();
     gWorld = std::make_unique<support::SmallWorld>(500);
     gGameSession.tail.gameOptionWords[7] = 1;
+    // The bases hold air: without it every busy colonist asks for its
+    // bridge spot each tick.
+    for (int32_t p = 1; p <= PLAYERS; ++p) gGameSession.players[p].airReserve = 100000;
     // The bases: every structure type for one of the four players (the
     // bridge, quarters, eateries, pubs, showers, cash machines, medical bays,
     // leisure, production, extractors and mining plants among them).
@@ -88,6 +91,24 @@ void buildFullMap() {
         }
         for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
             gPeepManager.seedRelationships(gGameSession.players[player].roster[i]);
+    }
+    // The colonists' own errands, so that their behaviour walks them to
+    // stand tiles and starts activities: a job at one of the owner's
+    // workplaces, a visit to a service, or a walk order.
+    constexpr int32_t WORKPLACES[] = {2, 15, 16, 17, 35};
+    constexpr int32_t SERVICES[] = {42, 44, 47, 52, 63, 128};
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        PeepRecord& p = gPeepManager.peeps[s];
+        if (p.state == PEEP_FREE || !p.isNamedColonist()) continue;
+        if (s % 3 == 0) {
+            const int32_t work = gStructureManager.findFirstOfType(p.owner, WORKPLACES[s % 5]);
+            if (work != 0) p.assignJobAt(gStructureManager.records[work].jobCode, work);
+        } else if (s % 3 == 1) {
+            const int32_t service = gStructureManager.findFirstOfType(p.owner, SERVICES[s % 6]);
+            if (service != 0) p.setPendingOrder(1, service);
+        } else {
+            p.orderWalkToTile(p.tileX + 3, p.tileY + 2);
+        }
     }
     // Visitors, androids and fribulans: 100 of them.
     for (int32_t v = 0; v < 100; ++v) place(35 + v % 6, 1 + v % PLAYERS);

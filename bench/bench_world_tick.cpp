@@ -6,9 +6,11 @@
 // in sight and spreading (goal: at most 1 ms) and each search over its
 // records (goal: at most 50 us), and the sight
 // stamps every seeing thing lays, beside a plain byte minimum over 6,400
-// contiguous bytes measured in the same run.
+// contiguous bytes measured in the same run; and the map's rebuild passes
+// after a brush stroke and for a whole-map request on a busy map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/definitions.h"
 #include "app/game_mode.h"
 #include "peeps/peep_kinds.h"
 #include "bench_arguments.h"
@@ -23,6 +26,7 @@
 #include "session/game_session.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "world/map_commands.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/vegetation_manager.h"
@@ -200,6 +204,82 @@ void BM_VegetationPass(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// ---- Rebuild passes ----------------------------------------------------------------
+
+// A busy map: one placement of every type, painted fields with their edge
+// and block codes, blocks of blocking terrain, ground kinds, item ground
+// and ground detail in bands over the whole map.
+void prepareBusyMap() {
+    support::resetGame();
+    support::SmallWorld world;
+    world.seeAll();
+    buildDefinitions();
+    support::SmallWorld::buildEveryType([](int32_t) { return 1; });
+    const uint32_t kinds[] = {TILE_FIELD_A, TILE_FIELD_B, TILE_GROUND_1, TILE_GROUND_2, TILE_ITEM};
+    int32_t k = 0;
+    for (int32_t y = 30; y < 470; y += 17) {
+        for (int32_t x = 30; x < 470; x += 17, ++k) {
+            if (k % 6 == 5) world.paintBlocking(x, y, 7);
+            else world.paintTerrain(x, y, 7, kinds[k % 6 % 5]);
+        }
+    }
+    std::fill(std::begin(gMapGrid.rebuildMark), std::end(gMapGrid.rebuildMark), 3);
+    gPathFinder.resetRebuildRows(1);
+    gMapGrid.rebuildTerrainKindSprites(TILE_FIELD_A);
+    gMapGrid.rebuildTerrainKindSprites(TILE_FIELD_B);
+    gMapGrid.rebuildBlockingTerrainSprites(1);
+    gGameMode.state = 14;
+    // Every mark served, as after the passes of many ticks.
+    for (int32_t tick = 0; tick < 4; ++tick) {
+        gMapGrid.restampPending = gMapGrid.terrainPending = 1;
+        gPathFinder.resetRebuildRows(1);
+        gMapGrid.restampStructures();
+        gMapGrid.rebuildTerrainSprites();
+    }
+    gPathFinder.resetRebuildRows(0);
+}
+
+// The rebuild calls of one world tick, in its order.
+void rebuildTick() {
+    gMapGrid.rescanOccupiedTiles(0);
+    gMapGrid.tickEditorRebuilds();
+    gMapGrid.restampStructures();
+    gMapGrid.rebuildTerrainSprites();
+    gPathFinder.resetRebuildRows(0);
+}
+
+// A paint stroke of radius index 7 (145 tiles) as command 21 runs it, then
+// the tick that redraws its area (goal: at most 0.1 ms); only the tick is
+// timed.
+void BM_RebuildAfterStroke(benchmark::State& state) {
+    prepareBusyMap();
+    const uint32_t kinds[] = {TILE_FIELD_B, TILE_GROUND_2, TILE_FIELD_A, TILE_ITEM};
+    int32_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t x = 120 + (k * 37) % 260;
+        const int32_t y = 120 + (k * 53) % 260;
+        map_commands::paint(1, x, y, 7, kinds[k % 4], 0);
+        ++k;
+        state.ResumeTiming();
+        rebuildTick();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// The tick that serves a whole-map request on the busy map (rotation,
+// display change, new map; goal: at most 15 ms), the request included.
+void BM_RebuildWholeMap(benchmark::State& state) {
+    prepareBusyMap();
+    for (auto _ : state) {
+        gMapGrid.requestRebuild();
+        rebuildTick();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // ---- The plants' behaviour and searches ------------------------------------------
 
 // The vegetation scene in sight, its spreading kinds mature with their seed
@@ -298,6 +378,11 @@ public:
             }
             std::printf("\n");
         }
+        for (const char* name : {"RebuildAfterStroke", "RebuildWholeMap"}) {
+            const double tick = figure(name);
+            std::printf("%-29s %8.3f ms   (goal: at most %s)\n", name, tick / 1e6,
+                        std::string(name) == "RebuildWholeMap" ? "15 ms" : "0.1 ms");
+        }
         for (const char* name : {"MapUpkeep", "VegetationPass", "WorldTick"}) {
             const double tick = figure(name);
             std::printf("%-29s %8.2f us   %.3f %% of the 25 ms tick\n", name, tick / 1000.0,
@@ -338,6 +423,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("VegetationSearch/resources", BM_VegetationSearch, VegSearch::Resources);
     benchmark::RegisterBenchmark("VegetationSearch/count-resources", BM_VegetationSearch, VegSearch::CountResources);
     benchmark::RegisterBenchmark("VegetationSearch/crystals", BM_VegetationSearch, VegSearch::Crystals);
+    benchmark::RegisterBenchmark("RebuildAfterStroke", BM_RebuildAfterStroke);
+    benchmark::RegisterBenchmark("RebuildWholeMap", BM_RebuildWholeMap)->Unit(benchmark::kMillisecond);
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 CommandLine parseProgramArguments(int argc, const char* const* argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
@@ -17,6 +19,16 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
             }
             line.helpEditor = std::strcmp(arg, "--help-editor") == 0;
             line.helpPage = argv[++i];
+        } else if (std::strcmp(arg, "--map") == 0) {
+            if (i + 1 >= argc) {
+                line.error = "--map needs a map name";
+                return line;
+            }
+            line.mapName = argv[++i];
+            if (!platform::isSafeName(line.mapName)) {
+                line.error = "--map takes a map's name alone (no folders, no \"..\", no control characters)";
+                return line;
+            }
         } else if (std::strcmp(arg, "--closing-sequence") == 0) {
             line.closingSequence = true;
         } else if (std::strcmp(arg, "--data") == 0 || std::strcmp(arg, "--user") == 0) {
@@ -43,7 +55,7 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
 
 const char* commandLineUsage() {
     return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [--closing-sequence] [--help-page PAGE]\n"
-           "               [--help-editor PAGE] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+           "               [--help-editor PAGE] [--map NAME] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
            "\n"
            "  --data DIR             the game's data folder (default: the current folder)\n"
            "  --user DIR             where settings, saves and captures go\n"
@@ -55,5 +67,6 @@ const char* commandLineUsage() {
            "  --help-page PAGE       show a help page (\"help_main.hlp\") on the full-screen help screen\n"
            "  --help-editor PAGE     the same with the help page editor\n"
            "  --closing-sequence     start on the pages shown when the demo ends\n"
+           "  --map NAME             start playing the map maps\\NAME.map at once\n"
            "  --help                 print this text\n";
 }

@@ -14,6 +14,9 @@ struct CommandLine {
     std::string helpPage;
     bool helpEditor = false;
     bool closingSequence = false;  // start on the closing sequence (state 26)
+    // A map ("maps\NAME.map") started straight after start-up, in game
+    // state 14; a plain file name (checked as the line is read).
+    std::string mapName;
     std::string error;  // not empty when the line could not be read
 };
 

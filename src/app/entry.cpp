@@ -40,6 +40,7 @@
 #include "ui/overlays.h"
 #include "ui/sequence_state.h"
 #include "ui/state_layouts.h"
+#include "world/map_files.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -51,6 +52,8 @@ namespace {
 
 // How long the idle loop waits for an event before looking again.
 constexpr uint32_t IDLE_WAIT_MS = 50;
+// The in-game screen a map started from the command line plays in.
+constexpr int32_t MAP_GAME_STATE = 14;
 
 bool windowIsActive() { return gDisplay.active != 0 && gDisplay.restorePending == 0; }
 
@@ -344,6 +347,20 @@ void runShutdown() {
     platform::installFileChooser(platform::headlessFileChooser());
 }
 
+bool startMapFromCommandLine(const std::string& name) {
+    traceStep("loadMapFile");
+    std::string why;
+    if (!loadMapFile(name, &why)) {
+        const std::string path = buildMapPath(name) ? gFileService.currentPath() : name;
+        std::fprintf(stderr, "nembrel: cannot start the map %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    // The local player stays player 1; the game screen replaces the logo.
+    gMultiplayerManager.localPlayer = 1;
+    gGameMode.requestState(MAP_GAME_STATE, 0);
+    return true;
+}
+
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installClock(gamePlatform.clock);
     platform::installEventSource(gamePlatform.events);
@@ -368,6 +385,10 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     if (gGfxManager.constructionError != 0) return -1;
 
     runStartup(commandLine);
+    if (!commandLine.mapName.empty() && !startMapFromCommandLine(commandLine.mapName)) {
+        runShutdown();
+        return 2;
+    }
     if (gDisplay.quitRequest == 0) runMainLoop();
     runShutdown();
     return 0;

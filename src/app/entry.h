@@ -1,5 +1,7 @@
 #pragma once
 // The whole life of the process: start-up, the frame loop and shutdown.
+#include <string>
+
 #include "app/command_line.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
@@ -28,6 +30,10 @@ void runMainLoop();
 void runFrame();
 void runIdle();
 void runShutdown();
+// The developer start of a map after start-up: the map loaded and started,
+// game state 14 requested; false, with the path and the reason on standard
+// error, when it is missing or refused.
+bool startMapFromCommandLine(const std::string& name);
 // The end-of-mission fade over the back buffer, from the fade counter.
 void drawEndOfMissionFade();
 // Darkening level of fade counter values 240-271.

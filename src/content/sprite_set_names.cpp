@@ -49,6 +49,18 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SAMPLE_PIXELS, "samples\\raw_pixels", 0},
     {SET_SAMPLE_KEYED_PIXELS, "samples\\keyed_pixels", 0},
     {SET_SAMPLE_PALETTE_DATA, "samples\\palette_data", 1},
+    // The ground sets of the map's rebuild passes that are no landscape
+    // theme's: the painted ground kinds, the surrounds (plain, damaged, of
+    // a landing player, beside corridors), field A's inner ground, the
+    // underlay and the joints of placement spots.
+    {9, "landscape\\tile_ground_kinds", 1},
+    {10, "landscape\\tile_surround", 1},
+    {15, "landscape\\tile_field_inner", 1},
+    {20, "landscape\\tile_underlay", 1},
+    {58, "landscape\\tile_surround_damaged", 1},
+    {102, "landscape\\tile_surround_landing", 1},
+    {121, "landscape\\tile_surround_corridor", 1},
+    {132, "landscape\\tile_joints", 1},
     // The sets of the animation scripts.
     {SET_EXPLOSION_01, "effects\\explosion_01", 0},
     {SET_EXPLOSION_01_ALPHA, "effects\\explosion_01_alpha", 0},
@@ -97,6 +109,27 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_PART_WALL, "buildings\\part_wall", 0},
     {SET_PART_GUN, "buildings\\part_gun", 1},
     {SET_PART_LANDING, "buildings\\part_landing", 0},
+    // The sets the people's draw names by number. Of the labelled bodies,
+    // 419, 420, 658 and 659 hold our own fly sets and structure looks.
+    {195, "people\\labelled_body_a", 0},
+    {196, "people\\labelled_body_b", 0},
+    {197, "people\\labelled_body_c", 0},
+    {402, "people\\labelled_body_d", 0},
+    {SET_CONDITION_ICONS, "interface\\condition_icons", 0},
+    {SET_SOCIAL_ICONS_OFF, "interface\\social_icons_off", 0},
+    {SET_SOCIAL_ICONS_MASK, "interface\\social_icons_alpha", 0},
+    {SET_SOCIAL_ICONS_HOVER, "interface\\social_icons_hover", 0},
+    {SET_SOCIAL_ICONS_ON, "interface\\social_icons_on", 0},
+    {SET_INJURY_MASK, "interface\\injury_alpha", 0},
+    {SET_INJURY, "interface\\injury", 0},
+    {SET_RELATIONSHIP, "interface\\relationship_icons", 0},
+    {SET_RELATIONSHIP_MASK, "interface\\relationship_icons_alpha", 0},
+    {SET_WORK_ICONS, "interface\\work_icons", 0},
+    {SET_CAST_ICONS, "interface\\cast_icons", 0},
+    {SET_BUBBLES, "interface\\thought_bubbles", 0},
+    {SET_BUBBLES_MASK, "interface\\thought_bubbles_alpha", 0},
+    {SET_PANEL_MARKER, "interface\\panel_marker", 0},
+    {SET_PANEL_MARKER_MASK, "interface\\panel_marker_alpha", 0},
     // The sets of the interface control sprite items.
     {SET_INTERFACE_BUTTONS, "interface\\interface_buttons1", 0},
     {SET_INTERFACE_BUTTONS_ALPHA, "interface\\interface_buttons1_alpha", 0},

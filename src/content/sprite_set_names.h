@@ -53,6 +53,28 @@ constexpr int32_t SET_SAMPLE_PIXELS = 1018;
 constexpr int32_t SET_SAMPLE_KEYED_PIXELS = 1019;
 constexpr int32_t SET_SAMPLE_PALETTE_DATA = 1020;
 
+// The sets the people's draw names: the bodies that carry a name label,
+// the condition, injury, relationship, thought-bubble and panel-marker
+// icons and the social icons with their mask.
+constexpr int32_t LABELLED_BODY_SETS[] = {195, 196, 197, 402, 419, 420, 658, 659};
+// Those the kit draws as bodies; the others hold our own fly and look sets.
+constexpr int32_t KIT_BODY_SETS[] = {195, 196, 197, 402};
+constexpr int32_t SET_CONDITION_ICONS = 734;
+constexpr int32_t SET_SOCIAL_ICONS_OFF = 804;
+constexpr int32_t SET_SOCIAL_ICONS_MASK = 805;
+constexpr int32_t SET_SOCIAL_ICONS_HOVER = 806;
+constexpr int32_t SET_SOCIAL_ICONS_ON = 807;
+constexpr int32_t SET_INJURY_MASK = 810;
+constexpr int32_t SET_INJURY = 811;
+constexpr int32_t SET_RELATIONSHIP = 813;
+constexpr int32_t SET_RELATIONSHIP_MASK = 814;
+constexpr int32_t SET_WORK_ICONS = 829;
+constexpr int32_t SET_CAST_ICONS = 841;
+constexpr int32_t SET_BUBBLES = 885;
+constexpr int32_t SET_BUBBLES_MASK = 886;
+constexpr int32_t SET_PANEL_MARKER = 1007;
+constexpr int32_t SET_PANEL_MARKER_MASK = 1008;
+
 // All 1022 entries.
 const char* const* spriteSetNames();
 // The flags of sets 1-1020: flag of set s at index s - 1.

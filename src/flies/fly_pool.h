@@ -78,6 +78,9 @@ public:
     int32_t createFly(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ,
                       int32_t type, int32_t parameter);
     int32_t createFlyAt(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type, int32_t parameter);
+    // The player's first live hover mine attractor (structure type 78, in
+    // slot order) holding fewer than 8 mines; 0 when none.
+    int32_t findMineAttractorWithRoom(int32_t player) const;
     // A frozen copy (type 9) of a fly's current image; its slot or 0.
     int32_t makeTrailCopy(int32_t sourceSlot, int32_t fade);
     // Unlinks the fly and zeroes its record at once.

@@ -8,6 +8,8 @@ public:
     int32_t desyncDetected = 0;
     int32_t networkIds[5] = {-1, 1, -1, -1, -1};
     int32_t localPlayer = 1;
+    // The ticks by which an issued command is delayed before it is due.
+    int32_t choreLatency = 0;
     int32_t requestWords[8] = {};
     // The saved-game word, stored in the configuration and saved-data files.
     int32_t savedGameWord = 0;

@@ -1,10 +1,6 @@
-// The behaviours of the peep kinds, one update step each. The issues of the
-// colonists, troopers, creatures and workers fill them in.
+// The behaviours of the creature, trooper and worker kinds, one update step
+// each; the colonists' is in colonist_frame.cpp.
 #include "peeps/peep_record.h"
-
-void PeepRecord::updateColonist() {
-    // TODO: the colonist behaviour frame and its activities (colonists).
-}
 
 void PeepRecord::updateScavengerRobot() {
     // TODO: the scavenger robot (peep workers).

@@ -322,6 +322,12 @@ void unlinkFromCellList(Record (&records)[N], Head& head, int32_t p) {
         }
     }
     r.nextInCell = 0;
+    // Those left keep their places in order, as a load rebuilds them.
+    int32_t q = head;
+    for (int32_t k = 0; k < CELL_LIST_MOST && q > 0 && q < static_cast<int32_t>(N); ++k) {
+        records[q].cellListPosition = static_cast<int16_t>(k);
+        q = records[q].nextInCell;
+    }
 }
 
 }  // namespace

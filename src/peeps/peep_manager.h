@@ -29,6 +29,25 @@ struct SpawnPoint {
 };
 static_assert(sizeof(SpawnPoint) == 8);
 
+// A choice made on the social icons over a peep: the selected colonist
+// (the sender) and the peep under the icons (the target). The interface
+// issues it as a command; carryOutSocialChoice does it at the due tick.
+enum SocialChoiceKind : int32_t {
+    SOCIAL_CHOICE_NONE = 0,
+    SOCIAL_CHOICE_TALK = 1,
+    SOCIAL_CHOICE_ENCOUNTER = 2,
+    SOCIAL_CHOICE_OUTING = 3,  // with an outing kind 0-6
+};
+struct SocialChoice {
+    int32_t kind = SOCIAL_CHOICE_NONE;
+    int32_t outingKind = 0;
+    int32_t sender = 0;
+    uint32_t senderSerial = 0;
+    int32_t target = 0;
+    uint32_t targetSerial = 0;
+};
+constexpr int32_t OUTING_KINDS_OFFERED = 7;
+
 class PeepManager {
 public:
     uint32_t livePeepCount = 0;
@@ -197,6 +216,16 @@ public:
     // Saves of versions below 204: the oroxes tied to the base while
     // player 0 owns one.
     void setOroxBaseFlags();
+
+    // ---- Social choices (peep_social.cpp) ---------------------------------------
+    // The choice clicked on the social icons in this frame, for the
+    // interface to issue; it changes nothing in the simulation by itself.
+    SocialChoice clickedSocialChoice;
+    // The command's work at its due tick on every machine: refused (false,
+    // nothing changed) unless both peeps are live with their serials, the
+    // sender is a named colonist of the issuing player and, for an outing,
+    // the target is on the sender's roster and the kind is 0-6.
+    bool carryOutSocialChoice(int32_t issuingPlayer, const SocialChoice& choice);
 
     // Back to the state after construction, without a large temporary.
     void reset();

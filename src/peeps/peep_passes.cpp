@@ -25,6 +25,7 @@ constexpr int32_t AT_BASE_DISTANCE = 5;
 constexpr int32_t ROBOT_TURNING_SOUND = 17;
 constexpr int32_t COMMAND_IN_GAIT = 101;
 constexpr int32_t VISIBILITY_COUNTDOWN_WORD = 2;
+constexpr uint16_t ACTIVITY_MEETING_TALK = 10002;
 
 // A cell the per-cell maps may be indexed with. A record parked off the
 // map (a body in cold storage at tile (0, 0)) has none.
@@ -83,6 +84,10 @@ void raiseFloorAccumulators(const PeepRecord& p) {
 }
 
 void updateOnePeep(int32_t slot, PeepRecord& p) {
+    // The injury mark lasts from the tick that set it to the peep's next
+    // update, so every machine shows it for the same ticks; a meeting's
+    // talk keeps it.
+    if (p.injured != 0 && p.activity != ACTIVITY_MEETING_TALK) p.injured = 0;
     if (p.hitEffectCountdown > 0) --p.hitEffectCountdown;
     if (p.bubbleCount != 0) --p.bubbleCount;
     if (p.kind < 39 && isPlayer(p.owner) && breathesInAction(p.sprite.action)) ++gGameSession.airConsumers[p.owner];
@@ -105,6 +110,7 @@ void updateOnePeep(int32_t slot, PeepRecord& p) {
             p.lastMoveCounter = p.moveCounter;
             p.settleStandingHeight();
             p.walking = static_cast<uint16_t>(p.stepAlongPath(p.stepPixels));
+            if (p.walking != 0) p.runSplashCountdown();
         }
     }
 
@@ -168,6 +174,7 @@ void PeepManager::updatePeeps() {
         session.creaturesInBaseCount[p] = 0;
         session.androidCount[p] = 0;
         session.touristCount[p] = 0;
+        session.fribulanCount[p] = 0;
     }
 
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {

@@ -76,6 +76,8 @@ constexpr int16_t ORDER_STRUCTURE_65 = -3;
 int32_t minOfSix(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
 int32_t maxOfSix(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
 
+struct ColonistTick;
+
 class PeepRecord : public WorldObject {
 public:
     // What the world draw leaves in the record; saved as 0.
@@ -604,6 +606,78 @@ public:
     // A colonist's look for intruders: 1 when guard duty was ordered.
     int32_t runAlarmCheck();
 
+    // ---- The colonist behaviour (colonist_frame.cpp, colonist_approach.cpp) -------
+    // The walk to the stand tile of the current activity and the arrival.
+    void runApproachStep(ColonistTick& t);
+    // The stand tile of the current activity at the target, with the
+    // departure line and its chance; false when there is none.
+    // 1 with the tile, 0 when there is none, -1 while the peep must wait.
+    int32_t findStandTile(int32_t* x, int32_t* y, int32_t* line, int32_t* chance);
+    // Starts the requested activity: binds the ordered structure, the part
+    // and the worker claims.
+    void startRequestedActivity(int32_t request);
+    // The frame's phases, in their order.
+    void runColonistTimers();
+    // 0 the tick ends, 1 on with the litter check, 2 on with the common upkeep.
+    int32_t runKindUpkeep(ColonistTick& t);
+    void runLitterCheck();
+    void runNoAirCheck();
+    void runWorkClockAndJobSearch(ColonistTick& t);
+    void runPendingOrders(ColonistTick& t);
+    bool runFades();
+    bool runWalkingFrame(ColonistTick& t);
+    void runWalkAnimation();
+    void runActivityHandler(ColonistTick& t);
+    void runStartStep(ColonistTick& t);
+    // The shift a mood of h allows: 0 up to 2500, 600-7800 to 7500, then up
+    // to 9000.
+    static int32_t shiftLengthFor(int32_t happiness);
+    // The handlers the next people issues fill (colonist_handlers.cpp).
+    int32_t decideNextTask();
+    void runAtTileHandler(ColonistTick& t);
+    void runWorkHandler(ColonistTick& t);
+    void runServiceHandler(ColonistTick& t);
+    void runMeetingHandler(ColonistTick& t);
+    void runSpecialStateHandler(ColonistTick& t);
+    void runCryoHandler();
+    void runDeadColonist();
+    int32_t runFribulanTargetSearch();
+    void resumeForcedMeeting();
+
+    // ---- Job stack and orders (peep_jobs.cpp) ---------------------------------------
+    // Puts a job with its building on the stack; category 10 stamps the tick only.
+    void assignJob(int32_t category, int32_t structure);
+    // The same, and the building's main link becomes the job target. Refused
+    // for a structure slot outside the records or a category outside 1-25.
+    void assignJobAt(int32_t category, int32_t structure);
+    // The previous job becomes the current one.
+    void dropCurrentJob();
+    // The WorkCategory of the current activity.
+    int32_t getWorkCategory() const;
+    // The work activity of a building for job entry `first` (0 or 1) or
+    // entry 1, which becomes the job target; 0 none.
+    int32_t findBuildingForJob(int32_t first);
+    // The same for a worker leaving its station, skipping a structure.
+    int32_t findNextWorkplace(int32_t excluded, int32_t current);
+    // Whether such a building exists; changes nothing.
+    int32_t hasOtherWorkplace(int32_t excluded, int32_t current) const;
+    void wrapWorkClock();
+    // A walk order to the peep's standing spot at its owner's bridge.
+    void goToBridgeSpot();
+    // The lowest bridge spot 1-199 no colonist or tourist of the owner holds.
+    void takeFreeBridgeSpot();
+    // A liked amenity, a tourist's attraction or sight: its use activity
+    // with the pending structure set, 0 none.
+    int32_t pickLikedAmenity();
+    int32_t touristPickAttraction();
+    int32_t touristPickSight();
+    void touristWander();
+    // The peep walks with its hurried move values.
+    int32_t isInAHurry() const;
+    // The first free bed with a ring tile becomes the assigned structure.
+    int32_t claimFreeBed();
+    int32_t touristWantsMeal();
+
     // ---- Developer pages ------------------------------------------------------
     // The three statistics pages of the peep in (x, y, w, h).
     void drawStatsPage1(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -619,6 +693,12 @@ public:
     void draw();
     // The relationship icons over the peep chosen for a social choice.
     void drawSocialIcons();
+    // Whether the screen point lies in the peep's hover box around its
+    // foot point; never while the peep was not placed this frame.
+    bool isUnderScreenPoint(int32_t x, int32_t y) const;
+    // The walking step's splashes on splash ground (type-41 flies); the
+    // simulation's, so both machines of a network game make the same.
+    void runSplashCountdown();
 
     // ---- Saved image --------------------------------------------------------------
     // The 1716 bytes: the header, then every field at its offset in the
@@ -630,6 +710,15 @@ public:
     // image, which leaves the record zeroed.
     bool readImageFrom(platform::ByteReader& in);
 };
+
+// Whether a peep of the android kinds may be sent to the structure.
+int32_t buildingAcceptsRestrictedPeep(int32_t structure);
+// Player commands to selected colonists are always allowed.
+int32_t peepCommandsEnabled();
+// The offset of a bridge standing spot from the bridge's top corner:
+// androids by sequenceNumber, others by bridgeSpot - 1 plus (2, 2); an
+// index outside its table takes entry 0.
+void bridgeSpotOffset(bool android, int32_t index, int32_t* dx, int32_t* dy);
 
 // A robot: the peep-shaped 1716 bytes, its parts and its own words.
 class RobotRecord : public PeepRecord {

@@ -17,6 +17,18 @@ void updateMouseCursor() {
     gMouseInput.setCursor(CURSOR_NORMAL);
 }
 
+void resetInGameInterface() {
+    // TODO: the in-game overlays, the interface flags and the mouse drag
+    // (the in-game interface); the command mode goes now.
+    gInGameInterface.commandMode = 0;
+    gInGameInterface.placementCount = 1;
+}
+
+void clearBuildingDialogStamp() {
+    // TODO: the building dialogs' time stamp and building (the in-game
+    // interface's dialogs).
+}
+
 void initInterfaceAnimation() {
     // TODO: the interface animation object.
 }

@@ -14,6 +14,8 @@ public:
     int32_t minimapWindowMode = 0;
     // The number of pieces placed with one build command.
     int32_t placementCount = 1;
+    // Training orders the colonists did not carry out in time.
+    uint32_t lapsedTrainingOrders = 0;
     // The alien-life switch: while it is off the planet's plants neither
     // spread nor release what they breed.
     int32_t alienLife = 1;
@@ -26,6 +28,11 @@ public:
 extern InGameInterface gInGameInterface;
 
 void updateMouseCursor();
+// A new world or a map start: the in-game overlays, the pointer command
+// mode, the interface flags and the mouse drag go.
+void resetInGameInterface();
+// The building dialogs forget their time stamp and building.
+void clearBuildingDialogStamp();
 void initInterfaceAnimation();
 void updateInterfaceAnimation();
 

@@ -1,6 +1,7 @@
 #include "screens/screen_states.h"
 
 #include "app/display.h"
+#include "screens/edge_scroll_view.h"
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 
@@ -37,7 +38,9 @@ void redrawState14() {
 }
 
 void updateState14() {
-    // TODO: the main game screen and its button bar.
+    // TODO: the main game screen and its button bar; until then the view
+    // scrolls by the edges, so that a started map can be looked over.
+    scrollViewByEdge();
 }
 
 void enterState16() {

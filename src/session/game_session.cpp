@@ -7,9 +7,11 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
+#include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
+#include "world/timed_markers.h"
 #include "world/vegetation_manager.h"
 
 GameSession gGameSession;
@@ -18,14 +20,25 @@ void GameSession::worldTick() {
     // TODO: the fixed update order of the world tick; the map upkeep and the
     // simulation upkeep built so far stand at their places in it.
     ++gGameMode.gameTick;
+    // A map start leaves paused at -1: this one tick runs whatever would
+    // hold the simulation, and the pause word is 0 after it.
+    const bool forced = gGameMode.paused == -1;
+    if (forced) gGameMode.paused = 0;
+    gMapGrid.applyPendingRotation();
     gMapGrid.tickAnimationPhases();
+    // The map's rebuild passes run every tick, held or not.
+    gMapGrid.rescanOccupiedTiles(0);
+    gMapGrid.tickEditorRebuilds();
+    gMapGrid.restampStructures();
+    gMapGrid.rebuildTerrainSprites();
+    gPathFinder.resetRebuildRows(0);
     if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
         gMapGrid.tickAmbientEvents();
         return;
     }
     if (!gGameMode.isInGame()) return;
     // The map's upkeep runs only in a game that is neither paused nor held.
-    const bool running = gGameMode.paused <= 0 && !gGameMode.isSimulationHeld();
+    const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
     if (running) gMapGrid.tickTileDecay();
     // The in-game upkeep: the growth cycle, the buildings' upkeep and the
     // vegetation before the people and the flies, the late type pass near
@@ -40,7 +53,11 @@ void GameSession::worldTick() {
     }
     gMinimap.expireBlips();
     gFlyPool.updateAll();
-    if (running) gMapGrid.tickAmbientEvents();
+    if (running) {
+        gMapGrid.tickAmbientEvents();
+        gNoticeTimer.tick();
+        gTimedMarkerList.expire();
+    }
     gStructureManager.runLateTypePass();
 }
 
@@ -104,6 +121,11 @@ void GameSession::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
+}
+
+void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {
+    // TODO: the money-flow ledger of the category (the world tick's accounts).
+    if (PlayerRecord* p = player(playerSlot)) p->credits += amount;
 }
 
 void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {

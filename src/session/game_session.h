@@ -171,7 +171,14 @@ struct PlayerRecord {
     // domes hold out; the colonists at the air station stay on while it is
     // not 0.
     uint32_t airAlarmCountdown;
-    uint8_t reserved55564[44];
+    // 1 while the bridge's power station is worked this tick: the power
+    // plants' machinery runs. And the angle (0-13) the solar panels turn
+    // to; nothing in the simulation moves the sun yet.
+    // TODO: powerStationManned written by the bridge's station, sunAngle by
+    // a day-time rule if one is added (the bridge and world-tick work).
+    int16_t powerStationManned;
+    int16_t sunAngle;
+    uint8_t reserved55568[40];
     // Per goods kind: trading buys below the first level and sells above
     // the second; -1 and -11 at the start of a game switch it off.
     int16_t buyBelowLevel[35];
@@ -489,6 +496,16 @@ public:
     uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
     int32_t androidCount[PLAYER_RECORDS];
     int16_t touristCount[PLAYER_RECORDS];
+    // The colonist behaviour's own per-player words: fribulans counted this
+    // tick (the peep pass clears them), the game's fribulan switch and the
+    // tourist ship's unloading, which holds tourists at their hotel.
+    // TODO: the switch and the unloading word come with the world tick and
+    // the tourist port, and take their saved places there.
+    int32_t fribulanCount[PLAYER_RECORDS];
+    int32_t fribulansActive = 1;
+    int16_t touristShipBusy[PLAYER_RECORDS];
+    // Credits earned or spent in a money-flow category.
+    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Creatures near player 1's base: two counters raised together; the
     // military warnings read the first.
     uint32_t creaturesNearBaseCount;
@@ -497,6 +514,8 @@ public:
     // and the silicon-depleted notice.
     int32_t lavaBeetleRate;
     uint32_t siliconNoticeFlag;
+    // Whether the social icons offer outings; set by the mission start.
+    uint32_t outingsEnabled;
 
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's
@@ -536,8 +555,34 @@ public:
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
-    // A robot order of the recipe for the structure; 1 when it was queued.
+    // A robot order of the recipe for the structure: 1 when the first free
+    // of its owner's 100 order slots took it (no plant has taken it yet),
+    // 0 when all are in use or the structure is not live.
     int32_t addRobotOrder(int32_t recipe, int32_t structure);
+    // The first of the owner's orders for the recipe that no plant has
+    // taken, -1 when none.
+    int32_t findRobotOrder(int32_t owner, int32_t recipe);
+    // Frees the order and clears robotOrderPending of the structure that
+    // placed it, while that structure still has the order's serial.
+    void removeRobotOrder(int32_t owner, int32_t order);
+    // One produced unit of a goods kind for the player: the index of the
+    // kind among the tracked kinds 0-11, or 12 when it is not tracked.
+    int32_t recordProduction(int32_t player, int32_t kind);
+
+    // The resets of a new world, in the order the world reset calls them
+    // (session_resets.cpp); resetForNewMap also at every map start.
+    void clearAll();
+    void resetPlayersForNewGame();
+    void clearPlayerNotes();
+    void resetForNewMap();
+    void initPlayerGoodsPrices();
+    void resetDroidRequests();
+    void resetRepairRequests();
+    // Brings the session data of an older file up to date.
+    void upgradeSavedData(int32_t loadedVersion, int32_t formatVersion);
+    // Takes the credits and gas of `count` structures of the build item
+    // from the player; the caller has checked that the player can pay.
+    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
 
     void reset();
 };

@@ -76,6 +76,10 @@ public:
     // the mission's words (the missions work).
     uint32_t reserveSetting = 0;
     uint32_t transporterSwitch = 0;
+    // 1 while every power plant shows its alarm light; a mission hook
+    // raises it and, 1600 ticks later, staggers the plants and lowers it.
+    // TODO: raised and lowered by the missions' event hooks.
+    int16_t plantAlarm = 0;
     // TODO: set by the mission start and its event actions, and saved with
     // the mission's words (the missions work).
     VegetationSettings vegetationSettings;
@@ -104,6 +108,8 @@ public:
     // Non-zero when the mission allows the build item; everything is allowed
     // in the map editor (state 12).
     int32_t isStructureAllowed(int32_t item) const;
+    // A new mission's two default events.
+    void setDefaultEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.

@@ -1,8 +1,56 @@
-// The robot orders the structures place with the running game.
+// The robot orders the structures place with the running game, and the
+// count of what they produce.
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
 
-int32_t GameSession::addRobotOrder(int32_t, int32_t) {
-    // TODO: the player's robot-order list (the world tick and missions).
-    // Until then no order is queued, so the structure asks again later.
+namespace {
+
+RobotOrder* orderAt(GameSession& g, int32_t owner, int32_t order) {
+    if (owner < 0 || owner >= PLAYER_RECORDS || order < 0 || order >= ROBOT_ORDER_SLOTS) return nullptr;
+    return &g.tail.robotOrders[owner][order];
+}
+
+}  // namespace
+
+int32_t GameSession::addRobotOrder(int32_t recipe, int32_t structure) {
+    const StructureRecord* s = gStructureManager.structureAt(structure);
+    if (s == nullptr || !isLiveState(s->state) || recipe <= 0) return 0;
+    if (s->owner < 0 || s->owner >= PLAYER_RECORDS) return 0;
+    for (RobotOrder& o : tail.robotOrders[s->owner]) {
+        if (o.recipe != 0) continue;
+        o = RobotOrder{};
+        o.recipe = static_cast<uint16_t>(recipe);
+        o.structure = static_cast<uint16_t>(structure);
+        o.structureSerial = s->serial;
+        return 1;
+    }
     return 0;
+}
+
+int32_t GameSession::findRobotOrder(int32_t owner, int32_t recipe) {
+    if (owner < 0 || owner >= PLAYER_RECORDS || recipe <= 0) return -1;
+    for (int32_t i = 0; i < ROBOT_ORDER_SLOTS; ++i) {
+        const RobotOrder& o = tail.robotOrders[owner][i];
+        if (o.recipe == recipe && o.plant == 0) return i;
+    }
+    return -1;
+}
+
+void GameSession::removeRobotOrder(int32_t owner, int32_t order) {
+    RobotOrder* o = orderAt(*this, owner, order);
+    if (o == nullptr) return;
+    // A structure that has gone, or whose slot was reused, orders nothing.
+    if (gStructureManager.isReferenceValid(o->structure, o->structureSerial))
+        gStructureManager.records[o->structure].robotOrderPending = 0;
+    *o = RobotOrder{};
+}
+
+int32_t GameSession::recordProduction(int32_t player, int32_t) {
+    // TODO: the tracked kinds of player 1 with their rings and totals (the
+    // world tick's statistics). Until then only the player's produced-loads
+    // ring is raised, and no kind is tracked.
+    if (player < 0 || player >= PLAYER_RECORDS) return 12;
+    const int32_t at = tail.producedHistoryIndex;
+    if (at >= 0 && at < HISTORY_RING_SAMPLES) ++tail.producedHistory[player][at];
+    return 12;
 }

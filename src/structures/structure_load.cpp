@@ -6,6 +6,7 @@
 
 #include "gfx/anim_object_def.h"
 #include "gfx/animated_sprite.h"
+#include "structures/robot_recipes.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
@@ -20,6 +21,8 @@ constexpr int32_t VEG_SLOT_COUNT = 3000;
 constexpr int32_t ROBOT_ORDER_COUNT = 100;
 constexpr int32_t SIGHT_STAMPS = 20;
 constexpr int32_t MISSILE_SILO = 87;
+
+constexpr int32_t SOLAR_ANGLES = 14;
 
 bool inRange(int32_t value, int32_t bound) { return value >= 0 && value < bound; }
 
@@ -76,6 +79,28 @@ void repairGoods(StructureRecord& r, const StructureTypeDef& def) {
     }
 }
 
+// The work words of the extractors and mines: a cycle between "start the
+// next unit" (-1) and a delivery with its load (at most 1999), and no
+// negative stock of raw material.
+bool isExtractor(int32_t type) { return type == 2 || (type >= 15 && type <= 17); }
+
+// A robotics plant's order words agree with its recipe.
+bool plantWordsHold(const StructureRecord& r) {
+    if (r.recipe < 0 || r.recipe > LAST_RECIPE || r.cycle < 0 || r.cycle > 700) return false;
+    if (r.workNeeded < 0 || r.progress < 0 || r.progress > r.workNeeded) return false;
+    if (r.recipe == 0) return r.orderTotal == 0 && r.inputsMissing == 0;
+    const int32_t total = recipeInputTotal(robotRecipe(r.recipe));
+    return r.orderTotal == total && r.workNeeded == total * 1000 && r.inputsMissing >= 0 &&
+           r.inputsMissing <= total;
+}
+
+const char* productionFault(const StructureRecord& r) {
+    if ((r.type() == 33 || r.type() == 34) && !plantWordsHold(r)) return "production order";
+    if (isExtractor(r.type()) && (r.cycle < -1 || r.cycle > 1999 || r.stockCount < 0)) return "work cycle";
+    if (!inRange(r.solarAngle, SOLAR_ANGLES) || !inRange(r.solarTarget, SOLAR_ANGLES)) return "solar panel";
+    return nullptr;
+}
+
 // Why a loaded record cannot stand, or null when it can. Words that are
 // derived from others (the cells, the own slot's copy) are put right.
 const char* checkRecord(StructureRecord& r, int32_t slot) {
@@ -119,6 +144,7 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     repairGoods(r, *def);
     if (!inRange(r.deliveredGoodsKind, STRUCTURE_GOODS_KINDS)) return "goods kind";
     if (r.sightRadius > SIGHT_STAMPS) return "sight";
+    if (const char* why = productionFault(r)) return why;
     // A request word out of its range takes the old sight out and applies it.
     if (r.sightRefresh < -1 || r.sightRefresh > 1) r.sightRefresh = -1;
     if (!inRange(r.airSource, STRUCTURE_SLOTS)) {

@@ -198,10 +198,11 @@ public:
     // The owner's first live structure of the type, 0 when none; for the
     // bridge the player's cached bridge first.
     int32_t findFirstOfType(int32_t owner, int32_t type);
+    // The owner's alien storage facilities against the scavengers already
+    // heading for them: mode 0 gives 1 when there is more room than they
+    // claim, mode 1 the first facility left with room; 0 otherwise.
+    int32_t findAlienStorageWithRoom(int32_t owner, int32_t mode);
     int32_t findFirstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
-    // Not 0 while the player's alien storage (type 28) has room for another
-    // pod; the mode word is 0 from the plants' searches.
-    int32_t findAlienStorageWithRoom(int32_t player, int32_t mode);
     // ---- Goods and warehouses (structure_goods.cpp). The owner's live
     // warehouses are searched in slot order; each answers the warehouse's
     // slot (0 none) and the slot index within it through `slotIndex`.
@@ -353,6 +354,10 @@ public:
     // The nearest interior structure a peep may look round and reach.
     int32_t findNearestVisitable(int32_t peep);
 
+    // ---- Asked by the colonist behaviour (structure_golf_queries.cpp) -----------
+    // The owner's numbered golf tee with the lowest number, 0 none.
+    int32_t findFirstGolfTee(int32_t owner);
+
     void reset();
 
     // Per player: the air network must be flooded again.
@@ -384,8 +389,12 @@ extern StructureManager gStructureManager;
 // leaves it (structure_placement_services.cpp).
 // An oxygen plant or bridge left the grid; nothing comes of it.
 int32_t onLifeSupportRemoved(int32_t player);
+// A live tourist of the owner is playing golf.
+int32_t isAnyPeepGolfing(int32_t owner);
 // Clears the golf-area bits around a golf tee or hole.
 void unmarkGolfArea(int32_t tileX, int32_t tileY);
+// Clears the golf-area bit on every tile of the map.
+void clearGolfAreaBits();
 // Fog 255 over the square of side n at (x, y) and a 2-tile margin on the
 // player's fog map (every player's for player 0), on the map's tiles only.
 void refogFootprintArea(int32_t player, int32_t tileX, int32_t tileY, int32_t n);

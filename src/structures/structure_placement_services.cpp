@@ -4,6 +4,7 @@
 // support or a golf area leaves the grid.
 #include "app/call_trace.h"
 #include "structures/structure_manager.h"
+#include "world/map_grid.h"
 
 int32_t StructureManager::isNearTypeOrNone(int32_t player, int32_t tileX, int32_t tileY, int32_t radius, int32_t type) {
     // TODO: the force fields' own measure of "within the radius"; this one
@@ -32,4 +33,8 @@ int32_t onLifeSupportRemoved(int32_t) { return 0; }
 void unmarkGolfArea(int32_t tileX, int32_t tileY) {
     // TODO: the golf course clears TileFlag 0x2 around the tee or hole.
     app::traceCall("unmarkGolfArea", tileX, tileY, 0);
+}
+
+void clearGolfAreaBits() {
+    for (uint32_t& flags : gMapGrid.tileFlags) flags &= ~TILE_GOLF;
 }

@@ -321,6 +321,24 @@ struct StructureRecord : WorldObject {
     void noteOccupiedPlace(int32_t occupant);
     // A robot order of the recipe, placed once.
     void orderRobotOnce(int32_t recipe);
+    // A robotics plant takes up a recipe (1-14) while idle: the owner's
+    // open order for it (none needed for the hover mines), the droids asked
+    // for every input unit, the stock cleared. Anything else changes
+    // nothing. A player's choice: only the command carrying it calls this.
+    void startProductionOrder(int32_t recipe);
+
+    // ---- Processing structures (structure_processing.cpp).
+    // A value clamped to 0-999 on three digit parts: each part's action is
+    // its digit + 1, the leading zeros blank (action 0; the units digit
+    // never), each part's facing the style.
+    void showThreeDigits(int32_t hundredsPart, int32_t tensPart, int32_t unitsPart, int32_t value, int32_t style);
+    // An alien storage facility: the first stored item (place 0-5) becomes
+    // claimed by a cargo droid, which picks it up at (*x, *y) facing
+    // *facing; -1 when nothing is stored.
+    int32_t claimStoredItem(int32_t* x, int32_t* y, int32_t* facing);
+    // A claimed item whose droid was removed before it took it is stored
+    // again; any other place is left as it is.
+    void releaseStoredItem(int32_t place);
 
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).

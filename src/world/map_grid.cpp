@@ -138,37 +138,15 @@ int16_t MapGrid::getGroundFrame(int32_t slot) const {
 
 void MapGrid::hoverTileHook(int32_t) {}
 
-void MapGrid::resetWorld() {
-    // TODO: the world reset (clearing the layers with the random variants,
-    // the session, the view tables, the row ends and every other manager's
-    // reset).
-    gFlyPool.reset();
-    gPeepManager.clearAllPeeps();
-    gPeepManager.clearAllRobots();
-    gPeepManager.spawnPointCount = 0;
-    gVegetationManager.clear();
-    gVegetationManager.resetGrowthCycle();
-}
-
-void MapGrid::startMapPlay() {
-    // TODO: the map start (rotation, view tables, playable size, rebuild
-    // marks, the other managers' after-load steps, passability and zones,
-    // and its single world tick).
-    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
-    gVegetationManager.slotBound = VEG_RECORD_SLOTS;
-    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
-                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
-    // A map starts the breeze afresh; a saved game goes on with the cycle it
-    // carries, so that it plays on as it would have without the save.
-    if (gSaveDataFile.loadedWasMap != 0) gVegetationManager.resetGrowthCycle();
-}
-
 void MapGrid::requestRebuild() {
+    // Every tile is redrawn by the next passes (rotation, display change,
+    // new map, the editor's passes); the structures' sight and the emitters
+    // follow the map as it now is.
     restampPending = 1;
     terrainPending = 1;
     markAllForRebuild();
-    collectEmitterTiles();
     gStructureManager.requestSightReapplyAll();
+    collectEmitterTiles();
 }
 
 void MapGrid::reset() {

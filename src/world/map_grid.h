@@ -211,6 +211,8 @@ public:
     uint32_t fieldBTimer = 0;
     int32_t rescanRequest = 0;
     int32_t rescanCountdown = 0;
+    // The editor cursor the last tickEditorRebuilds saw.
+    int32_t lastEditorCursor = 0;
     // The neighbourhood cursor of the rebuild passes.
     int32_t cursorRow = 0;
     int32_t cursorSlot = 0;
@@ -265,8 +267,17 @@ public:
     // Places the build item's placement group for the player, creating the
     // members main structure first and linking them; the main slot, or 0.
     // The appearance is the build command's choice for the decorative types.
+    // test >= 0 runs the placement test first and charges the price; test
+    // < 0 (the game's own conversions) builds without either. A command's
+    // item must be 350-549 with a definition and its size the type's
+    // footprint, all of it on the map; anything else changes nothing.
+    // placementBlocked tells the outcome (10: the player cannot pay).
     int32_t buildStructure(int32_t player, int32_t x, int32_t y, int32_t item, int32_t footprint, int32_t shapeArg,
                            int32_t testFlag, int32_t appearanceAction = 0, int32_t appearanceFrame = 0);
+    // Corridor pieces from (x0, y0) towards (x1, y1), the end tile left
+    // out; an airlock on the way becomes a piece, and the first piece the
+    // player cannot pay ends the line.
+    void buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
     // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
     // A ground item of a kind over its square at (x, y): its index, 0 when
@@ -343,14 +354,68 @@ public:
     int32_t repairTileEffectsAfterLoad();
 
     // The tall structures and terrain that hide the tile are see-through
-    // this frame (view state only).
-    void markOccludersOfTile(int32_t x, int32_t y, int32_t slot);
+    // this frame (view state only); the peep's own structure (at its cell)
+    // stays as it is. peep 0: none.
+    void markOccludersOfTile(int32_t x, int32_t y, int32_t peep);
 
-    // ---- Services of later work -------------------------------------------------
+    // ---- Brushes and area operations (map_brushes.cpp) -------------------------
+    // Each works on the first AREA_COUNT[radius] tiles of the breadth-first
+    // walk from the start tile and stops at the first tile with 0x30. A start
+    // tile off the map, a radius index outside 0-7, an area-mark value
+    // outside 8-39, a paint kind it does not know or a fog mode outside
+    // 340-343 changes nothing. The player is the command's issuer.
+    void brushClearTerrain(int32_t slot, int32_t row, int32_t radius);
+    void brushPaintBlocking(int32_t slot, int32_t row, int32_t radius);
+    // kind: TILE_ITEM, TILE_GROUND_1, TILE_GROUND_2, TILE_FIELD_A,
+    // TILE_FIELD_B or TILE_EMITTER; any other kind with value 2, 16, 32 or
+    // 64 paints that ground detail.
+    void brushPaintTerrain(int32_t player, int32_t slot, int32_t row, int32_t radius, uint32_t kind, int32_t value);
+    // areaMark = value - 8 on the zoned and planted tiles (8 clears).
+    void brushSetAreaMark(int32_t player, int32_t slot, int32_t row, int32_t value, int32_t radius);
+    // On the player's fog map (player 0: all four): 340 the area seen, 341
+    // unseen, 342 the whole map seen, 343 the whole map unseen and then the
+    // area seen.
+    void setFogAround(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t mode);
+    // Plants and ground items removed, structures condemned with their
+    // links, peeps and flies to be deleted.
+    void wipeArea(int32_t x, int32_t y, int32_t radius);
+
+    // ---- Rebuild passes (map_rebuild.cpp) ---------------------------------------
+    // The two per-tick passes over the pending rows: the restamp pass
+    // redraws the ground and re-stamps structures and ground items of the
+    // marked tiles, the terrain pass draws the blocking terrain and the
+    // painted fields the restamp pass left.
+    void restampStructures();
+    void rebuildTerrainSprites();
+    // Editor passes: the edge, interior and block codes of a painted field
+    // (TILE_FIELD_A or TILE_FIELD_B), and the blocks of blocking terrain.
+    void rebuildTerrainKindSprites(uint32_t kind);
+    void rebuildBlockingTerrainSprites(int32_t full);
+    // Per tick before the restamp pass: the editor's delayed passes and the
+    // ground-item-placed follow-up.
+    void tickEditorRebuilds();
+    // Every 200 calls (at once with force) re-marks the blocking terrain in
+    // front of structures as see-through when a rescan was asked for.
+    void rescanOccupiedTiles(int32_t force);
+
+    // ---- The whole world (world_reset.cpp) ---------------------------------------
+    // Every layer and per-tile map emptied, the light unlit, a fresh random
+    // variant per tile, rotation 0 and none pending.
+    void clearMapLayers();
+    // An empty world for a new game or map: the grid, the view's tables, the
+    // session and every simulation manager reset, the ground plain, every
+    // fog unseen. Start-up, a new game or map and the editor call it.
     void resetWorld();
-    // A map whose blocks have been read comes into play.
+    // A map or saved game whose blocks have been read (and checked) comes
+    // into play: the derived tables, the after-load steps of every manager,
+    // power and sight, the zones, and one world tick.
     void startMapPlay();
     void requestRebuild();
+    // The view keeps the slot at its centre; the rotation is simulation
+    // state (entrances, square orders) and changes only at the start of a
+    // tick through pendingRotation. A value not 0, 2, 4 or 6 gives 0.
+    void setRotation(int32_t rotation);
+    void applyPendingRotation();
 
     // ---- Structures on the grid ---------------------------------------------------
     // The rest of the placement test's result (it starts with placementBlocked
@@ -396,6 +461,8 @@ public:
     // at the slot, and 0x100000 on the blocks in front of a structure.
     void markBlockAt(int32_t slot, uint32_t bit);
     void markBlocksInFront(int32_t structure);
+    // The same walk of 10 steps towards the front of the screen from one tile.
+    void markBlocksInFrontOfTile(int32_t x, int32_t y);
 
     // The structure-move tool (structure_move.cpp). moveStructure runs only
     // from a command at its due tick; it returns 0 and changes nothing when

@@ -109,6 +109,9 @@ public:
     int32_t referenceX = 0;
     int32_t referenceY = 0;
     int32_t socialIconPeep = 0;
+    // The social icon under the pointer: its number, minus it for a
+    // disabled one, 0 none; the world draw turns it into socialIconText.
+    int32_t iconHint = 0;
 
     // ---- Tables -----------------------------------------------------------------
     uint8_t onMap[MAP_SIZE * MAP_SIZE] = {};  // row y at 500 * y

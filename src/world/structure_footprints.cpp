@@ -532,23 +532,25 @@ void MapGrid::markBlocksInFront(int32_t structure) {
     const StructureRecord* r = structureOf(structure);
     const StructureTypeDef* d = r != nullptr ? defOfRecord(*r) : nullptr;
     if (d == nullptr) return;
+    forEachSquareTile(r->tileX, r->tileY, footprintOf(*d),
+                      [&](int32_t, int32_t fx, int32_t fy) { markBlocksInFrontOfTile(fx, fy); });
+}
+
+void MapGrid::markBlocksInFrontOfTile(int32_t x, int32_t y) {
     auto test = [&](int32_t t) {
         if (t >= 0 && (tileFlags[t] & TILE_BLOCKING) != 0 && (tileFlags2[t] & TILE2_SEE_THROUGH) == 0)
             markBlockAt(t, TILE2_SEE_THROUGH);
     };
-    const int32_t size = footprintOf(*d);
-    forEachSquareTile(r->tileX, r->tileY, size, [&](int32_t, int32_t fx, int32_t fy) {
-        int32_t cx = fx;
-        int32_t cy = fy;
-        for (int32_t step = 0; step < BLOCK_WALK_STEPS; ++step) {
-            cx += TILE_DIRECTION_DX[DIRECTION_DOWN_RIGHT];
-            cy += TILE_DIRECTION_DY[DIRECTION_DOWN_RIGHT];
-            // The walk ends at the map's edge: beyond it no tile exists.
-            const int32_t t = tileSlot(cx, cy);
-            if (t < 0 || (tileFlags[t] & TILE_OFF_MAP) != 0) break;
-            test(t);
-            test(tileSlot(cx + TILE_DIRECTION_DX[DIRECTION_LEFT], cy + TILE_DIRECTION_DY[DIRECTION_LEFT]));
-            test(tileSlot(cx + TILE_DIRECTION_DX[DIRECTION_RIGHT], cy + TILE_DIRECTION_DY[DIRECTION_RIGHT]));
-        }
-    });
+    int32_t cx = x;
+    int32_t cy = y;
+    for (int32_t step = 0; step < BLOCK_WALK_STEPS; ++step) {
+        cx += TILE_DIRECTION_DX[DIRECTION_DOWN_RIGHT];
+        cy += TILE_DIRECTION_DY[DIRECTION_DOWN_RIGHT];
+        // The walk ends at the map's edge: beyond it no tile exists.
+        const int32_t t = tileSlot(cx, cy);
+        if (t < 0 || (tileFlags[t] & TILE_OFF_MAP) != 0) break;
+        test(t);
+        test(tileSlot(cx + TILE_DIRECTION_DX[DIRECTION_LEFT], cy + TILE_DIRECTION_DY[DIRECTION_LEFT]));
+        test(tileSlot(cx + TILE_DIRECTION_DX[DIRECTION_RIGHT], cy + TILE_DIRECTION_DY[DIRECTION_RIGHT]));
+    }
 }

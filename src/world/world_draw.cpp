@@ -72,6 +72,9 @@ constexpr int32_t PART_UNPOWERED = 20;
 constexpr int32_t PART_OFF_NETWORK = 24;
 constexpr int32_t SUBSTATE_STATE16_HIDDEN = 60;
 constexpr int32_t SUBSTATE_STATE16_ALT_HIDDEN = 62;
+constexpr int32_t PEEP_ACTIVITY_SOCIAL_A = 10100;
+constexpr int32_t PEEP_ACTIVITY_SOCIAL_B = 10101;
+constexpr int16_t RELATIONSHIP_ICON_FRAMES = 20;
 
 // Whether a structure is switched on in the draw's eyes.
 bool operating(const StructureRecord& s) { return s.operating != 0; }
@@ -100,6 +103,8 @@ private:
                    int32_t* y, const AnimObjectDef** def);
     void queueFlies(int32_t slot, int32_t s);
     void afterPasses();
+    void findUnlistedPeeps();
+    void showRelationshipOfPickedPeep();
     int32_t slotAt(int64_t index) const { return v_.screenSlotAt(rotation_, index); }
 
     MapView& v_;
@@ -114,6 +119,9 @@ private:
     int32_t firstRow_ = 0;
     int32_t penX_ = 0;
     int32_t penY_ = 0;
+    // Peeps a full cell left out of its list: drawn at their tile all the same.
+    int16_t unlisted_[PEEP_SLOTS] = {};
+    int32_t unlistedCount_ = 0;
 };
 
 void WorldWalker::run() {
@@ -179,6 +187,7 @@ void WorldWalker::setUp() {
     v_.socialIconPeep = 0;
     v_.clickStructure = 0;
     v_.socialIconText = 0;
+    v_.iconHint = 0;
     v_.stickyPeep = v_.hoverPeep;
     v_.hoverPeep = 0;
     gfx.target = TARGET_BACK_BUFFER;
@@ -211,6 +220,23 @@ void WorldWalker::setUp() {
     a.rotation = rotation_;
     // The local player's fog, as the view shows it.
     fog_ = g_.viewedFog();
+    findUnlistedPeeps();
+}
+
+void WorldWalker::findUnlistedPeeps() {
+    unlistedCount_ = 0;
+    for (int32_t p = 1; p < PEEP_SLOTS; ++p) {
+        const PeepRecord* peep = gPeepManager.peepInSlot(p);
+        if (peep == nullptr || peep->hidden != 0 || peep->concealed != 0) continue;
+        if (peep->cell <= 0 || peep->cell >= MAP_TILE_COUNT) continue;
+        bool listed = false;
+        walkList(g_.peepCellHead[peep->cell], CELL_LIST_MOST, [&](int32_t q) {
+            if (q == p) listed = true;
+            const PeepRecord* r = gPeepManager.peepInSlot(q);
+            return listed || r == nullptr ? 0 : static_cast<int32_t>(r->nextInCell);
+        });
+        if (!listed) unlisted_[unlistedCount_++] = static_cast<int16_t>(p);
+    }
 }
 
 void WorldWalker::runPass(int32_t pass) {
@@ -403,6 +429,10 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
             PeepRecord* peep = gPeepManager.peepInSlot(p);
             return peep != nullptr ? peep->addToDrawList(penX_, penY_, slot, TILE_LIFT, s, 0) : 0;
         });
+        for (int32_t i = 0; i < unlistedCount_; ++i) {
+            PeepRecord* peep = gPeepManager.peepInSlot(unlisted_[i]);
+            if (peep != nullptr && peep->cell == slot) peep->addToDrawList(penX_, penY_, slot, TILE_LIFT, s, 0);
+        }
         walkList(g_.robotCellHead[slot], ROBOT_SLOTS, [&](int32_t n) {
             RobotRecord* robot = gPeepManager.robotInSlot(n);
             return robot != nullptr ? robot->addToDrawList(penX_, penY_, slot, TILE_LIFT, s) : 0;
@@ -562,6 +592,17 @@ void WorldWalker::queueFlies(int32_t slot, int32_t s) {
     });
 }
 
+// A named colonist under the pointer shows for a while how it stands
+// towards the selected one.
+void WorldWalker::showRelationshipOfPickedPeep() {
+    const PeepManager& m = gPeepManager;
+    if (m.selectedPeep == 0 || m.selectionPanelOpen == 0 || v_.pickedPeep == m.selectedPeep) return;
+    PeepRecord* peep = gPeepManager.peepInSlot(v_.pickedPeep);
+    if (peep == nullptr || !peep->isNamedColonist()) return;
+    if (peep->activity == PEEP_ACTIVITY_SOCIAL_A || peep->activity == PEEP_ACTIVITY_SOCIAL_B) return;
+    peep->relationshipIconTicks = RELATIONSHIP_ICON_FRAMES;
+}
+
 void WorldWalker::afterPasses() {
     GfxManager& gfx = gGfxManager;
     g_.previewSpriteCount = 0;
@@ -598,8 +639,13 @@ void WorldWalker::afterPasses() {
                 if (*pick != COLOUR_MAGENTA) v_.pickedPeep = v_.socialIconPeep;
                 else *pick = saved;
             }
+            // The icon's hint as the hover box's text: the icon's own string,
+            // or the line for a choice that is not open now.
+            const int32_t hint = v_.iconHint;
+            v_.socialIconText = hint > 0 ? hint : hint == -3 ? -3 : hint < 0 ? -1 : 0;
         }
     }
+    showRelationshipOfPickedPeep();
 
     MouseInput& mouse = gMouseInput;
     if (v_.overMap != 0 && mouse.pickState == 1) {

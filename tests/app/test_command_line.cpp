@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/command_line.h"
 
 namespace {
@@ -45,6 +47,29 @@ TEST(CommandLine, StartScreenOptions) {
     EXPECT_TRUE(line.error.empty());
     EXPECT_TRUE(line.closingSequence);
     EXPECT_FALSE(line.developerScreen);
+}
+
+TEST(CommandLine, AMapToStartIsAPlainFileName) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"sample", true},      {"my map 2", true},  {"", false},        {"..", false},
+        {"../sample", false},  {"a/b", false},      {"a\\b", false},    {"tab\there", false},
+        {"x..y", false},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"nembrel", "--map", c.name};
+        const CommandLine line = parseProgramArguments(3, argv);
+        EXPECT_EQ(line.error.empty(), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(line.mapName, c.name);
+        }
+    }
+    const char* missing[] = {"nembrel", "--map"};
+    EXPECT_FALSE(parseProgramArguments(2, missing).error.empty());
+    EXPECT_NE(std::string(commandLineUsage()).find("--map NAME"), std::string::npos);
 }
 
 }  // namespace

@@ -15,9 +15,12 @@
 #include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
+#include "world/map_files.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace {
@@ -142,6 +145,38 @@ TEST_F(EntryTest, MissingDataFolderStopsWithCode2) {
     commandLine.dataRoot = data.path() + "/not-there";
     EXPECT_EQ(run(), 2);
     EXPECT_FALSE(trace.has("ConfigFile::read"));
+}
+
+TEST_F(EntryTest, AMapOnTheCommandLineStartsInTheGameScreen) {
+    // A map of the user's own, written from an empty world.
+    platform::setUserRoot(user.path());
+    gMapGrid.resetWorld();
+    gMapGrid.rotation = MAP_ROTATION_2;
+    std::string why;
+    ASSERT_TRUE(saveMapFile("plain", &why)) << why;
+    support::resetGame();
+    app::setTraceObserver(Trace::observe, &trace);
+    trace.steps.clear();
+    commandLine.mapName = "plain";
+    events.addClose(STARTUP_SET_COUNT + 3);
+    ASSERT_EQ(run(), 0);
+    EXPECT_LT(trace.indexOf("GameMode::requestState"), trace.indexOf("loadMapFile"));
+    EXPECT_LT(trace.indexOf("loadMapFile"), trace.indexOf("frame"));
+    EXPECT_EQ(gGameMode.state, 14);
+    EXPECT_EQ(gMapGrid.rotation, MAP_ROTATION_2) << "the map's own rotation";
+    EXPECT_EQ(gMultiplayerManager.localPlayer, 1);
+    EXPECT_TRUE(trace.has("MapView::drawWorld"));
+}
+
+TEST_F(EntryTest, AMissingMapStopsWithCode2AndNamesItsPath) {
+    commandLine.mapName = "nowhere";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("maps\\nowhere.map"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot open"), std::string::npos) << said;
+    EXPECT_FALSE(trace.has("frame"));
+    EXPECT_TRUE(trace.has("Display::shutdown"));
 }
 
 class FrameTest : public EntryTest {

@@ -27,6 +27,7 @@
 #include "support/gfx_fixtures.h"
 #include "support/image_stream_writer.h"
 #include "support/temp_dir.h"
+#include "world/rebuild_frames.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(DataKit, EverySetItNamesLoadsWithWholeStreamsAndTheThemeFillsItsSlots) {
             const ImageEntry& e = gImageTables.images[gImageTables.setFirstImage[s] + k];
             ASSERT_NE(e.data, nullptr) << k;
             // Tiles are raw diamonds, not streams.
-            if (family != SpriteFamily::None && s != SET_TILE_DATA) {
+            if (family != SpriteFamily::None && s != SET_TILE_DATA && !isGroundTileSet(s)) {
                 ASSERT_TRUE(e.drawableAs(familyEncoding(family))) << k;
             }
         }

@@ -59,6 +59,10 @@ TEST_F(CellListTest, ListsHoldFiveBySlot) {
     EXPECT_EQ(chain(), (std::vector<int32_t>{7, 9, 12, 20}));
     gPeepManager.unlinkPeepFromCell(12, cell());
     EXPECT_EQ(chain(), (std::vector<int32_t>{7, 9, 20}));
+    // Those left take their places in order, as a load's rebuild gives them.
+    EXPECT_EQ(peep(7).cellListPosition, 0);
+    EXPECT_EQ(peep(9).cellListPosition, 1);
+    EXPECT_EQ(peep(20).cellListPosition, 2);
     gPeepManager.unlinkPeepFromCell(20, cell());
     EXPECT_EQ(chain(), (std::vector<int32_t>{7, 9}));
     EXPECT_EQ(peep(12).nextInCell, 0);

@@ -153,6 +153,33 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
         {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
+        {"a solar panel past its last angle", "solar panel", [](StructureRecord& r) { r.solarAngle = 14; }},
+        {"a solar target below the first angle", "solar panel", [](StructureRecord& r) { r.solarTarget = -1; }},
+        {"an extractor's cycle below -1", "work cycle", [](StructureRecord& r) {
+             r.type() = 15;
+             r.cycle = -2;
+         }},
+        {"a mine's negative raw stock", "work cycle", [](StructureRecord& r) {
+             r.type() = 16;
+             r.stockCount = -1;
+         }},
+        {"a robotics plant's recipe past the table", "production order", [](StructureRecord& r) {
+             r.type() = 33;
+             r.recipe = 15;
+         }},
+        {"a robotics plant's work beside its recipe", "production order", [](StructureRecord& r) {
+             r.type() = 34;
+             r.recipe = 11;
+             r.orderTotal = 16;
+             r.workNeeded = 16;
+         }},
+        {"a robotics plant's order missing more than it needs", "production order", [](StructureRecord& r) {
+             r.type() = 34;
+             r.recipe = 3;
+             r.orderTotal = 1;
+             r.workNeeded = 1000;
+             r.inputsMissing = 2;
+         }},
         {"a footprint slot past the map", "footprint", [](StructureRecord& r) { r.footprintSlots[4] = 125500; }},
         {"a craft queue that loops", "craft queue", [](StructureRecord& r) {
              const int32_t a = gFlyPool.createFlyAt(1, 800, 800, 8, 5, 0);

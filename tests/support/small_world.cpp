@@ -31,6 +31,19 @@ SmallWorld::SmallWorld(int32_t playableSize) {
     gMapView.buildSlotRowTable();
 }
 
+SmallWorld::SmallWorld(StartedMap, int32_t playableSize) {
+    gMapGrid.reset();
+    gMapView.reset();
+    gPathFinder.reset();
+    gStructureManager.reset();
+    gGameSession.reset();
+    gFlyPool.reset();
+    gVegetationManager.reset();
+    gMapGrid.resetWorld();
+    gMapGrid.playableSize = playableSize;
+    gMapGrid.startMapPlay();
+}
+
 int32_t SmallWorld::slot(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
 
 uint32_t& SmallWorld::flags(int32_t x, int32_t y) { return gMapGrid.tileFlags[slot(x, y)]; }
@@ -184,6 +197,21 @@ SmallWorld& SmallWorld::paintEmitters(int32_t x, int32_t y, int32_t size, uint16
         }
     }
     gMapGrid.collectEmitterTiles();
+    return *this;
+}
+
+SmallWorld& SmallWorld::paintTerrain(int32_t x, int32_t y, int32_t radius, uint32_t kind, int32_t value) {
+    if (isDiamondTile(x, y)) gMapGrid.brushPaintTerrain(1, slot(x, y), y, radius, kind, value);
+    return *this;
+}
+
+SmallWorld& SmallWorld::paintBlocking(int32_t x, int32_t y, int32_t radius) {
+    if (isDiamondTile(x, y)) gMapGrid.brushPaintBlocking(slot(x, y), y, radius);
+    return *this;
+}
+
+SmallWorld& SmallWorld::clearTerrain(int32_t x, int32_t y, int32_t radius) {
+    if (isDiamondTile(x, y)) gMapGrid.brushClearTerrain(slot(x, y), y, radius);
     return *this;
 }
 

@@ -33,6 +33,11 @@ public:
     // ends, sets the playable size (500, 400, 300, 200, 160 or 100) and builds
     // the view's tables over the flags.
     explicit SmallWorld(int32_t playableSize = 500);
+    // The world as the game makes a new map: the world reset (random tile
+    // variants, plain ground, passable open ground), then the map start
+    // with the playable size, which runs one world tick.
+    struct StartedMap {};
+    SmallWorld(StartedMap, int32_t playableSize = 500);
 
     // ORs flags into every tile of the size x size square whose top-left
     // tile is (x, y), or of the diamond |dx| + |dy| <= radius around (x, y);
@@ -55,6 +60,14 @@ public:
     // its tile variant is `variant`, and the grid collects its emitters.
     SmallWorld& paintFieldA(int32_t x, int32_t y, int32_t size);
     SmallWorld& paintEmitters(int32_t x, int32_t y, int32_t size, uint16_t variant);
+    // Terrain painted as the map editor paints it, through the grid's
+    // brushes over the first AREA_COUNT[radius] tiles of the walk from
+    // (x, y): a kind (TILE_ITEM, TILE_GROUND_1, TILE_GROUND_2, TILE_FIELD_A,
+    // TILE_FIELD_B, TILE_EMITTER, or 0 with a ground-detail value 2, 16, 32
+    // or 64), blocking terrain, or the clear brush.
+    SmallWorld& paintTerrain(int32_t x, int32_t y, int32_t radius, uint32_t kind, int32_t value = 0);
+    SmallWorld& paintBlocking(int32_t x, int32_t y, int32_t radius);
+    SmallWorld& clearTerrain(int32_t x, int32_t y, int32_t radius);
     // Sight stamp n at (x, y) into the player's fog (player 0: all four).
     SmallWorld& stampSight(int32_t player, int32_t x, int32_t y, int32_t n);
     // A live structure record of the type in the slot with its definition's

@@ -55,6 +55,11 @@
 //   colonist look for targets every tick, the plants are counted, tallied
 //   and searched, all the results folded into a value each run compares;
 //   rodents are spawned at a bed once before the save;
+// - the brushes: strokes of every paint kind, blocking terrain and the clear
+//   brush, an area mark, player 2's fog hidden around a place and a wipe of
+//   a plant, a ground item and a colonist, as their commands run them, once
+//   on each side of the save, with the rebuild passes redrawing the ground
+//   each tick;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them, and has the build mode preview a structure every frame;
@@ -66,6 +71,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/definitions.h"
@@ -82,10 +88,12 @@
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "peeps/activity_codes.h"
 #include "platform/clock.h"
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
@@ -95,6 +103,7 @@
 #include "support/small_world.h"
 #include "support/test_structure_types.h"
 #include "structures/structure_manager.h"
+#include "world/map_commands.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -148,6 +157,8 @@ int32_t lorneStartingHealth = 0;
 void peopleStart(support::SmallWorld& world) {
     world.walkableSquare(CX - 60, CY - 60, 121);
     world.flagSquare(CX + 4, CY - 2, 3, TILE_FIELD_B);
+    // Splash ground where colonists walk: their walking steps splash.
+    world.flagSquare(CX - 3, CY - 1, 6, TILE_SPLASH_GROUND);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
     bridgeCells(CX - 3, CY - 8, 7);
     // A new game sets up the visitors' kinds; the characters arrive.
@@ -272,15 +283,105 @@ void socialTick(int32_t t) {
         }
     }
     if (t == 201) m.seedRelationships(lorne);
+    // A social choice from the icons, carried out at its tick.
+    if (t == 170) {
+        SocialChoice c;
+        c.kind = SOCIAL_CHOICE_ENCOUNTER;
+        c.sender = ARDIS;
+        c.senderSerial = ardis.serial;
+        c.target = BEXLEY;
+        c.targetSerial = bexley.serial;
+        m.carryOutSocialChoice(1, c);
+    }
+}
+
+// The colonists' errands: two players' workplaces, a bridge and a bed near
+// them, and three colonists of their own; jobs given through the peer's
+// order, a station claimed twice, a visit and a walk order, a tourist's
+// fee, the work clock's wrap and a loss of air.
+struct ColonistErrands {
+    int32_t plant = 0;
+    int32_t bridge = 0;
+    int32_t bed = 0;
+    int32_t first = 0;   // player 1's first worker at the plant
+    int32_t second = 0;  // who takes the station from it
+    int32_t crew = 0;    // player 1's bridge worker
+    int32_t walker = 0;  // player 2's colonist sent to a tile
+    bool displaced = false;
+    bool startedAtBridge = false;
+    bool startedInBed = false;
+    bool wrapped = false;
+    bool sentToBridge = false;
+    bool walkedToTile = false;
+    int32_t touristFees = 0;
+} gErrands;
+
+int32_t errandStructure(int32_t type, int32_t owner, int32_t x, int32_t y) {
+    const int32_t slot = support::SmallWorld::build(type, owner, x, y);
+    EXPECT_NE(slot, 0) << type;
+    return slot;
+}
+
+int32_t errandColonist(int32_t kind, int32_t owner, int32_t x, int32_t y) {
+    const int32_t slot = gPeepManager.createPeep(owner, x * 8, y * 8, 8, kind);
+    EXPECT_NE(slot, 0);
+    gPeepManager.peeps[slot].state = PEEP_LIVE;
+    return slot;
+}
+
+void colonistErrands(int32_t t) {
+    PeepManager& m = gPeepManager;
+    if (t == 12) {
+        gErrands.plant = errandStructure(2, 1, CX + 14, CY - 24);
+        gErrands.bridge = errandStructure(35, 1, CX - 40, CY + 16);
+        gErrands.bed = errandStructure(42, 1, CX + 20, CY + 14);
+        gErrands.first = errandColonist(1, 1, CX + 10, CY - 14);
+        gErrands.second = errandColonist(2, 1, CX + 12, CY - 14);
+        gErrands.crew = errandColonist(3, 1, CX - 20, CY + 8);
+        gErrands.walker = errandColonist(2, 2, CX - 6, CY + 20);
+    }
+    if (gErrands.first == 0) return;
+    PeepRecord& first = m.peeps[gErrands.first];
+    PeepRecord& second = m.peeps[gErrands.second];
+    PeepRecord& crew = m.peeps[gErrands.crew];
+    PeepRecord& walker = m.peeps[gErrands.walker];
+    PeepRecord& tourist = m.peeps[5];
+    const StructureRecord& plant = gStructureManager.records[gErrands.plant];
+    if (t == 14) {
+        first.assignJobAt(plant.jobCode, gErrands.plant);
+        crew.assignJobAt(18, gErrands.bridge);
+        second.workClock = 9590;
+        tourist.touristPayCountdown = 6;
+    }
+    if (t == 17) second.assignJobAt(plant.jobCode, gErrands.plant);
+    gErrands.displaced |= t > 17 && t < 30 && first.activity == 1 && plant.workerIndex == gErrands.second;
+    if (t == 40) first.setPendingOrder(1, gErrands.bed);
+    if (t == 160) walker.orderWalkToTile(CX - 10, CY + 12);
+    // The first sleeps (as the bed's handler keeps a sleeper) when player
+    // 1's air runs out; the busy go to their bridge spots.
+    if (t == 198) first.activity = 91;
+    if (t >= 200) {
+        gGameSession.players[1].airReserve = 0;
+        gGameSession.players[1].domesWithAir = 0;
+    }
+    gErrands.startedAtBridge |= crew.activity == 275 || crew.activity == 276;
+    gErrands.startedInBed |= first.activity == 90 && first.targetIndex == gErrands.bed;
+    gErrands.wrapped |= t > 14 && t < 30 && second.workClock < 20;
+    gErrands.sentToBridge |= t > 200 && first.pendingOrderStructure == ORDER_WALK_TO_TILE;
+    gErrands.walkedToTile |= t > 160 && walker.activity == ACTIVITY_WALK_TO_TILE && walker.meetingTileX == CX - 10;
+    gErrands.touristFees += t > 14 && tourist.touristPayCountdown == 4800 ? 1 : 0;
 }
 
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 void peopleTick(int32_t t) {
     PeepManager& m = gPeepManager;
+    colonistErrands(t);
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = m.peeps[s];
         if (p.state == PEEP_FREE || p.dead != 0) continue;
+        // The errands' colonists walk where their behaviour sends them.
+        if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1028,6 +1129,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gMostBomblets = 0;
     gBoltTarget = 0;
     gBoltTargetFullHitPoints = 0;
+    gErrands = ColonistErrands{};
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -1037,7 +1139,8 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     installStructureTypes(types);
     gMultiplayerManager.localPlayer = localPlayer;
     gRandomTable.reset(SEED);
-    support::SmallWorld world(400);
+    // The game's own reset and start of a map.
+    support::SmallWorld world(support::SmallWorld::StartedMap{}, 400);
     // Emitters of four phases; the last group lies where nobody looks.
     world.paintFieldA(180, 180, 30)
         .paintEmitters(185, 185, 3, 35)
@@ -1090,6 +1193,60 @@ void mapTick(int32_t t) {
     }
     // Player 1's fog is put back over a corner every hundred ticks.
     if (t % 100 == 50) gMapGrid.refogSquare(1, 180, 180, 190, 190);
+}
+
+// ---- Brushes and area operations, as their commands run them ---------------------
+
+// The centre of a square of 21 x 21 tiles without structures or vegetation,
+// searched from (x, y) eastward and then southward.
+std::pair<int32_t, int32_t> openGround(int32_t x, int32_t y) {
+    for (int32_t cy = y; cy < y + 60; cy += 7) {
+        for (int32_t cx = x; cx < x + 60; cx += 7) {
+            bool open = true;
+            for (int32_t dy = -10; dy <= 10 && open; ++dy)
+                for (int32_t dx = -10; dx <= 10 && open; ++dx) {
+                    const int32_t tx = cx + dx;
+                    const int32_t ty = cy + dy;
+                    const int32_t s = isDiamondTile(tx, ty) ? MapView::tileToSlot(tx, ty) : 0;
+                    open = s != 0 && (gMapGrid.tileFlags[s] & (TILE_ANY_STRUCTURE | TILE_OFF_MAP)) == 0 &&
+                           gMapGrid.structureIndex[s] == 0 && gMapGrid.vegIndex[s] == 0;
+                }
+            if (open) return {cx, cy};
+        }
+    }
+    return {x, y};
+}
+
+// Strokes of every kind, an area mark and player 2's fog around a place,
+// then a plant, a ground item and a colonist wiped away; once before the
+// save and once after it.
+void brushesTick(int32_t t) {
+    const int32_t step = t < SAVE_AT ? t - 15 : t - 165;
+    if (step < 0 || step > 40) return;
+    static std::pair<int32_t, int32_t> centre;
+    if (step == 0) centre = openGround(t < SAVE_AT ? 300 : 330, t < SAVE_AT ? 380 : 410);
+    const auto [x, y] = centre;
+    switch (step) {
+    case 0: map_commands::paint(1, x, y, 5, TILE_FIELD_A, 0); break;
+    case 1: map_commands::paint(1, x, y, 2, TILE_EMITTER, 0); break;
+    case 2: map_commands::paint(2, x + 6, y, 4, TILE_FIELD_B, 0); break;
+    case 3: map_commands::paint(1, x - 6, y, 3, TILE_GROUND_1, 0); break;
+    case 4: map_commands::paint(1, x - 6, y + 4, 3, TILE_GROUND_2, 0); break;
+    case 5: map_commands::paint(1, x + 4, y - 5, 3, TILE_ITEM, 0); break;
+    case 6: map_commands::paint(1, x - 4, y - 6, 3, 0, 2); break;
+    case 7: map_commands::paint(1, x - 4, y - 6, 2, 0, 32); break;
+    case 8: map_commands::brush(x, y + 6, 4, BRUSH_MODE_BLOCKING); break;
+    case 12: map_commands::brush(x, y + 6, 2, BRUSH_MODE_CLEAR); break;
+    case 15: map_commands::areaMark(1, x, y, 12, 5); break;
+    case 18: map_commands::fog(2, x, y, 4, 341); break;
+    case 20:
+        support::SmallWorld::placePlant(VEG_SPINEWEED, x + 8, y + 8);
+        support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, x + 9, y + 7, 2);
+        support::SmallWorld::placePeep(1, x + 7, y + 8, 1);
+        break;
+    case 30: map_commands::wipeArea(x + 8, y + 8, 4); break;
+    default: break;
+    }
 }
 
 // ---- The flies' part of the script -----------------------------------------------
@@ -1232,6 +1389,67 @@ void flightsTick(int32_t t) {
 }
 
 // One tick, by the game tick (which the saved game carries).
+// ---- Building at a tile ---------------------------------------------------------
+
+// The build commands' part: player 1 builds an airlock on clear ground
+// through the build command's entry, lays a corridor line across it, and
+// the view's rotation changes at the start of a tick before the save (the
+// file carries it) and back after it.
+int32_t gLineX = 0;
+int32_t gLineY = 0;
+
+// The first 16 x 4 strip of empty ground, row by row, in the south.
+bool findClearStrip(int32_t* x, int32_t* y) {
+    for (int32_t ty = 300; ty < 420; ++ty) {
+        for (int32_t tx = 150; tx < 350; ++tx) {
+            bool clear = true;
+            for (int32_t k = 0; k < 16 * 4 && clear; ++k) {
+                const int32_t sx = tx + k % 16;
+                const int32_t sy = ty + k / 16;
+                if (!isDiamondTile(sx, sy)) {
+                    clear = false;
+                    break;
+                }
+                const int32_t slot = MapView::tileToSlot(sx, sy);
+                clear = gMapGrid.tileFlags[slot] == 0 && gMapGrid.tileFlags2[slot] == 0 && gMapGrid.vegIndex[slot] == 0 &&
+                        gMapGrid.structureIndex[slot] == 0 && gMapGrid.peepCellHead[slot] == 0 &&
+                        gMapGrid.robotCellHead[slot] == 0 && gMapGrid.flyCellHead[slot] == 0 &&
+                        gMapGrid.areaMark[slot] == 0;
+            }
+            if (clear) {
+                *x = tx;
+                *y = ty;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void buildsTick(int32_t t) {
+    constexpr int32_t AIRLOCK = 98;
+    switch (t) {
+    case 14:
+        ASSERT_TRUE(findClearStrip(&gLineX, &gLineY));
+        gPathFinder.applySightStamp(gLineX + 8, gLineY + 1, 9, 1);
+        gGameSession.players[1].credits += 5000;
+        EXPECT_NE(gMapGrid.buildStructure(1, gLineX + 6, gLineY, structureTypeToItemId(AIRLOCK), 2, 0, 0), 0)
+            << gMapGrid.placementBlocked;
+        break;
+    case 16: {
+        gMapGrid.buildCorridorLine(1, gLineX, gLineY, gLineX + 14, gLineY);
+        const StructureRecord* at =
+            gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(gLineX + 6, gLineY)]);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->type(), 93) << "the airlock became a corridor piece";
+        break;
+    }
+    case 30: gMapGrid.pendingRotation = MAP_ROTATION_2; break;
+    case 200: gMapGrid.pendingRotation = MAP_ROTATION_0; break;
+    default: break;
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -1244,6 +1462,8 @@ void tick() {
     structureEvents(t);
     powerTick(t);
     mapTick(t);
+    brushesTick(t);
+    buildsTick(t);
     // The people come before the flies.
     peopleTick(t);
     flightsTick(t);
@@ -1349,6 +1569,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         session = gGameSession;
         support::resetGame();
         gMultiplayerManager.localPlayer = localPlayer;
+        // The fresh process's start-up gives the view its area.
+        gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
         buildGameStateBlockList(list);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
@@ -1357,10 +1579,14 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
         loadedTail = gGameSession.tail;
         gGameSession = session;
         gGameSession.tail = loadedTail;
-        // The map start: the view's on-map tiles follow the flags that came
-        // in, and the managers' after-load steps run.
+        // The after-load steps of the managers the blocks' own fix-ups do not
+        // cover, and the view's on-map tiles following the flags that came
+        // in; the map start itself (which sees again and runs a tick) has
+        // its own tests.
         gMapView.buildSlotRowTable();
-        gMapGrid.startMapPlay();
+        gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+        gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                     static_cast<int32_t>(gSaveDataFile.formatVersion));
         enterGame();
         EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
     }
@@ -1457,6 +1683,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     for (const FlyRecord& f : gFlyPool.records) bubbles += f.state != FLY_FREE && f.type() == 66 ? 1 : 0;
     EXPECT_GT(bubbles, 0);
     EXPECT_GT(first.fragments, 30);
+    // The colonists went about their errands.
+    EXPECT_TRUE(gErrands.displaced) << "ardis gave way at the plant";
+    EXPECT_TRUE(gErrands.startedAtBridge);
+    EXPECT_TRUE(gErrands.startedInBed);
+    EXPECT_TRUE(gErrands.wrapped) << "the work clock wrapped";
+    EXPECT_TRUE(gErrands.sentToBridge) << "no air";
+    EXPECT_TRUE(gErrands.walkedToTile);
+    EXPECT_EQ(gErrands.touristFees, 1);
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
     for (const VegRecord& r : gVegetationManager.records) plants += r.state != OBJECT_FREE ? 1 : 0;
@@ -1464,8 +1698,9 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // is refused.
     EXPECT_GE(plants, 8);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
-    // Four placed, one at tick 170, and the rubble the removed type 5 left.
-    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 6u);
+    // Four placed, one at tick 170, the rubble the removed type 5 left and
+    // the rubble of the first power plant the staggering of tick 140 blew up.
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 7u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     // The behaviour part did what it is there for.
     int32_t hydromorphus = 0;

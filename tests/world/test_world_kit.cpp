@@ -2,6 +2,7 @@
 // by number is there, drawable, and each mask as wide as what it masks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/definitions.h"
@@ -17,6 +18,12 @@
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
+#include "support/small_world.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+#include "world/rebuild_frames.h"
 
 namespace {
 
@@ -113,6 +120,107 @@ TEST_F(WorldKitTest, TheOffMapFillerAndTheAreaMarksAreWholeTilesOfTheTileSet) {
         EXPECT_GE(e.bytes, static_cast<uint32_t>(TILE_PIXELS)) << image;
     }
     EXPECT_TRUE(isPaletteKind(gGfxManager.setHead(SET_TILE_DATA).kind));
+}
+
+// A ground frame as the tile cache takes it: an image of the set with a
+// whole tile's pixels.
+bool isGroundTile(int32_t set, int32_t frame) {
+    if (set < 1 || frame < 1 || frame > gGfxManager.setHead(set).imageCount) return false;
+    const ImageEntry& e = gImageTables.images[gImageTables.setFirstImage[set] + frame - 1];
+    return e.data != nullptr && e.bytes >= static_cast<uint32_t>(TILE_PIXELS);
+}
+
+void expectGroundTiles(int32_t set, int32_t frames) {
+    for (int32_t f = 1; f <= frames; ++f) ASSERT_TRUE(isGroundTile(set, f)) << "set " << set << " frame " << f;
+}
+
+TEST_F(WorldKitTest, EveryGroundFrameTheRebuildPassesWriteIsInItsSet) {
+    gGfxManager.loadLandscapeTheme(1);
+    support::SmallWorld world;
+    uint32_t seed = 12345;
+    for (uint16_t& v : gMapGrid.tileVariant) {
+        seed = seed * 1103515245u + 12345u;
+        v = static_cast<uint16_t>(seed >> 12);
+    }
+    // Painted fields and blocking patches of many sizes, the ground kinds,
+    // item ground and emitters.
+    for (int32_t k = 0; k < 12; ++k) {
+        const int32_t size = 1 + k;
+        world.flagSquare(120 + k * 14, 150, size, TILE_BLOCKING)
+            .flagSquare(120 + k * 14, 180, size, TILE_FIELD_B)
+            .flagSquare(120 + k * 14, 210, size, TILE_FIELD_A);
+    }
+    world.paintTerrain(200, 260, 7, TILE_FIELD_A).paintTerrain(200, 260, 3, TILE_EMITTER);
+    world.paintTerrain(230, 260, 7, TILE_GROUND_1).paintTerrain(260, 260, 7, TILE_GROUND_2);
+    world.paintTerrain(290, 260, 7, TILE_ITEM).paintTerrain(230, 290, 7, 0, 16);
+    world.paintTerrain(200, 290, 5, TILE_FIELD_A).paintTerrain(200, 290, 7, TILE_ITEM);
+    // Edge shapes 0-15 and surround shapes 1-15, damaged, beside corridors,
+    // of a player who has landed and of one who has not.
+    gGameSession.player(2)->landingWord = 1;
+    for (int32_t e = 0; e < 16; ++e) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t edge = MapView::tileToSlot(150 + e * 3 + k, 320);
+            gMapGrid.groundDetail[edge] = 0x2;
+            gMapGrid.edgeShape[edge] = static_cast<uint8_t>(e);
+            if (e == 0) continue;
+            for (int32_t row = 0; row < 4; ++row) {
+                const int32_t x = 150 + e * 3 + k;
+                const int32_t y = 330 + row * 3;
+                const int32_t t = MapView::tileToSlot(x, y);
+                gMapGrid.tileFlags2[t] |= static_cast<uint32_t>(e) << TILE2_SURROUND_SHIFT;
+                gMapGrid.surroundOwner[t] = static_cast<uint8_t>(1 + row % 2);
+                if (row == 2) gMapGrid.damageMark[t] = 3;
+            }
+        }
+    }
+    // (162, 339) has x mod 3 = y mod 3, (163, 339) not.
+    world.putStructure(1, 93, 1, 162, 340);
+    gMapGrid.structureIndex[MapView::tileToSlot(163, 340)] = 1;
+    auto markAll = [] {
+        std::fill(std::begin(gMapGrid.rebuildMark), std::end(gMapGrid.rebuildMark), 3);
+        gPathFinder.resetRebuildRows(1);
+    };
+    markAll();
+    gMapGrid.rebuildTerrainKindSprites(TILE_FIELD_A);
+    gMapGrid.rebuildTerrainKindSprites(TILE_FIELD_B);
+    gMapGrid.rebuildBlockingTerrainSprites(1);
+    for (int32_t rotation : {0, 2, 4, 6}) {
+        gMapGrid.rotation = static_cast<MapRotation>(rotation);
+        markAll();
+        gMapGrid.restampPending = gMapGrid.terrainPending = 1;
+        gMapGrid.restampStructures();
+        gMapGrid.rebuildTerrainSprites();
+        std::map<int32_t, int32_t> perSet;
+        for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+            if ((gMapGrid.tileFlags[s] & TILE_OFF_MAP) != 0 || gMapGrid.structureIndex[s] != 0) continue;
+            for (int32_t layer = 0; layer < 2; ++layer) {
+                const int32_t set = gMapGrid.spriteLayers[layer].set[s];
+                const int32_t frame = gMapGrid.spriteLayers[layer].frame[s];
+                if (set == 0 && frame == 0 && (gMapGrid.tileFlags[s] & TILE_BLOCKING) != 0) continue;
+                ASSERT_TRUE(isGroundTile(set, frame)) << "set " << set << " frame " << frame << " rotation " << rotation;
+                ++perSet[set];
+            }
+        }
+        for (int32_t set : {SET_FIELD_B, SET_ITEM_GROUND, SET_GROUND_KINDS, SET_SURROUND_PLAIN, SET_FIELD_A_INNER,
+                            SET_GROUND_UNDERLAY, SET_EDGE_SHAPES, SET_FIELD_A_EDGES, SET_SURROUND_DAMAGED,
+                            SET_SURROUND_LANDING, SET_BLOCKS, SET_SURROUND_CORRIDOR, SET_PLAIN_GROUND})
+            EXPECT_GT(perSet[set], 0) << set << " rotation " << rotation;
+    }
+    // The largest frames each table can name, and the see-through blocks.
+    expectGroundTiles(SET_BLOCKS, BLOCK_FRAMES);
+    expectGroundTiles(SET_BLOCKS_SEE_THROUGH, BLOCK_FRAMES);
+    expectGroundTiles(SET_FIELD_B, FIELD_B_FRAMES);
+    expectGroundTiles(SET_ITEM_GROUND, ITEM_GROUND_FRAMES);
+    expectGroundTiles(SET_GROUND_KINDS, GROUND_KIND_FRAMES);
+    for (int32_t set : {SET_SURROUND_PLAIN, SET_SURROUND_DAMAGED, SET_SURROUND_LANDING, SET_SURROUND_CORRIDOR})
+        expectGroundTiles(set, SURROUND_FRAMES);
+    for (int32_t set : {SET_FIELD_A_INNER, SET_GROUND_UNDERLAY, SET_EDGE_SHAPES, SET_FIELD_A_EDGES})
+        expectGroundTiles(set, EDGE_FRAMES);
+    expectGroundTiles(132, 8);
+    expectGroundTiles(SET_PLAIN_GROUND, PLAIN_GROUND_FRAMES);
+    // The blocks' tall tops rise over the ground.
+    const ImageEntry& top = gImageTables.images[gImageTables.setFirstImage[SET_BLOCKS] + BLOCK_FRAMES - 1];
+    EXPECT_NE(top.tallTopStream(false), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sprite_set_writer.h"
+
 namespace datakit {
 
 // Where the kit's files go: game paths ("gm\\interface\\floats.gm2") below
@@ -31,6 +33,9 @@ void writeStartUpSpriteSets(KitFolder& kit);
 void writeLoadingScreen(KitFolder& kit);
 // The ten sets of a landscape theme.
 void writeLandscapeTheme(KitFolder& kit, int32_t theme);
+// The ground sets of the rebuild passes that are no theme's (9, 10, 15, 20,
+// 58, 102, 121 and 132); false for other slots.
+bool writeGroundSet(int32_t slot, support::Gm2Set* out);
 // "nb.tex": every section filled with strings that name themselves.
 void writeTextTable(KitFolder& kit);
 
@@ -52,6 +57,8 @@ std::vector<int32_t> placeSampleBase(int32_t player, int32_t x, int32_t y);
 void writeVegetationSets(KitFolder& kit);
 // The sets of the fly types (kit_flies.cpp).
 void writeFlySets(KitFolder& kit);
+// The sets the people's draw names by number (kit_people.cpp).
+void writePeopleSets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);
@@ -61,6 +68,22 @@ bool writeSoundAndSpeech(const std::string& folder);
 bool writeHelpPages(const std::string& folder);
 // The pictures, clips and sounds of the closing sequence.
 bool writeClosingSequence(const std::string& folder);
+
+// The sample map (kit_sample_map.cpp): its playable size, its landmark
+// tile (plain ground whose kit image is one flat colour, used nowhere else
+// on the map), the landmark's frame of the plain-ground set, the world it
+// is made of (left in the game's globals), its file's bytes, and
+// "maps\sample.map" itself.
+constexpr int32_t SAMPLE_PLAYABLE_SIZE = 100;
+constexpr int32_t SAMPLE_LANDMARK_X = 250;
+constexpr int32_t SAMPLE_LANDMARK_Y = 250;
+// The landmark's palette index in the plain-ground set and its 5-5-5 colour.
+constexpr uint8_t SAMPLE_LANDMARK_INDEX = 255;
+constexpr uint16_t SAMPLE_LANDMARK_COLOUR = (31 << 10) | 31;
+int32_t sampleLandmarkFrame();
+void makeSampleWorld();
+bool sampleMapBytes(std::vector<uint8_t>* bytes);
+bool writeSampleMap(KitFolder& kit);
 
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);

@@ -30,11 +30,14 @@ bool writeDataKit(const std::string& folder) {
     writeFlySets(kit);
     writeVegetationSets(kit);
     writeControlSets(kit);
-    writeCharacterClips(kit, castName(1));
+    writePeopleSets(kit);
+    // Every character's clips: the cast's and the visitors'.
+    for (int32_t cast = 1; cast < CAST_COUNT; ++cast) writeCharacterClips(kit, castName(cast));
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);
-    bool ok = kit.ok();
+    bool ok = writeSampleMap(kit);
+    ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;
     ok = writeClosingSequence(folder) && ok;

@@ -60,6 +60,36 @@ Gm2Set spriteSet(const support::Palette& palette, int32_t count, int32_t w, int3
     return set;
 }
 
+// The blocks of blocking terrain, sizes 1-8 with their variants: every
+// tile a stone whose tall top rises with the block's size. The theme's
+// range of image numbers holds exactly these.
+constexpr int32_t BLOCK_FRAMES = 944;
+constexpr int32_t BLOCK_BASES[] = {1, 17, 49, 121, 249, 349, 493, 689, BLOCK_FRAMES + 1};
+
+int32_t blockSizeOfFrame(int32_t frame) {
+    int32_t size = 1;
+    while (size < 8 && frame >= BLOCK_BASES[size]) ++size;
+    return size;
+}
+
+Gm2Set blockSet(const support::Palette& palette, int32_t baseIndex) {
+    Gm2Set set;
+    set.kind = KIND_PALETTE_STREAM;
+    set.palettes[0] = palette;
+    for (int32_t f = 1; f <= BLOCK_FRAMES; ++f) {
+        const int32_t size = blockSizeOfFrame(f);
+        TileLook look{baseIndex + size * 9, f % 5};
+        constexpr int32_t WIDTH = 32;
+        const int32_t rows = 8 * (1 + size / 2);
+        const std::vector<int32_t> top(static_cast<size_t>(WIDTH * rows), baseIndex + 100 + size * 12);
+        support::Gm2Image image =
+            support::gm2TileImage(false, grain, &look, support::gm2StreamImage(KIND_PALETTE_STREAM, WIDTH, rows, top).data);
+        image.height = static_cast<int16_t>(rows);
+        set.images.push_back(image);
+    }
+    return set;
+}
+
 std::string themed(const char* format, int32_t theme) {
     char name[96];
     std::snprintf(name, sizeof name, format, theme);
@@ -67,6 +97,27 @@ std::string themed(const char* format, int32_t theme) {
 }
 
 }  // namespace
+
+bool writeGroundSet(int32_t slot, support::Gm2Set* out) {
+    const support::Palette sand = rampPalette(6, 5, 2, 30, 26, 16);
+    const support::Palette ash = rampPalette(3, 3, 3, 24, 22, 20);
+    switch (slot) {
+    // The two painted ground kinds.
+    case 9: *out = tileSet(sand, 32, true, [](int32_t f) { return 30 + f * 6; }); return true;
+    // The surround of structures: plain, damaged, of a landing player and
+    // beside corridors.
+    case 10: *out = tileSet(ash, 105, true, [](int32_t f) { return 20 + f * 2; }); return true;
+    case 58: *out = tileSet(ash, 105, true, [](int32_t f) { return 10 + f; }); return true;
+    case 102: *out = tileSet(sand, 105, true, [](int32_t f) { return 20 + f * 2; }); return true;
+    case 121: *out = tileSet(ash, 105, true, [](int32_t f) { return 30 + f * 2; }); return true;
+    // Field A's inner ground, and the underlay under every ground tile.
+    case 15: *out = tileSet(sand, 68, true, [](int32_t f) { return 80 + f * 2; }); return true;
+    case 20: *out = tileSet(ash, 68, true, [](int32_t f) { return 40 + f * 3; }); return true;
+    // The joints where parts and corridors meet a structure.
+    case 132: *out = tileSet(ash, 8, true, [](int32_t f) { return 150 + f * 10; }); return true;
+    default: return false;
+    }
+}
 
 void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
     const support::Palette rust = rampPalette(5, 2, 1, 31, 22, 12);
@@ -76,12 +127,21 @@ void writeLandscapeTheme(KitFolder& kit, int32_t theme) {
     for (const ThemeSet& t : THEME_SETS) {
         Gm2Set set;
         switch (t.slot) {
-        case 255: set = tileSet(rust, GROUND_TILES, false, [](int32_t f) { return 40 + (f / 81 * 37) % 170; }); break;
-        case 119: set = tileSet(rust, 16, true, [](int32_t f) { return 10 + f * 3; }); break;
-        case 129: set = tileSet(stone, 16, true, [](int32_t f) { return 200 + f; }); break;
+        case 255: {
+            support::Palette ground = rust;
+            ground[SAMPLE_LANDMARK_INDEX] = SAMPLE_LANDMARK_COLOUR;
+            set = tileSet(ground, GROUND_TILES, false, [](int32_t f) { return 40 + (f / 81 * 37) % 170; });
+            // The sample map's landmark: its tile one flat colour.
+            set.images[static_cast<size_t>(sampleLandmarkFrame() - 1)] =
+                support::gm2TileImage(false, [](int32_t, int32_t, void*) { return SAMPLE_LANDMARK_INDEX; }, nullptr);
+            break;
+        }
+        case 119: set = blockSet(rust, 10); break;
+        case 129: set = blockSet(stone, 20); break;
         case 39: set = tileSet(stone, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
         case 40: set = tileSet(marsh, 68, false, [](int32_t f) { return 60 + f * 2; }); break;
-        case 3: set = tileSet(lava, 8, true, [](int32_t f) { return 120 + f * 12; }); break;
+        // Field B's edges, inner tiles and blocks.
+        case 3: set = tileSet(lava, 152, false, [](int32_t f) { return 120 + (f * 7) % 120; }); break;
         case 7: {
             // Item ground in 1-8 (with its half-size forms in 9-16), then the
             // rocks' frames of the ground items of kinds 1-4 up to 544.

@@ -151,6 +151,13 @@ Gm2Set partGlow(bool mask) {
         });
         set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     }
+    // Image 5: the flat shadow under a robot (peeps take 1-5 by their size).
+    Cells shadow(150, 150, mask ? opacity(0) : support::CELL_CLEAR);
+    for (int32_t y = -8; y <= 8; ++y)
+        for (int32_t x = -20; x <= 20; ++x)
+            if (x * x * 64 + y * y * 400 <= 25600)
+                shadow.set(75 + x, 75 + y, mask ? opacity(14) : static_cast<int32_t>(rgb555(2, 2, 3)));
+    set.images.push_back(streamImage(KIND_COLOUR_STREAM, shadow));
     return set;
 }
 

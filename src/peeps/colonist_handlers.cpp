@@ -1,0 +1,54 @@
+// The handlers of the colonist activities that the decisions, the work and
+// services, the meetings and the special states fill in. Until then each
+// keeps the frame correct: the peep stays in what it does.
+#include "peeps/activity_codes.h"
+#include "peeps/peep_record.h"
+
+int32_t PeepRecord::decideNextTask() {
+    // TODO: the idle colonist's choice of its next task (colonist decisions).
+    return 0;
+}
+
+void PeepRecord::runAtTileHandler(ColonistTick& t) {
+    // TODO: what a peep does at an ordered tile (colonist decisions); until
+    // then it is idle there.
+    activity = ACTIVITY_IDLE;
+    t.free = true;
+}
+
+void PeepRecord::runWorkHandler(ColonistTick&) {
+    // TODO: the phases of work at structures (work at structures).
+}
+
+void PeepRecord::runServiceHandler(ColonistTick&) {
+    // TODO: the phases of services and leisure (use of services and leisure).
+}
+
+void PeepRecord::runMeetingHandler(ColonistTick&) {
+    // TODO: meetings, conversations and the partners' bed (meetings and
+    // conversations).
+}
+
+void PeepRecord::runSpecialStateHandler(ColonistTick&) {
+    // TODO: the body carried by a fly, the fribulan's attack, guard duty,
+    // the worn-out android, breakdowns and the held peep (special states).
+}
+
+void PeepRecord::runCryoHandler() {
+    // TODO: cold storage in a cryo unit and the wait for one (special states).
+}
+
+void PeepRecord::runDeadColonist() {
+    // TODO: a dead colonist or tourist: the body and the wait for a cryo
+    // unit (special states).
+}
+
+int32_t PeepRecord::runFribulanTargetSearch() {
+    // TODO: the fribulan's look for a visible target (special states).
+    return 0;
+}
+
+void PeepRecord::resumeForcedMeeting() {
+    // TODO: the return to the saved social activity at the pending
+    // structure's first linked structure (meetings and conversations).
+}

@@ -1,0 +1,285 @@
+// The whole world at once: the reset that empties it for a new game or
+// map, the start that brings a loaded map into play, and the rotation.
+#include <cstring>
+
+#include "app/call_trace.h"
+#include "app/display.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
+#include "app/save_data_file.h"
+#include "flies/fly_pool.h"
+#include "peeps/peep_manager.h"
+#include "screens/in_game_interface.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
+#include "structures/structure_manager.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+#include "world/minimap.h"
+#include "world/timed_markers.h"
+#include "world/vegetation_manager.h"
+
+using app::traceStep;
+
+namespace {
+
+// The ground of an empty map: set 255, frame 1 on the outer row ends,
+// frame 2 on the inner ones, frame 3 elsewhere; layer 1 frame 1 of set 20.
+constexpr int32_t PLAIN_GROUND_SET = 255;
+constexpr int32_t PLAIN_GROUND_OUTER = 1;
+constexpr int32_t PLAIN_GROUND_INNER = 2;
+constexpr int32_t PLAIN_GROUND = 3;
+constexpr int32_t EMPTY_SECOND_SET = 20;
+constexpr int32_t EMPTY_SECOND_FRAME = 1;
+// The fog command's mode that leaves the whole map unseen.
+constexpr int32_t FOG_ALL_UNSEEN = 343;
+
+// The slot bounds a map starts with.
+constexpr int32_t START_FLY_BOUND = FLY_SLOTS;
+constexpr int32_t START_VEG_BOUND = VEG_RECORD_SLOTS;
+constexpr int32_t START_STRUCTURE_BOUND = STRUCTURE_SLOTS;
+
+void restartPathGenerations() {
+    gPathFinder.generation = 1;
+    std::memset(gMapGrid.generationStamps, 0, sizeof gMapGrid.generationStamps);
+}
+
+}  // namespace
+
+void MapGrid::clearMapLayers() {
+    for (SpriteLayer& layer : spriteLayers) {
+        std::memset(layer.frame, 0, sizeof layer.frame);
+        std::memset(layer.set, 0, sizeof layer.set);
+    }
+    std::memset(previewSpriteHead, 0, sizeof previewSpriteHead);
+    std::memset(reservedWords, 0, sizeof reservedWords);
+    std::memset(markerHead, 0, sizeof markerHead);
+    std::memset(peepCellHead, 0, sizeof peepCellHead);
+    std::memset(robotCellHead, 0, sizeof robotCellHead);
+    std::memset(flyCellHead, 0, sizeof flyCellHead);
+    std::memset(structureIndex, 0, sizeof structureIndex);
+    std::memset(networkStructureIndex, 0, sizeof networkStructureIndex);
+    std::memset(tileFlags, 0, sizeof tileFlags);
+    std::memset(groundDetail, 0, sizeof groundDetail);
+    std::memset(rebuildMark, 0, sizeof rebuildMark);
+    std::memset(vegIndex, 0, sizeof vegIndex);
+    std::memset(animObjectHead, 0, sizeof animObjectHead);
+    std::memset(damageMark, 0, sizeof damageMark);
+    std::memset(terrainCode, 0, sizeof terrainCode);
+    std::memset(tileFlags2, 0, sizeof tileFlags2);
+    std::memset(reservedBytes, 0, sizeof reservedBytes);
+    std::memset(structureTypeByte, 0, sizeof structureTypeByte);
+    std::memset(presenceBits, 0, sizeof presenceBits);
+    std::memset(edgeShape, 0, sizeof edgeShape);
+    std::memset(baseDistance, 0, sizeof baseDistance);
+    std::memset(trailMap, 0, sizeof trailMap);
+    std::memset(fog, 0, sizeof fog);
+    std::memset(surroundOwner, 0, sizeof surroundOwner);
+    std::memset(areaMark, 0, sizeof areaMark);
+    std::memset(forceField, 0, sizeof forceField);
+    std::memset(bridgeDistance, 0, sizeof bridgeDistance);
+    std::memset(light, 255, sizeof light);
+    // Every machine draws the same variants: the main cursor, slot by slot.
+    for (uint16_t& variant : tileVariant) variant = static_cast<uint16_t>(gRandomTable.next());
+    setRotation(MAP_ROTATION_0);
+    pendingRotation = NO_PENDING_ROTATION;
+}
+
+void MapGrid::resetWorld() {
+    emitterCount = 0;
+    emitterTickCounter = 0;
+    emitterCountdownA = 0;
+    emitterCountdownB = 0;
+    traceStep("MapGrid::clearMapLayers");
+    clearMapLayers();
+
+    traceStep("NoticeTimer stop");
+    gNoticeTimer.countdown = 0;
+    traceStep("GameSession::clearAll");
+    gGameSession.clearAll();
+    traceStep("clearBuildingDialogStamp");
+    clearBuildingDialogStamp();
+
+    traceStep("MapView::buildTables");
+    gMapView.buildTables();
+    gMapView.buildSlotRowTable();
+    gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
+
+    traceStep("MapGrid::markRowEnds");
+    markRowEnds();
+    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
+        const uint32_t f = tileFlags[slot];
+        const int32_t frame = f == TILE_EDGE_OUTER   ? PLAIN_GROUND_OUTER
+                              : f == TILE_EDGE_INNER ? PLAIN_GROUND_INNER
+                                                     : PLAIN_GROUND;
+        setTileSprites(slot, PLAIN_GROUND_SET, frame, EMPTY_SECOND_SET, EMPTY_SECOND_FRAME);
+    }
+
+    interfaceResetWord = 58;
+    traceStep("PathFinder::resetRebuildRows");
+    restartPathGenerations();
+    gPathFinder.resetRebuildRows(0);
+    if (restampPending != 0) restampStructures();
+    if (terrainPending != 0) rebuildTerrainSprites();
+
+    traceStep("MapGrid::setTileCursorMode");
+    setTileCursorMode(0);
+    tileCursorMode = 0;
+    tileCursorModeCopy = 0;
+
+    traceStep("StructureManager::clearAllRecords");
+    gStructureManager.clearAllRecords();
+    gStructureManager.clearAnimObjects();
+    traceStep("FlyPool::reset");
+    gFlyPool.reset();
+    traceStep("PeepManager::clearAllPeeps");
+    gPeepManager.clearAllPeeps();
+    gPeepManager.clearAllRobots();
+    gPeepManager.spawnPointCount = 0;
+    traceStep("VegetationManager::clear");
+    gVegetationManager.clear();
+    gVegetationManager.resetGrowthCycle();
+    traceStep("MissionManager::setDefaultEvents");
+    gMissionManager.setDefaultEvents();
+    traceStep("GameSession::resetPlayersForNewGame");
+    gGameSession.resetPlayersForNewGame();
+    gGameSession.clearPlayerNotes();
+    gGameSession.resetForNewMap();
+    gGameSession.initPlayerGoodsPrices();
+    gGameSession.resetDroidRequests();
+    gGameSession.resetRepairRequests();
+
+    traceStep("MapGrid::setFogAround");
+    // From slot 0 with radius index 0: no area is seen again.
+    setFogAround(0, MapView::firstXOfRow(0), 0, 0, FOG_ALL_UNSEEN);
+
+    traceStep("MapGrid::markAllForRebuild");
+    gFlyPool.reset();
+    markAllForRebuild();
+    restampPending = 1;
+    terrainPending = 1;
+    groundItemPlaced = 1;
+
+    traceStep("PathFinder::rebuildAllPassability");
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.zonesDirty = 1;
+    gPathFinder.relabelZones(1);
+    groundItemPlaced = 1;
+
+    traceStep("Minimap::drawTerrainRows");
+    gMinimap.drawTerrainRows(0, 100);
+    gMinimap.drawRowsHook(0, 100);
+    traceStep("resetInGameInterface");
+    resetInGameInterface();
+    traceStep("clearGolfAreaBits");
+    clearGolfAreaBits();
+    previewSpriteCount = 0;
+}
+
+void MapGrid::startMapPlay() {
+    const int32_t keptScrollX = gMapView.scrollX;
+    const int32_t keptScrollY = gMapView.scrollY;
+    traceStep("MapGrid::setRotation");
+    setRotation(rotation);
+    restartPathGenerations();
+    gMapView.scrollX = keptScrollX;
+    gMapView.scrollY = keptScrollY;
+    gMapView.clampScroll();
+    gMapView.buildTables();
+    gMapView.buildSlotRowTable();
+    clearBuildingDialogStamp();
+
+    gFlyPool.highWaterMark = START_FLY_BOUND;
+    gVegetationManager.slotBound = START_VEG_BOUND;
+    gStructureManager.slotBound = START_STRUCTURE_BOUND;
+
+    // The load check has put the playable size in its list; a file without
+    // one plays on the whole map.
+    traceStep("MapGrid::setPlayableSize");
+    fillPlayableSizeDefault();
+    if (!setPlayableSize(playableSize)) setPlayableSize(MAP_SIZE);
+    gMapView.buildSlotRowTable();
+    gPathFinder.buildBridgeDistanceMap();
+
+    setTileCursorMode(0);
+    tileCursorMode = 0;
+    tileCursorModeCopy = 0;
+    markAllForRebuild();
+    restampPending = 1;
+    terrainPending = 1;
+    groundItemPlaced = 1;
+
+    // The structures' and the flies' own rebinding runs in their blocks'
+    // fix-ups, as the file is applied; the peeps' needs the names first.
+    const int32_t loaded = static_cast<int32_t>(gSaveDataFile.loadedVersion);
+    const int32_t format = static_cast<int32_t>(gSaveDataFile.formatVersion);
+    traceStep("PeepManager::afterLoad");
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+
+    traceStep("StructureManager::balancePower");
+    for (int32_t p = 1; p <= 4; ++p) {
+        gStructureManager.networkDirty[p] = 1;
+        gStructureManager.balancePower(p);
+    }
+    gStructureManager.requestSightReapplyAll();
+
+    fillPlayableSizeDefault();
+    traceStep("VegetationManager::afterLoad");
+    gVegetationManager.afterLoad(loaded, format);
+    gGameSession.upgradeSavedData(loaded, format);
+
+    traceStep("PathFinder::rebuildAllPassability");
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.zonesDirty = 1;
+    gPathFinder.relabelZones(1);
+    gPathFinder.update();
+    // A map starts the breeze afresh; a saved game goes on with the cycle it
+    // carries, so that it plays on as it would have without the save.
+    if (gSaveDataFile.loadedWasMap != 0) gVegetationManager.resetGrowthCycle();
+    gGameSession.resetForNewMap();
+    collectEmitterTiles();
+
+    gPathFinder.relabelZones(1);
+    resetInGameInterface();
+    gNoticeTimer.countdown = 0;
+    gTimedMarkerList.clear();
+    gGameMode.paused = -1;
+
+    traceStep("GameSession::worldTick");
+    gGameSession.worldTick();
+
+    traceStep("PathFinder::placeAreaBorderPosts");
+    gPathFinder.relabelZones(1);
+    gPathFinder.placeAreaBorderPosts(1);
+    gMinimap.drawTerrainRows(0, 100);
+    gMinimap.drawRowsHook(0, 100);
+    collectEmitterTiles();
+    gStructureManager.golfPassFlag = 1;
+    blockingTerrainTimer = 0;
+    fieldBTimer = 0;
+    previewSpriteCount = 0;
+    rescanOccupiedTiles(1);
+}
+
+void MapGrid::setRotation(int32_t r) {
+    gMapView.pickViewCentre();
+    const MapRotation before = rotation;
+    rotation = isMapRotation(r) ? static_cast<MapRotation>(r) : MAP_ROTATION_0;
+    // Entrances lie where the rotation puts them, as a load marks them.
+    if (rotation != before) {
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+            if (gStructureManager.records[s].state == STRUCTURE_FREE) continue;
+            clearStructureEntrance(s, 1);
+            markStructureEntrance(s);
+        }
+    }
+    gMapView.recentre();
+    requestRebuild();
+}
+
+void MapGrid::applyPendingRotation() {
+    if (pendingRotation >= NO_PENDING_ROTATION || pendingRotation < 0) return;
+    setRotation(pendingRotation);
+    pendingRotation = NO_PENDING_ROTATION;
+}

@@ -1,0 +1,130 @@
+// The kit's sample map started in a real window: after a few frames the
+// landmark tile shows its flat colour on the X screen, one tile of it,
+// inside the window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/command_line.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "platform/sdl_session.h"
+#include "platform/sdl_window.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "support/temp_dir.h"
+#include "world/map_view.h"
+#include "xvfb_screen.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr int FRAMES = 12;
+
+// The landmark's 5-5-5 colour as the screen shows it: each channel widened.
+uint32_t landmarkOnScreen() {
+    const uint32_t c = datakit::SAMPLE_LANDMARK_COLOUR;
+    const uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+    return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
+}
+
+bool close(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -12 || d > 12) return false;
+    }
+    return true;
+}
+
+void drainEvents() {
+    platform::Event event;
+    while (platform::pollEvent(&event)) {
+    }
+}
+
+TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
+    support::TempDir screenDir;
+    windowtest::PrivateXvfb server;
+    std::string reason;
+    if (!server.start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir.path(), &reason))
+        GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    unsetenv("WAYLAND_DISPLAY");
+
+    support::resetGame();
+    const support::GameFolders folders;
+    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
+    support::resetGame();
+    ASSERT_TRUE(platform::startSdl());
+    gDisplay.installBackend(platform::sdlDisplayBackend());
+    platform::installEventSource(platform::sdlEventSource());
+    buildDefinitions();
+    gTextTable.load();
+    CommandLine line;
+    line.mapName = "sample";
+    testing::internal::CaptureStderr();
+    runStartup(line);
+    const bool started = startMapFromCommandLine(line.mapName);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    // The pointer of the private server may rest on an edge of the window:
+    // the view holds still, so the picture read back is the one the view
+    // describes.
+    gEdgeScroll.speedBasis = 0;
+
+    windowtest::ScreenShot shot;
+    int found = 0;
+    long sumX = 0, sumY = 0;
+    for (int attempt = 0; attempt < 40 && found == 0; ++attempt) {
+        for (int f = 0; f < FRAMES; ++f) {
+            drainEvents();
+            runFrame();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!windowtest::readScreenShot(server.screenFile(), &shot, &reason)) continue;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (!close(shot.at(x, y), landmarkOnScreen())) continue;
+                ++found;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    EXPECT_EQ(gGameMode.state, 14);
+    ASSERT_GT(found, 0) << "the landmark's colour is nowhere on the screen";
+    // One tile's worth of pixels, inside the window: the colour is the
+    // landmark's alone.
+    gDisplay.refreshClientRect();
+    const DisplayRect& client = gDisplay.clientRect;
+    const double sx = static_cast<double>(client.right - client.left) / gDisplay.modeWidth;
+    const double sy = static_cast<double>(client.bottom - client.top) / gDisplay.modeHeight;
+    EXPECT_GE(found, static_cast<int>(32 * 16 / 2 * sx * sy * 0.75)) << found;
+    EXPECT_LE(found, static_cast<int>(32 * 16 / 2 * sx * sy * 1.5)) << found;
+    const double cx = static_cast<double>(sumX) / found;
+    const double cy = static_cast<double>(sumY) / found;
+    EXPECT_GE(cx, client.left);
+    EXPECT_LT(cx, client.right);
+    EXPECT_GE(cy, client.top);
+    EXPECT_LT(cy, client.bottom);
+
+    runShutdown();
+    gDisplay.reset();
+    gDisplay.installBackend(platform::nullDisplayBackend());
+    platform::installEventSource(platform::emptyEventSource());
+}
+
+}  // namespace
