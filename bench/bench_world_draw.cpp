@@ -41,6 +41,7 @@
 #include "support/temp_dir.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/minimap.h"
 #include "world/vegetation_manager.h"
 
 namespace {
@@ -458,6 +459,44 @@ void BM_ClearingThePreviewTiles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClearingThePreviewTiles)->Unit(benchmark::kMicrosecond);
+
+// The minimap at a playable size of 500 over the same scene: one band of
+// the progressive redraw (goal 0.25 ms), the whole picture (goal 2.5 ms)
+// and the panel at display size 3 (goal 0.1 ms).
+void BM_MinimapOneBand(benchmark::State& state) {
+    buildScene(0);
+    int32_t band = 0;
+    for (auto _ : state) {
+        gMinimap.drawTerrainRows(band, 10);
+        band = (band + 10) % 100;
+        benchmark::DoNotOptimize(gMinimap.picture);
+    }
+}
+BENCHMARK(BM_MinimapOneBand)->Unit(benchmark::kMicrosecond);
+
+void BM_MinimapWholePicture(benchmark::State& state) {
+    buildScene(0);
+    for (auto _ : state) {
+        gMinimap.drawTerrainRows(0, 100);
+        benchmark::DoNotOptimize(gMinimap.picture);
+    }
+}
+BENCHMARK(BM_MinimapWholePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_MinimapPanelDisplaySize3(benchmark::State& state) {
+    buildScene(0);
+    gMinimap.drawTerrainRows(0, 100);
+    for (int32_t s = 1; s < MAP_TILE_COUNT; s += 97) gMapGrid.peepCellHead[s] = 1;
+    gDisplay.displaySize = 3;
+    gMapView.setViewArea(0, 0, 1280, 1024);
+    for (auto _ : state) {
+        gMinimap.redrawRequest = 1;
+        gMinimap.drawFrame(1280 - 160, 1024 - 160, 150, 150);
+        benchmark::DoNotOptimize(displayPixels().data());
+    }
+    for (int32_t s = 1; s < MAP_TILE_COUNT; s += 97) gMapGrid.peepCellHead[s] = 0;
+}
+BENCHMARK(BM_MinimapPanelDisplaySize3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
+#include "world/minimap.h"
 #include "world/timed_markers.h"
 #include "world/vegetation_manager.h"
 
@@ -50,6 +51,7 @@ void GameSession::worldTick() {
         gVegetationManager.tick();
         gVegetationManager.tickGroundItems();
     }
+    gMinimap.expireBlips();
     gFlyPool.meteorShower.update();
     gFlyPool.updateAll();
     if (running) {

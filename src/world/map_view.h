@@ -235,6 +235,10 @@ public:
     void drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int32_t slot);
     // The hover information boxes after the world draw.
     void drawHoverBoxes();
+    // What removing a structure of the type pays back: the price up to an
+    // age of 400 ticks, then falling to a quarter over 8,400 ticks; nothing
+    // for a corridor piece.
+    static int32_t structureRefund(int32_t type, int32_t price, int32_t age);
 
     // ---- Beams, timed icons and markers (view_marks.cpp) ---------------------------
     Beam beams[BEAM_SLOTS] = {};

@@ -708,7 +708,19 @@ void WorldWalker::afterPasses() {
 void MapView::drawWorld() { WorldWalker(*this).run(); }
 
 void MapView::drawHoverBoxes() {
-    // TODO: hover boxes (the minimap-and-hover work).
+    // TODO: hover boxes (the minimap-and-hover work); only the refund of
+    // the removal box (structureRefund) is built.
+}
+
+int32_t MapView::structureRefund(int32_t type, int32_t price, int32_t age) {
+    constexpr int32_t CORRIDOR_PIECE = 93;
+    constexpr int32_t FULL_PRICE_AGE = 400;
+    constexpr int32_t FALL_TICKS = 8400;
+    if (type == CORRIDOR_PIECE) return 0;
+    if (age < FULL_PRICE_AGE) return price;
+    const int32_t a = age - FULL_PRICE_AGE;
+    if (a >= FALL_TICKS) return price / 4;
+    return static_cast<int32_t>((static_cast<int64_t>(FALL_TICKS - 3 * a / 4) * price) / FALL_TICKS);
 }
 
 void MapView::resetVisibleLightAndMarks() {

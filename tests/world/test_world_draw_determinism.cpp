@@ -15,6 +15,7 @@
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "session/game_session.h"
+#include "world/minimap.h"
 #include "world/world_draw_fixture.h"
 
 namespace {
@@ -63,6 +64,11 @@ protected:
             gMouseInput.x = 37 * t % 800;
             gMouseInput.y = 23 * t % 600;
             gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
+            // The minimap redraws in bands and its panel follows the view.
+            if (t % 12 == 0) gMinimap.restartRedraw(1);
+            gMinimap.redrawRequest = t % 2;
+            gMinimap.drawFrame(640, 440, 150, 150);
+            gMapView.drawHoverBoxes();
         }
     }
 
