@@ -16,6 +16,7 @@
 #include "app/display.h"
 #include "app/interface_colours.h"
 #include "bench_arguments.h"
+#include "bench_display.h"
 #include "content/sprite_set_names.h"
 #include "gfx/animation_def.h"
 #include "gfx/draw_state.h"
@@ -42,14 +43,6 @@ constexpr int32_t LIFT = 8;
 constexpr double GOAL_RATIO = 1.5;
 constexpr double GOAL_MS = 2.0;
 
-std::vector<uint16_t>& backBuffer() {
-    static std::vector<uint16_t> pixels(static_cast<size_t>(BACK_BUFFER_WIDTH) * (BACK_BUFFER_ROWS + 2));
-    return pixels;
-}
-std::vector<uint16_t>& displayPixels() {
-    static std::vector<uint16_t> pixels(static_cast<size_t>(1280) * 1024);
-    return pixels;
-}
 
 // An upright figure: an ellipse of w x h, clear around it.
 std::vector<int32_t> figure(int32_t w, int32_t h, int32_t value) {
@@ -131,22 +124,7 @@ Scene& scene() {
         buildInterfaceColoursFor(PIXEL_FORMAT_565);
         buildDefinitions();
         if (!gGfxManager.setBufferSizes(4000000, 1000000)) std::fprintf(stderr, "no image buffers\n");
-        TargetSurface back;
-        back.pixels = backBuffer().data() + BACK_BUFFER_WIDTH;
-        back.width = BACK_BUFFER_WIDTH;
-        back.height = BACK_BUFFER_ROWS;
-        back.pitch = BACK_BUFFER_WIDTH * 2;
-        back.rowsAbove = 1;
-        back.rowsBelow = 1;
-        TargetSurface display;
-        display.pixels = displayPixels().data();
-        display.width = 1280;
-        display.height = 1024;
-        display.pitch = 1280 * 2;
-        gGfxManager.useSurfaces(display, back);
-        gDisplay.displaySize = DISPLAY_1280X1024;
-        gDisplay.modeWidth = 1280;
-        gDisplay.modeHeight = 1024;
+        useBenchDisplay();
         static support::SmallWorld world(500);
         world.seeAll();
         gMapView.setViewArea(0, 0, 1280, 1024);
@@ -230,7 +208,7 @@ void BM_RegisterAndDrawPeopleAndRobots(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         drawPeopleFrame(s);
-        benchmark::DoNotOptimize(backBuffer().data());
+        benchmark::DoNotOptimize(benchBackBuffer().data());
     }
     const double us = usPerIteration(start, state);
     gPeopleUs = gPeopleUs == 0 ? us : std::min(gPeopleUs, us);
@@ -277,7 +255,7 @@ void BM_BareBlitsOfTheSameImages(benchmark::State& state) {
                 gGfxManager.blit16(b.x, b.y, b.w, b.h, b.data);
             }
         }
-        benchmark::DoNotOptimize(backBuffer().data());
+        benchmark::DoNotOptimize(benchBackBuffer().data());
     }
     const double us = usPerIteration(start, state);
     gBareUs = gBareUs == 0 ? us : std::min(gBareUs, us);

@@ -21,6 +21,7 @@
 #include "app/input.h"
 #include "app/interface_colours.h"
 #include "bench_arguments.h"
+#include "bench_display.h"
 #include "content/anim_object_tag_lists.h"
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
@@ -121,14 +122,6 @@ void loadTileSet(int32_t slot, int32_t first, const support::Gm2Set& set) {
         std::fprintf(stderr, "set %d was refused\n", slot);
 }
 
-std::vector<uint16_t>& backBuffer() {
-    static std::vector<uint16_t> pixels(static_cast<size_t>(BACK_BUFFER_WIDTH) * (BACK_BUFFER_ROWS + 2));
-    return pixels;
-}
-std::vector<uint16_t>& displayPixels() {
-    static std::vector<uint16_t> pixels(static_cast<size_t>(1280) * 1024);
-    return pixels;
-}
 
 // The animated-object definitions that structures put down.
 constexpr int32_t PART_DEFS[] = {ANIM_OBJECT_DOOR, ANIM_OBJECT_LIGHTS, ANIM_OBJECT_MACHINE, ANIM_OBJECT_PART_LAMP,
@@ -146,22 +139,7 @@ void buildScene(int32_t halfSize) {
     loadTileSet(GROUND_SET, 41900, tileSet(90));
     loadTileSet(LOOK_SET, 39944, tileSet(150));
 
-    TargetSurface back;
-    back.pixels = backBuffer().data() + BACK_BUFFER_WIDTH;
-    back.width = BACK_BUFFER_WIDTH;
-    back.height = BACK_BUFFER_ROWS;
-    back.pitch = BACK_BUFFER_WIDTH * 2;
-    back.rowsAbove = 1;
-    back.rowsBelow = 1;
-    TargetSurface display;
-    display.pixels = displayPixels().data();
-    display.width = 1280;
-    display.height = 1024;
-    display.pitch = 1280 * 2;
-    gGfxManager.useSurfaces(display, back);
-    gDisplay.displaySize = DISPLAY_1280X1024;
-    gDisplay.modeWidth = 1280;
-    gDisplay.modeHeight = 1024;
+    useBenchDisplay();
 
     support::SmallWorld world(500);
     MapGrid& g = gMapGrid;
@@ -308,7 +286,7 @@ void drawFrames(benchmark::State& state, int32_t halfSize) {
     for (auto _ : state) {
         gMapView.resetVisibleLightAndMarks();
         gMapView.drawWorld();
-        benchmark::DoNotOptimize(backBuffer().data());
+        benchmark::DoNotOptimize(benchBackBuffer().data());
     }
     // Of the repetitions, the least disturbed one counts.
     const double ms = elapsedMs(start) / static_cast<double>(state.iterations());
@@ -365,7 +343,7 @@ void BM_Plain16BitBlitOfTheFramesImages(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const Blit& b : blits) gGfxManager.blit16(b.x, b.y, b.w, b.h, b.data);
-        benchmark::DoNotOptimize(backBuffer().data());
+        benchmark::DoNotOptimize(benchBackBuffer().data());
     }
     const double rate = static_cast<double>(pixels) * static_cast<double>(state.iterations()) / elapsedMs(start);
     gMeasured.blitPixelsPerMs = std::max(gMeasured.blitPixelsPerMs, rate);
@@ -492,7 +470,7 @@ void BM_MinimapPanelDisplaySize3(benchmark::State& state) {
     for (auto _ : state) {
         gMinimap.redrawRequest = 1;
         gMinimap.drawFrame(1280 - 160, 1024 - 160, 150, 150);
-        benchmark::DoNotOptimize(displayPixels().data());
+        benchmark::DoNotOptimize(benchDisplayPixels().data());
     }
     for (int32_t s = 1; s < MAP_TILE_COUNT; s += 97) gMapGrid.peepCellHead[s] = 0;
 }
