@@ -38,7 +38,7 @@ constexpr int32_t ROUTE_PICK_TRIES = 10;
 constexpr int32_t ROUTE_PICK_SPREAD = 6;
 // A route tile 2 + r steps from the start is entry count - 3 - r.
 constexpr int32_t ROUTE_PICK_FIRST_OFFSET = 3;
-constexpr int32_t GROUND_ITEM_KIND_SEEDBED = 5;
+constexpr int32_t SEED_TAKING_ITEM_KIND = 5;
 constexpr uint32_t TILE_NOT_FOR_SEED = 0x200236b0;
 constexpr int32_t ZONE_TILE_SEARCH_LEVEL = 6;
 constexpr int32_t FARMER_LIST_SLOTS = 100;
@@ -151,7 +151,7 @@ void scanApproachRing(const StructureRecord& s, int32_t footprint, int32_t ring,
     }
 }
 
-// A tile a seed may take: moon grass, a seedbed, or bare open ground.
+// A tile a seed may take: moon grass, ground under an item of kind 5, or bare open ground.
 bool seedMayTake(int32_t slot) {
     const int32_t entry = gMapGrid.vegIndex[slot];
     if (entry == 0) return (gMapGrid.tileFlags[slot] & TILE_NOT_FOR_SEED) == 0;
@@ -161,7 +161,7 @@ bool seedMayTake(int32_t slot) {
     }
     const int32_t item = entry - GROUND_ITEM_INDEX_BASE;
     return item > 0 && item < GROUND_ITEM_SLOTS &&
-           gVegetationManager.groundItems[item].kind == GROUND_ITEM_KIND_SEEDBED;
+           gVegetationManager.groundItems[item].kind == SEED_TAKING_ITEM_KIND;
 }
 
 }  // namespace
