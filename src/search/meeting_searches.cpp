@@ -18,9 +18,9 @@ constexpr int32_t PAIR_ROOM_LAST = 141;
 constexpr int32_t DAMAGE_UNUSABLE = 100;
 constexpr int32_t PAIR_CHECKS_PLACES = 1;
 
-}  // namespace
-
-int32_t PathFinder::meetingPairOrder(int32_t mode, int32_t length, int32_t* order) {
+// The order in which the pairs (i, i + 2) of a route of `length` entries
+// are tried: the i values into `order` (room for `length`); their count.
+int32_t meetingPairOrder(int32_t mode, int32_t length, int32_t* order) {
     int32_t n = 0;
     switch (mode) {
         case 1:  // from the first peep's end
@@ -40,15 +40,19 @@ int32_t PathFinder::meetingPairOrder(int32_t mode, int32_t length, int32_t* orde
     return n;
 }
 
+}  // namespace
+
 int32_t PathFinder::findMeetingTiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mode) {
     if (mode < 0 || mode > 2 || MapView::isOnMap(x1, y1) == 0 || MapView::isOnMap(x2, y2) == 0) return 0;
+    int32_t (*const cellBeside)(int32_t, int32_t) =
+        meetingCellTest != nullptr ? meetingCellTest : findCorridorCellBeside;
     if (x1 == x2 && y1 == y2) {
         const int32_t cell = MapView::tileToSlot(x1, y1);
         for (const auto& d : SAME_TILE_OFFSETS) {
             const int32_t x = x1 + d[0];
             const int32_t y = y1 + d[1];
             if (MapView::isOnMap(x, y) == 0) continue;
-            const int32_t c = findCorridorCellBeside(cell, MapView::tileToSlot(x, y));
+            const int32_t c = cellBeside(cell, MapView::tileToSlot(x, y));
             if (c == 0) continue;
             secondX = x1;
             secondY = y1;
@@ -66,7 +70,7 @@ int32_t PathFinder::findMeetingTiles(int32_t x1, int32_t y1, int32_t x2, int32_t
     const int32_t tries = meetingPairOrder(mode, length, order);
     for (int32_t k = 0; k < tries; ++k) {
         const int32_t i = order[k];
-        const int32_t c = findCorridorCellBeside(static_cast<int32_t>(route[i]), static_cast<int32_t>(route[i + 2]));
+        const int32_t c = cellBeside(static_cast<int32_t>(route[i]), static_cast<int32_t>(route[i + 2]));
         if (c == 0) continue;
         MapView::slotToTile(static_cast<int32_t>(route[i]), &secondX, &secondY);
         MapView::slotToTile(c, &chosenX, &chosenY);

@@ -447,10 +447,9 @@ public:
     // free places); its slot, also in foundStructure, or 0.
     int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
-    // The order in which findMeetingTiles tries the route pairs (i, i + 2)
-    // on a route of `length` entries for a mode: the i values into `order`
-    // (room for `length` entries); returns how many.
-    static int32_t meetingPairOrder(int32_t mode, int32_t length, int32_t* order);
+    // The corridor-cell test the meeting search asks of each pair of tiles;
+    // null is the peep manager's findCorridorCellBeside (tests record it).
+    int32_t (*meetingCellTest)(int32_t cellA, int32_t cellB) = nullptr;
     // The structure that best serves the peep's interests within the level:
     // the liking of its interest less level / 8, strictly better wins; a
     // free social piece's room ends the search at once. Also foundStructure.
