@@ -57,7 +57,7 @@ struct NeedSearch : Limited {
     bool beyondLimit(int32_t level) const { return !unlimited && level > maxLevel; }
     FloodVerdict take(const FloodTile& t) {
         const int32_t s = gMapGrid.structureIndex[t.slot];
-        if (s == 0) return FloodVerdict::Expand;
+        if (s == 0 || !gPathFinder.firstJudgement(s)) return FloodVerdict::Expand;
         int32_t liking = 0;
         const NeedVerdict v = judgeStructureForNeed(s, player, *peep, fribulan, &liking);
         if (v.room != 0) {
@@ -118,6 +118,7 @@ int32_t PathFinder::findStructureForPeepNeed(int32_t player, int32_t x, int32_t 
     search.player = player;
     search.peep = p;
     search.fribulan = kind != nullptr && kind->isFribulanKind != 0;
+    beginJudgements();
     flood(MapView::tileToSlot(x, y), y, x, search);
     foundStructure = search.found != 0 ? search.found : search.bestStructure;
     return foundStructure;
@@ -136,6 +137,7 @@ int32_t PathFinder::findStructureWithFreePlace(int32_t player, int32_t x, int32_
     search.player = player;
     search.peep = p;
     search.fribulan = kind != nullptr && kind->isFribulanKind != 0;
+    beginJudgements();
     flood(MapView::tileToSlot(x, y), y, x, search);
     foundStructure = search.found;
     return foundStructure;
@@ -153,6 +155,7 @@ int32_t PathFinder::findNearestLeisureStructure(int32_t peep, int32_t, int32_t c
         int32_t found = 0;
         FloodVerdict take(const FloodTile& t) {
             const int32_t s = gMapGrid.structureIndex[t.slot];
+            if (!gPathFinder.firstJudgement(s)) return FloodVerdict::Expand;
             const StructureRecord* r = gStructureManager.structureAt(s);
             if (r == nullptr || !isLiveState(r->state) || r->operating == 0) return FloodVerdict::Expand;
             if (!inLeisureCategory(r->typeCopy(), category)) return FloodVerdict::Expand;
@@ -167,6 +170,7 @@ int32_t PathFinder::findNearestLeisureStructure(int32_t peep, int32_t, int32_t c
     } search;
     search.maxLevel = LEISURE_SEARCH_LEVEL;
     search.category = category;
+    beginJudgements();
     flood(MapView::tileToSlot(p->tileX, p->tileY), p->tileY, p->tileX, search);
     return search.found != 0 ? search.found : search.remembered;
 }

@@ -99,7 +99,9 @@ int32_t PathFinder::findStructureForPair(int32_t peepA, int32_t peepB, int32_t m
         int32_t found = 0;
         static bool beyondLimit(int32_t level) { return level > PAIR_SEARCH_LEVEL; }
         FloodVerdict take(const FloodTile& t) {
-            const StructureRecord* s = gStructureManager.structureAt(gMapGrid.structureIndex[t.slot]);
+            const int32_t slot = gMapGrid.structureIndex[t.slot];
+            if (!gPathFinder.firstJudgement(slot)) return FloodVerdict::Expand;
+            const StructureRecord* s = gStructureManager.structureAt(slot);
             if (s == nullptr || !isLiveState(s->state)) return FloodVerdict::Expand;
             const int32_t room = liveLink(*s, 0);
             const StructureRecord* r = gStructureManager.structureAt(room);
@@ -116,6 +118,7 @@ int32_t PathFinder::findStructureForPair(int32_t peepA, int32_t peepB, int32_t m
     search.peepA = peepA;
     search.peepB = peepB;
     search.checkPlaces = mode == PAIR_CHECKS_PLACES;
+    beginJudgements();
     flood(MapView::tileToSlot(x, y), y, x, search);
     if (search.found == 0) return 0;
     foundStructure = search.found;

@@ -447,6 +447,24 @@ public:
     // free places); its slot, also in foundStructure, or 0.
     int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
+    // The structure searches judge each structure once, on its first tile
+    // taken (later tiles are no nearer): the round each slot was last
+    // judged in. Scratch, never saved.
+    static constexpr int32_t JUDGED_SLOTS = 3000;
+    uint32_t judgedRound[JUDGED_SLOTS] = {};
+    uint32_t judgeRound = 0;
+    void beginJudgements() {
+        if (++judgeRound == 0) {
+            for (uint32_t& r : judgedRound) r = 0;
+            judgeRound = 1;
+        }
+    }
+    // True the first time the round meets the slot (1-2999).
+    bool firstJudgement(int32_t structure) {
+        if (structure <= 0 || structure >= JUDGED_SLOTS || judgedRound[structure] == judgeRound) return false;
+        judgedRound[structure] = judgeRound;
+        return true;
+    }
     // The corridor-cell test the meeting search asks of each pair of tiles;
     // null is the peep manager's findCorridorCellBeside (tests record it).
     int32_t (*meetingCellTest)(int32_t cellA, int32_t cellB) = nullptr;
