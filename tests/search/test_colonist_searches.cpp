@@ -13,9 +13,11 @@
 #include "app/random_table.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
+#include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "support/game_reset.h"
+#include "support/maze_map.h"
 #include "support/small_world.h"
 #include "support/test_structure_types.h"
 #include "world/map_grid.h"
@@ -538,6 +540,44 @@ TEST_F(ColonistSearchTest, MeetingPairsAreTriedInEachModesOrder) {
     corridor(PX, PY, 3);
     EXPECT_EQ(f.findMeetingTiles(PX, PY, PX + 9, PY, 0), 0);
     EXPECT_TRUE(gAsked.empty());
+    f.meetingCellTest = nullptr;
+}
+
+TEST_F(ColonistSearchTest, ARouteOfMoreThan800TilesKeepsItsFirst800EntriesForTheMeeting) {
+    const support::Maze maze = support::buildMaze(7);
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    PathFinder& f = gPathFinder;
+    f.meetingCellTest = recordCellTest;
+    gAccepted.clear();
+    // An open tile far along the maze from its start.
+    int32_t gx = -1;
+    int32_t gy = -1;
+    for (int32_t y = 1; y < MAP_SIZE && gx < 0; y += 2) {
+        for (int32_t x = 1; x < MAP_SIZE && gx < 0; x += 2) {
+            if (MapView::isOnMap(x, y) == 0 || (SmallWorld::flags(x, y) & TILE_BLOCKING) != 0) continue;
+            if (std::abs(x - maze.startX) + std::abs(y - maze.startY) < 60) continue;
+            gAsked.clear();
+            f.findMeetingTiles(maze.startX, maze.startY, x, y, 2);
+            if (f.pathCodeCount == ROUTE_LIST_ENTRIES) {
+                gx = x;
+                gy = y;
+            }
+        }
+    }
+    ASSERT_GE(gx, 0) << "no route of more than 800 tiles in the maze";
+    ASSERT_EQ(gAsked.size(), static_cast<size_t>(ROUTE_LIST_ENTRIES - 2));
+    EXPECT_EQ(gAsked.front().first, slot(gx, gy)) << "the list starts at the second peep";
+    // Each pair is two steps apart along the route.
+    for (size_t i = 0; i + 2 < gAsked.size(); ++i) ASSERT_EQ(gAsked[i].second, gAsked[i + 2].first) << i;
+    // A walker's path over the same route is refused instead.
+    uint8_t buffer[PATH_BUFFER_BYTES] = {};
+    f.setPathBuffer(buffer);
+    f.startX = maze.startX;
+    f.startY = maze.startY;
+    f.goalX = gx;
+    f.goalY = gy;
+    EXPECT_EQ(f.findPath(1), 0);
     f.meetingCellTest = nullptr;
 }
 
