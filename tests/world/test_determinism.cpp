@@ -616,9 +616,9 @@ int32_t gMeetingFinds = 0;
 int32_t gWanderMoves = 0;
 
 // Every tick the colonists ask for a need, a free place, a leisure
-// structure, a pair's structure and meeting tiles, with the answers folded
-// into the compared value; a wander and an outdoor pick draw from the main
-// cursor; once a colonist is put out of a zone of one tile.
+// structure, a pair's structure and meeting tiles, in turn, with the answers
+// folded into the compared value; a wander and an outdoor pick draw from the
+// main cursor; once a colonist is put out of a zone of one tile.
 // The scenario's own types, for a definition the script changes.
 support::ScopedStructureTypes* gScenarioTypes = nullptr;
 
@@ -652,22 +652,27 @@ void colonistSearchTick(int32_t t) {
         gColonistFinds = gMeetingFinds = gWanderMoves = 0;
         giveAnInterest();
     }
-    for (const int32_t s : {ARDIS, BEXLEY, CORWIN, MARISOL}) {
-        const PeepRecord& p = gPeepManager.peeps[s];
-        int32_t found = f.findStructureForPeepNeed(p.owner, p.tileX, p.tileY, 30, s);
-        if (found == 0) found = f.findStructureWithFreePlace(p.owner, p.tileX, p.tileY, s);
-        gColonistFinds += found != 0 ? 1 : 0;
-        fold(found);
-        fold(f.findNearestLeisureStructure(s, 0, (t + s) % 6));
-    }
-    fold(f.findStructureForPair(ARDIS, BEXLEY, 1));
+    // One colonist a tick asks for a need; the searches that may flood the
+    // whole map take turns: a free place when the need found nothing, a
+    // leisure structure, a pair's structure.
+    static constexpr int32_t ASKING[4] = {ARDIS, BEXLEY, CORWIN, MARISOL};
+    const int32_t s = ASKING[t % 4];
+    const PeepRecord& p = gPeepManager.peeps[s];
+    int32_t found = f.findStructureForPeepNeed(p.owner, p.tileX, p.tileY, 30, s);
+    if (found == 0 && t % 5 == 1) found = f.findStructureWithFreePlace(p.owner, p.tileX, p.tileY, s);
+    gColonistFinds += found != 0 ? 1 : 0;
+    fold(found);
+    if (t % 5 == 3) fold(f.findNearestLeisureStructure(ASKING[(t + 1) % 4], 0, t % 6));
+    if (t % 5 == 0) fold(f.findStructureForPair(ARDIS, BEXLEY, 1));
     const PeepRecord& a = gPeepManager.peeps[ARDIS];
     const PeepRecord& b = gPeepManager.peeps[MARISOL];
-    const int32_t met = f.findMeetingTiles(a.tileX, a.tileY, b.tileX, b.tileY, t % 3);
-    gMeetingFinds += met;
-    fold(met);
-    fold(f.secondX * 1000 + f.secondY);
-    fold(f.chosenX * 1000 + f.chosenY);
+    if (t % 2 == 0) {
+        const int32_t met = f.findMeetingTiles(a.tileX, a.tileY, b.tileX, b.tileY, t / 2 % 3);
+        gMeetingFinds += met;
+        fold(met);
+        fold(f.secondX * 1000 + f.secondY);
+        fold(f.chosenX * 1000 + f.chosenY);
+    }
     f.pickRandomWanderTile(BEXLEY);
     const PeepRecord& w = gPeepManager.peeps[BEXLEY];
     gWanderMoves += f.pickX != w.tileX || f.pickY != w.tileY ? 1 : 0;
