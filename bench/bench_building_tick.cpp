@@ -11,10 +11,14 @@
 // after player 1 switches power class 1 off (every class-1 consumer loses
 // power in one balance and asks its neighbours for their sight), and the
 // first tick after a load (every structure takes its sight out and applies
-// it again, every player's power balanced).
+// it again, every player's power balanced). Over the same full manager, on
+// ground whose passability and zones are worked out, the queries colonists
+// ask on every decision are timed per call beside a plain scan that reads
+// the state, owner and type of every record, and their ratios to it printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/compressor.h"
@@ -22,6 +26,7 @@
 #include "app/game_mode.h"
 #include "app/save_format.h"
 #include "peeps/peep_manager.h"
+#include "search/path_finder.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -206,7 +211,109 @@ void BM_BuildingTickWithoutBehaviour(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildingTickWithoutBehaviour)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// Prints each tick's share of the 25 ms tick.
+// ---- The queries colonists ask ----------------------------------------------------
+
+// The full manager on walkable ground: passability and zones worked out,
+// every structure working, every food counter serving, every other user
+// place free, and 64 of the
+// peeps the staffing made moved onto open tiles of the zones, to ask in turn.
+std::vector<int32_t> gAskers;
+
+void queryManager() {
+    if (!gAskers.empty()) return;
+    fullManager();
+    StructureManager& m = gStructureManager;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (!isLiveState(r.state)) continue;
+        // A working base: interior structures work here without their domes.
+        r.operating = 1;
+        if (r.type() == 19) r.stockCount = 5;
+        const StructureTypeDef& def = *r.def();
+        AnimObject* o = m.validPart(r, def.userPartFirst);
+        if (o != nullptr && slot % 2 == 0) o->userSlot = 0;
+    }
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    uint32_t seed = 777;
+    for (int32_t s = 1; s < PEEP_SLOTS && gAskers.size() < 64; ++s) {
+        PeepRecord& p = gPeepManager.peeps[s];
+        if (p.state == PEEP_FREE) continue;
+        for (int32_t tries = 0; tries < 1000; ++tries) {
+            seed = seed * 1103515245u + 12345u;
+            const int32_t x = 60 + static_cast<int32_t>((seed >> 8) % 380);
+            const int32_t y = 60 + static_cast<int32_t>((seed >> 20) % 380);
+            if (!isDiamondTile(x, y)) continue;
+            const int32_t cell = support::SmallWorld::slot(x, y);
+            if (gMapGrid.structureIndex[cell] != 0 || gMapGrid.zoneMap[cell] == 0) continue;
+            p.moveToPosition(x * 8, y * 8, 8);
+            gAskers.push_back(s);
+            break;
+        }
+    }
+}
+
+int32_t asker(int64_t i) { return gAskers[static_cast<size_t>(i) % gAskers.size()]; }
+
+void BM_QueryPlainScan(benchmark::State& state) {
+    queryManager();
+    int64_t i = 0;
+    for (auto _ : state) {
+        const StructureManager& m = gStructureManager;
+        const int32_t owner = gPeepManager.peeps[asker(i++)].owner;
+        int32_t seen = 0;
+        for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+            const StructureRecord& r = m.records[slot];
+            seen += isLiveState(r.state) && r.owner == owner && r.type() != 0;
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+BENCHMARK(BM_QueryPlainScan)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryFindNearestAmenities(benchmark::State& state) {
+    queryManager();
+    int64_t i = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const AmenityChoice a = gStructureManager.findNearestAmenities(asker(i++));
+        found += a.medicalBay != 0 || a.eatery != 0 || a.shower != 0 || a.cashMachineOrBridge != 0 ||
+                 a.likedAmenityFree != 0;
+    }
+    // The share of the calls that found an amenity within reach.
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(i > 0 ? i : 1);
+}
+BENCHMARK(BM_QueryFindNearestAmenities)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryFindWorkplaceForJob(benchmark::State& state) {
+    queryManager();
+    int64_t i = 0;
+    for (auto _ : state) {
+        const PeepRecord& p = gPeepManager.peeps[asker(i)];
+        benchmark::DoNotOptimize(gStructureManager.findWorkplaceForJob(p.owner, 1 + static_cast<int32_t>(i % 25), 0, 0));
+        ++i;
+    }
+}
+BENCHMARK(BM_QueryFindWorkplaceForJob)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryFindNearestEatery(benchmark::State& state) {
+    queryManager();
+    int64_t i = 0;
+    int64_t found = 0;
+    for (auto _ : state) found += gStructureManager.findNearestEatery(asker(i++)) != 0;
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(i > 0 ? i : 1);
+}
+BENCHMARK(BM_QueryFindNearestEatery)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryPickRandomStructure(benchmark::State& state) {
+    queryManager();
+    int64_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(gStructureManager.pickRandomStructure(1 + static_cast<int32_t>(i++ % 4)));
+}
+BENCHMARK(BM_QueryPickRandomStructure)->Unit(benchmark::kMicrosecond);
+
+// Prints each tick's share of the 25 ms tick, and each query's cost as a
+// multiple of the plain scan's.
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -214,6 +321,14 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             const double us = run.GetAdjustedRealTime();
+            const std::string name = run.benchmark_name();
+            if (name.rfind("BM_Query", 0) == 0) {
+                if (name == "BM_QueryPlainScan") plainScanUs_ = us;
+                else if (plainScanUs_ > 0)
+                    std::printf("%s: %.2f us per call, %.2f times the plain scan (goal: at most 4)\n", name.c_str(), us,
+                                us / plainScanUs_);
+                continue;
+            }
             std::printf("%s: %.1f us per tick, %.2f %% of the 25 ms tick\n", run.benchmark_name().c_str(), us,
                         100.0 * us / TICK_BUDGET_US);
             auto packedRecords = run.counters.find("block3081_packed");
@@ -224,6 +339,9 @@ public:
             }
         }
     }
+
+private:
+    double plainScanUs_ = 0;
 };
 
 }  // namespace

@@ -536,6 +536,8 @@ public:
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
     // A repair request for the structure (robotFlag 0) or robot (1).
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
+    // A robot order of the recipe for the structure; 1 when it was queued.
+    int32_t addRobotOrder(int32_t recipe, int32_t structure);
 
     void reset();
 };

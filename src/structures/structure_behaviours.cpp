@@ -116,10 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateBed() {
-    // TODO: updateBed
-}
-
 void StructureRecord::updateLavaPlant() {
     // TODO: updateLavaPlant
 }

@@ -105,11 +105,6 @@ uint32_t StructureManager::serialOf(int32_t slot) {
     return r != nullptr && r->state != STRUCTURE_FREE ? r->serial : 0;
 }
 
-int32_t StructureManager::findReadyMedicalBay(int32_t) {
-    // TODO: the medical bays' charge and places.
-    return 0;
-}
-
 void StructureManager::releaseUnitIfNamed(int32_t structure, uint32_t serial, int32_t unit, uint32_t unitSerial) {
     if (!isReferenceValid(structure, serial)) return;
     StructureRecord& r = records[structure];
@@ -122,21 +117,6 @@ int32_t StructureManager::interestOf(int32_t structure) {
     const StructureRecord* r = structureAt(structure);
     const StructureTypeDef* def = r != nullptr && isLiveState(r->state) ? r->def() : nullptr;
     return def != nullptr ? def->interest : 0;
-}
-
-int32_t StructureManager::findRingTileNearPeep(int32_t, int32_t, int32_t, int32_t*, int32_t*) {
-    // TODO: the approach-tile searches of the structures.
-    return 0;
-}
-
-int32_t StructureManager::findRingTileNearBridge(int32_t, int32_t, int32_t*, int32_t*) {
-    // TODO: the approach-tile searches of the structures.
-    return 0;
-}
-
-int32_t StructureManager::canOperate(int32_t, int32_t, int32_t) {
-    // TODO: the use of structures by peeps.
-    return 0;
 }
 
 int32_t StructureManager::stockOf(int32_t structure, int32_t goodsKind) {

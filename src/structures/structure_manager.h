@@ -13,6 +13,27 @@ constexpr int32_t STRUCTURE_PLAYERS = 5;      // players 0-4
 // A corridor is refused while fewer slots than this are free.
 constexpr int32_t CORRIDOR_FREE_SLOTS = 500;
 
+// What a peep finds nearest among the amenities; 0 none of a kind.
+struct AmenityChoice {
+    int32_t medicalBay = 0;
+    int32_t eatery = 0;  // the nearest mess hall, else the nearest restaurant
+    int32_t shower = 0;
+    int32_t likedAmenityFree = 0;  // 1 when an amenity the peep likes has a free place
+    int32_t cashMachineOrBridge = 0;
+};
+
+// Which leisure types the surveyed owner has, for the interface.
+enum LeisureFlag : int32_t {
+    LEISURE_SOCIAL_AREA = 0,
+    LEISURE_RESTAURANT = 1,
+    LEISURE_PUB = 2,
+    LEISURE_DISCO = 3,
+    LEISURE_GYM = 4,
+    LEISURE_SAUNA = 5,
+    LEISURE_JACUZZI = 6,
+    LEISURE_FLAGS = 7,
+};
+
 // The build command's choice of look for the decorative types 130-141
 // (action and frame of part 0); 0, 0 when none was chosen.
 struct StructureAppearance {
@@ -48,8 +69,8 @@ public:
     // Lowered by the tick while not 0; at 1 every corridor looks for its
     // air source again.
     int32_t corridorRefreshCountdown = 0;
-    uint32_t queryPeep = 0;     // the peep the interface asks about
-    uint32_t reasonTextId = 0;  // the text of the last refusal
+    uint32_t queryPeep = 0;    // the peep the interface asks about
+    int32_t reasonTextId = 0;  // the text of the last refusal; -1 the asking peep holds the place
     // The animated-object pass's record bound, set to the slot count on every pass.
     uint32_t animObjectBound = 0;
     // The slot the animated-object pass is processing.
@@ -140,7 +161,6 @@ public:
     void markGolfAreas();
 
     // ---- Services of later building work (structure_services.cpp) ----------------
-    void updateConditionStats(int32_t player);
     void rebuildForceFieldNetwork();
 
     // ---- Power (structure_power.cpp) -------------------------------------------
@@ -224,8 +244,8 @@ public:
     int32_t getMainLink(int32_t structure);
     // The serial of the structure in the slot, 0 when none.
     uint32_t serialOf(int32_t structure);
-    // The owner's first live, operating medical bay with a free place, 0
-    // when none.
+    // The owner's first live, charged, operating and undamaged medical bay
+    // with place 0 free, 0 when none.
     int32_t findReadyMedicalBay(int32_t owner);
     // Clears the structure's unit slot and serial when the structure still
     // has `serial` and names the unit (slot and serial) as its unit.
@@ -238,9 +258,8 @@ public:
     // with (x, y) unchanged when none.
     int32_t findRingTileNearPeep(int32_t structure, int32_t peep, int32_t ring, int32_t* x, int32_t* y);
     int32_t findRingTileNearBridge(int32_t structure, int32_t ring, int32_t* x, int32_t* y);
-    // Whether the structure can be worked now, for a station mode and a
-    // query source (0 the simulation).
-    int32_t canOperate(int32_t structure, int32_t mode, int32_t source);
+    // StructureRecord::canOperate of a live structure; 0 for any other slot.
+    int32_t canOperate(int32_t structure, int32_t mode, int32_t source, int32_t leftClick = 0);
     // Units of a goods kind the structure holds.
     int32_t stockOf(int32_t structure, int32_t goodsKind);
 
@@ -250,7 +269,8 @@ public:
     // A pair has started a conversation at the social area: no other pair
     // is sent there for this many ticks.
     void startPairCountdown(int32_t structure, int32_t ticks);
-    // The owner has a structure the peep likes (its liking above 3).
+    // The peep's owner has a live structure the peep likes above 3 (its
+    // interest not 0, 100 or 102, not type 51).
     int32_t hasLikedFacility(int32_t peep);
     // The owner has food to serve.
     int32_t ownerHasFood(int32_t owner);
@@ -264,6 +284,71 @@ public:
     // 0 with (x, y) unchanged when it has none.
     int32_t findEntranceTile(int32_t structure, int32_t* x, int32_t* y);
     int32_t findExitTile(int32_t structure, int32_t* x, int32_t* y);
+
+    // ---- Queries and mission actions (structure_queries.cpp) --------------------
+    // The first live, operating, undamaged medical bay below full charge.
+    int32_t findMedicalBayToCharge(int32_t owner);
+    int32_t countChargedMedicalBays(int32_t owner);
+    // The first live cryo unit with place 0 free.
+    int32_t findFreeCryoUnit(int32_t owner);
+    // The k-th live structure (of the owner; of all for 0), k one draw of
+    // the main cursor mod their number; no draw and 0 when there is none.
+    int32_t pickRandomStructure(int32_t owner);
+    int32_t pickRandomOfType(int32_t owner, int32_t type);
+    // The live structure with hit points whose top corner is nearest.
+    int32_t findNearestIntact(int32_t tileX, int32_t tileY);
+    // The owner's active structure a flyer attacks from the pixel point:
+    // the fewest attackers (the countdown word), then the nearest; among
+    // the sentinel types while a patrol marker stands, else among priority 5+.
+    int32_t pickTargetForFlyer(int32_t owner, int32_t pixelX, int32_t pixelY);
+    // The nearest operating, undamaged mess hall with servings, else cafe or restaurant.
+    int32_t findNearestEatery(int32_t peep);
+    // Some live structure of the owner works and is damaged.
+    int32_t hasDamagedStructure(int32_t owner);
+    // 1 when owner 0's orox base is gone or hurt.
+    int32_t isOroxBaseHurtOrGone();
+    // Clears leisureFlags and sets those of the owner's live leisure types.
+    void surveyLeisureTypes(int32_t owner);
+    int32_t leisureFlags[LEISURE_FLAGS] = {};
+    // Where a colonist of the job works: the remembered structure while it
+    // can take it, else the first of the owner's that can. Jobs 18-20 are
+    // the bridge's stations 0-2. The other form never returns the excluded
+    // slot, except the bridge, whose stations are different places.
+    int32_t findWorkplaceForJob(int32_t owner, int32_t job, int32_t remembered, uint32_t rememberedSerial);
+    int32_t findOtherWorkplaceForJob(int32_t owner, int32_t job, int32_t remembered, uint32_t rememberedSerial,
+                                     int32_t excluded);
+    // While the player's statsDirty is set: the average and least hitPercent
+    // of its live structures with hit points (100 with none), and status 3
+    // while the average is below 100.
+    void updateConditionStats(int32_t player);
+    // Mission actions on an owner's structures.
+    void condemnSolarPlants(int32_t owner);
+    void chargeMedicalBays(int32_t owner);
+    // A creature of kind 68 at each of the player's beds whose occupant is
+    // still there; it keeps the occupant as its victim.
+    void spawnCreaturesAtBeds(int32_t player);
+    // Rodents at the bed of the player's roster colonist who hosts them,
+    // else at a random bed, else at the bridge or bridge site.
+    void spawnRodentsAtColonistBed(int32_t player, int32_t count);
+    // The live power plants in slot order get destructionCountdown
+    // 25, -45, 65, -85, ...
+    void staggerPowerPlants();
+
+    // ---- Approach tiles and places (structure_rings.cpp) -----------------------
+    // 1 when an active structure of the owner (any for -1) that serves an
+    // interest has a free user place.
+    int32_t hasFreeAmenityPlace(int32_t owner);
+
+    // ---- Use of structures by peeps (structure_use.cpp) ------------------------
+    AmenityChoice findNearestAmenities(int32_t peep);
+    // The nearest damaged working structure of the peep's owner becomes its
+    // repair target; the cell of a ring tile the peep reaches there, 0 none.
+    int32_t findNearestDamagedStructure(int32_t peep);
+    // The nearest undamaged interior structure with work or use that no
+    // other raider holds and the raider reaches: its slot and the tile.
+    int32_t pickStructureToRaid(int32_t peep, int32_t* x, int32_t* y);
+    // The nearest interior structure a peep may look round and reach.
+    int32_t findNearestVisitable(int32_t peep);
 
     void reset();
 

@@ -285,6 +285,43 @@ struct StructureRecord : WorldObject {
     // of the groups standing on it.
     void markInteriorApproachTiles();
 
+    // ---- Approach tiles and places (structure_rings.cpp). Each gives a
+    // tile through (x, y), (0, 0) for none. A ring with offset r is the
+    // border of the square of side n - 2r + 2 at (x + r - 1, y + r - 1):
+    // 0 the tiles just outside the footprint, 1 its outer tiles. A ring
+    // tile is usable without surround bits; the nearest usable tile in a
+    // zone linked with the reference zone wins, the first of equals.
+    void findRingTileNearPeep(int32_t peep, int32_t ring, int32_t* x, int32_t* y) const;
+    // From the given tile and its zone, ring 0.
+    void findRingTileNearTile(int32_t* x, int32_t* y) const;
+    // Floor tiles only; falls back to the unlinked zone with the most tiles.
+    void findMarkedRingTileNearPeep(int32_t peep, int32_t ring, int32_t* x, int32_t* y) const;
+    // A tile the peep cannot reach is replaced by one it can, or (0, 0).
+    void fixTileTowardsPeep(int32_t peep, int32_t* x, int32_t* y) const;
+    // The last row and column of ring 0, walked backwards; tiles where
+    // another peep stands do not count; with the fallback.
+    void findFreeRingTileNearPeep(int32_t peep, int32_t* x, int32_t* y) const;
+    // The last usable tile of ring 0 whose zone holds more than one tile.
+    void findConnectedRingTile(int32_t* x, int32_t* y) const;
+    // From 8 right and 8 down of the owner's bridge or bridge site, with
+    // the fallback; (0, 0) without a bridge.
+    void findRingTileNearBridge(int32_t ring, int32_t* x, int32_t* y) const;
+    void fixTileTowardsBridge(int32_t* x, int32_t* y) const;
+    // The gardens' place of the peep (gardenSpot 0-51): two rows of 14
+    // six tiles down, then columns of 12 six tiles right.
+    void getSlotTileForPeep(int32_t peep, int32_t* x, int32_t* y) const;
+
+    // ---- Use by peeps (structure_use.cpp) ------------------------------------
+    // Whether the structure can be worked now in a station mode (the
+    // bridge's 0-2), asked by the simulation (source 0) or the interface
+    // (2, with its left click); a refusal may set the manager's reasonTextId.
+    int32_t canOperate(int32_t mode, int32_t source, int32_t leftClick = 0);
+    int32_t hasFreeWorkPosition(int32_t mode) const;
+    // The interface's peep (queryPeep) thinks of the occupant holding the place.
+    void noteOccupiedPlace(int32_t occupant);
+    // A robot order of the recipe, placed once.
+    void orderRobotOnce(int32_t recipe);
+
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).
     int32_t runBehaviour();

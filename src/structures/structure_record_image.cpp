@@ -91,8 +91,9 @@ void StructureRecord::writeTo(platform::ByteWriter& out) const {
     out.u16(floorAmount);
     out.i16(damage);
     out.u16(lastTickAmount);
-    out.u16(noticeIcon);
-    out.i16(noticeTicks);
+    // The notice answers a click on this machine only: presentation, saved as 0.
+    out.u16(0);  // noticeIcon
+    out.i16(0);  // noticeTicks
     out.u16(0);
     at(864);
     out.i16(fieldNear);
@@ -271,8 +272,10 @@ void StructureRecord::readFrom(platform::ByteReader& in) {
     floorAmount = in.u16();
     damage = in.i16();
     lastTickAmount = in.u16();
-    noticeIcon = in.u16();
-    noticeTicks = in.i16();
+    in.u16();
+    in.i16();
+    noticeIcon = 0;
+    noticeTicks = 0;
     in.u16();
     fieldNear = in.i16();
     fieldNext = in.i16();

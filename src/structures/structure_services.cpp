@@ -2,10 +2,6 @@
 // defence and sight work; each is filled there.
 #include "structures/structure_manager.h"
 
-void StructureManager::updateConditionStats(int32_t) {
-    // TODO: updateConditionStats
-}
-
 void StructureManager::rebuildForceFieldNetwork() {
     // TODO: rebuildForceFieldNetwork
 }

@@ -228,6 +228,14 @@ public:
     void finishHarvest(int32_t slot, int32_t claimer);
     // The deposit still carrying the serial is used up (dying).
     void exhaustDeposit(int32_t slot, uint32_t serial, int32_t mode);
+    // What the structures ask (vegetation_structure_services.cpp).
+    // The plant a weeder post's worker (peep, or 0) should cut for the
+    // structure; 0 none.
+    int32_t findWeedTarget(int32_t peep, int32_t structure);
+    // The tile slot to walk to at the nearest visible iridium crystals or
+    // protoraptor pod next to the start's zone, the record in *record;
+    // 0 when none.
+    int32_t findNearestReachableOfKind(int32_t startSlot, int32_t* record, int32_t owner, int32_t home);
 
     // ---- The world tick's passes --------------------------------------------------
     void tick();

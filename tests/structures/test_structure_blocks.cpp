@@ -145,6 +145,11 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
              r.type() = 2;
              r.unitIndex = 200;
          }},
+        {"a bed's occupant past the peeps", "unit", [](StructureRecord& r) {
+             r.type() = 42;
+             r.unitIndex = 500;
+         }},
+        {"a raider past the peeps", "raider", [](StructureRecord& r) { r.raiderClaim = 500; }},
         {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},

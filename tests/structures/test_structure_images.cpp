@@ -60,8 +60,7 @@ std::vector<Field> structureFields() {
         FIELD(domeRank, 840, 2),               FIELD(tickAccumulator, 842, 2),
         FIELD(airSource, 844, 2),              FIELD(airSourceSerial, 848, 4),
         FIELD(floorAmount, 852, 2),            FIELD(damage, 854, 2),
-        FIELD(lastTickAmount, 856, 2),         FIELD(noticeIcon, 858, 2),
-        FIELD(noticeTicks, 860, 2),            FIELD(fieldNear, 864, 2),
+        FIELD(lastTickAmount, 856, 2),         FIELD(fieldNear, 864, 2),
         FIELD(fieldNext, 866, 2),              FIELD(fieldNearSerial, 868, 4),
         FIELD(fieldNextSerial, 872, 4),        FIELD(beamNear, 876, 2),
         FIELD(beamNextUpper, 882, 2),          FIELD(beamNearSerial, 884, 4),
@@ -151,6 +150,25 @@ TEST(StructureRecordImage, PointersAndTheScreenPositionAreWrittenAsZero) {
     EXPECT_EQ(readLe(image, 48, 4), 0u) << "definition";
     EXPECT_EQ(readLe(image, 156, 4), 0u) << "second sprite's definition";
     EXPECT_EQ(readLe(image, 1278, 4), 0u) << "screen position";
+}
+
+// A notice answers a click on one machine only: the two machines must save
+// the same bytes, so it is neither written nor read back.
+TEST(StructureRecordImage, TheNoticeIsNeitherSavedNorLoaded) {
+    StructureRecord r{};
+    r.noticeIcon = 3;
+    r.noticeTicks = 41;
+    std::vector<uint8_t> image = imageOf(r);
+    EXPECT_EQ(readLe(image, 858, 4), 0u);
+    image[858] = 2;
+    image[860] = 9;
+    StructureRecord back{};
+    back.noticeIcon = 1;
+    back.noticeTicks = 5;
+    platform::ByteReader in(image.data(), image.size());
+    back.readFrom(in);
+    EXPECT_EQ(back.noticeIcon, 0);
+    EXPECT_EQ(back.noticeTicks, 0);
 }
 
 TEST(StructureRecordImage, ReadingBackGivesTheSameRecordOverAnyOldContents) {

@@ -726,6 +726,77 @@ void structureEvents(int32_t t) {
     }
 }
 
+// ---- The structure queries' part of the script ----------------------------------
+
+// The colonists choose workplaces, amenities, eateries, showers and
+// damaged structures to mend; a creature picks a structure to raid; a
+// random structure is picked; player 3's beds take its colonists; and
+// the missions stagger plants, charge bays and send creatures to beds.
+int32_t gPlayer3Colonist = 0;
+
+void queriesTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    for (int32_t s : {ARDIS, BEXLEY, CORWIN, MARISOL}) {
+        const PeepRecord& p = gPeepManager.peeps[s];
+        if (p.state == PEEP_FREE) continue;
+        fold(m.findWorkplaceForJob(p.owner, 18 + (t + s) % 3, 0, 0));
+        fold(m.findOtherWorkplaceForJob(p.owner, 1 + (t + s) % 25, 0, 0, m.findFirstOfType(p.owner, 2)));
+        const AmenityChoice a = m.findNearestAmenities(s);
+        fold(a.medicalBay);
+        fold(a.eatery);
+        fold(a.shower);
+        fold(a.likedAmenityFree);
+        fold(a.cashMachineOrBridge);
+        fold(m.findNearestEatery(s));
+        fold(m.findNearestFreeShower(s));
+        fold(m.findNearestDamagedStructure(s));
+        fold(m.findNearestVisitable(s));
+    }
+    if (t % 5 == 0 && gPeepManager.peeps[6].state != PEEP_FREE) {
+        int32_t x = 0, y = 0;
+        fold(m.pickStructureToRaid(6, &x, &y));
+        fold(x);
+        fold(y);
+    }
+    if (t % 10 == 3) fold(m.pickRandomStructure(t % 20 == 3 ? 0 : 1 + t / 10 % 4));
+    // The structures to mend: a few of player 1's and 2's worn out.
+    if (t == 30 || t == 230) {
+        for (int32_t slot = 1, n = 0; slot < m.slotBound && n < 6; ++slot) {
+            StructureRecord& r = m.records[slot];
+            if (isLiveState(r.state) && (r.owner == 1 || r.owner == 2) && r.operating != 0) {
+                r.damage = 100;
+                ++n;
+            }
+        }
+    }
+    if (t == 120) {
+        gPlayer3Colonist = gPeepManager.createPeep(3, (CX + 2) * 8, (CY - 3) * 8, 8, 2);
+        if (gPlayer3Colonist != 0) gGameSession.addToRoster(3, gPlayer3Colonist);
+    }
+    // Player 3 takes no part in this game's building tick; its beds run
+    // here as the tick would run them.
+    for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (r.state == STRUCTURE_ACTIVE && r.owner == 3 && r.type() == 42) r.updateBed();
+    }
+    switch (t) {
+    case 140: m.staggerPowerPlants(); break;
+    case 150: m.chargeMedicalBays(2); break;
+    case 160: m.spawnCreaturesAtBeds(3); break;
+    case 170: m.condemnSolarPlants(4); break;
+    default: break;
+    }
+    if (t == 170) {
+        int32_t housed = 0;
+        for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+            const StructureRecord& r = m.records[slot];
+            if (isLiveState(r.state) && r.type() == 42 && r.owner == 3 && r.unitIndex == gPlayer3Colonist) ++housed;
+        }
+        EXPECT_EQ(housed, 1) << "player 3's colonist was housed in one bed";
+        EXPECT_GE(gPeepManager.countPeepsOfKind(3, 68), 1) << "a creature came to the bed";
+    }
+}
+
 // ---- Power, air and goods ------------------------------------------------------
 
 // Player 1 draws on full reserves; player 2's power reserve is empty and
@@ -1006,6 +1077,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gRodentsSpawned = 0;
     gTargetsChosen = 0;
     gPlantsCounted = 0;
+    gPlayer3Colonist = 0;
     vegetationStart(world);
     seeStructuresCorner();
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
@@ -1188,6 +1260,7 @@ void tick() {
     fliesTick(t);
     searchTick(t);
     targetsTick(t);
+    queriesTick(t);
     colonistSearchTick(t);
     vegetationTick(t);
     upkeepTick(t);
