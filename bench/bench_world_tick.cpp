@@ -2,7 +2,9 @@
 // and the map's own upkeep (decay, 1,000 emitters, the interface phase) cost
 // in microseconds and as a share of the 25 ms tick at rate 40 (later work
 // adds its passes to the world tick measured here), the vegetation's pass at
-// its record limits (goal: at most 0.5 ms), and the sight
+// its record limits (goal: at most 0.5 ms), the kind updates of that scene
+// in sight and spreading (goal: at most 1 ms) and each search over its
+// records (goal: at most 50 us), and the sight
 // stamps every seeing thing lays, beside a plain byte minimum over 6,400
 // contiguous bytes measured in the same run.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/game_mode.h"
+#include "peeps/peep_kinds.h"
 #include "bench_arguments.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -197,6 +200,78 @@ void BM_VegetationPass(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// ---- The plants' behaviour and searches ------------------------------------------
+
+// The vegetation scene in sight, its spreading kinds mature with their seed
+// waits spread over the next ticks, and alien life on: the kind updates
+// spread, swarm, hatch and burst as a game does.
+void prepareLivelyVegetation() {
+    prepareVegetation();
+    gMapGrid.fillFog(0);
+    VegetationManager& v = gVegetationManager;
+    for (int32_t i = 1; i < VEG_RECORD_SLOTS; ++i) {
+        VegRecord& r = v.records[i];
+        if (r.state == OBJECT_FREE) continue;
+        r.spreadWait = static_cast<int16_t>(1 + i % 700);
+        if (r.kind == VEG_HYDROMORPHUS) {
+            r.variant = 1;
+            r.growthStage = 3;
+        }
+        if (r.kind == VEG_SPINEWEED) r.growthStage = 7;
+        if (r.kind == VEG_METAFLAXUS) r.growthStage = 12;
+        if (r.kind == VEG_STRIPPER_POD) r.timer = static_cast<int16_t>(i % 200);
+    }
+}
+
+// The records' pass with the kind updates (the breeze and the ground items
+// are the pass above); the tile picks of the seeds are the map search's.
+void BM_VegetationKindUpdates(benchmark::State& state) {
+    prepareLivelyVegetation();
+    VegetationManager& v = gVegetationManager;
+    v.tick();
+    int32_t step = 0;
+    for (auto _ : state) {
+        gGameSession.cycleStep = step++ % 200;
+        ++gGameMode.gameTick;
+        v.tick();
+        benchmark::ClobberMemory();
+    }
+    if (v.liveRecordCount < 2500) state.SkipWithError("the scene lost its vegetation");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// One search over the 2,999 records of the scene, in sight of player 1,
+// from the map's centre.
+enum class VegSearch { Weeds, RipePlants, Ore, Resources, CountResources, Crystals };
+
+void BM_VegetationSearch(benchmark::State& state, VegSearch search) {
+    static bool ready = false;
+    static int32_t colonist = 0;
+    if (!ready) {
+        prepareLivelyVegetation();
+        gVegetationManager.tick();
+        buildPeepKindDefinitions();
+        colonist = support::SmallWorld::placePeep(1, 250, 250, 1);
+        ready = true;
+    }
+    VegetationManager& v = gVegetationManager;
+    const int32_t centre = MapView::tileToSlot(250, 250);
+    int32_t out = 0;
+    for (auto _ : state) {
+        int32_t found = 0;
+        switch (search) {
+        case VegSearch::Weeds: found = v.findWeedTarget(colonist, 0); break;
+        case VegSearch::RipePlants: found = v.findNearestRipePlant(1, 250, 250); break;
+        case VegSearch::Ore: found = v.findNearestOreDeposit(0, centre, &out, 1); break;
+        case VegSearch::Resources: found = v.findNearestResource(250, 250, 0); break;
+        case VegSearch::CountResources: found = v.countReachableResources(250, 250); break;
+        case VegSearch::Crystals: found = v.findNearestReachableOfKind(centre, &out, 1, 0); break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // The table, then the stamps against the byte minimum and the tick as a
 // share of the 25 ms tick.
 class TickReporter : public benchmark::ConsoleReporter {
@@ -255,6 +330,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MapUpkeep", BM_MapUpkeep);
     benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
+    // The plants' behaviour and searches.
+    benchmark::RegisterBenchmark("VegetationKindUpdates", BM_VegetationKindUpdates);
+    benchmark::RegisterBenchmark("VegetationSearch/weeds", BM_VegetationSearch, VegSearch::Weeds);
+    benchmark::RegisterBenchmark("VegetationSearch/ripe-plants", BM_VegetationSearch, VegSearch::RipePlants);
+    benchmark::RegisterBenchmark("VegetationSearch/ore", BM_VegetationSearch, VegSearch::Ore);
+    benchmark::RegisterBenchmark("VegetationSearch/resources", BM_VegetationSearch, VegSearch::Resources);
+    benchmark::RegisterBenchmark("VegetationSearch/count-resources", BM_VegetationSearch, VegSearch::CountResources);
+    benchmark::RegisterBenchmark("VegetationSearch/crystals", BM_VegetationSearch, VegSearch::Crystals);
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

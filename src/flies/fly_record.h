@@ -268,6 +268,8 @@ struct FlyRecord : WorldObject {
     // from a vertical speed that grows by the acceleration.
     void launchWithApproach(int32_t x, int32_t y, int32_t z, int32_t toX, int32_t toY, int32_t toZ,
                             float verticalSpeed, float acceleration);
+    // Turns the fly's facing towards its destination.
+    void faceTarget();
     // One step of the current flight; 1 when it moved the fly. Nothing while
     // the fly is held or has arrived.
     int32_t flightStep();

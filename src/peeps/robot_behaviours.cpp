@@ -246,7 +246,7 @@ void RobotRecord::updateNutrientRobot() {
         const VegRecord* v = liveVeg(targetIndex, targetSerial);
         if (collectRequest == 0) {
             activity = 1;
-        } else if (v != nullptr && gVegetationManager.isTargetedBy(targetIndex, slot) != 0) {
+        } else if (v != nullptr && gVegetationManager.hasSerial(targetIndex, targetSerial) != 0) {
             activity = 5;
             faceTowards16(turret, tileX, tileY, v->tileX, v->tileY, false);
             playAt(*this, 14);
@@ -264,7 +264,7 @@ void RobotRecord::updateNutrientRobot() {
         }
         activity = 4;
         playAt(*this, 15);
-        gVegetationManager.releaseClaimIfIdle(targetIndex, slot);
+        gVegetationManager.beginWork(targetIndex, targetSerial);
         break;
     case 4: {
         if (!partFinished(*this, 15)) break;
@@ -289,7 +289,7 @@ void RobotRecord::updateNutrientRobot() {
         partAction(*this, 14, 1);
         playAt(*this, 16);
         activity = 8;
-        gVegetationManager.finishHarvest(targetIndex, slot);
+        gVegetationManager.finishHarvest(targetIndex, targetSerial);
         workTimer = 200;
         break;
     case 8:
@@ -681,7 +681,7 @@ void RobotRecord::updateMiningRobot() {
         }
         if (workTimer == 1 && creatureStage == 0 && partEntersFrame(*this, 7, 1)) {
             creatureStage = 1;
-            gVegetationManager.exhaustDeposit(depositIndex, targetSerial, 1);
+            gVegetationManager.exhaustDeposit(depositIndex, targetSerial);
             depositIndex = 0;
         }
         if (partEntersFrame(*this, 7, 16)) {

@@ -14,6 +14,9 @@ public:
     int32_t minimapWindowMode = 0;
     // The number of pieces placed with one build command.
     int32_t placementCount = 1;
+    // The alien-life switch: while it is off the planet's plants neither
+    // spread nor release what they breed.
+    int32_t alienLife = 1;
 
     void setCommandMode(int32_t mode);
 

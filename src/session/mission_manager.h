@@ -39,6 +39,20 @@ struct CharacterPreset {
     uint8_t meetFlags[PRESET_CAST_IDS] = {};
 };
 
+// The mission's settings for the planet's plant life, set by its event
+// actions: hydromorphus spreading (0 off, 1 normal, 2 and 3 the regulated
+// regime, which the plants switch between themselves), spineweed pace (0,
+// 1 twice, 2 four times as fast), lupulus spreading (0 off, 2 seven times as
+// fast), veronica pace (0 twice as slow, 2 twice as fast) and the
+// difficulty (the veronica's seed chance: 25 % at 0, 75 % at 1, else 100 %).
+struct VegetationSettings {
+    int32_t hydromorphusMode = 1;
+    int32_t spineweedPace = 0;
+    int32_t lupulusMode = 1;
+    int32_t veronicaPace = 1;
+    int32_t difficulty = 1;
+};
+
 class MissionManager {
 public:
     // The mission word that keeps Tab from hiding the interface.
@@ -62,6 +76,9 @@ public:
     // the mission's words (the missions work).
     uint32_t reserveSetting = 0;
     uint32_t transporterSwitch = 0;
+    // TODO: set by the mission start and its event actions, and saved with
+    // the mission's words (the missions work).
+    VegetationSettings vegetationSettings;
     // The advisor pop-up waiting to be shown: 0 when none.
     int32_t pendingPopupId = 0;
     int32_t pendingPopupPresenter = PRESENTER_NONE;

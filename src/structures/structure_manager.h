@@ -199,6 +199,9 @@ public:
     // bridge the player's cached bridge first.
     int32_t findFirstOfType(int32_t owner, int32_t type);
     int32_t findFirstOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
+    // Not 0 while the player's alien storage (type 28) has room for another
+    // pod; the mode word is 0 from the plants' searches.
+    int32_t findAlienStorageWithRoom(int32_t player, int32_t mode);
     // ---- Goods and warehouses (structure_goods.cpp). The owner's live
     // warehouses are searched in slot order; each answers the warehouse's
     // slot (0 none) and the slot index within it through `slotIndex`.

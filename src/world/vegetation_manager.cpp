@@ -251,11 +251,6 @@ void VegetationManager::removeAtTile(int32_t slot) {
 
 bool VegetationManager::isSeen(const VegRecord& r) { return gMapGrid.sharedFog(r.cell) < VEG_SEEN_FOG; }
 
-void VegetationManager::runKindUpdate(VegRecord&) {
-    // TODO: the kind updates (growing and spreading, the pods' hatching,
-    // the veronica's phases, deposits, light plants, counters).
-}
-
 void VegetationManager::tick() {
     inkjetCount = 0;
     gGameSession.vegetationCounters = {};

@@ -215,27 +215,58 @@ public:
     // The height of the kind of ground item 1-4,999 in use; 0 for none.
     int32_t groundItemHeight(int32_t index) const;
 
-    // ---- What the robots and harvesters ask (vegetation_robot_services.cpp) ------
-    // The nearest live, ripe, unclaimed plant (kinds 1 and 12) the owner can
-    // reach from the tile; 0 none.
-    int32_t findNearestRipePlant(int32_t owner, int32_t x, int32_t y);
-    // The tile to stand on at the nearest free deposit of the selector
-    // (0 iron, 1 titanium, 2 silicon, else any), the deposit in *record;
-    // 0 when none.
-    int32_t findNearestOreDeposit(int32_t selector, int32_t startSlot, int32_t* record, int32_t owner);
-    int32_t isTargetedBy(int32_t slot, int32_t claimer);
-    void releaseClaimIfIdle(int32_t slot, int32_t claimer);
-    void finishHarvest(int32_t slot, int32_t claimer);
-    // The deposit still carrying the serial is used up (dying).
-    void exhaustDeposit(int32_t slot, uint32_t serial, int32_t mode);
-    // What the structures ask (vegetation_structure_services.cpp).
-    // The plant a weeder post's worker (peep, or 0) should cut for the
-    // structure; 0 none.
+    // ---- Behaviour by kind (vegetation_behaviour.cpp) ---------------------------
+    // The next seed's wait for the spreading kinds (hydromorphus, metaflaxus,
+    // spineweed, lupulus): the spread delay and a random part below half of
+    // it. Other kinds keep theirs.
+    void drawSpreadWait(VegRecord& r);
+    // A map slot for a seed of record 1-2,999, or 0.
+    int32_t pickSeedTile(int32_t index);
+    // A swarm of burnflies behind a leader from tile (x, y), away from a unit
+    // near it or in a random direction. Mission drops call it too.
+    void releaseBurnflySwarm(int32_t x, int32_t y);
+    // The first free neighbour of a pod's tile in the hatching order, 0 none.
+    int32_t findHatchTile(int32_t slot) const;
+
+    // ---- Searches, work on plants and the score (vegetation_searches.cpp) -------
+    // A holder's reference (index, serial) is good while this is 1; the
+    // state is not looked at.
+    int32_t hasSerial(int32_t index, uint32_t serial) const;
+    // A hydromorphus at stage 3 or a bamboo from stage 12.
+    int32_t isRipe(int32_t index) const;
+    // A worker starts on the plant (worked look); a stale reference or a
+    // plant already harvested does nothing.
+    void beginWork(int32_t index, uint32_t serial);
+    // The worker is done (harvested look; the kind's update removes it).
+    void finishHarvest(int32_t index, uint32_t serial);
+    // A mined iron, titanium or silicon deposit still carrying the serial
+    // is used up (dying); the last iron or titanium deposit is announced.
+    void exhaustDeposit(int32_t index, uint32_t serial);
+    // A weed on the tile dies: 1 when it did.
+    int32_t killPlantAtTile(int32_t slot);
+    // Alive hydromorphus on tiles without an area mark.
+    int32_t countHydromorphus() const;
+    // The tile from which the colonist (peep, or 0) working at the building
+    // should clear the nearest weed; with a peep the weed becomes its target.
     int32_t findWeedTarget(int32_t peep, int32_t structure);
-    // The tile slot to walk to at the nearest visible iridium crystals or
-    // protoraptor pod next to the start's zone, the record in *record;
-    // 0 when none.
-    int32_t findNearestReachableOfKind(int32_t startSlot, int32_t* record, int32_t owner, int32_t home);
+    // The map slot of the nearest collectable crystal or pod and the linked
+    // neighbour to collect it from in *neighbourSlot; 0 none.
+    int32_t findNearestReachableOfKind(int32_t startSlot, int32_t* neighbourSlot, int32_t player, int32_t structure);
+    // A free tile two steps from the record, linked with the start, from
+    // which a robot can work it; 0 none.
+    int32_t findApproachTile(int32_t startSlot, int32_t index) const;
+    // The approach slot of the nearest deposit of the selector (0 iron, 1
+    // titanium, 2 silicon, else any record) and the deposit in *index; 0 none.
+    int32_t findNearestOreDeposit(int32_t selector, int32_t startSlot, int32_t* index, int32_t player);
+    // The nearest harvestable record (kind 0: any) reachable from (x, y),
+    // resting ones at double distance; 0 none.
+    int32_t findNearestResource(int32_t x, int32_t y, int32_t kind) const;
+    int32_t countReachableResources(int32_t x, int32_t y) const;
+    // The nearest visible, ripe and free hydromorphus or bamboo; 0 none.
+    int32_t findNearestRipePlant(int32_t player, int32_t x, int32_t y) const;
+    // The player's score from the plants near the bridge, and with announce
+    // the warning level's next step.
+    void updatePlayerVegetationScore(int32_t player, int32_t announce);
 
     // ---- The world tick's passes --------------------------------------------------
     void tick();
@@ -251,6 +282,16 @@ public:
 
 private:
     void tickRecord(int32_t index, VegRecord& r);
+    void updateGrowing(int32_t index, VegRecord& r, const VegKindDef& def);
+    bool spreadHydromorphusOrSpineweed(int32_t index, VegRecord& r, const VegKindDef& def);
+    void updateMetaflaxus(VegRecord& r, const VegKindDef& def);
+    void updatePod(VegRecord& r, const VegKindDef& def);
+    void updateInkjet(VegRecord& r, bool marked);
+    void updateVeronica(int32_t index, VegRecord& r, const VegKindDef& def);
+    void updateBamboo(int32_t index, VegRecord& r, const VegKindDef& def);
+    void updateStripperPod(int32_t index, VegRecord& r);
+    void updateLupulus(int32_t index, VegRecord& r, const VegKindDef& def);
+    void updatePyrocyn(VegRecord& r);
     void updateTurf(GroundItem& item);
     void updateWreck(GroundItem& item);
     void updateRubble(GroundItem& item);

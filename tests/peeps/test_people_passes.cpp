@@ -620,6 +620,8 @@ TEST_F(RobotWorkTest, AHaltedMinerWaitsAtHomeAndSearchesEvery20Ticks) {
 
 TEST_F(RobotWorkTest, TwoSiliconRobotsNeverPickTheSameDeposit) {
     linkedHome();
+    // The owner sees the deposit: the search takes only what is in sight.
+    world().seeAll();
     const int32_t deposit = SmallWorld::placePlant(10, X + 12, Y);
     ASSERT_NE(deposit, 0);
     gVegetationManager.records[deposit].state = OBJECT_LIVE;

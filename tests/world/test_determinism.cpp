@@ -47,6 +47,10 @@
 // - the vegetation: plants of several kinds (a spineweed's stage drawn from
 //   the main cursor), turf, a wreck and rubble (their timers drawn too), more
 //   placed and some removed during the run, and the breeze sweeping them;
+//   in sight, a hydromorphus and a spineweed spread, a pod hatches, a
+//   veronica bursts, a stripper pod launches, a robot sets a pyrocyn off, a
+//   colonist looks for weeds, robots' and harvesters' searches run, and the
+//   four players' vegetation scores are taken at steps 31-34;
 // - the target searches: a defence structure, an armed fly, a creature and a
 //   colonist look for targets every tick, the plants are counted, tallied
 //   and searched, all the results folded into a value each run compares;
@@ -891,6 +895,8 @@ void powerTick(int32_t t) {
 
 // ---- The vegetation's part of the script ------------------------------------------
 
+void vegetationBehaviourStart(support::SmallWorld& world);
+
 // Plants of several kinds and ground items of the kinds that draw, away from
 // the people, in a movement zone large enough for weeds.
 void vegetationStart(support::SmallWorld& world) {
@@ -907,10 +913,82 @@ void vegetationStart(support::SmallWorld& world) {
     EXPECT_NE(world.placeGroundItem(GROUND_ITEM_TURF, 201, 330, 32), 0);
     EXPECT_NE(world.placeGroundItem(GROUND_ITEM_WRECK, 210, 330, 1), 0);
     EXPECT_NE(world.placeGroundItem(GROUND_ITEM_RUBBLE, 230, 330, 5), 0);
+    vegetationBehaviourStart(world);
+}
+
+// The behaviour part: plants in sight that spread, hatch, burst, launch and
+// explode, and a colonist of player 1 on their ground who looks for weeds.
+struct VegetationEvents {
+    int32_t colonist = 0;
+    int32_t weedsFound = 0;
+    int32_t scoresTaken = 0;
+    int32_t mostProtoraptors = 0;
+} gVegEvents;
+
+VegRecord& plantInSight(int32_t kind, int32_t x, int32_t y) {
+    const int32_t n = support::SmallWorld::placePlant(kind, x, y);
+    EXPECT_NE(n, 0) << kind;
+    return gVegetationManager.records[n];
+}
+
+void vegetationBehaviourStart(support::SmallWorld& world) {
+    world.stampSight(0, 240, 380, 19);
+    VegRecord& hydromorphus = plantInSight(VEG_HYDROMORPHUS, 230, 370);
+    hydromorphus.variant = 1;
+    hydromorphus.spreadWait = 3;
+    VegRecord& spineweed = plantInSight(VEG_SPINEWEED, 250, 370);
+    spineweed.growthStage = 7;
+    spineweed.spreadWait = 4;
+    VegRecord& pod = plantInSight(VEG_PROTORAPTOR_POD, 236, 384);
+    pod.growthStage = 1;
+    pod.timer = 2395;
+    VegRecord& veronica = plantInSight(VEG_POISONOUS_VERONICA, 244, 384);
+    veronica.growthStage = 3;
+    veronica.timer = 5000;
+    plantInSight(VEG_STRIPPER_POD, 252, 386).timer = 195;
+    plantInSight(VEG_PYROCYN, 270, 380);
+    plantInSight(VEG_BAMBOO, 258, 384).growthStage = 12;
+    gVegEvents = {};
+    gVegEvents.colonist = support::SmallWorld::placePeep(1, 240, 378, 1);
+    gPeepManager.peeps[gVegEvents.colonist].state = PEEP_LIVE;
+}
+
+void vegetationBehaviourTick(int32_t t) {
+    VegetationManager& v = gVegetationManager;
+    // A robot of player 2 comes by the pyrocyn.
+    if (t == 120) gPeepManager.robots[support::SmallWorld::placeRobot(46, 271, 381, 2)].state = PEEP_LIVE;
+    // The ripe veronica's look has run to its end (its sprite does not step
+    // on this tick).
+    if (t == 40) {
+        VegRecord* veronica = v.recordInSlot(gMapGrid.vegIndex[support::SmallWorld::slot(244, 384)]);
+        ASSERT_NE(veronica, nullptr);
+        veronica->breezeValue = 0;
+        veronica->sprite.finished = 1;
+    }
+    gVegEvents.mostProtoraptors = std::max(gVegEvents.mostProtoraptors, gPeepManager.countPeepsOfKind(0, 47));
+    if (t % 10 == 0) {
+        const int32_t approach = v.findWeedTarget(gVegEvents.colonist, 0);
+        gVegEvents.weedsFound += approach != 0 ? 1 : 0;
+        fold(approach);
+        fold(gPeepManager.peeps[gVegEvents.colonist].targetIndex);
+        fold(v.findNearestRipePlant(1, 240, 378));
+        fold(v.findNearestResource(240, 378, 0));
+        fold(v.countReachableResources(240, 378));
+        int32_t deposit = 0;
+        fold(v.findNearestOreDeposit(3, support::SmallWorld::slot(240, 378), &deposit, 1));
+        fold(deposit);
+    }
+    // The 200-tick cycle's steps 31-34 take players 1-4's scores.
+    const int32_t step = gGameSession.cycleStep;
+    if (step >= 31 && step <= 34) {
+        v.updatePlayerVegetationScore(step - 30, 1);
+        ++gVegEvents.scoresTaken;
+    }
 }
 
 // Placed and removed during the run; the world tick runs the passes.
 void vegetationTick(int32_t t) {
+    vegetationBehaviourTick(t);
     if (t == 70) support::SmallWorld::placePlant(VEG_SPINEWEED, 260, 340);
     if (t == 100) gVegetationManager.removeAtTile(support::SmallWorld::slot(206, 320));
     if (t == 170) support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, 240, 340, t % 8);
@@ -1478,6 +1556,23 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     // Four placed, one at tick 170, and the rubble the removed type 5 left.
     EXPECT_EQ(gVegetationManager.liveGroundItemCount, 6u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
+    // The behaviour part did what it is there for.
+    int32_t hydromorphus = 0;
+    int32_t spineweed = 0;
+    int32_t veronicas = 0;
+    for (const VegRecord& r : gVegetationManager.records) {
+        if (r.state == OBJECT_FREE) continue;
+        hydromorphus += r.kind == VEG_HYDROMORPHUS && r.tileY > 350 ? 1 : 0;
+        spineweed += r.kind == VEG_SPINEWEED && r.tileY > 350 && r.tileY < 380 ? 1 : 0;
+        veronicas += r.kind == VEG_POISONOUS_VERONICA ? 1 : 0;
+        EXPECT_FALSE(r.kind == VEG_PYROCYN) << "the robot set the pyrocyn off";
+    }
+    EXPECT_GE(hydromorphus, 2) << "the hydromorphus spread";
+    EXPECT_GE(spineweed, 2) << "the spineweed spread";
+    EXPECT_GE(gVegEvents.mostProtoraptors, 2) << "the pod hatched";
+    EXPECT_GE(gPeepManager.countPeepsOfKind(0, 51), 1) << "the veronica burst";
+    EXPECT_GT(gVegEvents.weedsFound, 0);
+    EXPECT_EQ(gVegEvents.scoresTaken, 8);
     EXPECT_NE(first.blocks.at(3062), (std::vector<uint8_t>{0, 0, 0, 0}));
     const auto& fog1 = first.blocks.at(3031);
     const auto& fog234 = first.blocks.at(3200);

@@ -83,7 +83,9 @@ TEST_F(VegetationGridTest, PlacingAcceptsAFieldAStartThatSpreadingRefuses) {
     EXPECT_EQ(gMapGrid.spawnVegetation(240, 240, item), 0);
     const int32_t n = gMapGrid.placeVegetationItem(240, 240, item);
     ASSERT_NE(n, 0);
-    // Spreading starts at stage 0; placing at the kind's initial stage.
+    // Spreading starts at stage 0; placing at the kind's initial stage. (On
+    // an unseen tile the first update would grow it at once.)
+    world_->seeAll();
     const int32_t spread = gMapGrid.spawnVegetation(260, 240, VegetationManager::itemIdOfKind(VEG_BAMBOO));
     ASSERT_NE(spread, 0);
     EXPECT_EQ(gVegetationManager.records[spread].growthStage, 0);

@@ -208,6 +208,8 @@ TEST_F(VegetationTest, WithEverySlotTakenNoRecordIsMadeAndNothingChanges) {
 }
 
 TEST_F(VegetationTest, SpineweedsInitialStageIsDrawnFromTheMainCursor) {
+    // Seen tiles: the first update counts a seen tick and grows nothing.
+    world_->seeAll();
     RandomTable expected = gRandomTable;
     for (int32_t k = 0; k < 12; ++k) {
         const int32_t n = m().createRecord(200 + 4 * k, 250, VEG_SPINEWEED, 3, 0, 0, -7);
@@ -237,6 +239,7 @@ TEST_F(VegetationTest, TheSlotBoundShrinksOnlyOnStepEightOfEveryTen) {
 }
 
 TEST_F(VegetationTest, TheLooksFollowTheHarvestWorkAndBreezeWords) {
+    world_->seeAll();
     const int32_t n = m().createRecord(250, 250, VEG_HYDROMORPHUS, 3, 0, 0, 2);
     VegRecord& r = m().records[n];
     r.variant = 0;
