@@ -256,9 +256,6 @@ public:
     // The same, spreading only in the three directions towards the target.
     int32_t pickRandomTileInBandTowards(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode,
                                         int32_t targetX, int32_t targetY);
-    // A tile for a seed on the walking route from (x, y) towards the target:
-    // its slot, 0 when none.
-    int32_t pickTileAlongRoute(int32_t x, int32_t y, int32_t targetX, int32_t targetY);
     // The candidates of the last band pick, a tile once per admitted neighbour.
     uint32_t candidateSlots[BAND_CANDIDATE_SLOTS] = {};
     int32_t candidateCount = 0;
