@@ -6,11 +6,20 @@
 // the bare flood. Last, a busy tick: one best-target search at level 40 for
 // each of 100 defence structures and 100 armed flies, against the 25 ms
 // tick.
+//
+// The colonists' searches have a world of their own (the two are built in
+// turn as the interleaved runs need them): 2,999 structures of player 1
+// serving four interests, a third of them with their place free, a fifth of
+// them saunas with one place, and 499 colonists, on walkable ground with
+// its zones. Beside each search the bare flood from the same start to the
+// level it reached; last a busy tick of one need search at level 30 for
+// each of the 499 colonists.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "app/definitions.h"
 #include "bench_arguments.h"
@@ -24,6 +33,7 @@
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "support/target_world.h"
+#include "support/test_structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/veg_kinds.h"
@@ -37,6 +47,7 @@ constexpr int32_t DEFENCE_SLOT = 2998;
 constexpr double TICK_US = 25000.0;
 
 bool gReady = false;
+bool gColonistsReady = false;
 int32_t gFly = 0;  // an armed fly near the centre
 
 uint32_t gLcg = 12345;
@@ -56,6 +67,7 @@ void randomTile(int32_t* x, int32_t* y) {
 
 void prepare() {
     if (gReady) return;
+    gColonistsReady = false;
     support::resetGame();
     buildDefinitions();
     support::SmallWorld world;
@@ -281,6 +293,162 @@ void BM_BusyTick(benchmark::State& state) {
     state.counters["tick_share_%"] = 100.0 * us / TICK_US;
 }
 
+// ---- The colonists' searches ------------------------------------------------------
+
+constexpr int32_t NEED_TYPES[4] = {support::TEST_TYPE_A, support::TEST_TYPE_B, support::TEST_TYPE_C,
+                                   support::TEST_TYPE_D};
+constexpr int32_t SAUNA = 60;
+constexpr int32_t FIRST_INTEREST = 20;
+int32_t gColonists[PEEP_SLOTS] = {};
+int32_t gColonistCount = 0;
+int32_t gNearCentre = 0;     // a colonist near the centre
+int32_t gApproached = 0;     // a structure near the centre
+
+void prepareColonists() {
+    if (gColonistsReady) return;
+    gReady = false;
+    support::resetGame();
+    buildDefinitions();
+    support::SmallWorld world;
+    for (int32_t k = 0; k < 4; ++k) {
+        StructureTypeDef d = support::testStructureType(2);
+        d.interest = static_cast<int16_t>(FIRST_INTEREST + k);
+        d.userPartCount = 1;
+        installStructureTypeDef(NEED_TYPES[k], d);
+    }
+    StructureTypeDef sauna = support::testStructureType(2);
+    sauna.userPartCount = 1;
+    installStructureTypeDef(SAUNA, sauna);
+    int32_t slot = 1;
+    for (int32_t y = 4; y < 496 && slot < STRUCTURE_SLOTS; y += 6) {
+        for (int32_t x = 4; x < 496 && slot < STRUCTURE_SLOTS; x += 6) {
+            if (!isDiamondTile(x - 2, y) || !isDiamondTile(x + 5, y) || !isDiamondTile(x, y - 2) ||
+                !isDiamondTile(x, y + 5) || (std::abs(x - CX) < 8 && std::abs(y - CY) < 8))
+                continue;
+            world.putStructure(slot, slot % 5 == 0 ? SAUNA : NEED_TYPES[slot % 4], 1, x, y);
+            StructureRecord& r = gStructureManager.records[slot];
+            r.operating = 1;
+            AnimObject& place = gStructureManager.animObjects[slot];
+            place.serial = 90000u + static_cast<uint32_t>(slot);
+            place.userSlot = slot % 3 == 0 || slot % 5 == 0 ? 0 : 1;
+            r.partIndex[0] = static_cast<uint16_t>(slot);
+            r.partSerial[0] = place.serial;
+            if (gApproached == 0 && std::abs(x - CX) < 14 && std::abs(y - CY) < 14) gApproached = slot;
+            ++slot;
+        }
+    }
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.relabelZones(1);
+    for (int32_t k = 0; k < 4; ++k) gPeepManager.characterTemplates[0].words[FIRST_INTEREST + k] = 3 + k;
+    gColonistCount = 0;
+    for (int32_t k = 0; k < 499; ++k) {
+        int32_t x = 0, y = 0;
+        do {
+            randomTile(&x, &y);
+        } while (gMapGrid.structureIndex[MapView::tileToSlot(x, y)] != 0);
+        if (k < 30) {
+            // A crowd at the centre.
+            x = CX - 3 + k % 6;
+            y = CY - 3 + k / 6;
+        }
+        const int32_t p = support::SmallWorld::placePeep(1, x, y, 1);
+        if (p != 0) gColonists[gColonistCount++] = p;
+    }
+    gNearCentre = gColonists[0];
+    gColonistsReady = true;
+}
+
+void BM_StructureForPeepNeed(benchmark::State& state) {
+    prepareColonists();
+    const PeepRecord& p = gPeepManager.peeps[gNearCentre];
+    measure(state, p.cell, 30, [&] {
+        benchmark::DoNotOptimize(gPathFinder.findStructureForPeepNeed(1, p.tileX, p.tileY, 30, gNearCentre));
+    });
+}
+
+void BM_StructureWithFreePlace(benchmark::State& state) {
+    prepareColonists();
+    // Every place taken but that of one structure far to the north-west.
+    StructureManager& m = gStructureManager;
+    std::vector<uint16_t> users(ANIM_OBJECT_SLOTS);
+    int32_t far = 0;
+    for (int32_t s = 1; s < ANIM_OBJECT_SLOTS; ++s) {
+        users[s] = m.animObjects[s].userSlot;
+        m.animObjects[s].userSlot = 1;
+        const StructureRecord& r = m.records[s];
+        if (far == 0 && r.kind == NEED_TYPES[0] && r.tileX < CX - 100 && r.tileY < CY - 100) far = s;
+    }
+    m.animObjects[far].userSlot = 0;
+    const PeepRecord& p = gPeepManager.peeps[gNearCentre];
+    measure(state, p.cell, 0, [&] {
+        benchmark::DoNotOptimize(gPathFinder.findStructureWithFreePlace(1, p.tileX, p.tileY, gNearCentre));
+    });
+    state.counters["found"] = gPathFinder.foundStructure == far ? 1 : 0;
+    for (int32_t s = 1; s < ANIM_OBJECT_SLOTS; ++s) m.animObjects[s].userSlot = users[s];
+}
+
+void BM_NearestLeisureStructure(benchmark::State& state) {
+    prepareColonists();
+    // The saunas have one place each: each is only remembered, and the
+    // flood runs to level 200.
+    const PeepRecord& p = gPeepManager.peeps[gNearCentre];
+    measure(state, p.cell, 200,
+            [&] { benchmark::DoNotOptimize(gPathFinder.findNearestLeisureStructure(gNearCentre, 0, 4)); });
+}
+
+void BM_ApproachTile(benchmark::State& state) {
+    prepareColonists();
+    const int32_t from = MapView::tileToSlot(CX, CY);
+    measure(state, from, 3, [&] {
+        int32_t out = 0;
+        benchmark::DoNotOptimize(gPathFinder.findApproachTile(from, gApproached, &out, nullptr, 0));
+        // It scans two rings and floods nothing: the flood counters below
+        // are those of the bare flood over the same square.
+        gPathFinder.queueHead = gPathFinder.queueTail = 0;
+    });
+}
+
+void BM_ClearTileBeyond(benchmark::State& state) {
+    prepareColonists();
+    measure(state, MapView::tileToSlot(CX, CY), 0,
+            [&] { benchmark::DoNotOptimize(gPathFinder.findClearTileBeyond(CX, CY, 20)); });
+}
+
+void BM_TileInLargeZone(benchmark::State& state) {
+    prepareColonists();
+    // Marked ground around the colonist: the flood passes 25 levels of it.
+    const PeepRecord& p = gPeepManager.peeps[gNearCentre];
+    for (int32_t dy = -25; dy <= 25; ++dy)
+        for (int32_t dx = -25; dx <= 25; ++dx) gMapGrid.areaMark[MapView::tileToSlot(p.tileX + dx, p.tileY + dy)] = 1;
+    measure(state, p.cell, 0, [&] {
+        int32_t x = 0, y = 0;
+        gPathFinder.findTileInLargeZone(gNearCentre, &x, &y);
+        benchmark::DoNotOptimize(x + y);
+    });
+    std::memset(gMapGrid.areaMark, 0, sizeof gMapGrid.areaMark);
+}
+
+// One need search at level 30 for every colonist.
+void BM_BusyNeedTick(benchmark::State& state) {
+    prepareColonists();
+    int64_t found = 0;
+    int64_t ticks = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ++ticks;
+        for (int32_t k = 0; k < gColonistCount; ++k) {
+            const PeepRecord& p = gPeepManager.peeps[gColonists[k]];
+            found += gPathFinder.findStructureForPeepNeed(1, p.tileX, p.tileY, 30, gColonists[k]) != 0 ? 1 : 0;
+        }
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(ticks);
+    state.counters["searches"] = gColonistCount;
+    state.counters["found/tick"] = static_cast<double>(found) / static_cast<double>(ticks);
+    state.counters["us/tick"] = us;
+    state.counters["tick_share_%"] = 100.0 * us / TICK_US;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BestVisibleTarget)->Arg(12)->Arg(40)->Unit(benchmark::kMicrosecond);
@@ -293,6 +461,13 @@ BENCHMARK(BM_NearestPlant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestInkjetPlant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickTileNearPlayerBase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StructureForPeepNeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StructureWithFreePlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestLeisureStructure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApproachTile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearTileBeyond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileInLargeZone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyNeedTick)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);

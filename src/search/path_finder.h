@@ -30,6 +30,18 @@ constexpr int32_t SEED_QUEUE_ENTRIES = 15687;
 
 struct FloodResult;
 struct AirlockOrigin;
+
+// How a walk down from a goal ended.
+enum class RouteTraceEnd : int32_t {
+    ReachedStart,
+    DeadEnd,  // no lower neighbour: the map and the last search disagree
+    Full,     // 800 steps (codes) or 800 entries (a route list) written
+    OffMap,   // the goal is off the map
+};
+// A route list of tile slots holds this many entries, the goal first.
+constexpr int32_t ROUTE_LIST_ENTRIES = 800;
+// The spread offsets of a group of troopers sent to one tile.
+constexpr int32_t SPREAD_OFFSET_COUNT = 40;
 // Sight stamps: 20 squares of 80 x 80 fog values, stored column by column:
 // byte c * 80 + r is the value for the tile at (c - 40, r - 40) from the
 // stamp's centre; 255 changes nothing. Stamp 0 sees farthest and clearest.
@@ -244,9 +256,6 @@ public:
     // The same, spreading only in the three directions towards the target.
     int32_t pickRandomTileInBandTowards(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode,
                                         int32_t targetX, int32_t targetY);
-    // A tile for a seed on the walking route from (x, y) towards the target:
-    // its slot, 0 when none.
-    int32_t pickTileAlongRoute(int32_t x, int32_t y, int32_t targetX, int32_t targetY);
     // The candidates of the last band pick, a tile once per admitted neighbour.
     uint32_t candidateSlots[BAND_CANDIDATE_SLOTS] = {};
     int32_t candidateCount = 0;
@@ -381,6 +390,16 @@ public:
     // walker stands. A dead end gives 0 codes and repairs the map.
     void tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
                    int32_t limitDrop);
+    // The one walk down from the goal of the last search that every route
+    // reader shares: through the current tile's passability bits (when
+    // tested) to a neighbour of the goal's stamp whose level is below the
+    // best so far (and at most 2 below it with the drop limit), the best
+    // lowered as it goes. It writes direction codes (goal to start, each
+    // code the step towards the goal) into `codes`, or the tiles' slots
+    // into `routeSlots` (the goal first, at most 800), counting them in
+    // pathCodeCount; either output may be null.
+    RouteTraceEnd traceRoute(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
+                             int32_t limitDrop, uint8_t* codes, uint32_t* routeSlots);
     // The codes of the buffer in the opposite order, packing kept.
     void reversePath();
     // The trace of the request fields without the passability test.
@@ -411,7 +430,7 @@ public:
     // the waypoints, 0 on a dead end or past the buffer's 200.
     void traceRouteToFlyBuffer(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t route);
 
-    // ---- Searches for colonists (meeting_searches.cpp) ------------------------
+    // ---- Searches for colonists (meeting_searches.cpp, colonist_searches.cpp) --
     // Two tiles on which peeps at (x1, y1) and (x2, y2) meet in a corridor:
     // 1 with (secondX, secondY) a tile of the way between them and
     // (chosenX, chosenY) the walk-through tile beside it, else 0. Mode 0
@@ -428,10 +447,85 @@ public:
     // free places); its slot, also in foundStructure, or 0.
     int32_t findStructureForPair(int32_t peepA, int32_t peepB, int32_t mode);
 
-    // ---- Searches the people call (people_search_services.cpp) -----------------
-    // The ring tile of level R around the start, in the zone of the point,
-    // nearest the point: 1 with resultX, resultY.
+    // The structure searches judge each structure once, on its first tile
+    // taken (later tiles are no nearer): the round each slot was last
+    // judged in. Scratch, never saved.
+    static constexpr int32_t JUDGED_SLOTS = 3000;
+    uint32_t judgedRound[JUDGED_SLOTS] = {};
+    uint32_t judgeRound = 0;
+    void beginJudgements() {
+        if (++judgeRound == 0) {
+            for (uint32_t& r : judgedRound) r = 0;
+            judgeRound = 1;
+        }
+    }
+    // True the first time the round meets the slot (1-2999).
+    bool firstJudgement(int32_t structure) {
+        if (structure <= 0 || structure >= JUDGED_SLOTS || judgedRound[structure] == judgeRound) return false;
+        judgedRound[structure] = judgeRound;
+        return true;
+    }
+    // The corridor-cell test the meeting search asks of each pair of tiles;
+    // null is the peep manager's findCorridorCellBeside (tests record it).
+    int32_t (*meetingCellTest)(int32_t cellA, int32_t cellB) = nullptr;
+    // The structure that best serves the peep's interests within the level:
+    // the liking of its interest less level / 8, strictly better wins; a
+    // free social piece's room ends the search at once. Also foundStructure.
+    int32_t findStructureForPeepNeed(int32_t player, int32_t x, int32_t y, int32_t maxLevel, int32_t peep);
+    // With no limit, the first structure with a free place that passes the
+    // same tests. Also foundStructure.
+    int32_t findStructureWithFreePlace(int32_t player, int32_t x, int32_t y, int32_t peep);
+    // Its caller finds nothing.
+    int32_t findType43Structure(int32_t, int32_t, int32_t, int32_t) { return 0; }
+    // An operating structure of the leisure category (0-5) with two free
+    // places (one for a gym) within level 200, else the first one met.
+    int32_t findNearestLeisureStructure(int32_t peep, int32_t unused, int32_t category);
+    // A tile of the farther half of those reached from the peep within
+    // level 30 in its own zone, into pickX, pickY (the peep's own tile
+    // when fewer than 2 were reached).
+    void pickRandomWanderTile(int32_t peep);
+    // The same from (x, y) within the level, entering the tiles of floors,
+    // interiors and corridors only while they operate: 1 with chosenX, chosenY.
+    int32_t pickRandomOutdoorTile(int32_t x, int32_t y, int32_t maxLevel);
+    // The first tile of a zone of more than 50 tiles (past level 30 the last
+    // small-zone tile met instead), else the owner's bridge centre; the out
+    // tile is left alone when there is none.
+    void findTileInLargeZone(int32_t peep, int32_t* outX, int32_t* outY);
+    // Puts the peep on the nearest tile within level 8 of a zone of more than
+    // one tile; nothing when there is none.
+    void relocatePeepOutOfTinyZone(int32_t peep);
+
+    // ---- Approach tiles and nearby tiles (approach_tiles.cpp) ---------------
+    // The tile of level R from the start in the point's zone nearest the
+    // point (larger axis difference): 1 with resultX, resultY.
     int32_t findRingTileNearestPoint(int32_t pointX, int32_t pointY, int32_t startX, int32_t startY, int32_t ring);
+    // A walkable tile above the level with no peep on it or around it:
+    // its slot, 0 none within level 100.
+    int32_t findClearTileBeyond(int32_t x, int32_t y, int32_t minLevel);
+    // The ring tile around the structure's footprint nearest the from tile
+    // (ring 2 only when ring 1 has none), free and in a linked zone, that is
+    // not in the excluded list: its slot (0 none), the footprint tile next
+    // to it in *out.
+    int32_t findApproachTile(int32_t fromSlot, int32_t structure, int32_t* out, const int32_t* excluded,
+                             int32_t excludedCount);
+    // The nearest structure with hit points not of player 2 that has an
+    // approach tile no protoraptor is walking to: 1 with foundStructure,
+    // chosenSlot (the approach tile) and pickSlot (the tile to strike).
+    int32_t findNearestAttackableStructure(int32_t fromSlot, int32_t maxLevel);
+    // A free plants structure within level 5 indoors and the tile two steps
+    // from it towards the peep: the structure (0 none) and the tile.
+    int32_t findNearbyPlantsStructure(int32_t peep, int32_t* outX, int32_t* outY);
+    // A tile a few steps along the route from (x1, y1) towards (x2, y2)
+    // where a plant may grow: its slot, 0 none. Up to 10 draws.
+    int32_t pickTileAlongRoute(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // The (k + 1)-th spread tile around (x, y) that is on the map, unmarked
+    // and linked to the trooper and to the target, or (0, 0).
+    void pickSpreadTile(int32_t peep, int32_t k, int32_t x, int32_t y, int32_t* outX, int32_t* outY);
+    // Not called by the running game.
+    int32_t findNeighbourNearestPoint(int32_t pointX, int32_t pointY, int32_t x, int32_t y);
+    void findNeighbourInZone(int32_t zone, int32_t x, int32_t y);
+    int32_t findNearbyTileOfZone(int32_t zone, int32_t x, int32_t y);
+    int32_t findSpotNearChickenFarmer(int32_t fromSlot, int32_t maxLevel);
 
     // ---- Searches the colonist behaviour and its orders call (colonist_search_services.cpp)
     // A peep whose zone holds fewer than 2 tiles is moved out of it.
@@ -455,6 +549,9 @@ private:
     int32_t bandPick(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t mode, const int32_t* directions,
                      int32_t directionCount);
     void labelZones();
+    // Where the last route trace found no lower neighbour.
+    int32_t traceDeadEndSlot = 0;
+    int32_t traceDeadEndRow = 0;
     // Labels the zone of a seed through the passability bits; returns its tiles.
     uint32_t floodZone(int32_t seed, int32_t seedRow, int32_t zone);
 };

@@ -115,11 +115,30 @@ int32_t PathFinder::searchFull(int32_t fromX, int32_t fromY, int32_t toX, int32_
 
 void PathFinder::tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t testPassability,
                            int32_t limitDrop) {
-    // Nothing reached a goal off the map.
-    if (MapView::isOnMap(toX, toY) == 0) {
+    const RouteTraceEnd end = traceRoute(fromX, fromY, toX, toY, testPassability, limitDrop, pathBuffer, nullptr);
+    if (end == RouteTraceEnd::ReachedStart) {
+        reversePath();
+    } else if (end == RouteTraceEnd::Full) {
+        // Longer than a walker holds: the codes would be the end of the
+        // route, not its start. The map is not at fault.
         pathCodeCount = 0;
-        return;
+    } else if (end == RouteTraceEnd::DeadEnd) {
+        // The map disagrees with the search that was run over it (a
+        // one-way pair of bits): no path now, and the map mended for
+        // the next request.
+        pathCodeCount = 0;
+        rebuildAllPassability();
+        relabelZones(1);
+        repairPassabilityAround(traceDeadEndSlot, traceDeadEndRow);
     }
+}
+
+RouteTraceEnd PathFinder::traceRoute(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                                     int32_t testPassability, int32_t limitDrop, uint8_t* codes,
+                                     uint32_t* routeSlots) {
+    pathCodeCount = 0;
+    // Nothing reached a goal off the map.
+    if (MapView::isOnMap(toX, toY) == 0) return RouteTraceEnd::OffMap;
     MapGrid& g = gMapGrid;
     const int32_t startSlot = MapView::isOnMap(fromX, fromY) != 0 ? MapView::tileToSlot(fromX, fromY) : -1;
     int32_t cur = MapView::tileToSlot(toX, toY);
@@ -127,10 +146,9 @@ void PathFinder::tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t to
     int32_t column = toX;
     const int16_t stamp0 = g.generationStamps[cur];
     int32_t best = g.distanceField[cur];
-    if (cur == startSlot) {
-        reversePath();
-        return;
-    }
+    // A route list begins with the goal; the codes begin with the first step.
+    if (routeSlots != nullptr) routeSlots[pathCodeCount++] = static_cast<uint32_t>(cur);
+    if (cur == startSlot) return RouteTraceEnd::ReachedStart;
     for (;;) {
         const uint32_t bits = testPassability != 0 ? g.passability[cur] : 0xFFu;
         // Only a flood's start can carry a 0x30 bit; its neighbours off the
@@ -150,29 +168,18 @@ void PathFinder::tracePath(int32_t fromX, int32_t fromY, int32_t toX, int32_t to
             }
         }
         if (taken < 0) {
-            // The map disagrees with the search that was run over it (a
-            // one-way pair of bits): no path now, and the map mended for
-            // the next request.
-            pathCodeCount = 0;
-            rebuildAllPassability();
-            relabelZones(1);
-            repairPassabilityAround(cur, row);
-            return;
+            traceDeadEndSlot = cur;
+            traceDeadEndRow = row;
+            return RouteTraceEnd::DeadEnd;
         }
         cur += delta[taken];
         row += TILE_DIRECTION_DY[taken];
         column += TILE_DIRECTION_DX[taken];
-        writePathCode(pathBuffer, pathCodeCount++, reverseDirection(taken));
-        if (cur == startSlot) {
-            reversePath();
-            return;
-        }
-        if (pathCodeCount >= PATH_CODE_LIMIT) {
-            // Longer than a walker holds: the codes would be the end of the
-            // route, not its start. The map is not at fault.
-            pathCodeCount = 0;
-            return;
-        }
+        if (codes != nullptr) writePathCode(codes, pathCodeCount, reverseDirection(taken));
+        if (routeSlots != nullptr) routeSlots[pathCodeCount] = static_cast<uint32_t>(cur);
+        ++pathCodeCount;
+        if (cur == startSlot) return RouteTraceEnd::ReachedStart;
+        if (pathCodeCount >= PATH_CODE_LIMIT) return RouteTraceEnd::Full;
     }
 }
 

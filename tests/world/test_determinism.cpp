@@ -713,6 +713,93 @@ void targetsTick(int32_t t) {
 
 // The structures' events: groups built (inside the playable diamond, south
 // of the people), taken down in each of the ways a structure goes away.
+// ---- The colonists' searches' part of the script ---------------------------------
+
+// What the colonists' searches found over the run, for the test's own checks.
+int32_t gColonistFinds = 0;
+int32_t gMeetingFinds = 0;
+int32_t gWanderMoves = 0;
+
+// Every tick the colonists ask for a need, a free place, a leisure
+// structure, a pair's structure and meeting tiles, in turn, with the answers
+// folded into the compared value; a wander and an outdoor pick draw from the
+// main cursor; once a colonist is put out of a zone of one tile.
+// The scenario's own types, for a definition the script changes.
+support::ScopedStructureTypes* gScenarioTypes = nullptr;
+
+// The catalogue gives no structure an interest yet: the first type of ardis's
+// player with a free user place gets the first interest ardis likes.
+void giveAnInterest() {
+    const PeepRecord& ardis = gPeepManager.peeps[ARDIS];
+    int32_t interest = 0;
+    for (int32_t n = 1; n < CHARACTER_TEMPLATE_WORDS && interest == 0; ++n) {
+        if (n != 100 && n != 102 && n != TEMPLATE_PARAM_CAST_INDEX && ardis.getTemplateParam(n) >= 1) interest = n;
+    }
+    ASSERT_NE(interest, 0);
+    StructureManager& m = gStructureManager;
+    for (int32_t s = 1; s < m.slotBound; ++s) {
+        const StructureRecord& r = m.records[s];
+        const StructureTypeDef* def = structureTypeDef(r.typeCopy());
+        if (!isLiveState(r.state) || r.owner != ardis.owner || def == nullptr || def->userPartCount < 1) continue;
+        if (def->interest != 0 || (r.typeCopy() >= 44 && r.typeCopy() <= 51) || r.typeCopy() >= 130) continue;
+        if (!m.isUserPlaceFree(r, def->userPartFirst)) continue;
+        StructureTypeDef served = *def;
+        served.interest = static_cast<int16_t>(interest);
+        gScenarioTypes->add(r.typeCopy(), served);
+        return;
+    }
+    ADD_FAILURE() << "no structure with a free place";
+}
+
+void colonistSearchTick(int32_t t) {
+    PathFinder& f = gPathFinder;
+    if (t == 0) {
+        gColonistFinds = gMeetingFinds = gWanderMoves = 0;
+        giveAnInterest();
+    }
+    // One colonist a tick asks for a need; the searches that may flood the
+    // whole map take turns: a free place when the need found nothing, a
+    // leisure structure, a pair's structure.
+    static constexpr int32_t ASKING[4] = {ARDIS, BEXLEY, CORWIN, MARISOL};
+    const int32_t s = ASKING[t % 4];
+    const PeepRecord& p = gPeepManager.peeps[s];
+    int32_t found = f.findStructureForPeepNeed(p.owner, p.tileX, p.tileY, 30, s);
+    if (found == 0 && t % 5 == 1) found = f.findStructureWithFreePlace(p.owner, p.tileX, p.tileY, s);
+    gColonistFinds += found != 0 ? 1 : 0;
+    fold(found);
+    if (t % 5 == 3) fold(f.findNearestLeisureStructure(ASKING[(t + 1) % 4], 0, t % 6));
+    if (t % 5 == 0) fold(f.findStructureForPair(ARDIS, BEXLEY, 1));
+    const PeepRecord& a = gPeepManager.peeps[ARDIS];
+    const PeepRecord& b = gPeepManager.peeps[MARISOL];
+    if (t % 2 == 0) {
+        const int32_t met = f.findMeetingTiles(a.tileX, a.tileY, b.tileX, b.tileY, t / 2 % 3);
+        gMeetingFinds += met;
+        fold(met);
+        fold(f.secondX * 1000 + f.secondY);
+        fold(f.chosenX * 1000 + f.chosenY);
+    }
+    f.pickRandomWanderTile(BEXLEY);
+    const PeepRecord& w = gPeepManager.peeps[BEXLEY];
+    gWanderMoves += f.pickX != w.tileX || f.pickY != w.tileY ? 1 : 0;
+    fold(f.pickX * 1000 + f.pickY);
+    fold(f.pickRandomOutdoorTile(w.tileX, w.tileY, 8));
+    fold(f.chosenX * 1000 + f.chosenY);
+    if (t == 40) {
+        // A zone of one tile under corwin, as a relabel leaves one walled in.
+        const PeepRecord& c = gPeepManager.peeps[CORWIN];
+        const int32_t cell = c.cell;
+        const uint16_t zone = gMapGrid.zoneMap[cell];
+        constexpr uint16_t TINY = 998;
+        gMapGrid.zoneMap[cell] = TINY;
+        f.tilesPerZone[TINY] = 1;
+        f.relocatePeepOutOfTinyZone(CORWIN);
+        gMapGrid.zoneMap[cell] = zone;
+        f.tilesPerZone[TINY] = 0;
+        EXPECT_NE(c.cell, cell) << "corwin was put beside his tile";
+        fold(c.cell);
+    }
+}
+
 void structureEvents(int32_t t) {
     StructureManager& m = gStructureManager;
     auto nth = [&](int32_t type, int32_t n) {
@@ -1021,6 +1108,7 @@ using support::TEST_TYPE_D;
 // a piece for it with looks drawn at creation; a rubble-leaving type 5; the
 // corridor the drag previews.
 void installStructureTypes(support::ScopedStructureTypes& types) {
+    gScenarioTypes = &types;
     StructureTypeDef group = support::testStructureType(3);
     group.hasSurround = 1;
     group.approachTiles[0] = {3, 1};
@@ -1534,6 +1622,7 @@ void tick() {
     searchTick(t);
     targetsTick(t);
     queriesTick(t);
+    colonistSearchTick(t);
     vegetationTick(t);
     upkeepTick(t);
     gGameSession.worldTick();
@@ -1829,6 +1918,10 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(seeded, 2);
     EXPECT_GT(first.rebuildRows, 0);
 
+    // The colonists' searches had things to find.
+    EXPECT_GT(gColonistFinds, 0);
+    EXPECT_GT(gMeetingFinds, 0);
+    EXPECT_GT(gWanderMoves, TICKS / 2);
     EXPECT_EQ(gRodentsSpawned, 3);
     EXPECT_GT(gTargetsChosen, 300) << "the searches have things to choose from";
     EXPECT_GT(gPlantsCounted, 60 * 5) << "the survey finds the plants";
