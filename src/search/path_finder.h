@@ -527,19 +527,6 @@ public:
     int32_t findNearbyTileOfZone(int32_t zone, int32_t x, int32_t y);
     int32_t findSpotNearChickenFarmer(int32_t fromSlot, int32_t maxLevel);
 
-    // ---- Searches the colonist behaviour and its orders call (colonist_search_services.cpp)
-    // A peep whose zone holds fewer than 2 tiles is moved out of it.
-    void relocatePeepOutOfTinyZone(int32_t peep);
-    // The structure best serving the peep's needs up to a level, also in
-    // foundStructure; 0 none.
-    int32_t findStructureForPeepNeed(int32_t player, int32_t x, int32_t y, int32_t level, int32_t peep);
-    // Any structure of the player with a free place, also in foundStructure.
-    int32_t findStructureWithFreePlace(int32_t player, int32_t x, int32_t y, int32_t peep);
-    // The tourists' sight search: it never finds one.
-    int32_t findType43Structure(int32_t player, int32_t x, int32_t y, int32_t peep);
-    // A tile for a wandering peep in pickX, pickY (always written).
-    void pickRandomWanderTile(int32_t peep);
-
     // Back to the state after construction, in place (the queues are large),
     // with the search maps of the grid cleared.
     void reset();

@@ -715,6 +715,8 @@ void targetsTick(int32_t t) {
 // of the people), taken down in each of the ways a structure goes away.
 // ---- The colonists' searches' part of the script ---------------------------------
 
+// The tick the script begins at, after the map start's own tick.
+int32_t gFirstScriptedTick = 0;
 // What the colonists' searches found over the run, for the test's own checks.
 int32_t gColonistFinds = 0;
 int32_t gMeetingFinds = 0;
@@ -753,7 +755,7 @@ void giveAnInterest() {
 
 void colonistSearchTick(int32_t t) {
     PathFinder& f = gPathFinder;
-    if (t == 0) {
+    if (t == gFirstScriptedTick) {
         gColonistFinds = gMeetingFinds = gWanderMoves = 0;
         giveAnInterest();
     }
@@ -775,8 +777,11 @@ void colonistSearchTick(int32_t t) {
         const int32_t met = f.findMeetingTiles(a.tileX, a.tileY, b.tileX, b.tileY, t / 2 % 3);
         gMeetingFinds += met;
         fold(met);
-        fold(f.secondX * 1000 + f.secondY);
-        fold(f.chosenX * 1000 + f.chosenY);
+        // The tiles are written only when the search finds a pair.
+        if (met != 0) {
+            fold(f.secondX * 1000 + f.secondY);
+            fold(f.chosenX * 1000 + f.chosenY);
+        }
     }
     f.pickRandomWanderTile(BEXLEY);
     const PeepRecord& w = gPeepManager.peeps[BEXLEY];
@@ -1265,6 +1270,8 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gScript = {};
     upkeepStart();
     enterGame();
+    // The map start has run a tick of its own: the script begins after it.
+    gFirstScriptedTick = gGameMode.gameTick;
 }
 
 // ---- The map's part of the script ------------------------------------------------
@@ -1416,7 +1423,7 @@ void effectsTick(int32_t t) {
             icon.setTypeU32(FLY_WORD_PARENT_SERIAL, ardis.serial);
         }
     }
-    if (t == 0) {
+    if (t == gFirstScriptedTick) {
         gDomeLitter = 0;
         gMostColonistBubbles = 0;
     }
