@@ -25,8 +25,17 @@ protected:
         gGameMode.state = 14;
         gMultiplayerManager.localPlayer = 1;
         for (int32_t t = 1; t < 200; ++t) gSoundEffectManager.typeLists[t] = EffectTypeList{t, 1, 0};
+        listen();
+    }
+    // The view listens beside the structures.
+    static void listen() {
         gMapView.referenceX = 252;
         gMapView.referenceY = 252;
+    }
+    // A fresh world for the next case of a table.
+    static void fresh() {
+        support::SmallWorld().seeAll();
+        listen();
     }
 
     // A structure of the type for player 1 at (250, 250), switched on.

@@ -28,7 +28,7 @@ TEST_F(EatingPlaceTest, AUnitOfFoodGivesFourServingsOrEightBesideAPubAndFillsThe
         int32_t place, servings, shown;
     };
     for (const Case& c : {Case{44, 4, 8}, Case{46, 4, 8}, Case{48, 4, 8}, Case{47, 8, 8}}) {
-        support::SmallWorld().seeAll();
+        fresh();
         gGameSession.reset();
         const int32_t counter = counterOf(place(c.place));
         StructureRecord& r = World::structure(counter);
@@ -87,7 +87,7 @@ TEST_F(EatingPlaceTest, TheLateDisplayShowsFoodWaitingAsAFullCounter) {
         {44, 3, 0, 4},                 // no food in stock: left as it was (4)
     };
     for (const Case& c : cases) {
-        support::SmallWorld().seeAll();
+        fresh();
         const int32_t counter = counterOf(place(c.place));
         StructureRecord& r = World::structure(counter);
         r.state = STRUCTURE_ACTIVE;
@@ -174,7 +174,7 @@ TEST_F(ServicePostTest, EachPostKeepsOnlyAWorkerInItsOwnActivities) {
     };
     const Case cases[] = {{146, 358, 354}, {126, 315, 319}, {128, 321, 322}, {127, 325, 327}};
     for (const Case& c : cases) {
-        support::SmallWorld().seeAll();
+        fresh();
         const int32_t post = place(c.type);
         StructureRecord& r = World::structure(post);
         PeepRecord& worker = staff(post, c.kept);
