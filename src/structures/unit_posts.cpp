@@ -113,8 +113,9 @@ void spawnChicken(StructureRecord& r) {
         const int32_t i = v % YARD;
         const int32_t j = (v / 32) % YARD;
         if (inYardCorner(i, j) || holdsSettledChicken(r.tileX + i, r.tileY + j)) continue;
+        // The peep manager stands a new peep at the middle of the tile.
         const int32_t peep =
-            gPeepManager.createPeep(0, (r.tileX + i) * 8 + 4, (r.tileY + j) * 8 + 4, r.height, CHICKEN_KIND);
+            gPeepManager.createPeep(0, (r.tileX + i) * 8, (r.tileY + j) * 8, r.height, CHICKEN_KIND);
         if (peep == 0) return;
         PeepRecord& chicken = gPeepManager.peeps[peep];
         chicken.activity = CHICKEN_TO_FARMER;
