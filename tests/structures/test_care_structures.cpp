@@ -1,6 +1,8 @@
 // The training pod, the library, the detention pod and the medical bay:
 // their read-outs about the colonist they serve, the guards on words from
 // files, the door and pod sounds, and the treatment one step a tick.
+#include <cstdint>
+
 #include "service_test.h"
 
 namespace {
@@ -44,6 +46,14 @@ TEST_F(CareTest, ReadOutsShowTheirColonistsNumbers) {
              p.personality[0] = 200;  // the effort comes out below 0
          },
          2, 3, 4, {0, 0, 0}},
+        // Progress from a damaged file far below 0: the study left is worked
+        // out without overflowing and shows as all of it.
+        {"reader with a wild progress", 50,
+         [](StructureRecord&, PeepRecord& p) {
+             p.trainingCode = 140;
+             p.trainingProgress[140 - FIRST_TRAINING_CODE] = INT32_MIN;
+         },
+         2, 3, 4, {10, 10, 10}},
         // A code from a file outside the skills leaves the read-out alone.
         {"reader of no skill", 50, [](StructureRecord&, PeepRecord& p) { p.trainingCode = 137; }, 2, 3, 4, {4, 4, 4}},
         {"reader of a code past them", 50, [](StructureRecord&, PeepRecord& p) { p.trainingCode = 157; }, 2, 3, 4,
