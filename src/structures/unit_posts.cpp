@@ -203,18 +203,18 @@ void StructureRecord::updatePharmaceuticalExtractor() {
     if (craft == nullptr) orderRobotOnce(EXTRACTOR_RECIPE);
     const bool room = getFreeCapacity() > 0;
     if (room) setAction(*this, 29, 0);
-    // The workstation placed with it holds the worker.
+    // The workstation placed with it holds the worker. A worker who is gone
+    // is forgotten; one still on the way or at another task is kept for the
+    // workstation, and nothing is made this tick.
     StructureRecord* station = service::linked(*this, 1);
     PeepRecord* worker = nullptr;
     if (station != nullptr) {
-        worker = gPeepManager.peepRecord(station->workerIndex);
-        const bool counts = worker != nullptr && station->workerIndex != 0 &&
-                            units::isPeepReference(station->workerIndex, station->workerSerial, true) &&
-                            worker->activity == 56 && worker->targetType == 30;
-        if (!counts) {
+        if (station->workerIndex != 0 && units::isPeepReference(station->workerIndex, station->workerSerial, true)) {
+            worker = gPeepManager.peepRecord(station->workerIndex);
+            if (worker->activity != 56 || worker->targetType != 30) worker = nullptr;
+        } else {
             station->workerIndex = 0;
             station->workerSerial = 0;
-            worker = nullptr;
         }
     }
     if (worker == nullptr) {

@@ -307,19 +307,25 @@ TEST_F(UnitPostTest, TheExtractorsWorkerNeedsFewerLoopsPerUnitAsItLearns) {
     }
 }
 
-TEST_F(UnitPostTest, TheExtractorForgetsAWorkerWhoIsNotAtItsWork) {
+TEST_F(UnitPostTest, TheExtractorWorksOnlyForItsWorkerAtItsWorkAndForgetsOneWhoIsGone) {
     const int32_t slot = place(30);
     StructureRecord& r = World::structure(slot);
-    const int32_t station = World::member(slot, 1);
+    StructureRecord& station = World::structure(World::member(slot, 1));
     PeepRecord& worker = colonist();
-    World::structure(station).workerIndex = static_cast<uint16_t>(worker.slot);
-    World::structure(station).workerSerial = worker.serial;
+    station.workerIndex = static_cast<uint16_t>(worker.slot);
+    station.workerSerial = worker.serial;
     worker.activity = 56;
-    worker.targetType = 31;  // working at another structure's station
+    worker.targetType = 31;  // at another structure's station
     World::setPartAction(slot, 0, 1);
+    r.cycle = 1000;
     r.updatePharmaceuticalExtractor();
-    EXPECT_EQ(World::structure(station).workerIndex, 0);
     EXPECT_EQ(action(slot, 0), 0);
+    EXPECT_EQ(r.cycle, 1000) << "no batch is started";
+    EXPECT_EQ(station.workerIndex, worker.slot) << "the workstation keeps its worker";
+    worker.state = PEEP_TO_DELETE;
+    r.updatePharmaceuticalExtractor();
+    EXPECT_EQ(station.workerIndex, 0) << "a worker on the way out is gone";
+    EXPECT_EQ(station.workerSerial, 0u);
 }
 
 }  // namespace
