@@ -856,22 +856,22 @@ void servicesTick(int32_t t) {
         };
         const Seat seats[] = {{66, 5}, {155, 0}, {62, 25}, {64, 0}, {149, 0}, {54, 0}, {65, 0},
                               {61, 1}, {50, 0},  {51, 4},  {59, 0}, {52, 0}, {53, 1}, {148, 0}};
+        // One colonist holds every seat, so that the run stays light.
+        const int32_t p = gPeepManager.createPeep(1, 1600, 1600, 0, 1);
+        if (p == 0) return;
+        PeepRecord& user = gPeepManager.peeps[p];
+        user.activityTimer = 400;
+        user.stress = 4000;
+        user.trainingCode = 140;
         for (const Seat& seat : seats) {
             const int32_t s = first(seat.type);
             if (s == 0) continue;
-            StructureRecord& r = m.records[s];
-            const int32_t p = gPeepManager.createPeep(r.owner, r.tileX * 8, r.tileY * 8, 0, 1);
-            if (p == 0 || gStructureManager.validPart(r, seat.part) == nullptr) continue;
-            gStructureManager.validPart(r, seat.part)->userSlot = static_cast<uint16_t>(p);
-            gPeepManager.peeps[p].activityTimer = 400;
-            gPeepManager.peeps[p].stress = 4000;
-            gPeepManager.peeps[p].trainingCode = 140;
+            if (AnimObject* place = gStructureManager.validPart(m.records[s], seat.part))
+                place->userSlot = static_cast<uint16_t>(p);
         }
         if (const int32_t post = first(118)) {
-            const int32_t p = gPeepManager.createPeep(m.records[post].owner, 1600, 1600, 0, 1);
             m.records[post].workerIndex = static_cast<uint16_t>(p);
-            m.records[post].workerSerial = p != 0 ? gPeepManager.peeps[p].serial : 0;
-            if (p != 0) gPeepManager.peeps[p].activity = 272;
+            m.records[post].workerSerial = user.serial;
         }
         if (const int32_t farm = first(104)) m.records[farm].chickenSlots[1] = 1;
     }
