@@ -85,6 +85,8 @@ void staffStructures() {
             AnimObject* o = m.validPart(r, def.userPartFirst);
             if (o != nullptr && o->userSlot == 0) o->userSlot = 1;
         }
+        // Food counters serving from a unit in stock.
+        if (r.type() == 19) r.addGoodsToStore(3, 1);
     }
 }
 

@@ -304,6 +304,8 @@ constexpr uint8_t PART_PANEL[] = {
 constexpr uint8_t PART_CLOCK[] = {
     OP_KIND_TAG, 100, OP_SPRITE_SET, W(SET_PART_MACHINE), OP_DELAY, 5,
     OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, LIST_END,
+    // Held on the frame its owner sets: frames 1-40 count the time left.
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(1), OP_PLAY_MODE, PLAY_FROZEN, OP_FRAME_LIST, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, LIST_END,
     OP_END, 0,
 };
 
@@ -382,7 +384,7 @@ constexpr AnimationScript SCRIPTS[] = {
     SCRIPT(ANIM_PART_SEAT, false, PART_SEAT),
     SCRIPT(ANIM_PART_GAUGE, true, PART_GAUGE),
     SCRIPT(ANIM_PART_DIAL, false, PART_DIAL),
-    SCRIPT(ANIM_PART_DIGIT, false, PART_DIGIT),
+    SCRIPT(ANIM_PART_DIGIT, true, PART_DIGIT),
     SCRIPT(ANIM_PART_BEACON, false, PART_BEACON),
     SCRIPT(ANIM_PART_MACHINE, true, PART_MACHINE),
     SCRIPT(ANIM_PART_PANEL, false, PART_PANEL),

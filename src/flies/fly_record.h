@@ -105,7 +105,9 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   24    i16    carried goods    cargo droid (5): 1 + the goods kind it carries, 0 none
 //   25    i16    rider image      flag-16 flies: the image of the rider set drawn over
 //                                 the fly, 0 none
-//   26-   free for the behaviours
+//   26    i16    craft skill      the chicken farmer's craft (12): the training level of
+//                                 the colonist operating the farmer, written every tick
+//   27-   free for the behaviours
 //
 // The craft's job state is the busy word of the record, not a word here.
 enum FlyTypeWord : int32_t {
@@ -136,7 +138,8 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_RING_RADIUS = 23,
     FLY_WORD_CARRIED_GOODS = 24,
     FLY_WORD_RIDER_IMAGE = 25,
-    FLY_WORD_FIRST_FREE = 26,
+    FLY_WORD_CRAFT_SKILL = 26,
+    FLY_WORD_FIRST_FREE = 27,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy

@@ -116,118 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateFoodCounter() {
-    // TODO: updateFoodCounter
-}
-
-void StructureRecord::updateServingPlace() {
-    // TODO: updateServingPlace
-}
-
-void StructureRecord::updatePub() {
-    // TODO: updatePub
-}
-
-void StructureRecord::updateCounsellingPod() {
-    // TODO: updateCounsellingPod
-}
-
-void StructureRecord::updateObservatory() {
-    // TODO: updateObservatory
-}
-
-void StructureRecord::updateJacuzzi() {
-    // TODO: updateJacuzzi
-}
-
-void StructureRecord::updateDisco() {
-    // TODO: updateDisco
-}
-
-void StructureRecord::updateZeroGPlayroom() {
-    // TODO: updateZeroGPlayroom
-}
-
-void StructureRecord::updateVirtualityChair() {
-    // TODO: updateVirtualityChair
-}
-
-void StructureRecord::updateCasino() {
-    // TODO: updateCasino
-}
-
-void StructureRecord::updateGymRower() {
-    // TODO: updateGymRower
-}
-
-void StructureRecord::updateSocialArea() {
-    // TODO: updateSocialArea
-}
-
-void StructureRecord::updateRunningMachine() {
-    // TODO: updateRunningMachine
-}
-
-void StructureRecord::updateExerciseMachine() {
-    // TODO: updateExerciseMachine
-}
-
-void StructureRecord::updateRowingMachine() {
-    // TODO: updateRowingMachine
-}
-
-void StructureRecord::updateCodeConsole() {
-    // TODO: updateCodeConsole
-}
-
-void StructureRecord::updateLibrary() {
-    // TODO: updateLibrary
-}
-
-void StructureRecord::updateTrainingPod() {
-    // TODO: updateTrainingPod
-}
-
-void StructureRecord::updateMedicalBay() {
-    // TODO: updateMedicalBay
-}
-
-void StructureRecord::updateDetentionPod() {
-    // TODO: updateDetentionPod
-}
-
-void StructureRecord::updateType1() {
-    // TODO: updateType1
-}
-
-void StructureRecord::copyLinkedOperating() {
-    // TODO: copyLinkedOperating
-}
-
-void StructureRecord::updateWeederPost() {
-    // TODO: updateWeederPost
-}
-
-void StructureRecord::updateCleaningPost() {
-    // TODO: updateCleaningPost
-}
-
-void StructureRecord::updateCashMachine() {
-    // TODO: updateCashMachine
-}
-
-void StructureRecord::updateShowerBlock() {
-    // TODO: updateShowerBlock
-}
-
-void StructureRecord::updatePlants() {
-    // TODO: updatePlants
-}
-
-void StructureRecord::updatePost146() {
-    // TODO: updatePost146
-}
-
 void StructureRecord::updateShuttlePad() {
     // TODO: updateShuttlePad
 }
@@ -341,34 +229,6 @@ void StructureRecord::updateEye() {
     // TODO: updateEye
 }
 
-void StructureRecord::updateBikePost() {
-    // TODO: updateBikePost
-}
-
-void StructureRecord::updatePharmaceuticalExtractor() {
-    // TODO: updatePharmaceuticalExtractor
-}
-
-void StructureRecord::updateSoldierPost() {
-    // TODO: updateSoldierPost
-}
-
-void StructureRecord::updateDogBotPost() {
-    // TODO: updateDogBotPost
-}
-
-void StructureRecord::updateCommandoBunker() {
-    // TODO: updateCommandoBunker
-}
-
-void StructureRecord::updateSentinelNest() {
-    // TODO: updateSentinelNest
-}
-
-void StructureRecord::updateChickenFarmer() {
-    // TODO: updateChickenFarmer
-}
-
 void StructureRecord::updateLight() {
     // TODO: updateLight
 }
@@ -387,10 +247,6 @@ void StructureRecord::updateCryoUnit() {
 
 void StructureRecord::updateTransporter() {
     // TODO: updateTransporter
-}
-
-void StructureRecord::showFoodCounter() {
-    // TODO: showFoodCounter
 }
 
 void StructureRecord::updateWeaponCell() {

@@ -339,6 +339,12 @@ struct StructureRecord : WorldObject {
     // A claimed item whose droid was removed before it took it is stored
     // again; any other place is left as it is.
     void releaseStoredItem(int32_t place);
+    // A chicken farmer: the first ready chicken bay (0-3) becomes claimed by
+    // a cargo droid, which picks it up at (*x, *y) facing *direction; -1,
+    // the outputs untouched, when none is ready. A droid removed while it
+    // holds a claim gives the bay back to the next droid.
+    int32_t claimPickupBox(int32_t* x, int32_t* y, int32_t* direction);
+    void releasePickupBox(int32_t bay);
 
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).

@@ -85,6 +85,7 @@
 #include "app/save_data_file.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "gfx/anim_object.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -833,6 +834,63 @@ void structureEvents(int32_t t) {
     case 230: m.removeStructure(nth(4, 0)); break;
     case 260: build(86, 1, 230, 380); break;                  // a cluster bomb with its cells
     default: break;
+    }
+}
+
+// ---- The service and leisure structures' part of the script ---------------------
+
+// Colonists take the seats of the leisure machines, the pods and the
+// medical bay; counters get food, a post a worker, a unit post loses its
+// soldier and a chicken farmer a ripening bay. The casino and the code
+// console draw from the main cursor while they are used.
+void servicesTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    auto first = [&](int32_t type) {
+        for (int32_t slot = 1; slot < m.slotBound; ++slot)
+            if (isLiveState(m.records[slot].state) && m.records[slot].type() == type) return slot;
+        return 0;
+    };
+    if (t == 15) {
+        struct Seat {
+            int16_t type, part;
+        };
+        const Seat seats[] = {{66, 5}, {155, 0}, {62, 25}, {64, 0}, {149, 0}, {54, 0}, {65, 0},
+                              {61, 1}, {50, 0},  {51, 4},  {59, 0}, {52, 0}, {53, 1}, {148, 0}};
+        // One colonist holds every seat, so that the run stays light.
+        const int32_t p = gPeepManager.createPeep(1, 1600, 1600, 0, 1);
+        if (p == 0) return;
+        PeepRecord& user = gPeepManager.peeps[p];
+        user.activityTimer = 400;
+        user.stress = 4000;
+        user.trainingCode = 140;
+        for (const Seat& seat : seats) {
+            const int32_t s = first(seat.type);
+            if (s == 0) continue;
+            if (AnimObject* place = gStructureManager.validPart(m.records[s], seat.part))
+                place->userSlot = static_cast<uint16_t>(p);
+        }
+        if (const int32_t post = first(118)) {
+            m.records[post].workerIndex = static_cast<uint16_t>(p);
+            m.records[post].workerSerial = user.serial;
+        }
+        if (const int32_t farm = first(104)) m.records[farm].chickenSlots[1] = 1;
+    }
+    if (t % 17 == 3) {
+        for (int32_t slot = 1; slot < m.slotBound; ++slot)
+            if (isLiveState(m.records[slot].state) && m.records[slot].type() == 19) m.records[slot].addGoodsToStore(3, 1);
+    }
+    if (t == 30) {
+        if (const int32_t post = first(75)) m.records[post].unitIndex = 0;
+    }
+    if (t % 50 == 20) {
+        // A pull of the casino's lever.
+        if (const int32_t casino = first(66)) {
+            if (AnimObject* lever = gStructureManager.validPart(m.records[casino], 5)) {
+                lever->sprite.setProperty(PROP_RESTART_ACTION, 0);
+                lever->sprite.setProperty(PROP_FRAME, 10);
+                lever->sprite.tickCount = 0;
+            }
+        }
     }
 }
 
@@ -1617,6 +1675,7 @@ void tick() {
     gRandomTable.skip();
     gRandomTable.skipSecondary();
     structureEvents(t);
+    servicesTick(t);
     powerTick(t);
     mapTick(t);
     brushesTick(t);
