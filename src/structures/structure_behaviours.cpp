@@ -228,43 +228,6 @@ void StructureRecord::updatePost146() {
     // TODO: updatePost146
 }
 
-void StructureRecord::updateShuttlePad() {
-    // TODO: updateShuttlePad
-}
-
-void StructureRecord::updateLandingPad() {
-    // TODO: updateLandingPad
-}
-
-void StructureRecord::updateWarehouseCrates() {
-    // TODO: updateWarehouseCrates
-}
-
-void StructureRecord::updateHotel() {
-    // TODO: updateHotel
-}
-
-void StructureRecord::updateViewingDeckDoors() {
-    // TODO: updateViewingDeckDoors
-}
-
-void StructureRecord::updateImportBay() {
-    // TODO: updateImportBay
-}
-
-void StructureRecord::updateConveyor() {
-    // TODO: updateConveyor
-}
-
-void StructureRecord::updateBridge() {
-    // TODO: updateBridge
-}
-
-int32_t StructureRecord::updateBridgeSite() {
-    // TODO: updateBridgeSite
-    return 0;
-}
-
 void StructureRecord::updateHoverMineAttractor() {
     // TODO: updateHoverMineAttractor
 }
@@ -299,26 +262,6 @@ void StructureRecord::updateMissileSilo() {
 
 void StructureRecord::updateRadar() {
     // TODO: updateRadar
-}
-
-void StructureRecord::updateGardens() {
-    // TODO: updateGardens
-}
-
-void StructureRecord::updateGolfTee() {
-    // TODO: updateGolfTee
-}
-
-void StructureRecord::updateGolfHole() {
-    // TODO: updateGolfHole
-}
-
-void StructureRecord::updateTouristPort() {
-    // TODO: updateTouristPort
-}
-
-void StructureRecord::updateBioDome() {
-    // TODO: updateBioDome
 }
 
 void StructureRecord::updateMother() {
@@ -367,26 +310,6 @@ void StructureRecord::updateSentinelNest() {
 
 void StructureRecord::updateChickenFarmer() {
     // TODO: updateChickenFarmer
-}
-
-void StructureRecord::updateLight() {
-    // TODO: updateLight
-}
-
-void StructureRecord::updateAirlock() {
-    // TODO: updateAirlock
-}
-
-void StructureRecord::updateMonolith() {
-    // TODO: updateMonolith
-}
-
-void StructureRecord::updateCryoUnit() {
-    // TODO: updateCryoUnit
-}
-
-void StructureRecord::updateTransporter() {
-    // TODO: updateTransporter
 }
 
 void StructureRecord::showFoodCounter() {
