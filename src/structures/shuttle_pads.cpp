@@ -72,6 +72,28 @@ void closeLandingStep(StructureRecord& r, std::initializer_list<int32_t> shaded,
     }
 }
 
+// The negative phase of the shuttle pad's counter: both landing pads'
+// beacons blink together while both pads are there and idle.
+void blinkLandingPads(StructureRecord& pad) {
+    StructureRecord* a = idleLandingPad(pad, 1);
+    StructureRecord* b = idleLandingPad(pad, 2);
+    if (a == nullptr || b == nullptr) {
+        pad.idleTicks = 0;
+        return;
+    }
+    if (parts::action(*a, 0) == 0) {
+        if (--pad.idleTicks <= -400) {
+            parts::start(*a, 0, 1);
+            parts::start(*b, 0, 1);
+            pad.idleTicks = -1;
+        }
+    } else if (parts::ended(*a, 0) && --pad.idleTicks <= -6) {
+        parts::start(*a, 0, 0);
+        parts::start(*b, 0, 0);
+        pad.idleTicks = 0;
+    }
+}
+
 }  // namespace
 
 namespace parts {
@@ -124,25 +146,8 @@ void StructureRecord::updateShuttlePad() {
             parts::start(*this, 0, 0);
             idleTicks = -1;
         }
-    }
-    if (idleTicks >= 0) return;
-
-    StructureRecord* a = idleLandingPad(*this, 1);
-    StructureRecord* b = idleLandingPad(*this, 2);
-    if (a == nullptr || b == nullptr) {
-        idleTicks = 0;
-        return;
-    }
-    if (parts::action(*a, 0) == 0) {
-        if (--idleTicks <= -400) {
-            parts::start(*a, 0, 1);
-            parts::start(*b, 0, 1);
-            idleTicks = -1;
-        }
-    } else if (parts::ended(*a, 0) && --idleTicks <= -6) {
-        parts::start(*a, 0, 0);
-        parts::start(*b, 0, 0);
-        idleTicks = 0;
+    } else {
+        blinkLandingPads(*this);
     }
 }
 
