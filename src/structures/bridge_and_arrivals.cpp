@@ -28,7 +28,6 @@ constexpr int32_t SHUTTLE_PAD = 9;
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t BRIDGE_SITE = 108;
 constexpr int32_t BRIDGE_ITEM = 384;
-constexpr int32_t BRIDGE_SITE_ITEM = 464;
 constexpr int32_t BRIDGE_FOOTPRINT = 14;
 constexpr int32_t MAP_EDITOR_STATE = 12;
 constexpr int32_t ARRIVAL_ENTRIES = 40;
@@ -397,12 +396,17 @@ int32_t StructureRecord::updateBridgeSite() {
     const int32_t x = tileX;
     const int32_t y = tileY;
     const int32_t self = slot;
+    // A bridge that cannot stand here leaves the site as it is.
+    const int32_t far = BRIDGE_FOOTPRINT - 1;
+    if (!isDiamondTile(x, y) || !isDiamondTile(x + far, y) || !isDiamondTile(x, y + far) ||
+        !isDiamondTile(x + far, y + far))
+        return 0;
     StructureManager& m = gStructureManager;
     m.releaseStructure(self);
     const int32_t bridge = gMapGrid.buildStructure(owner0, x, y, BRIDGE_ITEM, BRIDGE_FOOTPRINT, 15, -1);
     if (bridge == 0 || !isLiveState(m.records[bridge].state) || m.records[bridge].type() != BRIDGE) {
-        // The owner keeps a site rather than losing its bridge altogether.
-        gMapGrid.buildStructure(owner0, x, y, BRIDGE_SITE_ITEM, BRIDGE_FOOTPRINT, 15, -1);
+        // The owner keeps its site rather than losing its bridge altogether.
+        gMapGrid.placeStructure(owner0, x, y, BRIDGE_SITE, BRIDGE_FOOTPRINT, 15, 0, 0);
         return 0;
     }
     gGameSession.players[owner0].alertMode = 0;
