@@ -37,6 +37,9 @@ int32_t roomsOf(int32_t type) {
     }
 }
 
+// A peep counts from the tick it was created until it is to be deleted.
+bool isLivePeep(const PeepRecord& p) { return p.state == PEEP_NEW || p.state == PEEP_LIVE; }
+
 bool isLiveOf(const StructureRecord& r, int32_t owner, int32_t type) {
     return isLiveState(r.state) && r.owner == owner && r.type() == type;
 }
@@ -202,7 +205,7 @@ void StructureRecord::updateGolfTee() {
 void StructureRecord::updateGolfHole() {
     if (cycle < 0 || cycle > 999) cycle = 0;
     if (cycle % 100 == 0) {
-        if (gPathFinder.rateGolfGreen(owner, slot) == 0) {
+        if (gPathFinder.rateGolfGreen(owner, cell) == 0) {
             holeNumber = 0;
             parts::start(*this, 0, 0);
         } else {
@@ -274,12 +277,12 @@ void StructureRecord::updateTouristPort() {
         // takes them, also those who came by another port.
         for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
             const PeepRecord& p = gPeepManager.peeps[s];
-            if (p.state == PEEP_LIVE && p.isTourist() && p.owner == owner && structureAtCell(p.cell) != slot) return;
+            if (isLivePeep(p) && p.isTourist() && p.owner == owner && structureAtCell(p.cell) != slot) return;
         }
         activity = 0;
         for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
             PeepRecord& p = gPeepManager.peeps[s];
-            if (p.state == PEEP_LIVE && p.isTourist() && p.owner == owner) p.state = PEEP_FADING_OUT;
+            if (isLivePeep(p) && p.isTourist() && p.owner == owner) p.state = PEEP_FADING_OUT;
         }
         break;
     }
@@ -293,7 +296,7 @@ void StructureRecord::updateGardens() {
     bool someone = false;
     for (int32_t s = 1; s < PEEP_SLOTS && !someone; ++s) {
         const PeepRecord& p = gPeepManager.peeps[s];
-        if (p.state != PEEP_LIVE || p.owner != owner || p.kind < 1 || p.kind > 40) continue;
+        if (!isLivePeep(p) || p.owner != owner || p.kind < 1 || p.kind > 40) continue;
         someone = structureAtCell(p.cell) == slot || structureAtCell(p.stepCell) == slot;
     }
     if (someone) {
