@@ -28,6 +28,7 @@
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/settlement_words.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
@@ -87,6 +88,41 @@ void staffStructures() {
         }
         // Food counters serving from a unit in stock.
         if (r.type() == 19) r.addGoodsToStore(3, 1);
+    }
+}
+
+// The settlement's own routines busy: the mission switches on, every
+// bridge's other two stations worked, the warehouses' slots holding goods
+// (crates stand on them), the domes used, tourists of each player about.
+void liveSettlement() {
+    StructureManager& m = gStructureManager;
+    gSettlementWords.artefactSwitch = 1;
+    gSettlementWords.computerPlayersSwitch = 1;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (r.state == STRUCTURE_FREE) continue;
+        if (r.type() == 35) {
+            for (int32_t station = 0; station < 2; ++station) {
+                const int32_t peep = gPeepManager.createPeep(r.owner, 8 * r.centreX, 8 * r.centreY, 8, 1);
+                if (peep == 0) break;
+                PeepRecord& p = gPeepManager.peeps[peep];
+                p.activity = station == 0 ? 286 : 281;
+                p.training[154 - FIRST_TRAINING_CODE] = 4;
+                p.training[153 - FIRST_TRAINING_CODE] = 4;
+                (station == 0 ? r.stationBPeep : r.stationCPeep) = static_cast<int16_t>(peep);
+                (station == 0 ? r.stationBSerial : r.stationCSerial) = p.serial;
+            }
+        } else if (r.type() == 11) {
+            for (int32_t k = 0; k < WAREHOUSE_SLOTS; ++k) r.addGoods(3 + k, 5, k);
+        } else if (r.type() >= 123 && r.type() <= 125) {
+            r.tickAccumulator = 1;
+        } else if (r.type() == 117 || r.type() == 73) {
+            gPeepManager.createPeep(r.owner, 8 * r.centreX, 8 * r.centreY, 8, 35);
+        }
+    }
+    for (int32_t player = 1; player <= 4; ++player) {
+        gGameSession.players[player].airNominal = 1000;
+        gGameSession.players[player].domesWithAir = 50;
     }
 }
 
@@ -166,6 +202,7 @@ void BM_BuildingTickFullManager(benchmark::State& state) {
         if (def != nullptr && def->footprint <= 10) mixed.push_back(type);
     }
     fillTo2999(mixed);
+    liveSettlement();
     staffStructures();
     for (uint32_t& f : gGameSession.tail.powerFlags) f = 1;
     warmUp();

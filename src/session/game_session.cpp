@@ -8,6 +8,7 @@
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
+#include "session/settlement_words.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
@@ -122,6 +123,7 @@ void GameSession::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
+    gSettlementWords.reset();
 }
 
 void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {

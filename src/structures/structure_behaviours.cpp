@@ -116,43 +116,6 @@ int32_t StructureRecord::runBehaviour() {
     return 0;
 }
 
-void StructureRecord::updateShuttlePad() {
-    // TODO: updateShuttlePad
-}
-
-void StructureRecord::updateLandingPad() {
-    // TODO: updateLandingPad
-}
-
-void StructureRecord::updateWarehouseCrates() {
-    // TODO: updateWarehouseCrates
-}
-
-void StructureRecord::updateHotel() {
-    // TODO: updateHotel
-}
-
-void StructureRecord::updateViewingDeckDoors() {
-    // TODO: updateViewingDeckDoors
-}
-
-void StructureRecord::updateImportBay() {
-    // TODO: updateImportBay
-}
-
-void StructureRecord::updateConveyor() {
-    // TODO: updateConveyor
-}
-
-void StructureRecord::updateBridge() {
-    // TODO: updateBridge
-}
-
-int32_t StructureRecord::updateBridgeSite() {
-    // TODO: updateBridgeSite
-    return 0;
-}
-
 void StructureRecord::updateHoverMineAttractor() {
     // TODO: updateHoverMineAttractor
 }
@@ -189,26 +152,6 @@ void StructureRecord::updateRadar() {
     // TODO: updateRadar
 }
 
-void StructureRecord::updateGardens() {
-    // TODO: updateGardens
-}
-
-void StructureRecord::updateGolfTee() {
-    // TODO: updateGolfTee
-}
-
-void StructureRecord::updateGolfHole() {
-    // TODO: updateGolfHole
-}
-
-void StructureRecord::updateTouristPort() {
-    // TODO: updateTouristPort
-}
-
-void StructureRecord::updateBioDome() {
-    // TODO: updateBioDome
-}
-
 void StructureRecord::updateMother() {
     // TODO: updateMother
 }
@@ -227,26 +170,6 @@ void StructureRecord::updateRoot() {
 
 void StructureRecord::updateEye() {
     // TODO: updateEye
-}
-
-void StructureRecord::updateLight() {
-    // TODO: updateLight
-}
-
-void StructureRecord::updateAirlock() {
-    // TODO: updateAirlock
-}
-
-void StructureRecord::updateMonolith() {
-    // TODO: updateMonolith
-}
-
-void StructureRecord::updateCryoUnit() {
-    // TODO: updateCryoUnit
-}
-
-void StructureRecord::updateTransporter() {
-    // TODO: updateTransporter
 }
 
 void StructureRecord::updateWeaponCell() {

@@ -3,18 +3,6 @@
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 
-namespace {
-
-constexpr int32_t GOLF_TEE = 73;
-
-}  // namespace
-
-int32_t StructureManager::findFirstGolfTee(int32_t owner) {
-    // TODO: the lowest tee number among the owner's tees (the golf course);
-    // until then the first live tee in slot order.
-    return findFirstOfType(owner, GOLF_TEE);
-}
-
 int32_t isAnyPeepGolfing(int32_t owner) {
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         const PeepRecord& p = gPeepManager.peeps[s];

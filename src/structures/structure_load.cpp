@@ -6,6 +6,7 @@
 
 #include "gfx/anim_object_def.h"
 #include "gfx/animated_sprite.h"
+#include "structures/behaviour_word_checks.h"
 #include "structures/robot_recipes.h"
 #include "structures/service_parts.h"
 #include "structures/structure_manager.h"
@@ -147,6 +148,7 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     if (r.sightRadius > SIGHT_STAMPS) return "sight";
     if (const char* why = productionFault(r)) return why;
     if (const char* why = service::loadedServiceWordsFault(r)) return why;
+    if (const char* why = behaviourWordFault(r)) return why;
     // A request word out of its range takes the old sight out and applies it.
     if (r.sightRefresh < -1 || r.sightRefresh > 1) r.sightRefresh = -1;
     if (!inRange(r.airSource, STRUCTURE_SLOTS)) {

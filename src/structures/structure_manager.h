@@ -357,6 +357,24 @@ public:
     // ---- Asked by the colonist behaviour (structure_golf_queries.cpp) -----------
     // The owner's numbered golf tee with the lowest number, 0 none.
     int32_t findFirstGolfTee(int32_t owner);
+    // The numbered tee after the tee's number (0: the first), 0 after the last.
+    int32_t findNextGolfTee(int32_t owner, int32_t tee);
+    // The lowest number 1-18 no live structure of the owner and type holds; 0
+    // when all are taken. And the owner's live golf hole of a number, 0 none.
+    int32_t findFreeHoleNumber(int32_t owner, int32_t type);
+    int32_t findGolfHoleByNumber(int32_t owner, int32_t n);
+
+    // ---- Tourism (tourism_and_golf.cpp) ---------------------------------------------
+    // The first live hotel of the owner with a room free, which takes a
+    // guest; 0 when every room is taken.
+    int32_t reserveHotelRoom(int32_t owner);
+    // Rooms of the owner's live hotels: 1, 2 and 3 for types 67, 68 and 69.
+    int32_t countHotelRooms(int32_t owner);
+    void clearHotelOccupancy(int32_t owner);
+    void setPeepAssignedStructure(int32_t structure, int32_t peep);
+    // A mission action: the view on one of the local player's monoliths,
+    // picked with the presentation generator.
+    void centreOnRandomMonolith();
 
     void reset();
 

@@ -30,11 +30,6 @@ void StructureRecord::requestSightRefreshNearby() {
 
 int32_t onLifeSupportRemoved(int32_t) { return 0; }
 
-void unmarkGolfArea(int32_t tileX, int32_t tileY) {
-    // TODO: the golf course clears TileFlag 0x2 around the tee or hole.
-    app::traceCall("unmarkGolfArea", tileX, tileY, 0);
-}
-
 void clearGolfAreaBits() {
     for (uint32_t& flags : gMapGrid.tileFlags) flags &= ~TILE_GOLF;
 }

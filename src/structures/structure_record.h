@@ -278,6 +278,11 @@ struct StructureRecord : WorldObject {
 
     // Appends a fly at the tail of the craft queue unless it is in it.
     void addCraftToQueue(int32_t fly);
+    // The fly's place in the craft queue from 0, -1 when it is not in it;
+    // and its removal, after which its own link is 0 in every case. Both
+    // walks end within the pool's size and at a link outside it.
+    int32_t getCraftQueuePosition(int32_t fly) const;
+    void removeCraftFromQueue(int32_t fly);
     // Sight requests around the structure after it was built or its power
     // changed.
     void requestSightRefreshNearby();
@@ -409,6 +414,9 @@ struct StructureRecord : WorldObject {
     void updateConveyor();
     void updateBridge();
     int32_t updateBridgeSite();
+    // The bridge's and bridge site's first step: the next waiting colonist
+    // leaves the owner's shuttle pad.
+    void runColonistArrivals();
     void updateHoverMineAttractor();
     void updateAutoLaser();
     void updateHiPowerLaser();

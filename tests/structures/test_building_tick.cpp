@@ -162,7 +162,8 @@ TEST_F(BuildingTickTest, TheTimingCasesOfTheTick) {
              ASSERT_EQ(structureTypeDef(44)->amountPerTick, 1);
              EXPECT_EQ(rec(s[0]).floorAmount, 1);
              runTicks(1);
-             EXPECT_EQ(rec(s[0]).floorAmount, 2) << "the dome's own behaviour resets it";
+             EXPECT_EQ(rec(s[0]).floorAmount, 1) << "the dome's own behaviour starts each tick from 0";
+             EXPECT_EQ(rec(s[0]).floorAmountLast, 1);
          }},
         {"the per-tick amount of a worker: activity 175 adds nothing, 176 adds, a stale worker nothing",
          [](int32_t* s) {
@@ -183,7 +184,7 @@ TEST_F(BuildingTickTest, TheTimingCasesOfTheTick) {
              // The peep's slot taken by another peep: the reference is stale.
              gPeepManager.peeps[s[2]].serial += 1;
              runTicks(1);
-             EXPECT_EQ(rec(s[0]).floorAmount, 3) << "another peep's work adds nothing";
+             EXPECT_EQ(rec(s[0]).floorAmount, 0) << "another peep's work adds nothing";
          }},
         {"the alarm action re-stamps and asks for a rebuild, and goes back when the alert ends",
          [](int32_t* s) {
@@ -385,8 +386,9 @@ TEST_F(BuildingTickTest, TheRequestWordsAreServedAndCountDown) {
     EXPECT_EQ(m_.records[dome].restampRequest, 0);
     EXPECT_TRUE(stamped(dome));
     EXPECT_NE(gMapGrid.tileFlags[tile] & TILE_PART_SPOT, 0u);
-    // An interior structure follows its floor's operating word.
-    m_.records[dome].operating = 1;
+    // An interior structure follows its floor's operating word; the dome
+    // keeps air (and works) while its rank is below the domes with air.
+    gGameSession.players[1].domesWithAir = 1;
     runTicks(1);
     EXPECT_EQ(m_.records[bed].operating, 1);
 }

@@ -94,6 +94,7 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/settlement_words.h"
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -1274,6 +1275,13 @@ std::vector<uint8_t> structureRecords() {
     return out;
 }
 
+// The settlement script's own records (see settlementTick).
+struct SettlementScript {
+    int32_t pad = 0;
+    int32_t workers[3] = {};
+    int32_t tourists[2] = {};
+} gSettlement;
+
 void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     support::resetGame();
     gRouteBike = 0;
@@ -1326,6 +1334,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     seeStructuresCorner();
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
     gScript = {};
+    gSettlement = {};
     upkeepStart();
     enterGame();
     // The map start has run a tick of its own: the script begins after it.
@@ -1665,6 +1674,104 @@ void buildsTick(int32_t t) {
     }
 }
 
+// ---- The settlement's arrivals, stations and visitors ------------------------------
+
+// Player 1's shuttle pad complex on open ground, colonists arriving through
+// it for the bridge that its bridge site becomes, the bridge's three
+// stations worked, the landing pads, the conveyor and the crates busy,
+// tourists landing by player 2's port and leaving, a light switched off
+// and on, and the mission structures working. The mission switches are
+// words of the mission, given again every tick as its commands would.
+bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    for (int32_t ty = y; ty < y + h; ++ty)
+        for (int32_t tx = x; tx < x + w; ++tx) {
+            const int32_t s = isDiamondTile(tx, ty) ? MapView::tileToSlot(tx, ty) : 0;
+            if (s == 0 || (gMapGrid.tileFlags[s] & (TILE_ANY_STRUCTURE | TILE_OFF_MAP)) != 0 ||
+                gMapGrid.structureIndex[s] != 0)
+                return false;
+        }
+    return true;
+}
+
+void settlementTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    gSettlementWords.artefactSwitch = 1;
+    gSettlementWords.computerPlayersSwitch = 1;
+    if (t == 1) {
+        for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
+            for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
+                if (openArea(x, y, 26, 38)) gSettlement.pad = support::SmallWorld::build(9, 1, x + 12, y + 12);
+        EXPECT_NE(gSettlement.pad, 0);
+        int16_t* list = gGameSession.tail.arrivalListA[1];
+        list[0] = 3;
+        list[1] = 40;  // names no colonist: dropped
+        list[2] = 7;
+    }
+    const int32_t bridge = m.findFirstOfType(1, 35);
+    if (t == 30 && bridge != 0) {
+        const StructureRecord& b = m.records[bridge];
+        for (int32_t& w : gSettlement.workers) w = gPeepManager.createPeep(1, (b.tileX + 6) * 8, (b.tileY + 6) * 8, 8, 1);
+    }
+    if (bridge != 0 && t >= 30 && gSettlement.workers[2] != 0) {
+        StructureRecord& b = m.records[bridge];
+        static constexpr int32_t WORKING[3] = {276, 286, 281};
+        static constexpr int32_t CODES[3] = {152, 154, 153};
+        for (int32_t i = 0; i < 3; ++i) {
+            PeepRecord& p = gPeepManager.peeps[gSettlement.workers[i]];
+            if (p.state != PEEP_NEW && p.state != PEEP_LIVE) continue;
+            p.activity = static_cast<uint16_t>(WORKING[i]);
+            p.training[CODES[i] - FIRST_TRAINING_CODE] = 3;
+        }
+        b.workerIndex = static_cast<uint16_t>(gSettlement.workers[0]);
+        b.workerSerial = gPeepManager.peeps[gSettlement.workers[0]].serial;
+        b.stationBPeep = static_cast<int16_t>(gSettlement.workers[1]);
+        b.stationBSerial = gPeepManager.peeps[gSettlement.workers[1]].serial;
+        b.stationCPeep = static_cast<int16_t>(gSettlement.workers[2]);
+        b.stationCSerial = gPeepManager.peeps[gSettlement.workers[2]].serial;
+        if (t == 30) {
+            gGameSession.players[1].airNominal = 2000;
+            if (const int32_t bay = m.findFirstOfType(1, 52)) {
+                m.records[bay].operating = 1;
+                m.records[bay].charge = 990;
+            }
+        }
+    }
+    const StructureRecord* pad = gSettlement.pad != 0 ? &m.records[gSettlement.pad] : nullptr;
+    if (pad != nullptr && t == 230) {
+        StructureRecord& landing = m.records[pad->linkSlots[2]];
+        landing.craftType = 1;
+        landing.activity = 1;
+        m.records[pad->linkSlots[7]].activity = 110;
+        m.records[pad->linkSlots[3]].addGoods(5, 3, 0);
+    }
+    if (pad != nullptr && t == 270) m.records[pad->linkSlots[3]].takeGoodsFromSlot(5, 3, 0);
+    if (t == 50) {
+        if (const int32_t port = m.findFirstOfType(2, 117)) {
+            m.records[port].activity = 1;
+            const StructureRecord& r = m.records[port];
+            for (int32_t i = 0; i < 2; ++i)
+                gSettlement.tourists[i] = gPeepManager.createPeep(2, (r.tileX + 5 + i) * 8, (r.tileY + 5) * 8, 8, 35);
+        }
+    }
+    if (t == 220) {
+        if (const int32_t port = m.findFirstOfType(2, 117)) m.records[port].activity = 1000;
+    }
+    if (t >= 100 && t < 104) {
+        if (const int32_t light = m.findFirstOfType(2, 97)) m.records[light].operating = 0;
+    }
+    if (t == 140) {
+        if (const int32_t lock = m.findFirstOfType(3, 98)) {
+            const StructureRecord& r = m.records[lock];
+            gPeepManager.createPeep(3, r.tileX * 8, r.tileY * 8, 8, 1);
+        }
+    }
+    if (t == 229) {
+        EXPECT_NE(bridge, 0) << "the bridge site became a bridge";
+        // The first one came out; the entry naming nobody went with it.
+        EXPECT_EQ(gGameSession.tail.arrivalListA[1][0], 7);
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -1676,6 +1783,7 @@ void tick() {
     gRandomTable.skipSecondary();
     structureEvents(t);
     servicesTick(t);
+    settlementTick(t);
     powerTick(t);
     mapTick(t);
     brushesTick(t);

@@ -445,8 +445,17 @@ TEST(StructureFootprints, RemovalByTypeRubbleLightsFieldsAndGolf) {
     gMapGrid.unstampStructure(field, 1);
     EXPECT_EQ(gMapGrid.forceField[slotOf(255, 255)], 0);
     EXPECT_EQ(gMapGrid.forceField[slotOf(256, 256)], 4);  // outside the 31 x 31 square
+    // The tee's golf area goes with it.
+    gPathFinder.setGolfFlagNear(260, 260, 1);
+    const auto golfTiles = [] {
+        int32_t n = 0;
+        for (int32_t y = 250; y <= 270; ++y)
+            for (int32_t x = 250; x <= 270; ++x) n += (gMapGrid.tileFlags[slotOf(x, y)] & TILE_GOLF) != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(golfTiles(), 0);
     gMapGrid.unstampStructure(tee, 1);
-    EXPECT_TRUE(log.has("unmarkGolfArea(260, 260, 0)"));
+    EXPECT_EQ(golfTiles(), 0);
     EXPECT_EQ(gStructureManager.golfPassFlag, 1u);
     gMapGrid.unstampStructure(corridor, 1);
     EXPECT_EQ(gStructureManager.corridorRefreshCountdown, 3);
