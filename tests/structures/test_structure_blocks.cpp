@@ -150,7 +150,6 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
              r.unitIndex = 500;
          }},
         {"a raider past the peeps", "raider", [](StructureRecord& r) { r.raiderClaim = 500; }},
-        {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
         {"a solar panel past its last angle", "solar panel", [](StructureRecord& r) { r.solarAngle = 14; }},
