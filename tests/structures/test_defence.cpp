@@ -346,6 +346,177 @@ TEST_F(DefenceTest, AnEmptyCellAsksForAUnitByItsGunAndItsOwnersDanger) {
     }
 }
 
+// ---- The hi-power laser ----------------------------------------------------------
+
+class HiPowerTest : public DefenceTest {
+protected:
+    void SetUp() override {
+        DefenceTest::SetUp();
+        gun_ = place(HI_POWER_LASER, 1, 250, 250);
+        cells_ = cellsOf(gun_, 3);
+        const int32_t peep = World::placePeep(1, 249, 249, 1);
+        ASSERT_NE(peep, 0);
+        worker_ = &gPeepManager.peeps[peep];
+        StructureRecord& r = gun();
+        r.workerIndex = static_cast<uint16_t>(peep);
+        r.workerSerial = worker_->serial;
+        worker_->activity = 226;
+        worker_->walking = 0;
+        worker_->fadeLevel = 0;
+        worker_->partObject = static_cast<int16_t>(r.partIndex[0]);
+        worker_->partObjectSerial = World::part(gun_, 0).serial;
+        World::setPartOccupants(gun_, 0, peep);
+        target_ = creature(r.centreX + 14, r.centreY + 3);
+        aimAtPeep(r, target_);
+    }
+    StructureRecord& gun() { return World::structure(gun_); }
+    void train(int32_t level) { worker_->training[149 - FIRST_TRAINING_CODE] = level; }
+    // One tick of the gun with the main cursor's next value scripted.
+    void tick(int32_t scripted = -1) {
+        if (scripted >= 0) gRandomTable.mainValue = static_cast<int16_t>(scripted);
+        gun().updateHiPowerLaser();
+        m_.tickAnimObjects();
+        ++gGameMode.gameTick;
+    }
+    // Ticks until the charge cycle starts; false when it never does.
+    bool untilCharging(int32_t scripted) {
+        for (int32_t t = 0; t < 400; ++t) {
+            tick(scripted);
+            if (gun().chargeTicks == 1) return true;
+        }
+        return false;
+    }
+    int32_t gun_ = 0;
+    std::vector<int32_t> cells_;
+    PeepRecord* worker_ = nullptr;
+    int32_t target_ = 0;
+};
+
+TEST_F(HiPowerTest, TheBeamHitsByTheWorkersTrainingAndTheUntrainedNeverMiss) {
+    struct Case {
+        int32_t level, drawn;
+        bool hits;
+    };
+    const Case cases[] = {{0, 99, true},  {1, 29, true}, {1, 30, false}, {3, 59, true},
+                          {3, 60, false}, {5, 89, true}, {5, 90, false}, {5, 189, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " drawn " << c.drawn);
+        train(c.level);
+        gun().chargeTicks = 0;
+        ASSERT_TRUE(untilCharging(c.drawn));
+        EXPECT_EQ(gun().willHit, c.hits ? 1 : 0);
+    }
+}
+
+TEST_F(HiPowerTest, ATargetAbove190PixelsIsDropped) {
+    ASSERT_TRUE(untilCharging(0));
+    gPeepManager.peeps[target_].height = 190;
+    tick();
+    EXPECT_EQ(gun().targetKind, 0);
+}
+
+TEST_F(HiPowerTest, AQuickKillLeavesTheGlowAndAUnitLastsFor501FiringTicks) {
+    train(0);
+    gPeepManager.peeps[target_].hitPoints = 300;
+    ASSERT_TRUE(untilCharging(0));
+    while (gun().chargeTicks != 0) tick();
+    EXPECT_EQ(gPeepManager.peeps[target_].dead, 1u);
+    EXPECT_EQ(gun().glowTicks, 200 - 161) << "killed by the second beam";
+    EXPECT_EQ(gun().stockCount, 2);
+
+    // A miss every cycle: the shots add up over the cycles.
+    train(1);
+    const int32_t peep = creature(gun().centreX + 12, gun().centreY - 4);
+    aimAtPeep(gun(), peep);
+    gun().stockCount = 0;
+    for (int32_t c : cells_) World::structure(c).stockCount = 0;
+    int32_t firing = 0;
+    for (int32_t t = 0; t < 3000; ++t) {
+        const int16_t before = gun().stockCount;
+        tick(99);
+        if (gun().stockCount != before) ++firing;
+        if (World::structure(cells_[2]).goods[7] == 0) break;
+    }
+    EXPECT_EQ(firing, 501);
+    // A gun that has begun no cell takes the last one holding a unit.
+    EXPECT_EQ(World::structure(cells_[0]).goods[7], 1);
+    EXPECT_EQ(World::structure(cells_[1]).goods[7], 1);
+}
+
+// ---- Cluster bomb and hover mines ------------------------------------------------------
+
+TEST_F(DefenceTest, TheClusterBombSpendsAUnitPerShell) {
+    const int32_t gun = place(CLUSTER_BOMB, 1, 250, 250);
+    const std::vector<int32_t> cells = cellsOf(gun, 3);
+    StructureRecord& r = World::structure(gun);
+    const int32_t peep = creature(r.centreX + 22, r.centreY + 5);
+    aimAtPeep(r, peep);
+    auto unitsLeft = [&] {
+        int32_t n = 0;
+        for (int32_t c : cells) n += World::structure(c).goods[7];
+        return n;
+    };
+    int32_t shells = 0;
+    for (int32_t t = 0; t < 1500; ++t) {
+        gGameMode.gameTick = t;
+        const int32_t before = liveFliesOfType(46);
+        const int32_t unitsBefore = unitsLeft();
+        if (r.targetKind == 0) aimAtPeep(r, peep);  // as a search would find it again
+        r.updateClusterBomb();
+        m_.tickAnimObjects();
+        const int32_t made = liveFliesOfType(46) - before;
+        shells += made;
+        EXPECT_EQ(unitsBefore - unitsLeft(), made) << "tick " << t;
+    }
+    EXPECT_EQ(shells, 3) << "three cells of one unit each";
+    EXPECT_EQ(World::structure(cells[0]).goods[7], 0) << "the first usable cell first";
+}
+
+TEST_F(DefenceTest, TheAttractorBuildsThreeMinesAndSendsAWaitingOne) {
+    const int32_t attractor = place(78, 1, 250, 250);
+    StructureRecord& r = World::structure(attractor);
+    auto mines = [&] {
+        std::vector<int32_t> out;
+        for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
+            const FlyRecord& f = gFlyPool.records[s];
+            if (f.state != FLY_FREE && f.type() == 39 && f.homeSlot == attractor) out.push_back(s);
+        }
+        return out;
+    };
+    for (int32_t s : mines()) gFlyPool.freeFly(s);  // the three its placement made
+    for (int32_t t = 0; t < 3 * 2401 + 500; ++t) {
+        r.mineCount = static_cast<int16_t>(mines().size());  // as the mines count themselves
+        r.cycle = 5;  // no target search in this part
+        r.updateHoverMineAttractor();
+    }
+    const std::vector<int32_t> made = mines();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(r.mineCountShown, 3);
+    EXPECT_EQ(r.mineCount, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        const FlyRecord& f = gFlyPool.records[made[static_cast<size_t>(i)]];
+        EXPECT_EQ(f.subState(), 1);
+        EXPECT_EQ(f.typeI16(FLY_WORD_PLACE_NUMBER), i);
+        EXPECT_FLOAT_EQ(f.typeF32(FLY_WORD_MINE_PHASE), static_cast<float>(i) * 0.1f);
+        EXPECT_EQ(f.fadeCounter, 31);
+        EXPECT_EQ(f.height, 178);
+    }
+
+    for (int32_t s : made) gFlyPool.records[s].state = FLY_LIVE;
+    const int32_t peep = creature(r.centreX + 6, r.centreY + 6);
+    r.mineCount = 3;
+    r.cycle = 0;
+    r.updateHoverMineAttractor();
+    ASSERT_EQ(r.targetKind, 2);
+    EXPECT_EQ(r.targetSlot, peep);
+    EXPECT_EQ(r.cycle, 120);
+    const FlyRecord& sent = gFlyPool.records[made[0]];
+    EXPECT_EQ(sent.subState(), 2);
+    EXPECT_EQ(sent.targetKind, 2);
+    EXPECT_EQ(sent.targetSlot, peep);
+    EXPECT_EQ(sent.targetSerial, gPeepManager.peeps[peep].serial);
+}
+
 // ---- Force fields -----------------------------------------------------------------
 
 TEST_F(DefenceTest, ForceFieldsLinkWithinTheirReachAndBeamBothWays) {
