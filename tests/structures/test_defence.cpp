@@ -819,4 +819,52 @@ TEST_F(HiveTest, TheEyeDrawsOneValuePerBlink) {
     EXPECT_EQ(World::part(eye, 0).sprite.getProperty(PROP_ACTION), 0);
 }
 
+TEST_F(HiveTest, TheSpitterSearchesEvery20TicksAndSpitsAtWhatItFound) {
+    const int32_t spitter = place(89, 4, 240, 250);
+    StructureRecord& r = World::structure(spitter);
+    const int32_t peep = creature(r.centreX + 6, r.centreY + 2);
+    for (int32_t t = 0; t < 19; ++t) r.updateSpitter();
+    EXPECT_EQ(r.activity, 0);
+    r.updateSpitter();
+    ASSERT_EQ(r.activity, 1) << "found on the 20th tick";
+    EXPECT_EQ(r.targetSlot, peep);
+    const int32_t spits = liveFliesOfType(33);
+    for (int32_t t = 0; t < 20; ++t) r.updateSpitter();
+    ASSERT_EQ(liveFliesOfType(33), spits + 1);
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
+        const FlyRecord& f = gFlyPool.records[s];
+        if (f.state == FLY_FREE || f.type() != 33) continue;
+        EXPECT_EQ(f.homeSlot, spitter);
+        EXPECT_EQ(f.homeKind, 4);
+        EXPECT_GE(f.heading, 0.0f);
+        EXPECT_LT(f.heading, 360.0f);
+    }
+}
+
+TEST_F(DefenceTest, TheShieldComesUpWaitsAndPulsesWithThreeDraws) {
+    const int32_t shield = place(80, 1, 250, 250);
+    StructureRecord& r = World::structure(shield);
+    r.updateDefenceShield();
+    EXPECT_EQ(World::part(shield, 0).sprite.getProperty(PROP_ACTION), 1) << "coming up";
+    World::setPartEnded(shield, 0);
+    const uint32_t cursor = gRandomTable.mainCursor;
+    r.updateDefenceShield();
+    EXPECT_EQ(gRandomTable.mainCursor, (cursor + 1) % 20000);
+    EXPECT_GE(r.cycle, 50);
+    EXPECT_LT(r.cycle, 200);
+    World::setPartAction(shield, 0, 3);
+    while (r.cycle > 1) r.updateDefenceShield();
+    r.updateDefenceShield();
+    EXPECT_EQ(gRandomTable.mainCursor, (cursor + 3) % 20000) << "the pulse's length and kind";
+    const int32_t pulse = World::part(shield, 0).sprite.getProperty(PROP_ACTION);
+    EXPECT_GE(pulse, 4);
+    EXPECT_LE(pulse, 7);
+    EXPECT_EQ(World::part(shield, 1).sprite.getProperty(PROP_ACTION), pulse - 3);
+    r.operating = 0;
+    World::setPartEnded(shield, 0);
+    r.updateDefenceShield();
+    EXPECT_EQ(World::part(shield, 0).sprite.getProperty(PROP_ACTION), 2) << "going down";
+    EXPECT_EQ(World::part(shield, 1).sprite.getProperty(PROP_ACTION), 0);
+}
+
 }  // namespace
