@@ -205,10 +205,10 @@ void StructureRecord::runAutoLaser() {
         if (searchTimer < 0 || searchTimer > 100) searchTimer = SEARCH_TICKS;
     }
 
-    if (!open || targetKind == 0) return;
-    trackTarget(0, 30);
+    if (!open) return;
+    if (targetKind != 0) trackTarget(0, 30);
     if (targetKind == 0) {
-        // Facing or not, a lost target ends the burst.
+        // A target lost this tick ends the burst of a gun that faced it.
         if (facingReached(*gun)) burstCount = 0;
         return;
     }
