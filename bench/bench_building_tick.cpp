@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/save_format.h"
+#include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -249,6 +251,83 @@ void BM_BuildingTickWithoutBehaviour(benchmark::State& state) {
     reportTick(state);
 }
 BENCHMARK(BM_BuildingTickWithoutBehaviour)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// ---- A battle ----------------------------------------------------------------------
+
+// Player 1's defences in a block of rows with creatures among them: lasers
+// (the hi-power ones worked), cluster bombs, hover mine attractors, force
+// fields, shields, silos and radars, each gun with its cells supplied.
+void battleField() {
+    freshWorld();
+    support::SmallWorld().seeAll();
+    StructureManager& m = gStructureManager;
+    const int32_t kinds[] = {83, 83, 84, 86, 78, 81, 81, 82, 80, 87, 120, 83, 86, 81};
+    int32_t k = 0;
+    for (int32_t y = 120; y < 380; y += 14) {
+        for (int32_t x = 120; x < 380; x += 14) {
+            const int32_t type = kinds[k++ % static_cast<int32_t>(std::size(kinds))];
+            const int32_t slot = support::SmallWorld::build(type, 1, x, y);
+            if (slot == 0) continue;
+            m.records[slot].operating = 1;
+            if (type == 87) {
+                m.records[slot].goods[7] = 20;
+                m.records[slot].goods[19] = 1;
+            }
+        }
+    }
+    for (int32_t i = 0; i < 150; ++i) {
+        const int32_t peep = support::SmallWorld::placePeep(47, 126 + (i * 37) % 250, 126 + (i * 53) % 250, 0);
+        if (peep != 0) gPeepManager.peeps[peep].hitPoints = gPeepManager.peeps[peep].maxHitPoints = 100000000;
+    }
+    staffStructures();
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (r.state == STRUCTURE_FREE) continue;
+        if (r.type() == 84 && r.workerIndex != 0) {
+            PeepRecord& w = gPeepManager.peeps[r.workerIndex];
+            w.activity = 226;
+            w.partObject = static_cast<int16_t>(r.partIndex[0]);
+            w.partObjectSerial = m.animObjects[r.partIndex[0]].serial;
+            m.animObjects[r.partIndex[0]].userSlot = r.workerIndex;
+        }
+    }
+    for (uint32_t& f : gGameSession.tail.powerFlags) f = 1;
+    warmUp();
+}
+
+// The droids' part, untimed: every empty cell refilled now and then.
+void refillCells() {
+    for (StructureRecord& r : gStructureManager.records)
+        if (r.state != STRUCTURE_FREE && r.type() == 113 && r.goods[7] == 0) r.goods[7] = 1;
+}
+
+void BM_BuildingTickBattle(benchmark::State& state) {
+    battleField();
+    int32_t tick = 0;
+    int32_t shots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (tick % 25 == 0) refillCells();
+        // Fields switching: the network is rebuilt on the timed tick.
+        if (tick % 30 == 0)
+            for (StructureRecord& r : gStructureManager.records)
+                if (r.state != STRUCTURE_FREE && (r.type() == 81 || r.type() == 82) && r.slot % 3 == tick % 3)
+                    r.operating = static_cast<uint16_t>(r.operating == 0 ? 1 : 0);
+        gFlyPool.updateAll();  // the mines and shells in flight
+        gStructureManager.tickAnimObjects();
+        ++tick;
+        state.ResumeTiming();
+        worldTickPart();
+    }
+    for (const StructureRecord& r : gStructureManager.records)
+        if (r.state != STRUCTURE_FREE && (r.type() == 83 || r.type() == 84)) shots += r.stockCount;
+    int32_t flies = 0;
+    for (const FlyRecord& f : gFlyPool.records) flies += f.state != FLY_FREE;
+    state.counters["records"] = gStructureManager.liveCount;
+    state.counters["shots_held"] = shots;
+    state.counters["flies"] = flies;
+}
+BENCHMARK(BM_BuildingTickBattle)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // ---- The queries colonists ask ----------------------------------------------------
 

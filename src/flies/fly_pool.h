@@ -201,6 +201,9 @@ public:
     // The first idle live hover mine (type 39, sub-state 1) of the
     // structure's owner; 0 none.
     int32_t findIdleMineForStructure(int32_t structure) const;
+    // A host (fly type 51) hit by a defence structure answers: one of its
+    // waiting escorts is sent at the structure.
+    void sendStructureCraft(int32_t hostFly, int32_t structure);
 
 private:
     int32_t findSlot(bool effect);

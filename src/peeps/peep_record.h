@@ -92,6 +92,9 @@ public:
     int16_t anchorY;
     int16_t fadeLevel;  // 0 drawn ... 32 invisible
     int16_t fadeStep;  // while not 0 the pass fades the peep instead of running it
+    // Hits a defence gun still makes on the peep or robot before its hit
+    // sound plays again: a header word the people leave free.
+    int16_t& defenceHitCounter() { return reinterpret_cast<int16_t&>(classWords136[0]); }
 
     // The walking block.
     int16_t destX;  // destination of the last walkTo; a refused step re-plans to it

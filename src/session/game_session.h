@@ -516,6 +516,13 @@ public:
     uint32_t siliconNoticeFlag;
     // Whether the social icons offer outings; set by the mission start.
     uint32_t outingsEnabled;
+    // Per player: the ticks its defence guns stood without a usable weapon
+    // cell (one a gun a tick; the computer player reads and clears it), and
+    // the hostile units near its base, which the weapon cells' refill
+    // requests read. TODO: their saved places in the player records, and the
+    // count of hostile units kept by the world tick's survey of the bases.
+    int32_t unsuppliedDefenceTicks[PLAYER_RECORDS] = {};
+    int32_t hostileUnitsNearBase[PLAYER_RECORDS] = {};
 
     void worldTick();
     // A hostile unit destroyed by one of the player's units: the player's

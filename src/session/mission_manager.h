@@ -76,6 +76,12 @@ public:
     // the mission's words (the missions work).
     uint32_t reserveSetting = 0;
     uint32_t transporterSwitch = 0;
+    // The hive switch: while 0 no alien hive structure does anything. And
+    // the mission-started flag, from which on the hive's breathers earn gas.
+    // TODO: set by the mission start and its event actions, and saved with
+    // the mission's words (the missions work).
+    uint32_t hiveSwitch = 0;
+    uint32_t missionStarted = 0;
     // 1 while every power plant shows its alarm light; a mission hook
     // raises it and, 1600 ticks later, staggers the plants and lowers it.
     // TODO: raised and lowered by the missions' event hooks.

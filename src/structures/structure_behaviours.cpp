@@ -117,61 +117,61 @@ int32_t StructureRecord::runBehaviour() {
 }
 
 void StructureRecord::updateHoverMineAttractor() {
-    // TODO: updateHoverMineAttractor
+    runHoverMineAttractor();
 }
 
 void StructureRecord::updateAutoLaser() {
-    // TODO: updateAutoLaser
+    runAutoLaser();
 }
 
 void StructureRecord::updateHiPowerLaser() {
-    // TODO: updateHiPowerLaser
+    runHiPowerLaser();
 }
 
 void StructureRecord::updateClusterBomb() {
-    // TODO: updateClusterBomb
+    runClusterBomb();
 }
 
 void StructureRecord::updateSpitter() {
-    // TODO: updateSpitter
+    runSpitter();
 }
 
 void StructureRecord::updateDefenceShield() {
-    // TODO: updateDefenceShield
+    runDefenceShield();
 }
 
 void StructureRecord::updateForceField() {
-    // TODO: updateForceField
+    runForceField();
 }
 
 void StructureRecord::updateMissileSilo() {
-    // TODO: updateMissileSilo
+    runMissileSilo();
 }
 
 void StructureRecord::updateRadar() {
-    // TODO: updateRadar
+    runRadar();
 }
 
 void StructureRecord::updateMother() {
-    // TODO: updateMother
+    runMother();
 }
 
 void StructureRecord::updateHatcher() {
-    // TODO: updateHatcher
+    runHatcher();
 }
 
 void StructureRecord::updateBreather() {
-    // TODO: updateBreather
+    runBreather();
 }
 
 void StructureRecord::updateRoot() {
-    // TODO: updateRoot
+    // The root only stands in the hive; it has nothing to do.
 }
 
 void StructureRecord::updateEye() {
-    // TODO: updateEye
+    runEye();
 }
 
 void StructureRecord::updateWeaponCell() {
-    // TODO: updateWeaponCell
+    runWeaponCell();
 }

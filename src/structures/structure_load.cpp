@@ -55,6 +55,35 @@ int32_t targetBound(int32_t kind) {
     }
 }
 
+// The guns' and the hive's words a file may bring out of their ranges are
+// put back to rest: a target that cannot be is dropped, a launch toward a
+// tile off the map is cancelled, a step or counter starts again.
+void repairDefenceWords(StructureRecord& r) {
+    constexpr int32_t MOTHER = 88;
+    constexpr int32_t EYE = 110;
+    constexpr int32_t ELEVATION_STEPS = 9;
+    constexpr int32_t CHARGE_CYCLE = 240;
+    constexpr int32_t MISSILE_FULL = 21000;
+    const int32_t bound = targetBound(r.targetKind);
+    if (bound == 0 || !inRange(r.targetSlot, bound)) {
+        r.targetKind = 0;
+        r.targetSlot = 0;
+    }
+    if (r.type() == MISSILE_SILO && r.launchRequest == 2) {
+        const uint32_t cell = r.launchCell();
+        int32_t x = 0;
+        int32_t y = 0;
+        if (cell < static_cast<uint32_t>(MAP_TILE_COUNT)) MapView::slotToTile(static_cast<int32_t>(cell), &x, &y);
+        if (cell >= static_cast<uint32_t>(MAP_TILE_COUNT) || !isDiamondTile(x, y)) r.launchRequest = 0;
+    }
+    if (r.missileProgress < 0 || r.missileProgress > MISSILE_FULL) r.missileProgress = 0;
+    if (!inRange(r.elevation, ELEVATION_STEPS)) r.elevation = 0;
+    if (!inRange(r.wantedElevation, ELEVATION_STEPS)) r.wantedElevation = 0;
+    if (!inRange(r.chargeTicks, CHARGE_CYCLE)) r.chargeTicks = 0;
+    if (r.type() == MOTHER && r.activity > 6) r.activity = 0;
+    if (r.type() == EYE && r.activity > 1) r.activity = 0;
+}
+
 // A warehouse's slots that cannot be (a kind outside 0-34, more than 10
 // units) are emptied and its counters made the sums of its slots again;
 // another structure holding more than its capacity loses its counters.
@@ -130,8 +159,7 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     if (!inRange(r.unitIndex, unitBound(r.type()))) return "unit";
     if (!inRange(r.workerIndex, PEEP_SLOT_COUNT)) return "worker";
     if (!inRange(r.craftIndex, flies) || !inRange(r.craftQueueHead, flies)) return "craft";
-    const int32_t bound = targetBound(r.targetKind);
-    if (bound == 0 || !inRange(r.targetSlot, bound)) return "target";
+    repairDefenceWords(r);
     if (!inRange(r.chargeTarget, STRUCTURE_SLOTS) || !inRange(r.chargeWorker, PEEP_SLOT_COUNT)) return "charge";
     if (!inRange(r.stationBPeep, PEEP_SLOT_COUNT) || !inRange(r.stationCPeep, PEEP_SLOT_COUNT)) return "station";
     if (!inRange(r.fieldNear, STRUCTURE_SLOTS) || !inRange(r.fieldNext, STRUCTURE_SLOTS)) return "field";
@@ -157,8 +185,6 @@ const char* checkRecord(StructureRecord& r, int32_t slot) {
     }
     if (!inRange(r.domeRank, STRUCTURE_SLOTS)) r.domeRank = 0;
     if (r.noticeIcon > 3) return "notice";
-    if (r.type() == MISSILE_SILO && !inRange(static_cast<int32_t>(r.launchCell()), MAP_TILE_COUNT))
-        return "launch cell";
     for (uint32_t& cell : r.footprintSlots)
         if (cell >= static_cast<uint32_t>(MAP_TILE_COUNT)) return "footprint";
     if (!onMapOrNone(r.workPointX, r.workPointY) || !onMapOrNone(r.approachTileX, r.approachTileY) ||

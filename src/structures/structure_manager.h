@@ -225,6 +225,11 @@ public:
     int32_t findSurplusKind(int32_t slot);
     // Non-zero when the tile lies under a live defence shield.
     int32_t isShielded(int32_t tileX, int32_t tileY);
+    // The range rings of the local player's defence shields (radius r),
+    // when show is 1 (defence_sites.cpp).
+    void drawShieldRanges(int32_t radius, int32_t show);
+    // The owner's active missile silos holding a loaded missile.
+    int32_t countArmedMissileSilos(int32_t owner);
 
     // ---- Animated parts (anim_object_records.cpp) -----------------------------------
     // Creates an object of definition `number` at a tile; returns its slot,

@@ -7,8 +7,7 @@
 #include "world/map_grid.h"
 
 int32_t StructureManager::isNearTypeOrNone(int32_t player, int32_t tileX, int32_t tileY, int32_t radius, int32_t type) {
-    // TODO: the force fields' own measure of "within the radius"; this one
-    // takes the squared distance between the top corners.
+    // Squared tile distance between the top corners, below the radius squared.
     bool any = false;
     for (int32_t s = 1; s < slotBound; ++s) {
         const StructureRecord& r = records[s];
@@ -16,7 +15,7 @@ int32_t StructureManager::isNearTypeOrNone(int32_t player, int32_t tileX, int32_
         any = true;
         const int32_t dx = r.tileX - tileX;
         const int32_t dy = r.tileY - tileY;
-        if (dx * dx + dy * dy <= radius * radius) return 1;
+        if (dx * dx + dy * dy < radius * radius) return 1;
     }
     return any ? 0 : 1;
 }

@@ -423,6 +423,35 @@ struct StructureRecord : WorldObject {
     void updateClusterBomb();
     void updateSpitter();
     void updateWeaponCell();
+    // ---- Defence (defence_targets.cpp, defence_lasers.cpp,
+    // defence_ordnance.cpp, defence_sites.cpp, force_fields.cpp,
+    // alien_hive.cpp). The target record: the aim point refreshed, or the
+    // target dropped when it is gone or, but for a structure, when d + 1
+    // (d the larger axis difference in tiles) lies outside min-max.
+    void trackTarget(int32_t minRange, int32_t maxRange);
+    // Drops a fly, peep, robot or structure target hidden behind something.
+    void checkTargetInSight();
+    // One hit on the target; 1 when it killed a hostile fly, peep or robot.
+    int32_t hitTarget(int32_t damage);
+    // The gun's weapon cells (link entries 1 up to lastEntry) get the shots
+    // one unit lasts; the cell it draws on, or 0 when none holds a unit (the
+    // target is then dropped and the owner counts an unsupplied tick).
+    // Lasers keep to a cell they have begun; firstUsable takes the first.
+    int32_t takeSupplyCell(int32_t lastEntry, int32_t shotsPerUnit, bool firstUsable);
+    void runHoverMineAttractor();
+    void runAutoLaser();
+    void runHiPowerLaser();
+    void runClusterBomb();
+    void runSpitter();
+    void runWeaponCell();
+    void runDefenceShield();
+    void runForceField();
+    void runMissileSilo();
+    void runRadar();
+    void runMother();
+    void runHatcher();
+    void runBreather();
+    void runEye();
     void updateDefenceShield();
     void updateForceField();
     void updateMissileSilo();

@@ -286,6 +286,9 @@ public:
 
     // ---- Beams, timed icons and markers (view_marks.cpp) ---------------------------
     Beam beams[BEAM_SLOTS] = {};
+    // The light effects setting: while 0 the guns draw no beams. View state;
+    // nothing the simulation decides may depend on it.
+    int32_t lightEffects = 1;
     TimedIcon timedIcons[TIMED_ICON_SLOTS] = {};
     MapMarker markers[MAP_MARKER_SLOTS] = {};
     int32_t markerCount = 1;  // 1 when empty

@@ -150,7 +150,6 @@ TEST_F(StructureBlocksTest, HostileRecordsAreFreedBeforeAnythingRuns) {
              r.unitIndex = 500;
          }},
         {"a raider past the peeps", "raider", [](StructureRecord& r) { r.raiderClaim = 500; }},
-        {"a target of an unknown kind", "target", [](StructureRecord& r) { r.targetKind = 5; }},
         {"a back-link index of 40", "back link", [](StructureRecord& r) { r.backLinkIndex = 40; }},
         {"a delivered goods kind past the table", "goods kind", [](StructureRecord& r) { r.deliveredGoodsKind = 35; }},
         {"a solar panel past its last angle", "solar panel", [](StructureRecord& r) { r.solarAngle = 14; }},
@@ -439,3 +438,31 @@ TEST_F(VersionRepairTest, VersionsBefore226KeepOnlyTheFirstThousandSlots) {
 }
 
 }  // namespace
+
+TEST_F(StructureBlocksTest, DefenceWordsOutOfRangeArePutToRestAndTheRecordsKept) {
+    const int32_t gun = World::create(83, 1, 240, 250);
+    const int32_t silo = World::create(87, 1, 260, 250);
+    const int32_t mother = World::create(88, 4, 280, 250);
+    StructureRecord& g = m_.records[gun];
+    g.targetKind = 5;
+    g.targetSlot = 40;
+    g.elevation = 12;
+    g.wantedElevation = -1;
+    g.chargeTicks = 300;
+    StructureRecord& s = m_.records[silo];
+    s.launchRequest = 2;
+    s.launchCell() = 200000;
+    s.missileProgress = 30000;
+    m_.records[mother].activity = 9;
+    load(write());
+    EXPECT_EQ(m_.records[gun].type(), 83);
+    EXPECT_EQ(m_.records[gun].targetKind, 0) << "a target that cannot be is dropped";
+    EXPECT_EQ(m_.records[gun].targetSlot, 0);
+    EXPECT_EQ(m_.records[gun].elevation, 0);
+    EXPECT_EQ(m_.records[gun].wantedElevation, 0);
+    EXPECT_EQ(m_.records[gun].chargeTicks, 0);
+    EXPECT_EQ(m_.records[silo].type(), 87);
+    EXPECT_EQ(m_.records[silo].launchRequest, 0) << "a launch off the map is cancelled";
+    EXPECT_EQ(m_.records[silo].missileProgress, 0);
+    EXPECT_EQ(m_.records[mother].activity, 0);
+}

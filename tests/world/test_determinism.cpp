@@ -64,6 +64,10 @@
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them, and has the build mode preview a structure every frame;
 //   only what the view writes (the light map, the scroll) may differ there.
+// - a battle: the guns' weapon cells half supplied, the force fields
+//   switched off and on so that the networks are rebuilt, a missile built
+//   and launched at a tile, and the alien hive's parts running with its
+//   switch on; the guns, shields and radars of every type run throughout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +99,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/settlement_words.h"
+#include "session/mission_manager.h"
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -1772,6 +1777,41 @@ void settlementTick(int32_t t) {
     }
 }
 
+// ---- The defence's part of the script -------------------------------------------------
+
+void battleTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    // The mission's hive words have no block yet: set as a mission keeps them.
+    gMissionManager.hiveSwitch = 1;
+    gMissionManager.missionStarted = 1;
+    for (int32_t slot = 1; slot < m.slotBound; ++slot) {
+        StructureRecord& r = m.records[slot];
+        if (!isLiveState(r.state)) continue;
+        switch (r.type()) {
+        case 113:
+            if (t == 0 && slot % 2 == 0) r.goods[7] = 1;
+            break;
+        case 81:
+        case 82:
+            if (t % 40 == 20) r.operating = static_cast<uint16_t>(r.operating == 0 ? 1 : 0);
+            break;
+        case 87:
+            if (t == 0) {
+                r.goods[7] = 20;
+                r.goods[19] = 1;
+                r.missileProgress = 20950;
+                r.launchRequest = 2;
+                r.launchCell() = static_cast<uint32_t>(MapView::tileToSlot(200, 230));
+            }
+            break;
+        case 88:
+            if (t == 10) r.birthKind = 54;
+            break;
+        default: break;
+        }
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -1784,6 +1824,7 @@ void tick() {
     structureEvents(t);
     servicesTick(t);
     settlementTick(t);
+    battleTick(t - gFirstScriptedTick);
     powerTick(t);
     mapTick(t);
     brushesTick(t);
