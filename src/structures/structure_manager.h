@@ -357,6 +357,11 @@ public:
     // ---- Asked by the colonist behaviour (structure_golf_queries.cpp) -----------
     // The owner's numbered golf tee with the lowest number, 0 none.
     int32_t findFirstGolfTee(int32_t owner);
+    // The numbered tee that follows the given tee in number order, 0 after
+    // the last (structure_golf_next.cpp).
+    int32_t findNextGolfTee(int32_t owner, int32_t tee);
+    // Whether the structure (a floor) raises its alert: sleepers on it wake.
+    int32_t isRaisingAlert(int32_t structure);
 
     void reset();
 
