@@ -1,5 +1,6 @@
 #include "peeps/colonist_use_helpers.h"
 
+#include "app/call_trace.h"
 #include "app/random_table.h"
 #include "audio/sound_effect_manager.h"
 #include "audio/speech_announcements.h"
@@ -34,7 +35,10 @@ void wearStructure(int32_t structure) {
     if (r == nullptr) return;
     ++r->damage;
     // The announcement is the advisor's: presentation only.
-    if (r->damage == WORN_OUT) announceMaintenanceLevel(r->owner);
+    if (r->damage == WORN_OUT) {
+        app::traceCall("announceMaintenanceLevel", r->owner);
+        announceMaintenanceLevel(r->owner);
+    }
 }
 
 void playAtPeep(const PeepRecord& p, int32_t sound) { gSoundEffectManager.playAt(p.tileX, p.tileY, sound); }
