@@ -11,6 +11,7 @@
 #include "flies/fly_record.h"
 #include "support/call_log.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -311,6 +312,82 @@ TEST_F(WorkTest, ACleanerWithoutItsUnitQuitsAfterFortyTicks) {
     EXPECT_EQ(p.quitWork, 1);
     EXPECT_EQ(p.activity, 317);
     EXPECT_EQ(post.damage, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using support::UseTest;
+
+class PatrolTest : public UseTest {};
+
+TEST_F(PatrolTest, AWeederCutsTheWeedWithAFlyOfItsLevelAtTheSecondLoop) {
+    structure(5, 118, X - 10, Y);
+    PeepRecord& p = colonist();
+    target(p, 5);
+    p.activity = 273;
+    p.training[151 - 138] = 3;
+    VegRecord& weed = gVegetationManager.records[7];
+    weed.state = OBJECT_LIVE;
+    weed.serial = 0x4242;
+    weed.tileX = X + 1;
+    weed.tileY = Y;
+    weed.cell = MapView::tileToSlot(X + 1, Y);
+    p.attackTargetIndex = 7;
+    p.attackTargetSerial = weed.serial;
+    auto cuttingFlies = [] {
+        int32_t n = 0;
+        for (const FlyRecord& f : gFlyPool.records)
+            if (f.state != FLY_FREE && f.typeCopy() == 67) ++n;
+        return n;
+    };
+    ColonistTick t;
+    p.runWorkHandler(t);
+    EXPECT_EQ(p.sprite.action, 61);
+    EXPECT_EQ(p.repeatCount, 2);
+    EXPECT_EQ(p.sprite.getProperty(PROP_FACING_8), 2) << "facing the weed";
+    p.sprite.finished = 1;
+    p.runWorkHandler(t);
+    EXPECT_EQ(p.repeatCount, 1);
+    ASSERT_EQ(cuttingFlies(), 1);
+    for (const FlyRecord& f : gFlyPool.records) {
+        if (f.state != FLY_FREE && f.typeCopy() == 67) {
+            EXPECT_EQ(f.parameter, 3) << "the weeder's level";
+            EXPECT_EQ(f.tileX, X + 1);
+        }
+    }
+    p.sprite.finished = 1;
+    p.runWorkHandler(t);
+    EXPECT_EQ(p.activity, 272);
+    EXPECT_EQ(p.attackTargetIndex, 0);
+    EXPECT_EQ(cuttingFlies(), 1);
+}
+
+TEST_F(PatrolTest, APatrolMovesOnWhenItsJobIsGoneOrTheShiftIsOver) {
+    struct Case {
+        int32_t job;
+        int16_t clock;
+        int32_t activity;
+    };
+    for (const Case c : {Case{17, 0, 272}, Case{16, 0, 1}, Case{17, 700, 1}}) {
+        StructureRecord& post = structure(5, 118, X - 10, Y);
+        PeepRecord& p = colonist();
+        target(p, 5);
+        p.activity = 272;
+        p.jobStack[0] = static_cast<int16_t>(c.job);
+        p.shiftLength = 600;
+        p.workClock = c.clock;
+        post.workerIndex = static_cast<uint16_t>(p.slot);
+        post.workerSerial = p.serial;
+        ColonistTick t;
+        p.runWorkHandler(t);
+        EXPECT_EQ(p.activity == 272, c.activity == 272) << c.job << " " << c.clock;
+        if (c.activity != 272) {
+            EXPECT_EQ(post.workerIndex, 0);
+        }
+        p.state = PEEP_FREE;
+    }
 }
 
 }  // namespace
