@@ -91,7 +91,6 @@ constexpr UseRow USES[] = {
     {157, 34, 0, USE_TIMER, LW | RULE_PLACE_TILE},
     {162, 81, 0, USE_TIMER, LW},
     {232, 52, 0, USE_TIMER, RULE_LEISURE},
-    {77, 9, 66, USE_TIMER, RULE_WEAR},
 };
 
 const UseRow* useRowFor(int32_t code) {
@@ -266,7 +265,6 @@ int32_t useActionFor(const PeepRecord& p, const UseRow& row, const StructureReco
     switch (row.code) {
     case 267: return s.type() == BRASSERIE ? 58 : 56;
     case 62: return p.partOffset % 2 == 0 ? 24 : 27;
-    case 77: return s.type() == RESTAURANT ? 59 : 9;
     case 71: {
         const AnimObject* part = boundPart(p);
         const int32_t kind = part != nullptr ? part->kind : 0;
@@ -378,7 +376,7 @@ void PeepRecord::runSingleStepUse(ColonistTick& t) {
         }
         colonist::wearStructure(targetIndex);
         activity = ACTIVITY_IDLE;
-        fadeFlags |= FADE_FLAG_OUT_AND_HOLD | FADE_FLAG_REFRESH_PART;
+        colonist::fadeOutAndHold(*this, true);
         s->charge = 0;
         health = FULL_NEED;
         if (disease != 0 && s->goods[GOODS_MEDICINE] > 0 && s->takeGoods(GOODS_MEDICINE, 1) != 0) {
@@ -469,7 +467,7 @@ void PeepRecord::leaveUse(ColonistTick&, bool wear) {
         else colonist::placeOutsideNearBridge(*this, targetIndex);
     }
     activity = ACTIVITY_IDLE;
-    fadeFlags |= FADE_FLAG_OUT_AND_HOLD | FADE_FLAG_REFRESH_PART;
+    colonist::fadeOutAndHold(*this, true);
 }
 
 // ---- Two-step uses ------------------------------------------------------------------------------
@@ -614,7 +612,7 @@ void PeepRecord::runEating(ColonistTick& t) {
         return;
     }
     activity = ACTIVITY_IDLE;
-    fadeFlags |= FADE_FLAG_OUT_AND_HOLD;
+    colonist::fadeOutAndHold(*this, false);
     colonist::wearStructure(targetIndex);
     if (hunger < 0) hunger = 0;
     if (wasHungry && mealRest == 0) mealRest = gGameSession.mealSetting == 0 ? 6000 : 4000;
@@ -635,7 +633,7 @@ void PeepRecord::runSleeping(ColonistTick&) {
     auto getUp = [&] {
         if (tiredness < 0) tiredness = 0;
         activity = ACTIVITY_IDLE;
-        fadeFlags |= FADE_FLAG_OUT_AND_HOLD;
+        colonist::fadeOutAndHold(*this, false);
     };
     if (activity == 92) {
         if (!works) {

@@ -92,6 +92,11 @@ int32_t pickFreeUserEntry(const StructureRecord& s, int32_t entries) {
     return -1;
 }
 
+void fadeOutAndHold(PeepRecord& p, bool refreshPart) {
+    const uint16_t kept = static_cast<uint16_t>(p.fadeFlags & ~(FADE_FLAG_IN | FADE_FLAG_OUT));
+    p.fadeFlags = static_cast<uint16_t>(kept | FADE_FLAG_OUT_AND_HOLD | (refreshPart ? FADE_FLAG_REFRESH_PART : 0));
+}
+
 bool cashSwitchOn(int32_t owner) {
     return owner >= 0 && owner < PLAYER_RECORDS && gGameSession.cashSwitch[owner] != 0;
 }

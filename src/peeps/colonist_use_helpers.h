@@ -30,6 +30,10 @@ void placeOutsideTowardsBridge(PeepRecord& p, int32_t structure, int32_t tileX, 
 // random start (main cursor), wrapping; -1 when none. `entries` bounds the
 // entries looked at (0: the type's count).
 int32_t pickFreeUserEntry(const StructureRecord& s, int32_t entries);
+// Fades out and holds (the frame waits until it is invisible), dropping a
+// fade in still under way, which would hold the peep half faded for ever;
+// with `refreshPart` the part stays marked meanwhile.
+void fadeOutAndHold(PeepRecord& p, bool refreshPart);
 // The owner's cash switch is on.
 bool cashSwitchOn(int32_t owner);
 // The animation of the current action has come to its end.

@@ -338,7 +338,7 @@ void PeepRecord::runIndoorStation(ColonistTick& t) {
     const bool stays = quitWork == 0 && activityTimer > 0 && keepsOn && works;
     if (stays || tutorial) {
         if (t.request == 0 && !isMeetingInterrupt()) return;
-        fadeFlags |= FADE_FLAG_OUT_AND_HOLD | FADE_FLAG_REFRESH_PART;
+        colonist::fadeOutAndHold(*this, true);
         return;
     }
     if (row->code == ACTIVITY_TRAINING_POD) {

@@ -306,3 +306,27 @@ TEST_F(ServiceTest, ASocialAreaReadsNoSeatPastItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+using support::UseTest;
+
+class LeavingTest : public UseTest {};
+
+TEST_F(LeavingTest, ARequestJustAfterEnteringLeavesAndStartsItInsteadOfHoldingHalfFaded) {
+    StructureRecord& room = structure(5, 55, X + 6, Y);
+    giveUserPlaces(room, 10);
+    StructureRecord& gym = structure(6, 63, X - 12, Y);
+    giveUserPlaces(gym, 20);
+    PeepRecord& p = colonist();
+    p.activity = 131;
+    target(p, 5);
+    int32_t ticks = 0;
+    while (p.sprite.action != 12 && ticks++ < 40) p.updateColonist();
+    ASSERT_EQ(p.sprite.action, 12) << "in the meditation room";
+    ASSERT_NE(p.fadeFlags & FADE_FLAG_IN, 0) << "still fading back in";
+    ASSERT_EQ(p.setPendingOrder(20, 6), 1);
+    EXPECT_TRUE(runUntil(p, 70, 60)) << "stuck at fade " << p.fadeLevel << " flags " << p.fadeFlags;
+}
+
+}  // namespace
