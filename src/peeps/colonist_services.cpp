@@ -448,7 +448,7 @@ void PeepRecord::runSingleStepUse(ColonistTick& t) {
         return;
     }
     if (happiness >= FULL_NEED && useTicks > HAPPY_USE_TICKS) activityTimer = 0;
-    if (activity == 147 && quitWork != 0) activityTimer = 0;
+    if ((activity == 147 || activity == 157) && quitWork != 0) activityTimer = 0;
     if (activity == 157 && gGameMode.tutorialRunning != 0 && fun >= FULL_NEED) activityTimer = 0;
     if (t.request != 0 || isMeetingInterrupt()) {
         leave(false);

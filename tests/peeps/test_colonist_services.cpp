@@ -3,9 +3,11 @@
 // medical bay's cure, the sleeper's alert and the social area's seats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "use_fixture.h"
+#include "app/game_mode.h"
 #include "structures/structure_types.h"
 #include "support/call_log.h"
 #include "world/map_grid.h"
@@ -327,6 +329,75 @@ TEST_F(LeavingTest, ARequestJustAfterEnteringLeavesAndStartsItInsteadOfHoldingHa
     ASSERT_NE(p.fadeFlags & FADE_FLAG_IN, 0) << "still fading back in";
     ASSERT_EQ(p.setPendingOrder(20, 6), 1);
     EXPECT_TRUE(runUntil(p, 70, 60)) << "stuck at fade " << p.fadeLevel << " flags " << p.fadeFlags;
+}
+
+}  // namespace
+
+namespace {
+
+using support::UseTest;
+
+class TwoStepTest : public UseTest {};
+
+TEST_F(TwoStepTest, TwoOfTheCastKeepToTheirOwnTubAndTheLineTellsARecentVisit) {
+    struct Case {
+        int32_t cast;
+        uint32_t sinceLastVisit;
+        int32_t offset;  // -1: any entry
+        int32_t line;
+    };
+    const Case cases[] = {{12, 500, 2, 131}, {13, 79, 0, 132}, {13, 80, 0, 131}, {5, 500, -1, 131}};
+    gGameMode.gameTick = 1000;
+    for (const Case& c : cases) {
+        StructureRecord& jacuzzi = structure(5, 61, X + 6, Y);
+        giveUserPlaces(jacuzzi, 10);
+        PeepRecord& p = colonist(3);
+        gPeepManager.characterTemplates[p.kindCopy - 1].words[TEMPLATE_PARAM_CAST_INDEX] = c.cast;
+        p.activity = 61;
+        target(p, 5);
+        p.lastJacuzziTick = 1000 - c.sinceLastVisit;
+        support::CallLog log;
+        ColonistTick t;
+        p.runServiceHandler(t);
+        EXPECT_EQ(p.activity, 62) << c.cast;
+        if (c.offset >= 0) {
+            EXPECT_EQ(p.partOffset, c.offset) << c.cast;
+        }
+        EXPECT_EQ(p.partObject, jacuzzi.partIndex[jacuzzi.def()->userPartFirst + p.partOffset]);
+        EXPECT_TRUE(log.has("sayColonistLine(" + std::to_string(p.slot) + ", " + std::to_string(c.line) + ", 0)"))
+            << c.cast << " " << c.sinceLastVisit;
+        p.state = PEEP_FREE;
+    }
+}
+
+TEST_F(TwoStepTest, TheZeroGPartFloatsAtEightWithoutSpeed) {
+    StructureRecord& room = structure(5, 64, X + 6, Y);
+    giveUserPlaces(room, 10);
+    for (int32_t k = 0; k < 5; ++k) gStructureManager.animObjects[10 + k].floatSpeed = 3.5f;
+    PeepRecord& p = colonist();
+    p.activity = 161;
+    target(p, 5);
+    ColonistTick t;
+    p.runServiceHandler(t);
+    ASSERT_EQ(p.activity, 162);
+    const AnimObject& part = gStructureManager.animObjects[p.partObject];
+    EXPECT_EQ(part.floatHeight, 8.0f);
+    EXPECT_EQ(part.floatSpeed, 0.0f);
+    EXPECT_EQ(p.placementMode, PLACED_INSIDE);
+    EXPECT_EQ(p.tileX, room.tileX + 1);
+}
+
+TEST_F(TwoStepTest, AFullPlaceSendsThePeepBackToIdle) {
+    StructureRecord& sauna = structure(5, 60, X + 6, Y);
+    const StructureTypeDef* def = sauna.def();
+    for (int32_t i = 0; i < std::max<int32_t>(1, def->userPartCount); ++i)
+        givePlace(sauna, def->userPartFirst + i, 10 + i).userSlot = 77;
+    PeepRecord& p = colonist();
+    p.activity = 146;
+    target(p, 5);
+    ColonistTick t;
+    p.runServiceHandler(t);
+    EXPECT_EQ(p.activity, ACTIVITY_IDLE);
 }
 
 }  // namespace

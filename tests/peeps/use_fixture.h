@@ -13,11 +13,16 @@ namespace support {
 
 class UseTest : public ColonistTest {
 protected:
-    // Part entry k of the structure becomes a live place (object slot `object`).
+    // Part entry k of the structure becomes a live, free place (object slot
+    // `object`).
     static AnimObject& givePlace(StructureRecord& s, int32_t k, int32_t object) {
         AnimObject& o = gStructureManager.animObjects[object];
         o.serial = 0x700u + static_cast<uint32_t>(object);
         o.state = 2;
+        o.userSlot = 0;
+        o.secondUserSlot = 0;
+        o.furtherUserSlots[0] = 0;
+        o.furtherUserSlots[1] = 0;
         s.partIndex[k] = static_cast<uint16_t>(object);
         s.partSerial[k] = o.serial;
         return o;
