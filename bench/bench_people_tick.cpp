@@ -4,7 +4,8 @@
 // structure type built for them, a full peep array (four rosters of 40
 // colonists, visitors, androids and fribulans, 12 troopers and creatures of
 // every kind) and a full robot array of the four robot kinds, all walking;
-// the colonists with jobs, visits and walk orders of their own. Printed: microseconds a tick, the split by call and the share of the
+// the colonists with jobs, visits and walk orders of their own, and needs
+// that their decisions answer at the bases' structures. Printed: microseconds a tick, the split by call and the share of the
 // 25 ms tick at rate 40.
 #include <benchmark/benchmark.h>
 
@@ -109,7 +110,15 @@ void buildFullMap() {
         } else {
             p.orderWalkToTile(p.tileX + 3, p.tileY + 2);
         }
+        // Needs that send them by the ladder to eateries, beds, showers,
+        // cash machines and leisure once their errands are done.
+        if (s % 5 == 0) p.hunger = 8000;
+        if (s % 7 == 0) p.tiredness = 8000;
+        if (s % 11 == 0) p.dirtiness = 8000;
+        if (s % 13 == 0) p.cash = 1000;
+        if (s % 17 == 0) p.fun = 1000;
     }
+    for (int32_t player = 1; player <= PLAYERS; ++player) gGameSession.cashSwitch[player] = 1;
     // Visitors, androids and fribulans: 100 of them.
     for (int32_t v = 0; v < 100; ++v) place(35 + v % 6, 1 + v % PLAYERS);
     for (int32_t t = 0; t < TROOPERS; ++t) place(55 + t % 2, 1 + t % PLAYERS);

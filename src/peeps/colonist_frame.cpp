@@ -595,10 +595,7 @@ void PeepRecord::runWalkAnimation() {
 
 void PeepRecord::runActivityHandler(ColonistTick& t) {
     switch (activityHandlerOf(activity)) {
-    case HANDLER_IDLE:
-        t.free = true;
-        if (t.request == 0) t.request = decideNextTask();
-        break;
+    case HANDLER_IDLE: runIdleHandler(t); break;
     case HANDLER_APPROACH: runApproachStep(t); break;
     case HANDLER_AT_TILE: runAtTileHandler(t); break;
     case HANDLER_WORK: runWorkHandler(t); break;

@@ -4,26 +4,6 @@
 #include "peeps/activity_codes.h"
 #include "peeps/peep_record.h"
 
-int32_t PeepRecord::decideNextTask() {
-    // TODO: the idle colonist's choice of its next task (colonist decisions).
-    return 0;
-}
-
-void PeepRecord::runAtTileHandler(ColonistTick& t) {
-    // TODO: what a peep does at an ordered tile (colonist decisions); until
-    // then it is idle there.
-    activity = ACTIVITY_IDLE;
-    t.free = true;
-}
-
-void PeepRecord::runWorkHandler(ColonistTick&) {
-    // TODO: the phases of work at structures (work at structures).
-}
-
-void PeepRecord::runServiceHandler(ColonistTick&) {
-    // TODO: the phases of services and leisure (use of services and leisure).
-}
-
 void PeepRecord::runMeetingHandler(ColonistTick&) {
     // TODO: meetings, conversations and the partners' bed (meetings and
     // conversations).

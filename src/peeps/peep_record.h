@@ -637,6 +637,26 @@ public:
     static int32_t shiftLengthFor(int32_t happiness);
     // The handlers the next people issues fill (colonist_handlers.cpp).
     int32_t decideNextTask();
+    // The idle handler and its parts (colonist_decisions.cpp).
+    void runIdleHandler(ColonistTick& t);
+    void runFribulanIdle(ColonistTick& t);
+    void runTouristIdle(ColonistTick& t);
+    int32_t decideInBreakdown();
+    int32_t decideNothingDue();
+    // The work phases (colonist_work.cpp) and the uses (colonist_services.cpp).
+    void runIndoorStation(ColonistTick& t);
+    void leaveStation(ColonistTick& t);
+    void runNextWorkplace(ColonistTick& t);
+    void runWeederPatrol(ColonistTick& t);
+    void runCleanerPatrol(ColonistTick& t);
+    void runRepairPatrol(ColonistTick& t);
+    void runSingleStepUse(ColonistTick& t);
+    void runTwoStepChoice(ColonistTick& t);
+    void runEating(ColonistTick& t);
+    void runSleeping(ColonistTick& t);
+    void runGolf(ColonistTick& t);
+    void runSocialSeat(ColonistTick& t);
+    void leaveUse(ColonistTick& t, bool wear);
     void runAtTileHandler(ColonistTick& t);
     void runWorkHandler(ColonistTick& t);
     void runServiceHandler(ColonistTick& t);

@@ -131,6 +131,13 @@ void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {
     if (PlayerRecord* p = player(playerSlot)) p->credits += amount;
 }
 
+int32_t GameSession::spendCredits(int32_t playerSlot, int32_t amount, int32_t flowCategory) {
+    PlayerRecord* p = player(playerSlot);
+    if (p == nullptr || amount < 0 || p->credits < amount) return 0;
+    addCredits(playerSlot, -amount, flowCategory);
+    return 1;
+}
+
 void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
     PlayerRecord* p = player(playerSlot);
     const PeepRecord* record = gPeepManager.peepInSlot(peep);
@@ -245,4 +252,13 @@ void GameSession::removeRepairRequest(int32_t playerSlot, int32_t request) {
     PlayerRecord* p = player(playerSlot);
     if (p == nullptr || request < 1 || request >= REPAIR_REQUEST_SLOTS) return;
     p->repairRequests[request] = RepairRequest{};
+}
+
+int32_t SkirmishPlayers::pickListedStructure(int32_t) {
+    // TODO: the registered list's pick by the player's kind (computer players).
+    return 0;
+}
+
+void SkirmishPlayers::coolDownWar(int32_t) {
+    // TODO: the player's war value (computer players).
 }

@@ -504,6 +504,22 @@ public:
     int32_t fribulanCount[PLAYER_RECORDS];
     int32_t fribulansActive = 1;
     int16_t touristShipBusy[PLAYER_RECORDS];
+    // Words the colonists' uses and the fribulans' roaming read. TODO: the
+    // game's meal setting, the advisor's bridge and litter warning words, the
+    // best golf strokes, the harvester death tile and the attack order take
+    // their saved places with the world tick and the computer players.
+    int32_t payLevel[PLAYER_RECORDS];
+    uint32_t cashSwitch[PLAYER_RECORDS];  // while 0 there is no pay and no cash point
+    int32_t mealSetting = 1;  // 0: 6,000 ticks of meal rest after a full meal, else 4,000
+    uint32_t bridgeWarningFlag;
+    uint16_t litterWarningLevel;
+    int16_t bestGolfStrokes[PLAYER_RECORDS];
+    int32_t lastHarvesterDeathX[PLAYER_RECORDS];
+    int32_t lastHarvesterDeathY[PLAYER_RECORDS];
+    uint32_t attackOrder[PLAYER_RECORDS];
+    // Takes the amount from the player's credits, booked in the money-flow
+    // category; 0 and nothing spent when the credits are short.
+    int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Credits earned or spent in a money-flow category.
     void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Creatures near player 1's base: two counters raised together; the
@@ -619,6 +635,10 @@ public:
     // two alien hives, every other pair. Forced, any pair is.
     int32_t areHostile(int32_t a, int32_t b) const;
     int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
+    // A structure of the player's list that suits its kind, 0 none.
+    int32_t pickListedStructure(int32_t player);
+    // The player's war value falls by 1 while above 0.
+    void coolDownWar(int32_t player);
 };
 
 extern SkirmishPlayers gSkirmishPlayers;

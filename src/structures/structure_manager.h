@@ -380,6 +380,8 @@ public:
     // A mission action: the view on one of the local player's monoliths,
     // picked with the presentation generator.
     void centreOnRandomMonolith();
+    // Whether the structure (a floor) raises its alert: sleepers on it wake.
+    int32_t isRaisingAlert(int32_t structure);
 
     void reset();
 

@@ -52,6 +52,7 @@ TEST_F(ColonistFrameTest, TheWorkClockWrapsAt9600AndAsksForAJobOnlyWithAShift) {
         p.shiftLength = static_cast<int16_t>(PeepRecord::shiftLengthFor(c.happiness));
         p.workClock = 9598;
         p.conditionFlag = 1;  // keeps the search itself back
+        p.decisionCooldown = 100;  // and the breakdown's own decisions
         p.updateColonist();
         EXPECT_EQ(p.workClock, 9599);
         EXPECT_EQ(p.jobSearchDue, 0);
@@ -86,7 +87,9 @@ TEST_F(ColonistFrameTest, TheJobSearchWaitsForEveryBlockingState) {
     };
     const Case cases[] = {
         {"a meeting", [](PeepRecord& p) { p.activity = 10002; }},
-        {"a forced meeting", [](PeepRecord& p) { p.forcedMeeting = 1; }},
+        // Waiting at type 94, so that the idle handler's forced meeting
+        // does not start.
+        {"a forced meeting", [](PeepRecord& p) { p.forcedMeeting = 1; p.activity = 66; }},
         {"a breakdown", [](PeepRecord& p) { p.conditionFlag = 1; }},
         {"on the way to work", [](PeepRecord& p) { p.headingToWork = 1; }},
         {"in the training pod", [](PeepRecord& p) { p.activity = 181; }},
@@ -99,6 +102,7 @@ TEST_F(ColonistFrameTest, TheJobSearchWaitsForEveryBlockingState) {
         PeepRecord& p = colonist();
         p.jobSearchDue = 1;
         p.ticksSinceJobSearch = 5;
+        p.decisionCooldown = 100;  // nothing decided that would clear the search
         c.set(p);
         p.updateColonist();
         EXPECT_EQ(p.ticksSinceJobSearch, 6) << c.what;
@@ -145,10 +149,10 @@ TEST_F(ColonistFrameTest, AJobFoundBecomesTheRequestAndStartsTheWork) {
 TEST_F(ColonistFrameTest, ARequestWhileBusyIsLostAndTheOrderIsFoundAgainLater) {
     structure(5, 63, X + 10, Y);  // a gym
     PeepRecord& p = colonist();
-    p.activity = 176;  // at work: its handler holds the peep
+    p.activity = 66;  // waiting at type 94: its handler holds the peep
     ASSERT_EQ(p.setPendingOrder(20, 5), 1);
     p.updateColonist();
-    EXPECT_EQ(p.activity, 176) << "the request was dropped";
+    EXPECT_EQ(p.activity, 66) << "the request was dropped";
     EXPECT_EQ(p.pendingOrderStructure, 5) << "the order stays";
     p.activity = 1;  // the work is done
     p.updateColonist();
@@ -193,6 +197,7 @@ TEST_F(ColonistFrameTest, WithoutAirBusyColonistsGoToTheirBridgeSpots) {
         p.walking = c.walking ? 1 : 0;
         p.pathLength = 5;
         p.headingToWork = c.headingToWork ? 1 : 0;
+        p.decisionCooldown = 100;  // the idle colonist's own choice is not this check
         target(p, c.atBridge ? 7 : 8);
         p.updateColonist();
         const bool ordered = p.pendingOrderStructure == ORDER_WALK_TO_TILE;

@@ -71,6 +71,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -379,16 +380,96 @@ void colonistErrands(int32_t t) {
     gErrands.touristFees += t > 14 && tourist.touristPayCountdown == 4800 ? 1 : 0;
 }
 
+// Player 2's colonists choosing by their needs (hungry, tired, dirty, poor
+// and bored), in study and paid training, on a repair patrol and in a
+// breakdown.
+struct ColonistChoices {
+    int32_t peeps[9] = {};
+    int32_t damaged = 0;
+    bool ate = false, slept = false, showered = false, paid = false, studied = false, trained = false,
+         repaired = false, brokeDown = false;
+} gChoices;
+
+void colonistChoices(int32_t t) {
+    PeepManager& m = gPeepManager;
+    if (t == 20) {
+        const int32_t hall = errandStructure(44, 2, CX - 52, CY - 52);
+        const int32_t bed = errandStructure(42, 2, CX - 40, CY - 52);
+        const int32_t counter = errandStructure(45, 2, CX - 52, CY - 20);
+        const int32_t shower = errandStructure(128, 2, CX - 30, CY - 52);
+        const int32_t cash = errandStructure(127, 2, CX - 52, CY - 40);
+        const int32_t library = errandStructure(50, 2, CX - 40, CY - 40);
+        const int32_t pod = errandStructure(51, 2, CX - 30, CY - 40);
+        const int32_t depot = errandStructure(146, 2, CX - 52, CY - 30);
+        gChoices.damaged = errandStructure(53, 2, CX - 40, CY - 30);
+        for (const int32_t k : {hall, bed, shower, cash, library, pod, depot, gChoices.damaged, counter})
+            gStructureManager.records[k].operating = 1;
+        gStructureManager.records[gChoices.damaged].damage = 100;
+        // The mess hall's kitchen with servings ready.
+        gStructureManager.records[counter].stockCount = 5;
+        gStructureManager.records[hall].linkSlots[1] = static_cast<uint16_t>(counter);
+        gStructureManager.records[hall].linkSerials[1] = gStructureManager.records[counter].serial;
+        gGameSession.cashSwitch[2] = 1;
+        gGameSession.players[2].credits += 100000;
+        for (int32_t i = 0; i < 9; ++i) {
+            gChoices.peeps[i] = errandColonist(1 + i % 3, 2, CX - 45 + i, CY - 45);
+            PeepRecord& p = m.peeps[gChoices.peeps[i]];
+            p.health = 10000;
+            p.cash = 10000;
+            p.fun = 10000;
+            p.hunger = p.stress = p.tiredness = 0;
+            p.dirtiness = 0;
+        }
+        m.peeps[gChoices.peeps[0]].hunger = 10000;
+        PeepRecord& tired = m.peeps[gChoices.peeps[1]];
+        tired.tiredness = 10000;
+        tired.assignedStructure = static_cast<int16_t>(bed);
+        tired.assignedStructureSerial = gStructureManager.records[bed].serial;
+        gStructureManager.records[bed].unitIndex = static_cast<uint16_t>(tired.slot);
+        gStructureManager.records[bed].unitSerial = tired.serial;
+        m.peeps[gChoices.peeps[2]].dirtiness = 10001;
+        m.peeps[gChoices.peeps[3]].cash = 0;
+        m.peeps[gChoices.peeps[4]].fun = 0;
+        PeepRecord& student = m.peeps[gChoices.peeps[5]];
+        student.assignJobAt(22, library);
+        student.trainingCode = 140;
+        student.jobSearchDue = 1;
+        PeepRecord& trainee = m.peeps[gChoices.peeps[6]];
+        trainee.assignJobAt(10, pod);
+        trainee.trainingCode = 141;
+        trainee.jobSearchDue = 1;
+        PeepRecord& repairer = m.peeps[gChoices.peeps[7]];
+        repairer.assignJobAt(25, depot);
+        repairer.jobSearchDue = 1;
+        m.peeps[gChoices.peeps[8]].conditionFlag = 1;
+    }
+    if (gChoices.peeps[0] == 0) return;
+    auto in = [&](int32_t i, int32_t a, int32_t b) {
+        const int32_t activity = m.peeps[gChoices.peeps[i]].activity;
+        return activity >= a && activity <= b;
+    };
+    gChoices.ate |= in(0, 75, 77);
+    gChoices.slept |= in(1, 90, 92);
+    gChoices.showered |= in(2, 320, 321);
+    gChoices.paid |= in(3, 325, 326);
+    gChoices.studied |= in(5, 135, 136);
+    gChoices.trained |= in(6, 180, 181);
+    gChoices.repaired |= in(7, 355, 358);
+    gChoices.brokeDown |= m.peeps[gChoices.peeps[8]].breakdownStep >= 2;
+}
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 void peopleTick(int32_t t) {
     PeepManager& m = gPeepManager;
     colonistErrands(t);
+    colonistChoices(t);
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = m.peeps[s];
         if (p.state == PEEP_FREE || p.dead != 0) continue;
         // The errands' colonists walk where their behaviour sends them.
         if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
+        if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1294,6 +1375,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gBoltTarget = 0;
     gBoltTargetFullHitPoints = 0;
     gErrands = ColonistErrands{};
+    gChoices = ColonistChoices{};
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -2057,6 +2139,10 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_TRUE(gErrands.sentToBridge) << "no air";
     EXPECT_TRUE(gErrands.walkedToTile);
     EXPECT_EQ(gErrands.touristFees, 1);
+    EXPECT_TRUE(gChoices.slept && gChoices.showered && gChoices.paid) << "by the ladder of needs";
+    EXPECT_TRUE(gChoices.studied && gChoices.trained) << "study and training";
+    EXPECT_TRUE(gChoices.repaired) << "on patrol";
+    EXPECT_TRUE(gChoices.brokeDown);
     EXPECT_GT(gDomeLitter, 0) << "litter in the bio dome";
     EXPECT_GT(gFlyPool.meteorShower.phase, 3) << "the shower went on";
     // Plants and items lived, died and were added; the breeze went round.
