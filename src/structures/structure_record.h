@@ -339,6 +339,15 @@ struct StructureRecord : WorldObject {
     // A claimed item whose droid was removed before it took it is stored
     // again; any other place is left as it is.
     void releaseStoredItem(int32_t place);
+    // A chicken farmer: the first bay ready for pick-up (0-3) becomes
+    // claimed by a cargo droid, which lands at (*x, *y) facing *direction;
+    // -1 with the outputs untouched when none is ready. A claimed bay whose
+    // droid was removed before it emptied it is ready again.
+    int32_t claimPickupBox(int32_t* x, int32_t* y, int32_t* direction);
+    void releasePickupBox(int32_t box);
+    // A bio lab: what its seeder craft does with a site, 0 plant vegetation,
+    // 1 green a golf course.
+    int32_t seedingMode() const;
 
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).
