@@ -146,6 +146,9 @@ TEST_F(FlySave, TheFourBlocksAndTheirSizes) {
 
 TEST_F(FlySave, APoolInEveryStateSavesLoadsAndSavesAgainTheSame) {
     fillPool();
+    // The droid's cruise has had a tick on the words set above.
+    const float heading = rec(2).heading;
+    const float braking = rec(2).typeF32(CRAFT_WORD_BRAKING);
     const std::vector<uint8_t> first = write();
     EXPECT_EQ(flyLines(load(first)), "");
     EXPECT_EQ(write(), first);
@@ -160,8 +163,8 @@ TEST_F(FlySave, APoolInEveryStateSavesLoadsAndSavesAgainTheSame) {
         }
     }
     const FlyRecord& droid = rec(2);
-    EXPECT_EQ(droid.heading, 271.5f);
-    EXPECT_EQ(droid.typeF32(CRAFT_WORD_BRAKING), 0.1f);
+    EXPECT_EQ(droid.heading, heading);
+    EXPECT_EQ(droid.typeF32(CRAFT_WORD_BRAKING), braking);
     EXPECT_EQ(gFlyPool.routes[3].waypoints[4].tileX, 254);
     EXPECT_EQ(gFlyPool.meteorShower.centreY, 1200);
     EXPECT_EQ(gFlyPool.highWaterMark, FLY_SLOTS) << "the header starts as a reset leaves it";
