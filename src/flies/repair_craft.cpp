@@ -148,7 +148,9 @@ struct RepairCraft {
             return;
         }
         goHome();
-        if (!gStructureManager.isReferenceValid(f.homeSlot, f.homeSerial)) f.state = FLY_REMOVED;
+        // On its creation tick its home is not written yet.
+        if (gFlyPool.creating == 0 && !gStructureManager.isReferenceValid(f.homeSlot, f.homeSerial))
+            f.state = FLY_REMOVED;
     }
 
     void lifting() {
