@@ -73,8 +73,10 @@ struct Craft {
         return f.sprite.finished != 0;
     }
 
+    // A vertical lift-off or landing over (toX, toY): the craft is put
+    // over that point first, in that point's tile.
     void rise(int32_t toX, int32_t toY, int32_t toZ) {
-        f.launchWithApproach(f.pixelX, f.pixelY, f.height, toX, toY, toZ, 0.0f, APPROACH_ACCELERATION);
+        f.launchWithApproach(toX, toY, f.height, toX, toY, toZ, 0.0f, APPROACH_ACCELERATION);
     }
     void liftToCruise() { rise(f.pixelX, f.pixelY, CRUISE_HEIGHT); }
     void level(int32_t toX, int32_t toY) {

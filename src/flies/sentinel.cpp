@@ -50,14 +50,25 @@ struct Sentinel {
     void attack() {
         int16_t& timer = word(SENTINEL_WORD_FIRE_TIMER);
         if (--timer > 0) return;
-        if (f.trackTarget(0, SEARCH_LEVELS, 0) == 0) {
+        // The tracking writes the target's place into the destination words,
+        // which the sentinel's own leg goes on using: they are put back once
+        // the bolt has its aim.
+        const int16_t legX = f.destX;
+        const int16_t legY = f.destY;
+        const int16_t legZ = f.destZ;
+        const int32_t tracked = f.trackTarget(0, SEARCH_LEVELS, 0);
+        const int32_t aimX = f.destX + word(SENTINEL_WORD_AIM_X);
+        const int32_t aimY = f.destY + word(SENTINEL_WORD_AIM_Y);
+        const int32_t aimZ = f.destZ;
+        f.destX = legX;
+        f.destY = legY;
+        f.destZ = legZ;
+        if (tracked == 0) {
             f.subState() = SENTINEL_PATROL;
             return;
         }
-        f.destX = static_cast<int16_t>(f.destX + word(SENTINEL_WORD_AIM_X));
-        f.destY = static_cast<int16_t>(f.destY + word(SENTINEL_WORD_AIM_Y));
         timer = FIRE_PERIOD;
-        const int32_t bolt = gFlyPool.createFly(f.owner, f.pixelX, f.pixelY, f.height, f.destX, f.destY, f.destZ, BOLT, 1);
+        const int32_t bolt = gFlyPool.createFly(f.owner, f.pixelX, f.pixelY, f.height, aimX, aimY, aimZ, BOLT, 1);
         if (bolt == 0) return;
         // The bolt knows what it is after and who fired it, so that it does
         // not strike the sentinel on leaving.

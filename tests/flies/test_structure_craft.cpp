@@ -301,3 +301,23 @@ TEST_F(Sentinel, OnPatrolItGuardsTheNestAndFadesWhenTheNestIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flights of the craft keep every craft in the tile list of the tile it
+// is over, which a saved game rebuilds from the positions.
+TEST_F(Sentinel, AnAttackDoesNotMoveTheSentinelOffItsTile) {
+    int32_t enemy = 0;
+    const int32_t s = attacking(&enemy);
+    FlyRecord& f = rec(s);
+    // On its way over the nest when it sees the enemy.
+    f.launch(f.pixelX, f.pixelY, f.height, f.pixelX + 40, f.pixelY + 40, f.height);
+    for (int32_t t = 0; t < 60; ++t) {
+        gFlyPool.updateAll();
+        ASSERT_EQ(f.tileX, f.pixelX >> 3) << t;
+        ASSERT_EQ(f.tileY, f.pixelY >> 3) << t;
+        ASSERT_NE(f.pixelX, gPeepManager.peeps[enemy].pixelX) << "not onto the target";
+    }
+}
+
+}  // namespace
