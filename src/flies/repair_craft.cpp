@@ -67,6 +67,17 @@ struct RepairCraft {
         }
         return nullptr;
     }
+    // The home's door plays the action (opening or closing) through; true
+    // once it has, or when there is no door that could play it.
+    bool doorDone(int32_t action) {
+        AnimObject* d = door();
+        if (d == nullptr) return true;
+        if (d->sprite.action != action) {
+            d->sprite.setProperty(PROP_ACTION, action);
+            return d->sprite.action != action;
+        }
+        return d->sprite.finished != 0;
+    }
     bool localCraft() const { return f.owner == gMultiplayerManager.localPlayer; }
     void action(int32_t n) { f.sprite.setProperty(PROP_ACTION, n); }
 
@@ -155,13 +166,7 @@ struct RepairCraft {
 
     void lifting() {
         if (f.height != f.destZ) return;
-        if (AnimObject* d = door()) {
-            if (d->sprite.action != DOOR_OPEN) {
-                d->sprite.setProperty(PROP_ACTION, DOOR_OPEN);
-                return;
-            }
-            if (d->sprite.finished == 0) return;
-        }
+        if (!doorDone(DOOR_OPEN)) return;
         // The height it returns to once the work is done.
         word(REPAIR_WORD_START_HEIGHT) = f.height;
         pickLeg();
@@ -194,13 +199,7 @@ struct RepairCraft {
 
     void landing() {
         if (f.height > f.destZ || f.arrived == 0 || f.sprite.facing != f.sprite.targetFacing) return;
-        if (AnimObject* d = door()) {
-            if (d->sprite.action != DOOR_CLOSED) {
-                d->sprite.setProperty(PROP_ACTION, DOOR_CLOSED);
-                return;
-            }
-            if (d->sprite.finished == 0) return;
-        }
+        if (!doorDone(DOOR_CLOSED)) return;
         action(ACTION_LIFT);
         f.busy = REPAIR_PARKED;
         timer() = 40;
