@@ -1366,7 +1366,9 @@ int32_t pickFly(int32_t from, int32_t to) {
 // craft mending, an extractor off to an inkjet and a sentinel attacking.
 int32_t firstCraft(int32_t type) {
     for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s)
-        if (gFlyPool.records[s].state == FLY_LIVE && gFlyPool.records[s].typeCopy() == type) return s;
+        if ((gFlyPool.records[s].state == FLY_LIVE || gFlyPool.records[s].state == FLY_NEW) &&
+            gFlyPool.records[s].typeCopy() == type)
+            return s;
     return 0;
 }
 
@@ -1407,15 +1409,19 @@ void craftTick(int32_t t) {
     if (const int32_t d = craftOf(5, 11); d != 0) {
         FlyRecord& f = gFlyPool.records[d];
         StructureRecord& home = m.records[f.homeSlot];
-        home.slotKind[0] = 4;
-        home.slotCount[0] = 5;
-        home.goods[4] = 5;
+        // Its first slot holds what it holds, or five units of kind 4.
+        if (home.slotCount[0] == 0) {
+            home.slotKind[0] = 4;
+            home.slotCount[0] = 5;
+            home.goods[4] = static_cast<uint16_t>(home.goods[4] + 5);
+        }
+        const int32_t kind = home.slotKind[0];
         const int32_t to = otherStructureOf(home.owner, home.slot);
         f.typeI16(CRAFT_WORD_SOURCE) = home.slot;
         f.setTypeU32(CRAFT_WORD_SOURCE_SERIAL, home.serial);
         f.typeI16(CRAFT_WORD_DESTINATION) = static_cast<int16_t>(to);
         f.setTypeU32(CRAFT_WORD_DESTINATION_SERIAL, m.serialOf(to));
-        f.typeI16(CRAFT_WORD_GOODS_KIND) = 4;
+        f.typeI16(CRAFT_WORD_GOODS_KIND) = static_cast<int16_t>(kind);
         f.typeI16(CRAFT_WORD_LOADED) = 1;
         f.targetKind = FLY_TARGET_STRUCTURE;
         f.targetSlot = static_cast<int16_t>(to);
