@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "content/fly_animation_scripts.h"
 #include "flies/craft_words.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peep_record.h"
@@ -158,10 +159,15 @@ TEST_F(ChickenRobot, ARecalledRobotIgnoresChickensUntilItHasLanded) {
     FlyRecord& f = rec(r);
     f.typeI16(FLY_WORD_RECALL) = 1;
     f.busy = ROBOT_RECALLED;
+    bool landedFromItsOwnSet = false;
     ASSERT_TRUE(runUntil([&] {
         EXPECT_EQ(peep(ch).takenByCraft, 0);
+        if (f.sprite.action == 2) landedFromItsOwnSet = f.sprite.spriteSet == FLY_SET_CHICKEN_ROBOT_LANDING;
         return f.busy == ROBOT_RESTING;
     }));
+    EXPECT_TRUE(landedFromItsOwnSet);
+    EXPECT_EQ(f.sprite.action, 3);
+    EXPECT_EQ(f.sprite.spriteSet, FLY_SET_CHICKEN_ROBOT) << "resting draws from the robot's set again";
     EXPECT_EQ(word(r, FLY_WORD_RECALL), 0);
     EXPECT_EQ(f.pixelX, FARM_X * 8 + 28);
     EXPECT_EQ(f.pixelY, FARM_Y * 8 + 4);

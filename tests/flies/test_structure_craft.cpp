@@ -180,7 +180,8 @@ TEST_F(ExtractorCraft, ASprayThatCannotBeMadeLetsThePlantGoAndKeepsTheCraft) {
     // Every slot taken.
     for (int32_t s = 1; s < FLY_SLOTS; ++s)
         if (gFlyPool.records[s].state == FLY_FREE) gFlyPool.records[s].state = FLY_FROZEN;
-    gFlyPool.updateAll();
+    // It turns to the plant and plays its spraying action first.
+    ASSERT_TRUE(runUntil([&] { return rec(c).busy != 3 || rec(c).state != FLY_LIVE; }, 200));
     EXPECT_EQ(rec(c).state, FLY_LIVE);
     EXPECT_EQ(rec(c).typeI16(HARVEST_WORD_RETURNING), 1);
     EXPECT_NE(gVegetationManager.records[plant].timer, -1000);
