@@ -116,6 +116,8 @@ struct Droid {
             } else {
                 // No bay is ready: the farm's first spot, holding none.
                 word(CRAFT_WORD_BAY) = -1;
+                word(CRAFT_WORD_BAY_STRUCTURE) = 0;
+                f.setTypeU32(CRAFT_WORD_BAY_SERIAL, 0);
                 if (d != nullptr) {
                     sx = d->standSpot1[0];
                     sy = d->standSpot1[1];
