@@ -11,9 +11,6 @@ constexpr uint8_t BAY_CLAIMED = 255;
 }  // namespace
 
 int32_t StructureRecord::claimPickupBox(int32_t* x, int32_t* y, int32_t* direction) {
-    // TODO: the farm's own work (its bays ripening, the yard's chickens)
-    // keeps this with the rest of the chicken farmer; the claim itself is
-    // complete here.
     const StructureTypeDef* d = def();
     for (int32_t k = 0; k < 4; ++k) {
         if (chickenSlots[k] != BAY_READY) continue;
