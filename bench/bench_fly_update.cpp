@@ -1,7 +1,8 @@
 // The fly pass at the pool's maximum: on a 500 x 500 map with a sample
 // settlement, every ordinary slot (1,999) held by flies of the types that
 // move and behave (heading, arc and straight flights, bolts without a
-// behaviour, meteors on their way down) and every effect slot (4,000) by
+// behaviour, meteors on their way down, the structures' craft at their
+// jobs) and every effect slot (4,000) by
 // explosions, sparks, hit particles, fragments, smoke and trail copies,
 // with a meteor shower under way and bursts going off every tick. A batch
 // restores the prepared pool, the map's fly lists and the random table
@@ -22,6 +23,7 @@
 #include "flies/fly_types.h"
 #include "peeps/peep_kinds.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "tick_share_reporter.h"
@@ -42,9 +44,60 @@ int32_t pixelAround(int32_t k, int32_t salt) {
     return tile * 8 + 4;
 }
 
+constexpr int32_t SAMPLE_STRUCTURES = (2 * SPREAD / 12) * (2 * SPREAD / 12);
+
+// The craft of the settlement's structures, about one in ten ordinary
+// flies: droids cruising, chicken robots heading home, repair craft off to
+// a job, extractor craft clearing their home, sentinels on patrol, seeders
+// waiting at home.
+void makeCraft(int32_t j, int32_t x, int32_t y, int32_t toX, int32_t toY) {
+    constexpr int32_t TYPES[] = {5, 8, 12, 22, 43, 60};
+    const int32_t type = TYPES[j % 6];
+    const int32_t home = 1 + j % SAMPLE_STRUCTURES;
+    const int32_t s = gFlyPool.createFlyAt(1, x, y, 120, type, 0);
+    if (s == 0) return;
+    FlyRecord& f = gFlyPool.records[s];
+    const StructureRecord& h = gStructureManager.records[home];
+    f.homeSlot = static_cast<int16_t>(home);
+    f.homeSerial = h.serial;
+    f.homeKind = FLY_TARGET_STRUCTURE;
+    f.floatX = static_cast<float>(x);
+    f.floatY = static_cast<float>(y);
+    f.floatZ = 120.0f;
+    f.targetKind = FLY_TARGET_STRUCTURE;
+    f.targetSlot = static_cast<int16_t>(home);
+    f.targetSerial = h.serial;
+    f.destX = static_cast<int16_t>(toX);
+    f.destY = static_cast<int16_t>(toY);
+    switch (type) {
+    case 5:
+    case 12:
+        f.movementMode = 16;
+        f.busy = 2;
+        f.heading = static_cast<float>(j * 47 % 360);
+        f.headingSpeed = 3.0f;
+        f.typeI16(26) = 2;  // the robot's phase: on its way home
+        break;
+    case 8: {
+        const int32_t other = 1 + (j + 7) % SAMPLE_STRUCTURES;
+        f.targetSlot = static_cast<int16_t>(other);
+        f.targetSerial = gStructureManager.records[other].serial;
+        f.destZ = f.height;
+        f.busy = 1;
+        break;
+    }
+    case 22: f.busy = 8; break;
+    default: break;
+    }
+}
+
 // The ordinary flies by slot: a wasp's heading flight, a golf ball's arc, a
-// bolt's straight line, a laser bolt, a meteor high up.
+// bolt's straight line, a laser bolt, a meteor high up; every tenth a craft.
 void makeOrdinaryFly(int32_t k) {
+    if (k % 10 == 9) {
+        makeCraft(k / 10, pixelAround(k, 0), pixelAround(k, 1), pixelAround(k, 2), pixelAround(k, 3));
+        return;
+    }
     const int32_t x = pixelAround(k, 0);
     const int32_t y = pixelAround(k, 1);
     const int32_t toX = pixelAround(k, 2);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int32_t ROBOT_LANDING_ACTION = 2;
+
 constexpr int32_t LAYOUT_COUNT = static_cast<int32_t>(sizeof FLY_SET_LAYOUTS / sizeof FLY_SET_LAYOUTS[0]);
 
 // How an animation plays its set: effects play once and hold their last
@@ -143,8 +145,16 @@ std::vector<uint8_t> scriptFor(const FlyAnimationSpec& spec) {
     for (int32_t f = 0; f < l.frames; ++f) s.push_back(static_cast<uint8_t>(f));
     s.insert(s.end(), {FRAME_LIST_MARK_1, FRAME_LIST_MARK_2});
     for (int32_t a = 0; a < l.actions; ++a) {
-        s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a), OP_FIRST_IMAGE});
-        put16(s, 1 + a * l.directions * l.frames);
+        s.push_back(OP_BEGIN_ACTION);
+        s.push_back(static_cast<uint8_t>(a));
+        // The chicken robot lands from a set of its own; a set named in an
+        // action carries into the next, so the one after names its own again.
+        if (spec.id == FLY_ANIM_CHICKEN_ROBOT && (a == ROBOT_LANDING_ACTION || a == ROBOT_LANDING_ACTION + 1)) {
+            s.push_back(OP_SPRITE_SET);
+            put16(s, a == ROBOT_LANDING_ACTION ? FLY_SET_CHICKEN_ROBOT_LANDING : spec.set);
+        }
+        s.push_back(OP_FIRST_IMAGE);
+        put16(s, a == ROBOT_LANDING_ACTION && spec.id == FLY_ANIM_CHICKEN_ROBOT ? 1 : 1 + a * l.directions * l.frames);
     }
     s.insert(s.end(), {OP_END, 0});
     return s;

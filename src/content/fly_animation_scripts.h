@@ -76,6 +76,7 @@ enum FlySpriteSet : int32_t {
     FLY_SET_BEACON_OFF = 465,
     FLY_SET_AMBULANCE = 466,
     FLY_SET_VOLCANO_STEAM = 467,  // 459 is the social icons' backdrop
+    FLY_SET_CHICKEN_ROBOT_LANDING = 468,
 };
 
 struct FlySetLayout {
@@ -93,13 +94,17 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     // Debris sparks of three sizes and the sparks' own look (actions 0-3);
     // rock chips of five (0-4).
     {FLY_SET_ROCK_CHIPS, "effects\\rock_chips", FLY_ROLE_EFFECT, 5, 1, 4},
-    {FLY_SET_DROID, "machines\\droid", FLY_ROLE_CRAFT, 1, 16, 1},
+    // The droid: 0 its first look, 1-4 slowing, 5 hovering, 6-8 speeding up.
+    {FLY_SET_DROID, "machines\\droid", FLY_ROLE_CRAFT, 9, 16, 1},
     // Bubbles, and fragments in five looks.
     {FLY_SET_BUBBLES, "effects\\bubbles", FLY_ROLE_EFFECT, 5, 1, 8},
     {FLY_SET_BUBBLES_ALPHA, "effects\\bubbles_alpha", FLY_ROLE_EFFECT, 1, 1, 8},
-    {FLY_SET_REPAIR_DROID, "machines\\repair_droid", FLY_ROLE_CRAFT, 1, 16, 1},
+    // The repair craft: 1 lifting off and landing, 3 repairing.
+    {FLY_SET_REPAIR_DROID, "machines\\repair_droid", FLY_ROLE_CRAFT, 4, 16, 4},
     {FLY_SET_BURNFLIES, "aliens\\burnflies", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_CHICKEN_ROBOT, "machines\\body_chicken_attractor_robot", FLY_ROLE_CRAFT, 1, 16, 1},
+    // The chicken robot: 0 flying, 1 grabbing, 3 resting, 4 taking off; its
+    // landing (2) plays from a set of its own.
+    {FLY_SET_CHICKEN_ROBOT, "machines\\body_chicken_attractor_robot", FLY_ROLE_CRAFT, 5, 16, 4},
     {FLY_SET_SPARKS_01, "effects\\sparks_01", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SPARKS_02, "effects\\sparks_02", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SPARKS_03, "effects\\sparks_03", FLY_ROLE_EFFECT, 1, 1, 8},
@@ -109,7 +114,9 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_SMOKE_PUFF_03, "effects\\smoke_puff_03", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SMOKE_PUFF_04, "effects\\smoke_puff_04", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_XEROXIAN_WASP, "aliens\\body_xeroxian_wasp", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_PHARMACEUTICAL_DROID, "machines\\pharmaceutical_droid", FLY_ROLE_CRAFT, 1, 16, 1},
+    // The extractor craft: 0-3 flying and lifting, 4-8 the spraying, the
+    // harvest and the delivery, each played through.
+    {FLY_SET_PHARMACEUTICAL_DROID, "machines\\pharmaceutical_droid", FLY_ROLE_CRAFT, 9, 16, 4},
     {FLY_SET_PHARMACEUTICAL_GOOP, "machines\\pharmaceutical_droid_goop", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_PHARMACEUTICAL_LAZER, "machines\\pharmaceutical_droid_lazer", FLY_ROLE_EFFECT, 1, 1, 8},
     // The force-field beam starts the action of its parameter (0 or 1).
@@ -138,8 +145,10 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_ROCK_HOPPER, "aliens\\body_rock_hopper", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_ROCK_HOPPER_QUEEN, "aliens\\body_rock_hopper_queen_idle", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_SLUG_TRAIL, "aliens\\slug_trail", FLY_ROLE_EFFECT, 1, 1, 1},
-    {FLY_SET_SEEDER, "machines\\seeder", FLY_ROLE_CRAFT, 1, 16, 1},
-    {FLY_SET_SEEDER_LIGHTS, "machines\\seeder_lights", FLY_ROLE_CRAFT, 1, 16, 1},
+    // The seeder: 0 flying, 1 lifting off and landing, 2 seeding; its lights
+    // follow the same actions.
+    {FLY_SET_SEEDER, "machines\\seeder", FLY_ROLE_CRAFT, 3, 16, 1},
+    {FLY_SET_SEEDER_LIGHTS, "machines\\seeder_lights", FLY_ROLE_CRAFT, 3, 16, 1},
     {FLY_SET_GOLF, "effects\\golf", FLY_ROLE_SHOT, 1, 1, 4},
     {FLY_SET_MISSILE_TRAIL, "effects\\missile_trail", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_GOLF_KART, "machines\\body_golf_kart", FLY_ROLE_CRAFT, 1, 16, 1},
@@ -158,6 +167,7 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_RUBBISH_STEAM, "effects\\rubbish_steam", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_BEACON_OFF, "machines\\beacon_off", FLY_ROLE_MARKER, 1, 1, 4},
     {FLY_SET_AMBULANCE, "machines\\ambulance", FLY_ROLE_CRAFT, 1, 16, 1},
+    {FLY_SET_CHICKEN_ROBOT_LANDING, "machines\\body_chicken_attractor_robot_landing", FLY_ROLE_CRAFT, 1, 16, 4},
 };
 // The fly sets of their own (the rising puff draws from the explosion set of
 // the animation scripts, which keeps its own layout).

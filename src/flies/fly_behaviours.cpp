@@ -9,29 +9,21 @@ namespace {
 
 using FlyBehaviour = void (*)(FlyRecord& fly);
 
-void behaviourOfType5(FlyRecord&) {
-    // TODO: behaviour of fly type 5
-}
+void behaviourOfType5(FlyRecord& f) { f.tickCargoDroid(); }
 
-void behaviourOfType8(FlyRecord&) {
-    // TODO: behaviour of fly type 8
-}
+void behaviourOfType8(FlyRecord& f) { f.tickRepairCraft(); }
 
 void behaviourOfType11(FlyRecord&) {
     // TODO: behaviour of fly type 11
 }
 
-void behaviourOfType12(FlyRecord&) {
-    // TODO: behaviour of fly type 12
-}
+void behaviourOfType12(FlyRecord& f) { f.tickChickenRobot(); }
 
 void behaviourOfType21(FlyRecord&) {
     // TODO: behaviour of fly type 21
 }
 
-void behaviourOfType22(FlyRecord&) {
-    // TODO: behaviour of fly type 22
-}
+void behaviourOfType22(FlyRecord& f) { f.tickExtractorCraft(); }
 
 void behaviourOfType27(FlyRecord&) {
     // TODO: behaviour of fly type 27
@@ -85,9 +77,7 @@ void behaviourOfType40(FlyRecord&) {
     // TODO: behaviour of fly type 40
 }
 
-void behaviourOfType43(FlyRecord&) {
-    // TODO: behaviour of fly type 43
-}
+void behaviourOfType43(FlyRecord& f) { f.tickSentinel(); }
 
 void behaviourOfType44(FlyRecord&) {
     // TODO: behaviour of fly type 44
@@ -145,9 +135,7 @@ void behaviourOfType59(FlyRecord&) {
     // TODO: behaviour of fly type 59
 }
 
-void behaviourOfType60(FlyRecord&) {
-    // TODO: behaviour of fly type 60
-}
+void behaviourOfType60(FlyRecord& f) { f.tickSeederCraft(); }
 
 void behaviourOfType61(FlyRecord&) {
     // TODO: behaviour of fly type 61

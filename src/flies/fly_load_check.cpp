@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "flies/craft_words.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "gfx/animation_def.h"
@@ -116,7 +117,7 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
     if (!within(out.routeBuffer, 0, FLY_ROUTES - 1) || !within(out.routeCount, 0, FLY_ROUTE_WAYPOINTS) ||
         out.routeIndex > out.routeCount || out.routeIndex >= FLY_ROUTE_WAYPOINTS)
         return "route words out of range";
-    return nullptr;
+    return craftWordsFault(out);
 }
 
 void placeLoadedFlyRecord(FlyRecord& r) {

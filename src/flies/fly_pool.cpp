@@ -5,6 +5,7 @@
 
 #include "app/game_mode.h"
 #include "app/random_table.h"
+#include "flies/craft_words.h"
 #include "flies/fly_types.h"
 #include "session/game_session.h"
 #include "world/map_grid.h"
@@ -248,8 +249,9 @@ void FlyPool::removeFly(int32_t slot) {
     } else {
         ordinaryFull = false;
     }
-    // TODO: a bike (72) or the chicken robot (12) sets the peep it carries
-    // down before it goes, with their behaviours.
+    // TODO: a bike (72) sets the peep it carries down before it goes, with
+    // its behaviour.
+    releaseCraftHoldings(f);
     f.clear();
 }
 

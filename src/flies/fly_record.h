@@ -332,6 +332,23 @@ struct FlyRecord : WorldObject {
     // and the craft's word cleared.
     void releaseRepairClaim();
 
+    // ---- The structures' craft (cargo_droid.cpp, chicken_robot.cpp,
+    // repair_craft.cpp, harvest_craft.cpp, sentinel.cpp; words in
+    // craft_words.h).
+    void tickCargoDroid();
+    void tickChickenRobot();
+    void tickRepairCraft();
+    void tickExtractorCraft();
+    void tickSeederCraft();
+    void tickSentinel();
+    // A droid lets its work requests go (a collection it carries is done
+    // with, any other is offered again); it is then empty.
+    void releaseDroidClaims();
+    // The target facing towards a point, towards the destination, or the
+    // current facing turned there at once (16-way codes).
+    void facePoint(int32_t x, int32_t y);
+    void snapFacingToDestination();
+
     // Clears the whole record.
     void clear();
     // The 672 bytes of the image: the header, then the fly's words. Pointer

@@ -1,8 +1,5 @@
 // What the plants ask of the flies they release.
+#include "app/geometry.h"
 #include "flies/fly_record.h"
 
-void FlyRecord::faceTarget() {
-    // TODO: the facing of the fly towards its destination (the flies'
-    // flight work). Until then the fly keeps the facing it was created with;
-    // its course is set by its launch alone.
-}
+void FlyRecord::faceTarget() { facePoint(destX, destY); }

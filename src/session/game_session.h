@@ -580,6 +580,16 @@ public:
     void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
     // Frees the player's repair request in the slot, with its list entry.
     void removeRepairRequest(int32_t player, int32_t request);
+    // The cargo droid in the fly slot takes a job: carrying nothing (kind
+    // 0) its source, destination, warehouse slot, goods kind and one or two
+    // requests; carrying a kind, only a destination wanting it. 1 when it
+    // got one (work_request_services.cpp).
+    int32_t pickDroidJob(int32_t droid, int32_t carriedKind);
+    // Frees the player's droid request in the slot.
+    void removeDroidRequest(int32_t player, int32_t request);
+    // The repair craft in the fly slot takes the first open repair request
+    // of its owner: 1 when it got one.
+    int32_t assignRepairJob(int32_t craft);
     // A robot order of the recipe for the structure: 1 when the first free
     // of its owner's 100 order slots took it (no plant has taken it yet),
     // 0 when all are in use or the structure is not live.

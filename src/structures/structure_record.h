@@ -350,6 +350,9 @@ struct StructureRecord : WorldObject {
     // holds a claim gives the bay back to the next droid.
     int32_t claimPickupBox(int32_t* x, int32_t* y, int32_t* direction);
     void releasePickupBox(int32_t bay);
+    // A bio lab: what its seeder craft does with a site, 0 plant vegetation,
+    // 1 green a golf course.
+    int32_t seedingMode() const;
 
     // The building tick's behaviour for the record's type copy; 1 when the
     // routine replaced the structure (the bridge site).

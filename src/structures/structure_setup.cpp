@@ -152,6 +152,7 @@ void StructureManager::setUpType(int32_t slot, StructureAppearance appearance) {
         if (fly == 0) break;
         r.unitIndex = static_cast<uint16_t>(fly);
         r.unitSerial = units::flySerial(fly);
+        units::setFlyHomeStructure(fly, r);
         break;
     }
     case 87:

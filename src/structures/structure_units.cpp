@@ -124,6 +124,10 @@ void setFlySubState(int32_t fly, int32_t subState) {
     if (isFlySlot(fly)) gFlyPool.records[fly].subState() = static_cast<int16_t>(subState);
 }
 
+void setFlyHomeStructure(int32_t fly, const StructureRecord& home) {
+    if (isFlySlot(fly)) setHome(gFlyPool.records[fly], home);
+}
+
 void setBikeAtPost(int32_t fly) {
     if (!isFlySlot(fly)) return;
     FlyRecord& f = gFlyPool.records[fly];

@@ -37,6 +37,8 @@ uint32_t flySerial(int32_t fly);
 void setFlySprite(int32_t fly, int32_t property, int32_t value);
 void setFlySubState(int32_t fly, int32_t subState);
 void setBikeAtPost(int32_t fly);
+// The fly names the structure as its home (a sentinel its nest).
+void setFlyHomeStructure(int32_t fly, const StructureRecord& home);
 // Hover mine n (0-2) of an attractor.
 void setHoverMine(int32_t fly, const StructureRecord& home, int32_t n);
 // The fly's next link in a craft queue (0 the end), for a fly slot of the

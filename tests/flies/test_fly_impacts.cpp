@@ -412,7 +412,9 @@ TEST_F(FlyImpacts, GroundImpactsByType) {
         {2, 7, FLY_NEW, 1, 0, 0},     {29, 7, FLY_NEW, 1, 0, 0},    {25, 7, FLY_FADING, 0, 1, 0},
         {42, 7, FLY_FADING, 0, 1, 0}, {31, 7, FLY_FADING, 0, 1, 0}, {33, 7, FLY_FADING, 0, 1, 0},
         {59, 7, FLY_FADING, 0, 1, 0}, {40, 7, FLY_NEW, 0, 0, 1},    {44, 7, FLY_REMOVED, 1, 1, 0},
-        {61, 7, FLY_REMOVED, 0, 0, 0}, {5, 7, FLY_NEW, 0, 0, 0},    {75, 7, FLY_NEW, 0, 0, 0},
+        {61, 7, FLY_REMOVED, 0, 0, 0}, {75, 7, FLY_NEW, 0, 0, 0},
+        // The cargo droid's idle step on its creation tick marks it arrived.
+        {5, 7, FLY_NEW, 0, 1, 0},
         // Above the surface nothing happens.
         {42, 8, FLY_NEW, 0, 0, 0},    {2, 8, FLY_NEW, 0, 0, 0},
     };

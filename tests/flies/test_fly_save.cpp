@@ -13,6 +13,7 @@
 #include "app/game_state_blocks.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/craft_words.h"
 #include "flies/flies_save_blocks.h"
 #include "flies/fly_load_check.h"
 #include "platform/bytes.h"
@@ -95,7 +96,7 @@ protected:
         d.routeBuffer = 3;
         d.routeCount = 5;
         d.routeIndex = 4;
-        d.setTypeF32(FLY_WORD_FIRST_FREE, 0.1f);
+        d.setTypeF32(CRAFT_WORD_BRAKING, 0.1f);
         gFlyPool.routeOwners[3] = {droid, d.serial};
         for (int32_t k = 0; k < 5; ++k) gFlyPool.routes[3].waypoints[k] = {static_cast<uint16_t>(250 + k), 251};
         const int32_t meteor = gFlyPool.createFly(0, MID, MID, 1000, MID + 500, MID, 0, 7, 1);
@@ -145,6 +146,9 @@ TEST_F(FlySave, TheFourBlocksAndTheirSizes) {
 
 TEST_F(FlySave, APoolInEveryStateSavesLoadsAndSavesAgainTheSame) {
     fillPool();
+    // The droid's cruise has had a tick on the words set above.
+    const float heading = rec(2).heading;
+    const float braking = rec(2).typeF32(CRAFT_WORD_BRAKING);
     const std::vector<uint8_t> first = write();
     EXPECT_EQ(flyLines(load(first)), "");
     EXPECT_EQ(write(), first);
@@ -159,8 +163,8 @@ TEST_F(FlySave, APoolInEveryStateSavesLoadsAndSavesAgainTheSame) {
         }
     }
     const FlyRecord& droid = rec(2);
-    EXPECT_EQ(droid.heading, 271.5f);
-    EXPECT_EQ(droid.typeF32(FLY_WORD_FIRST_FREE), 0.1f);
+    EXPECT_EQ(droid.heading, heading);
+    EXPECT_EQ(droid.typeF32(CRAFT_WORD_BRAKING), braking);
     EXPECT_EQ(gFlyPool.routes[3].waypoints[4].tileX, 254);
     EXPECT_EQ(gFlyPool.meteorShower.centreY, 1200);
     EXPECT_EQ(gFlyPool.highWaterMark, FLY_SLOTS) << "the header starts as a reset leaves it";

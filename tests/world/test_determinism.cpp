@@ -88,6 +88,7 @@
 #include "app/random_table.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/craft_words.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "gfx/anim_object.h"
@@ -115,6 +116,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/veg_kinds.h"
 #include "world/vegetation_manager.h"
 
 namespace {
@@ -1513,6 +1515,132 @@ int32_t pickFly(int32_t from, int32_t to) {
     return 0;
 }
 
+// The structures' craft at their work across the save: a droid carrying a
+// unit from its warehouse, a chicken robot with a chicken on board, a repair
+// craft mending, an extractor off to an inkjet and a sentinel attacking.
+int32_t firstCraft(int32_t type) {
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s)
+        if ((gFlyPool.records[s].state == FLY_LIVE || gFlyPool.records[s].state == FLY_NEW) &&
+            gFlyPool.records[s].typeCopy() == type)
+            return s;
+    return 0;
+}
+
+// The first live craft of the type, else a new one over the first
+// structure of its home type.
+int32_t craftOf(int32_t type, int32_t homeType) {
+    if (const int32_t s = firstCraft(type); s != 0) return s;
+    StructureManager& m = gStructureManager;
+    for (int32_t h = 1; h < m.slotBound; ++h) {
+        const StructureRecord& home = m.records[h];
+        if (!isLiveState(home.state) || home.type() != homeType) continue;
+        const int32_t s = gFlyPool.createFlyAt(home.owner, home.tileX * 8 + 4, home.tileY * 8 + 4, 120, type, 0);
+        if (s == 0) return 0;
+        FlyRecord& f = gFlyPool.records[s];
+        f.homeSlot = home.slot;
+        f.homeSerial = home.serial;
+        f.homeKind = FLY_TARGET_STRUCTURE;
+        f.floatX = static_cast<float>(f.pixelX);
+        f.floatY = static_cast<float>(f.pixelY);
+        f.floatZ = 120.0f;
+        return s;
+    }
+    return 0;
+}
+
+// Another live structure of the owner than the one given, 0 none.
+int32_t otherStructureOf(int32_t owner, int32_t notSlot) {
+    const StructureManager& m = gStructureManager;
+    for (int32_t s = 1; s < m.slotBound; ++s)
+        if (s != notSlot && isLiveState(m.records[s].state) && m.records[s].owner == owner && m.records[s].maxHitPoints > 0)
+            return s;
+    return 0;
+}
+
+void craftTick(int32_t t) {
+    if (t != SAVE_AT - 50) return;
+    StructureManager& m = gStructureManager;
+    if (const int32_t d = craftOf(5, 11); d != 0) {
+        FlyRecord& f = gFlyPool.records[d];
+        StructureRecord& home = m.records[f.homeSlot];
+        // Its first slot holds what it holds, or five units of kind 4.
+        if (home.slotCount[0] == 0) {
+            home.slotKind[0] = 4;
+            home.slotCount[0] = 5;
+            home.goods[4] = static_cast<uint16_t>(home.goods[4] + 5);
+        }
+        const int32_t kind = home.slotKind[0];
+        const int32_t to = otherStructureOf(home.owner, home.slot);
+        f.typeI16(CRAFT_WORD_SOURCE) = home.slot;
+        f.setTypeU32(CRAFT_WORD_SOURCE_SERIAL, home.serial);
+        f.typeI16(CRAFT_WORD_DESTINATION) = static_cast<int16_t>(to);
+        f.setTypeU32(CRAFT_WORD_DESTINATION_SERIAL, m.serialOf(to));
+        f.typeI16(CRAFT_WORD_GOODS_KIND) = static_cast<int16_t>(kind);
+        f.typeI16(CRAFT_WORD_LOADED) = 1;
+        f.targetKind = FLY_TARGET_STRUCTURE;
+        f.targetSlot = static_cast<int16_t>(to);
+        f.targetSerial = m.serialOf(to);
+        f.busy = DROID_CLIMBING;
+    }
+    if (const int32_t r = craftOf(12, 104); r != 0) {
+        FlyRecord& f = gFlyPool.records[r];
+        const int32_t c = gPeepManager.createPeep(0, f.pixelX, f.pixelY, 8, 48);
+        if (c != 0) {
+            PeepRecord& chicken = gPeepManager.peeps[c];
+            chicken.activity = 5115;
+            chicken.carried = 3;
+            f.typeI16(ROBOT_WORD_CHICKEN) = static_cast<int16_t>(c);
+            f.setTypeU32(ROBOT_WORD_CHICKEN_SERIAL, chicken.serial);
+            f.typeI16(FLY_WORD_RIDER) = static_cast<int16_t>(c);
+            f.setTypeU32(FLY_WORD_RIDER_SERIAL, chicken.serial);
+            f.typeI16(ROBOT_WORD_PHASE) = ROBOT_CARRYING;
+            f.typeI16(FLY_WORD_RECALL) = 0;
+            f.busy = ROBOT_LIFTING;
+        }
+    }
+    if (const int32_t c = craftOf(8, 40); c != 0) {
+        FlyRecord& f = gFlyPool.records[c];
+        const int32_t target = otherStructureOf(f.owner, f.homeSlot);
+        if (target != 0) {
+            m.records[target].hitPoints = m.records[target].maxHitPoints / 3;
+            gGameSession.addRepairRequest(f.owner, target, m.records[target].serial, 0);
+            f.typeI16(FLY_WORD_REPAIR_REQUEST) = 1;
+            f.typeI16(REPAIR_WORD_JOB_KIND) = 0;
+            f.typeI16(REPAIR_WORD_START_HEIGHT) = f.height;
+            f.targetKind = FLY_TARGET_STRUCTURE;
+            f.targetSlot = static_cast<int16_t>(target);
+            f.targetSerial = m.records[target].serial;
+            // Arrived over it and at work.
+            const StructureRecord& s = m.records[target];
+            const int32_t size = s.def() != nullptr ? s.def()->footprint : 0;
+            const int32_t x = (size + s.tileX * 2) * 4;
+            const int32_t y = (size + s.tileY * 2) * 4 - 8;
+            f.launch(x, y, f.height, x, y, f.height);
+            f.arrived = 1;
+            f.typeI16(REPAIR_WORD_TIMER) = 40;
+            f.busy = 6;
+        }
+    }
+    if (const int32_t e = craftOf(22, 30); e != 0) {
+        FlyRecord& f = gFlyPool.records[e];
+        support::SmallWorld::placePlant(VEG_XEROXIAN_INKJET, f.tileX + 6, f.tileY + 6);
+        if (StructureRecord* home = m.structureAt(f.homeSlot)) home->operating = 1;
+        f.busy = 0;
+    }
+    if (const int32_t s = craftOf(43, 79); s != 0) {
+        FlyRecord& f = gFlyPool.records[s];
+        const int32_t enemy = gPeepManager.createPeep(f.owner % 4 + 1, f.pixelX + 40, f.pixelY, 8, 1);
+        if (enemy != 0) {
+            f.targetKind = FLY_TARGET_PEEP;
+            f.targetSlot = static_cast<int16_t>(enemy);
+            f.targetSerial = gPeepManager.peeps[enemy].serial;
+            f.subState() = -1;
+            f.typeI16(SENTINEL_WORD_FIRE_TIMER) = 1;
+        }
+    }
+    for (int32_t type : {5, 8, 12, 22, 43}) EXPECT_NE(firstCraft(type), 0) << "a craft of type " << type;
+}
+
 // Flies of both ranges are created, killed, frozen into trail copies, faded
 // and killed by damage; the world tick's pass moves them.
 void fliesTick(int32_t t) {
@@ -1915,6 +2043,7 @@ void tick() {
     peopleTick(t);
     flightsTick(t);
     fliesTick(t);
+    craftTick(t);
     effectsTick(t);
     searchTick(t);
     targetsTick(t);
