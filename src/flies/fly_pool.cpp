@@ -248,8 +248,10 @@ void FlyPool::removeFly(int32_t slot) {
     } else {
         ordinaryFull = false;
     }
-    // TODO: a bike (72) or the chicken robot (12) sets the peep it carries
-    // down before it goes, with their behaviours.
+    // A bike taken off the map mid-ride must not keep its rider inside.
+    f.setDownBikeRider();
+    // TODO: the chicken robot (12) sets the peep it carries down before it
+    // goes, with its behaviour.
     f.clear();
 }
 

@@ -53,6 +53,7 @@ void GameSession::worldTick() {
     }
     gMinimap.expireBlips();
     gFlyPool.meteorShower.update();
+    gFlyPool.assignBikeRides();
     gFlyPool.updateAll();
     if (running) {
         gMapGrid.tickAmbientEvents();
