@@ -431,6 +431,8 @@ void FlyRecord::tickLiftedGoods() {
 
 void FlyRecord::tickCarriedGoods() {
     sprite.setProperty(PROP_ACTION, carriedGoodsLook(typeI16(WORD_GOODS_KIND)));
+    // Its creature names itself as the parent once the fly exists.
+    if (gFlyPool.creating != 0) return;
     PeepRecord* parent = gPeepManager.peepInSlot(typeI16(FLY_WORD_PARENT_SLOT));
     if (parent == nullptr || parent->serial != typeU32(FLY_WORD_PARENT_SERIAL)) dying() = 1;
     if (endIfDying(*this)) return;
