@@ -102,6 +102,20 @@ constexpr FlyAnimationSpec SPECS[] = {
 
 #undef SPEC
 
+// Actions drawn from a set of their own: the border post turns green.
+struct ActionSet {
+    int32_t id;
+    int32_t action;
+    int32_t set;
+};
+constexpr ActionSet ACTION_SETS[] = {{FLY_ANIM_BORDER_POST, 1, FLY_SET_BORDER_POST_GREEN}};
+
+const ActionSet* actionSetOf(int32_t id, int32_t action) {
+    for (const ActionSet& a : ACTION_SETS)
+        if (a.id == id && a.action == action) return &a;
+    return nullptr;
+}
+
 constexpr int32_t SPEC_COUNT = static_cast<int32_t>(sizeof SPECS / sizeof SPECS[0]);
 static_assert(SPEC_COUNT == FLY_ANIMATION_COUNT - 1, "one script per fly animation");
 
@@ -143,7 +157,16 @@ std::vector<uint8_t> scriptFor(const FlyAnimationSpec& spec) {
     for (int32_t f = 0; f < l.frames; ++f) s.push_back(static_cast<uint8_t>(f));
     s.insert(s.end(), {FRAME_LIST_MARK_1, FRAME_LIST_MARK_2});
     for (int32_t a = 0; a < l.actions; ++a) {
-        s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a), OP_FIRST_IMAGE});
+        s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a)});
+        if (const ActionSet* own = actionSetOf(spec.id, a)) {
+            // Its own set from its first image; the sets share the layout.
+            s.push_back(OP_SPRITE_SET);
+            put16(s, own->set);
+            s.push_back(OP_FIRST_IMAGE);
+            put16(s, 1);
+            continue;
+        }
+        s.push_back(OP_FIRST_IMAGE);
         put16(s, 1 + a * l.directions * l.frames);
     }
     s.insert(s.end(), {OP_END, 0});

@@ -76,6 +76,11 @@ enum FlySpriteSet : int32_t {
     FLY_SET_RUBBISH_STEAM = 464,
     FLY_SET_BEACON_OFF = 465,
     FLY_SET_AMBULANCE = 466,
+    // The green look of a border post, the structures' target marks and
+    // the riders a bike shows (images 234 and 736 among them).
+    FLY_SET_BORDER_POST_GREEN = 484,
+    FLY_SET_TARGET_CURSORS = 485,
+    FLY_SET_BIKE_RIDERS = 486,
 };
 
 struct FlySetLayout {
@@ -165,6 +170,9 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     // Off (0) and lit (1).
     {FLY_SET_BEACON_OFF, "machines\\beacon_off", FLY_ROLE_MARKER, 2, 1, 4},
     {FLY_SET_AMBULANCE, "machines\\ambulance", FLY_ROLE_CRAFT, 1, 16, 1},
+    {FLY_SET_BORDER_POST_GREEN, "buildings\\anim_military_post_commando_green", FLY_ROLE_MARKER, 1, 1, 4},
+    {FLY_SET_TARGET_CURSORS, "interface\\target_cursors", FLY_ROLE_MARKER, 1, 1, 4},
+    {FLY_SET_BIKE_RIDERS, "machines\\bike_riders", FLY_ROLE_CRAFT, 1, 16, 46},
 };
 // The fly sets of their own (the rising puff draws from the explosion set of
 // the animation scripts, which keeps its own layout).

@@ -167,7 +167,9 @@ void FlyRecord::tickBorderPost() {
     // The post is seen or not on the map of the player whose area it marks.
     const int32_t fog = owner >= 1 && owner < FLY_OWNERS ? playerFogAt(owner, cell) : sharedFogAt(cell);
     const int16_t nowHidden = fog > SEEN_BELOW ? 1 : 0;
-    if (nowHidden != hidden) {
+    // Posts are placed in one go, each looking for the ones beside it in
+    // the tiles' lists: a new one stays in its list until the next pass.
+    if (nowHidden != hidden && gFlyPool.creating == 0) {
         if (nowHidden != 0) {
             unlinkFromTile();
             hidden = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_mode.h"
+#include "content/fly_animation_scripts.h"
 #include "fly_test_support.h"
 #include "flies/settlement_flies.h"
 #include "structures/structure_manager.h"
@@ -210,6 +211,7 @@ TEST_F(Markers, AGreenPostStaysGreenWhenItsTileIsMarkedAgain) {
     EXPECT_EQ(post.sprite.action, 0);
     gFlyPool.updateAll();
     EXPECT_EQ(post.sprite.action, 1) << "green once the countdown ran down";
+    EXPECT_EQ(post.sprite.spriteSet, FLY_SET_BORDER_POST_GREEN) << "drawn from the green set";
     gMapGrid.areaMark[cell] = 3;
     gFlyPool.updateAll();
     EXPECT_GE(post.typeI16(sf::WORD_POST_COUNTDOWN), 40);
