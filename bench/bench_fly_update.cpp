@@ -22,6 +22,8 @@
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "peeps/peep_kinds.h"
+#include "peeps/peep_manager.h"
+#include "structures/structure_manager.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "support/game_reset.h"
@@ -91,11 +93,64 @@ void makeCraft(int32_t j, int32_t x, int32_t y, int32_t toX, int32_t toY) {
     }
 }
 
+// The settlement's flies, one type after the other: pallets parked on the
+// structures, the container waiting, cargo ships and their goods, beams,
+// golf flies with golfers, rings, markers, beacons falling in, bikes
+// parked at home, litter, border posts and ambulances.
+constexpr int32_t SETTLEMENT_TYPES[] = {28, 30, 34, 35, 36, 38, 61, 62, 64, 65, 67, 68, 69, 72, 74, 75, 76, 78, 79};
+constexpr int32_t SETTLEMENT_TYPE_COUNT = static_cast<int32_t>(sizeof SETTLEMENT_TYPES / sizeof SETTLEMENT_TYPES[0]);
+
+void makeSettlementFly(int32_t k) {
+    const int32_t type = SETTLEMENT_TYPES[(k / 10) % SETTLEMENT_TYPE_COUNT];
+    // On a structure of the sample settlement (one every 12 tiles), and the
+    // peep placed beside it.
+    const int32_t column = k % 10;
+    const int32_t row = (k / 10) % 10;
+    const int32_t structure = 1 + row * 10 + column;
+    const int32_t x = (CENTRE - SPREAD + 12 * column + 1) * 8;
+    const int32_t y = (CENTRE - SPREAD + 12 * row + 1) * 8;
+    const int32_t peep = structure;
+    const int32_t s = type == 38 || type == 61 || type == 62 || type == 64 || type == 65
+                          ? gFlyPool.createFly(1, x, y, 20, x + 60, y + 30, 20, type, k % 2)
+                          : gFlyPool.createFlyAt(1, x, y, type == 34 ? 408 : 20, type, type == 67 ? 2 : 0);
+    FlyRecord* f = gFlyPool.flyInSlot(s);
+    if (f == nullptr) return;
+    const auto home = [&](int16_t kind, int32_t slot, uint32_t serial) {
+        f->homeKind = kind;
+        f->homeSlot = static_cast<int16_t>(slot);
+        f->homeSerial = serial;
+    };
+    switch (type) {
+    case 28: f->sprite.setProperty(PROP_ACTION, 3 + k % 7); break;
+    case 30: f->subState() = 100; break;
+    case 35:
+        f->typeI16(FLY_WORD_PARENT_SLOT) = static_cast<int16_t>(peep);
+        f->setTypeU32(FLY_WORD_PARENT_SERIAL, gPeepManager.peeps[peep].serial);
+        break;
+    case 62:
+    case 64:
+    case 65: home(FLY_TARGET_PEEP, peep, gPeepManager.peeps[peep].serial); break;
+    case 69:
+    case 78:
+        f->parameter = static_cast<int16_t>(1 + k % 99);
+        f->trailCopyLevel = static_cast<int16_t>(k % 12);
+        break;
+    case 72: home(FLY_TARGET_STRUCTURE, structure, gStructureManager.records[structure].serial); break;
+    case 74: f->sprite.setProperty(PROP_ACTION, 0); break;
+    default: break;
+    }
+}
+
 // The ordinary flies by slot: a wasp's heading flight, a golf ball's arc, a
 // bolt's straight line, a laser bolt, a meteor high up; every tenth a craft.
 void makeOrdinaryFly(int32_t k) {
     if (k % 10 == 9) {
         makeCraft(k / 10, pixelAround(k, 0), pixelAround(k, 1), pixelAround(k, 2), pixelAround(k, 3));
+        return;
+    }
+    // Every other ten slots: the settlement's own flies.
+    if (k % 20 >= 10) {
+        makeSettlementFly(k);
         return;
     }
     const int32_t x = pixelAround(k, 0);
@@ -161,7 +216,12 @@ void prepare(support::SmallWorld& world, Prepared& p) {
     for (int32_t y = CENTRE - SPREAD; y < CENTRE + SPREAD; y += 12) {
         for (int32_t x = CENTRE - SPREAD; x < CENTRE + SPREAD; x += 12) {
             world.putStructure(structure++, 1, 1, x, y);
-            support::SmallWorld::placePeep(47, x + 5, y + 5, 1);
+            const int32_t peep = support::SmallWorld::placePeep(47, x + 5, y + 5, 1);
+            // Golfers for the golf flies, carriers for the carried goods.
+            if (peep != 0) {
+                gPeepManager.peeps[peep].activity = 255;
+                gPeepManager.peeps[peep].carriedVegKind() = 1;
+            }
         }
     }
     gGameSession.cycleStep = 1;
@@ -234,6 +294,7 @@ void BM_FlyUpdate(benchmark::State& state) {
         for (int32_t t = 0; t < TICKS_A_BATCH; ++t) {
             burstsOfATick(t);
             gFlyPool.meteorShower.update();
+            gFlyPool.assignBikeRides();
             gFlyPool.updateAll();
             ++gGameMode.gameTick;
         }

@@ -104,6 +104,22 @@ constexpr FlyAnimationSpec SPECS[] = {
 
 #undef SPEC
 
+// Actions drawn from a set of their own: the border post turns green, the
+// chicken robot lands.
+struct ActionSet {
+    int32_t id;
+    int32_t action;
+    int32_t set;
+};
+constexpr ActionSet ACTION_SETS[] = {{FLY_ANIM_BORDER_POST, 1, FLY_SET_BORDER_POST_GREEN},
+                                     {FLY_ANIM_CHICKEN_ROBOT, ROBOT_LANDING_ACTION, FLY_SET_CHICKEN_ROBOT_LANDING}};
+
+const ActionSet* actionSetOf(int32_t id, int32_t action) {
+    for (const ActionSet& a : ACTION_SETS)
+        if (a.id == id && a.action == action) return &a;
+    return nullptr;
+}
+
 constexpr int32_t SPEC_COUNT = static_cast<int32_t>(sizeof SPECS / sizeof SPECS[0]);
 static_assert(SPEC_COUNT == FLY_ANIMATION_COUNT - 1, "one script per fly animation");
 
@@ -144,17 +160,27 @@ std::vector<uint8_t> scriptFor(const FlyAnimationSpec& spec) {
                        static_cast<uint8_t>(playsOnce ? PLAY_HOLD_LAST : PLAY_LOOP), OP_TURN_DELAY, 1, OP_FRAME_LIST});
     for (int32_t f = 0; f < l.frames; ++f) s.push_back(static_cast<uint8_t>(f));
     s.insert(s.end(), {FRAME_LIST_MARK_1, FRAME_LIST_MARK_2});
+    bool ownSetBefore = false;
     for (int32_t a = 0; a < l.actions; ++a) {
-        s.push_back(OP_BEGIN_ACTION);
-        s.push_back(static_cast<uint8_t>(a));
-        // The chicken robot lands from a set of its own; a set named in an
-        // action carries into the next, so the one after names its own again.
-        if (spec.id == FLY_ANIM_CHICKEN_ROBOT && (a == ROBOT_LANDING_ACTION || a == ROBOT_LANDING_ACTION + 1)) {
+        s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a)});
+        if (const ActionSet* own = actionSetOf(spec.id, a)) {
+            // Its own set from its first image; the sets share the layout.
             s.push_back(OP_SPRITE_SET);
-            put16(s, a == ROBOT_LANDING_ACTION ? FLY_SET_CHICKEN_ROBOT_LANDING : spec.set);
+            put16(s, own->set);
+            s.push_back(OP_FIRST_IMAGE);
+            put16(s, 1);
+            ownSetBefore = true;
+            continue;
+        }
+        // A set named in an action carries into the next, so the one after
+        // an action of its own set names the fly's set again.
+        if (ownSetBefore) {
+            s.push_back(OP_SPRITE_SET);
+            put16(s, spec.set);
+            ownSetBefore = false;
         }
         s.push_back(OP_FIRST_IMAGE);
-        put16(s, a == ROBOT_LANDING_ACTION && spec.id == FLY_ANIM_CHICKEN_ROBOT ? 1 : 1 + a * l.directions * l.frames);
+        put16(s, 1 + a * l.directions * l.frames);
     }
     s.insert(s.end(), {OP_END, 0});
     return s;

@@ -77,6 +77,11 @@ enum FlySpriteSet : int32_t {
     FLY_SET_AMBULANCE = 466,
     FLY_SET_VOLCANO_STEAM = 467,  // 459 is the social icons' backdrop
     FLY_SET_CHICKEN_ROBOT_LANDING = 468,
+    // The green look of a border post, the structures' target marks and
+    // the riders a bike shows (images 234 and 736 among them).
+    FLY_SET_BORDER_POST_GREEN = 484,
+    FLY_SET_TARGET_CURSORS = 485,
+    FLY_SET_BIKE_RIDERS = 486,
 };
 
 struct FlySetLayout {
@@ -101,7 +106,8 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_BUBBLES_ALPHA, "effects\\bubbles_alpha", FLY_ROLE_EFFECT, 1, 1, 8},
     // The repair craft: 1 lifting off and landing, 3 repairing.
     {FLY_SET_REPAIR_DROID, "machines\\repair_droid", FLY_ROLE_CRAFT, 4, 16, 4},
-    {FLY_SET_BURNFLIES, "aliens\\burnflies", FLY_ROLE_ALIEN, 1, 16, 2},
+    // Burnflies fly action 0; a goods pallet shows its goods kind 3-9 as its action.
+    {FLY_SET_BURNFLIES, "aliens\\burnflies", FLY_ROLE_ALIEN, 10, 16, 2},
     // The chicken robot: 0 flying, 1 grabbing, 3 resting, 4 taking off; its
     // landing (2) plays from a set of its own.
     {FLY_SET_CHICKEN_ROBOT, "machines\\body_chicken_attractor_robot", FLY_ROLE_CRAFT, 5, 16, 4},
@@ -127,7 +133,8 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_MARSH_FAIRY, "aliens\\fribulan_marsh_fairy_hover", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_ALIEN_ACID, "effects\\alien_acid", FLY_ROLE_SHOT, 1, 16, 1},
     {FLY_SET_CARGO_SHIP, "aliens\\fribulan_cargo_ship", FLY_ROLE_ALIEN, 1, 16, 1},
-    {FLY_SET_FRIBULAN_RESOURCES, "aliens\\fribulan_resources", FLY_ROLE_ALIEN, 1, 1, 1},
+    // The six looks of the fribulan goods.
+    {FLY_SET_FRIBULAN_RESOURCES, "aliens\\fribulan_resources", FLY_ROLE_ALIEN, 6, 1, 1},
     // A meteor falls as one of two rocks, starting on one of eight frames;
     // actions 8 and 9 are the two rocks bursting on a defence shield.
     {FLY_SET_METEORITE, "effects\\meteorite", FLY_ROLE_EFFECT, 10, 1, 8},
@@ -155,19 +162,27 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     // The mood icons, one action per icon number 0-9 (a small definition
     // holds ten).
     {FLY_SET_ICON_ENTERTAINMENT, "interface\\icon_entertainment", FLY_ROLE_MARKER, 10, 1, 1},
-    {FLY_SET_INVASION_MARKER, "buildings\\anim_invasion_marker", FLY_ROLE_MARKER, 1, 1, 4},
-    {FLY_SET_BEACON, "machines\\anim_beacon", FLY_ROLE_MARKER, 1, 1, 4},
+    // The editor's look (0) and the running game's, which shows nothing (1).
+    {FLY_SET_INVASION_MARKER, "buildings\\anim_invasion_marker", FLY_ROLE_MARKER, 2, 1, 4},
+    // Falling in (0), landing (1), lit (2), off (3), waiting (4).
+    {FLY_SET_BEACON, "machines\\anim_beacon", FLY_ROLE_MARKER, 5, 1, 4},
     {FLY_SET_VOLCANO_STEAM, "effects\\volcano_steam", FLY_ROLE_EFFECT, 1, 1, 8},
-    {FLY_SET_VORUN_BIKE, "machines\\vorun_bike", FLY_ROLE_CRAFT, 1, 16, 1},
+    // Upright (0) and banking into a right (1) or a left turn (2).
+    {FLY_SET_VORUN_BIKE, "machines\\vorun_bike", FLY_ROLE_CRAFT, 3, 16, 1},
     // A click confirmation (action 0) and a structure's target mark (1).
     {FLY_SET_CURSOR_MOVE_HERE, "interface\\cursor_move_here", FLY_ROLE_MARKER, 2, 1, 4},
     // Litter shows one of forty pieces, chosen as its frame.
     {FLY_SET_RUBBISH, "other\\rubbish", FLY_ROLE_MARKER, 1, 1, 40},
-    {FLY_SET_BORDER_POST_RED, "buildings\\anim_military_post_commando_red", FLY_ROLE_MARKER, 1, 1, 4},
+    // Red (0), and green (1) once the area it marks is given up.
+    {FLY_SET_BORDER_POST_RED, "buildings\\anim_military_post_commando_red", FLY_ROLE_MARKER, 2, 1, 4},
     {FLY_SET_RUBBISH_STEAM, "effects\\rubbish_steam", FLY_ROLE_EFFECT, 1, 1, 8},
-    {FLY_SET_BEACON_OFF, "machines\\beacon_off", FLY_ROLE_MARKER, 1, 1, 4},
+    // Off (0) and lit (1).
+    {FLY_SET_BEACON_OFF, "machines\\beacon_off", FLY_ROLE_MARKER, 2, 1, 4},
     {FLY_SET_AMBULANCE, "machines\\ambulance", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_CHICKEN_ROBOT_LANDING, "machines\\body_chicken_attractor_robot_landing", FLY_ROLE_CRAFT, 1, 16, 4},
+    {FLY_SET_BORDER_POST_GREEN, "buildings\\anim_military_post_commando_green", FLY_ROLE_MARKER, 1, 1, 4},
+    {FLY_SET_TARGET_CURSORS, "interface\\target_cursors", FLY_ROLE_MARKER, 1, 1, 4},
+    {FLY_SET_BIKE_RIDERS, "machines\\bike_riders", FLY_ROLE_CRAFT, 1, 16, 46},
 };
 // The fly sets of their own (the rising puff draws from the explosion set of
 // the animation scripts, which keeps its own layout).

@@ -29,13 +29,9 @@ void behaviourOfType27(FlyRecord&) {
     // TODO: behaviour of fly type 27
 }
 
-void behaviourOfType28(FlyRecord&) {
-    // TODO: behaviour of fly type 28
-}
+void behaviourOfType28(FlyRecord& fly) { fly.tickPallet(); }
 
-void behaviourOfType30(FlyRecord&) {
-    // TODO: behaviour of fly type 30
-}
+void behaviourOfType30(FlyRecord& fly) { fly.tickContainer(); }
 
 void behaviourOfType31(FlyRecord&) {
     // TODO: behaviour of fly type 31
@@ -49,25 +45,17 @@ void behaviourOfType33(FlyRecord&) {
     // TODO: behaviour of fly type 33
 }
 
-void behaviourOfType34(FlyRecord&) {
-    // TODO: behaviour of fly type 34
-}
+void behaviourOfType34(FlyRecord& fly) { fly.tickCargoShip(); }
 
-void behaviourOfType35(FlyRecord&) {
-    // TODO: behaviour of fly type 35
-}
+void behaviourOfType35(FlyRecord& fly) { fly.tickCarriedGoods(); }
 
-void behaviourOfType36(FlyRecord&) {
-    // TODO: behaviour of fly type 36
-}
+void behaviourOfType36(FlyRecord& fly) { fly.tickLiftedGoods(); }
 
 void behaviourOfType37(FlyRecord&) {
     // TODO: behaviour of fly type 37
 }
 
-void behaviourOfType38(FlyRecord&) {
-    // TODO: behaviour of fly type 38
-}
+void behaviourOfType38(FlyRecord& fly) { fly.tickForceFieldBeam(); }
 
 void behaviourOfType39(FlyRecord&) {
     // TODO: behaviour of fly type 39
@@ -137,61 +125,35 @@ void behaviourOfType59(FlyRecord&) {
 
 void behaviourOfType60(FlyRecord& f) { f.tickSeederCraft(); }
 
-void behaviourOfType61(FlyRecord&) {
-    // TODO: behaviour of fly type 61
-}
+void behaviourOfType61(FlyRecord& fly) { fly.tickGolfMarker(); }
 
-void behaviourOfType62(FlyRecord&) {
-    // TODO: behaviour of fly type 62
-}
+void behaviourOfType62(FlyRecord& fly) { fly.tickGolfBall(); }
 
 void behaviourOfType63(FlyRecord&) {
     // TODO: behaviour of fly type 63
 }
 
-void behaviourOfType64(FlyRecord&) {
-    // TODO: behaviour of fly type 64
-}
+void behaviourOfType64(FlyRecord& fly) { fly.tickClubSwing(); }
 
-void behaviourOfType65(FlyRecord&) {
-    // TODO: behaviour of fly type 65
-}
+void behaviourOfType65(FlyRecord& fly) { fly.tickGolfKart(); }
 
-void behaviourOfType67(FlyRecord&) {
-    // TODO: behaviour of fly type 67
-}
+void behaviourOfType67(FlyRecord& fly) { fly.tickExpandingRing(); }
 
-void behaviourOfType68(FlyRecord&) {
-    // TODO: behaviour of fly type 68
-}
+void behaviourOfType68(FlyRecord& fly) { fly.tickInvasionMarker(); }
 
-void behaviourOfType69(FlyRecord&) {
-    // TODO: behaviour of fly type 69
-}
+void behaviourOfType69(FlyRecord& fly) { fly.tickBeacon(); }
 
-void behaviourOfType72(FlyRecord&) {
-    // TODO: behaviour of fly type 72
-}
+void behaviourOfType72(FlyRecord& fly) { fly.tickBike(); }
 
-void behaviourOfType74(FlyRecord&) {
-    // TODO: behaviour of fly type 74
-}
+void behaviourOfType74(FlyRecord& fly) { fly.tickMoveHereMarker(); }
 
-void behaviourOfType75(FlyRecord&) {
-    // TODO: behaviour of fly type 75
-}
+void behaviourOfType75(FlyRecord& fly) { fly.tickLitter(); }
 
-void behaviourOfType76(FlyRecord&) {
-    // TODO: behaviour of fly type 76
-}
+void behaviourOfType76(FlyRecord& fly) { fly.tickBorderPost(); }
 
-void behaviourOfType78(FlyRecord&) {
-    // TODO: behaviour of fly type 78
-}
+void behaviourOfType78(FlyRecord& fly) { fly.tickNumberedBeacon(); }
 
-void behaviourOfType79(FlyRecord&) {
-    // TODO: behaviour of fly type 79
-}
+void behaviourOfType79(FlyRecord& fly) { fly.tickAmbulance(); }
 
 constexpr FlyBehaviour BEHAVIOURS[FLY_TYPE_TABLE_SIZE] = {
     nullptr,  // 0

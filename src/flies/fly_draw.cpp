@@ -7,6 +7,7 @@
 #include "app/interface_colours.h"
 #include "content/droid_goods_images.h"
 #include "flies/fly_pool.h"
+#include "flies/settlement_flies.h"
 #include "flies/fly_types.h"
 #include "gfx/animation_def.h"
 #include "gfx/draw2d.h"
@@ -166,7 +167,7 @@ int32_t FlyRecord::queueDraw(int32_t penX, int32_t penY, int32_t cell, int32_t, 
         !(gGameMode.state == GAME_STATE_16 &&
           (gGameMode.subState == GOLF_SUBSTATE_A || gGameMode.subState == GOLF_SUBSTATE_B)))
         return next;
-    drawFade = fadeCounter;
+    drawFade = static_cast<int16_t>(settlement_flies::moveHereDrawFade(*this));
     const bool alwaysBright = (d != nullptr && d->light == 2) || type == FLY_TYPE_GOLF_SHOT;
     drawFlags = static_cast<uint16_t>(alwaysBright ? 0 : darkness);
 

@@ -117,6 +117,9 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
     if (!within(out.routeBuffer, 0, FLY_ROUTES - 1) || !within(out.routeCount, 0, FLY_ROUTE_WAYPOINTS) ||
         out.routeIndex > out.routeCount || out.routeIndex >= FLY_ROUTE_WAYPOINTS)
         return "route words out of range";
+    // A bike's ride phase: parked, fetching, riding, returning, rolling out.
+    if (out.typeCopy() == 72 && out.busy != 0 && out.busy != 1 && out.busy != 2 && out.busy != 3 && out.busy != 100)
+        return "no such ride phase";
     return craftWordsFault(out);
 }
 

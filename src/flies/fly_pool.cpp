@@ -249,8 +249,8 @@ void FlyPool::removeFly(int32_t slot) {
     } else {
         ordinaryFull = false;
     }
-    // TODO: a bike (72) sets the peep it carries down before it goes, with
-    // its behaviour.
+    // A bike taken off the map mid-ride must not keep its rider inside.
+    f.setDownBikeRider();
     releaseCraftHoldings(f);
     f.clear();
 }

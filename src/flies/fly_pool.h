@@ -205,6 +205,19 @@ public:
     // waiting escorts is sent at the structure.
     void sendStructureCraft(int32_t hostFly, int32_t structure);
 
+    // ---- Bike rides and numbered markers (bike_rides.cpp, markers.cpp) ------
+    // Once per world tick: each player's idle bikes fetch the colonists about
+    // to walk a long straight way, on the player's own tick of every 24.
+    void assignBikeRides();
+    // The lowest number 1-99 that no live beacon (69) or numbered beacon
+    // (78) of the ordinary slots carries; 0 when all are taken.
+    int32_t nextFreeMarker69Number() const;
+    int32_t nextFreeMarker78Number() const;
+    // The first live beacon of that type with the number n; 0 when none,
+    // and always for n 0, which means no number.
+    int32_t findMarker69ByNumber(int32_t n) const;
+    int32_t findMarker78ByNumber(int32_t n) const;
+
 private:
     int32_t findSlot(bool effect);
     // The one way out of the pool: unlink, set down a carried peep, zero.

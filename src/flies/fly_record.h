@@ -349,6 +349,31 @@ struct FlyRecord : WorldObject {
     void facePoint(int32_t x, int32_t y);
     void snapFacingToDestination();
 
+    // ---- The settlement's flies (goods_flies.cpp, leisure_flies.cpp,
+    // bike_rides.cpp, markers.cpp): the behaviours of their types.
+    void tickPallet();             // 28
+    void tickContainer();          // 30
+    void tickCargoShip();          // 34
+    void tickCarriedGoods();       // 35
+    void tickLiftedGoods();        // 36
+    void tickForceFieldBeam();     // 38
+    void tickGolfMarker();         // 61
+    void tickGolfBall();           // 62
+    void tickClubSwing();          // 64
+    void tickGolfKart();           // 65
+    void tickExpandingRing();      // 67
+    void tickInvasionMarker();     // 68
+    void tickBeacon();             // 69
+    void tickBike();               // 72
+    void tickMoveHereMarker();     // 74
+    void tickLitter();             // 75
+    void tickBorderPost();         // 76
+    void tickNumberedBeacon();     // 78
+    void tickAmbulance();          // 79
+    // A bike that leaves the pool while riding sets its rider down where it
+    // is, visible, with the activity it had before the ride.
+    void setDownBikeRider();
+
     // Clears the whole record.
     void clear();
     // The 672 bytes of the image: the header, then the fly's words. Pointer

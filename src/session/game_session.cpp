@@ -54,6 +54,7 @@ void GameSession::worldTick() {
     }
     gMinimap.expireBlips();
     gFlyPool.meteorShower.update();
+    gFlyPool.assignBikeRides();
     gFlyPool.updateAll();
     if (running) {
         gMapGrid.tickAmbientEvents();

@@ -520,6 +520,10 @@ public:
     // Takes the amount from the player's credits, booked in the money-flow
     // category; 0 and nothing spent when the credits are short.
     int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
+    // The goods units the fribulan cargo ship lifted, per player and goods
+    // kind. TODO: its place in the stored session comes with the world
+    // tick's statistics; until then no file carries it.
+    uint32_t shippedGoods[PLAYER_RECORDS][35];
     // Credits earned or spent in a money-flow category.
     void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Creatures near player 1's base: two counters raised together; the

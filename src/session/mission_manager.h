@@ -148,6 +148,9 @@ public:
     // Set and cleared by some steps of the tutorial script; while the
     // tutorial runs with this at 0 the colonists say only a few lines.
     int32_t voiceLinesUnrestricted = 0;
+    // The step of the tutorial script the player has reached; bikes give
+    // no rides before step 47. TODO: advanced by the tutorial controller.
+    int32_t step = 0;
     // While the tutorial runs with this set, the oxygen plants work as if
     // manned.
     // TODO: raised and lowered by the tutorial script's steps.

@@ -419,6 +419,9 @@ TEST_F(FlyImpacts, GroundImpactsByType) {
         {42, 8, FLY_NEW, 0, 0, 0},    {2, 8, FLY_NEW, 0, 0, 0},
     };
     for (const auto& c : cases) {
+        // Litter keeps only where the ground holds something.
+        gMapGrid.vegIndex[MapView::tileToSlot(MID / 8, MID / 8)] =
+            c.type == 75 ? static_cast<uint16_t>(GROUND_ITEM_INDEX_BASE) : 0;
         const int32_t s = gFlyPool.createFlyAt(1, MID, MID, c.z, c.type, 0);
         FlyRecord& f = rec(s);
         f.holdCounter = 0;

@@ -14,7 +14,9 @@ using flytest::MID;
 using FlyPoolTest = FlyTest;
 
 // Types from each range that do nothing on their own yet.
-constexpr int32_t ORDINARY = 75;  // litter
+// Wasp shells: ordinary flies whose type has no behaviour of its own, so
+// nothing but the pool moves them in or out of their slots.
+constexpr int32_t ORDINARY = 26;
 constexpr int32_t EFFECT = 13;    // sparks
 
 TEST_F(FlyPoolTest, ANewFlyTakesItsWordsFromTheCallAndItsType) {
@@ -70,7 +72,10 @@ TEST_F(FlyPoolTest, TheAnimationStartsOfTheTypesThatChooseOne) {
     EXPECT_EQ(rec(meteor).sprite.frame, 13 % 8);
     EXPECT_EQ(rec(meteor).randomValue, 900);
     for (int32_t type : {38, 74}) EXPECT_EQ(rec(gFlyPool.createFlyAt(1, MID, MID, 8, type, 1)).sprite.action, 1);
-    EXPECT_EQ(rec(gFlyPool.createFlyAt(1, MID, MID, 8, 75, 0)).sprite.frame, 0);
+    // Litter starts at frame 0; its behaviour, run at once, shows the frame
+    // of its random value.
+    const FlyRecord& litter = rec(gFlyPool.createFlyAt(1, MID, MID, 8, 75, 0));
+    EXPECT_EQ(litter.sprite.frame, litter.randomValue % 40);
 }
 
 TEST_F(FlyPoolTest, EachCreationDrawsItsOwnNumberOfValues) {

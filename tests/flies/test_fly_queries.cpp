@@ -210,13 +210,21 @@ TEST_F(FlyQueries, BioDomesGetLitterOnTheirFreeTiles) {
     for (const auto& k : cases) {
         const support::SmallWorld fresh(500);
         record(30, 123, 1, 220, 220);
+        // The dome's floor, where litter keeps.
+        for (int32_t y = 220; y < 230; ++y) {
+            for (int32_t x = 220; x < 230; ++x) {
+                support::SmallWorld::flags(x, y) |= TILE_STRUCTURE_FLOOR;
+                gMapGrid.networkStructureIndex[support::SmallWorld::slot(x, y)] = 30;
+            }
+        }
         for (int32_t i = 0; i < 10; ++i) support::SmallWorld::flags(220 + i, 220) |= TILE_STRUCTURE_SOLID;
         litter(225, 225);
         litter(226, 225);
         record(31, 124, 2, 260, 220);  // another player's
         const uint32_t before = cursor();
         gFlyPool.scatterLitterInBioDomes(k.n);
-        EXPECT_EQ(stepsSince(before), k.draws) << k.n << ": a draw a pick, and one for each litter made";
+        EXPECT_EQ(stepsSince(before), k.draws + k.made)
+            << k.n << ": a draw a pick, and for each litter made its value and its steam draw";
         std::set<int32_t> cells;
         int32_t made = 0;
         for (int32_t s = 1; s < FLY_SLOTS; ++s) {

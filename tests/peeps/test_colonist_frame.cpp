@@ -3,6 +3,7 @@
 // fades and the walk animation.
 #include <gtest/gtest.h>
 
+#include "world/vegetation_manager.h"
 #include "colonist_fixture.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_record.h"
@@ -11,6 +12,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -438,7 +440,9 @@ TEST_F(WalkAnimationTest, ARequestStopsTheWalk) {
 
 TEST_F(ColonistFrameTest, LitterAroundADirtyPeepIsCountedAndTheEdgeOfTheMapHoldsNone) {
     PeepRecord& p = colonist();
-    world().flyLine(75, 1, X, Y - 1, 0);  // litter north of the peep
+    // Litter north of the peep, on ground that holds something, where it keeps.
+    gMapGrid.vegIndex[support::SmallWorld::slot(X, Y - 1)] = static_cast<uint16_t>(GROUND_ITEM_INDEX_BASE);
+    world().flyLine(75, 1, X, Y - 1, 0);
     p.dirtiness = 8000;
     p.lifeTicks = 1;  // direction 0: north
     p.updateColonist();

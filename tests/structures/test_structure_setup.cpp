@@ -176,7 +176,9 @@ TEST_F(SetUpTest, EveryRowThatMakesAFlyMakesItWhereItsRowSays) {
         const int32_t baseY = row.centre ? 8 * r.centreY : 8 * r.tileY;
         EXPECT_EQ(f.pixelX, baseX + row.dx);
         EXPECT_EQ(f.pixelY, baseY + row.dy);
-        EXPECT_EQ(f.height, row.z);
+        // Where it was made: a bike's behaviour, run at once, already lets
+        // it sink.
+        EXPECT_EQ(f.startZ, row.z);
         if (row.craft) {
             EXPECT_EQ(r.craftIndex, fly);
             EXPECT_EQ(r.craftSerial, f.serial);

@@ -18,7 +18,10 @@
 //   one of them breaks down, and encounters, chats, an outing, a
 //   conversation and a forced meeting are set up between roster members;
 // - the flies: flies of both slot ranges created, killed, frozen into trail
-//   copies, faded and killed by damage, routes and a meteor shower;
+//   copies, faded and killed by damage, routes and a meteor shower; a bike
+//   riding with its colonist hidden inside across the save, a pallet after
+//   a warehouse slot, a beacon falling in and opening the fog, a ring among
+//   the weeds and the tee's golf ball in flight;
 // - the map search: walls painted and taken away at tiles the random table
 //   picks, with the zones marked dirty and relabelled (throttled) every
 //   tick; the save falls inside a relabel period while the zones are dirty,
@@ -1808,8 +1811,17 @@ void flightsTick(int32_t t) {
             gMapGrid.distanceField[cell] = static_cast<int16_t>(x - (CX - 50) + 1);
             gMapGrid.passability[cell] = static_cast<uint8_t>(1u << DIRECTION_LEFT);
         }
-        gRouteBike = gFlyPool.createFlyAt(1, (CX - 50) * 8, Y * 8, 8, 72, 0);
+        // A bike of a player without colonists, so that no ride takes it
+        // off its route; parked at a home it keeps.
+        gRouteBike = gFlyPool.createFlyAt(4, (CX - 50) * 8, Y * 8, 8, 72, 0);
         FlyRecord& bike = gFlyPool.records[gRouteBike];
+        for (const StructureRecord& r : gStructureManager.records) {
+            if (r.slot == 0 || !isLiveState(r.state)) continue;
+            bike.homeKind = FLY_TARGET_STRUCTURE;
+            bike.homeSlot = r.slot;
+            bike.homeSerial = r.serial;
+            break;
+        }
         bike.destX = static_cast<int16_t>((CX - 10) * 8);
         bike.destY = static_cast<int16_t>(Y * 8);
         const int32_t b = gFlyPool.claimRoute(gRouteBike);
@@ -2022,6 +2034,69 @@ void battleTick(int32_t t) {
     }
 }
 
+// The settlement's flies: a bike that fetches a colonist and rides with it
+// hidden across the save, a pallet looking for a warehouse slot, a beacon
+// dropped in and opening player 1's fog, a ring among the plants and the
+// tee's golf ball in flight, all made before the save.
+int32_t gRideColonist = 0;
+int32_t gRideBike = 0;
+
+void settlementFliesTick(int32_t t) {
+    int32_t warehouse = gStructureManager.findFirstOfType(1, 11);
+    for (int32_t s = 1; s < STRUCTURE_SLOTS && warehouse == 0; ++s) {
+        const StructureRecord& r = gStructureManager.records[s];
+        if (isLiveState(r.state) && r.owner == 1) warehouse = s;
+    }
+    if (t == 110) {
+        ASSERT_NE(warehouse, 0);
+        const StructureRecord& w = gStructureManager.records[warehouse];
+        gRideColonist = support::SmallWorld::placePeep(1, CX + 30, CY - 50, 1);
+        if (PeepRecord* p = gPeepManager.peepInSlot(gRideColonist)) {
+            p->state = PEEP_LIVE;
+            p->walkStraight(60, 0);
+        }
+        gRideBike = gFlyPool.createFlyAt(1, (CX + 36) * 8, (CY - 50) * 8, 0, 72, 0);
+        if (FlyRecord* b = gFlyPool.flyInSlot(gRideBike)) {
+            b->homeKind = FLY_TARGET_STRUCTURE;
+            b->homeSlot = static_cast<int16_t>(warehouse);
+            b->homeSerial = w.serial;
+        }
+        const int32_t pallet = gFlyPool.createFlyAt(1, (w.tileX + 1) * 8, (w.tileY + 1) * 8, 12, 28, 0);
+        if (FlyRecord* f = gFlyPool.flyInSlot(pallet)) {
+            f->sprite.setProperty(PROP_ACTION, 4);
+            f->subState() = 100;
+        }
+    }
+    if (t == 120) {
+        const int32_t beacon = gFlyPool.createFlyAt(1, (CX - 20) * 8, (CY + 30) * 8, 8, 69, 0);
+        if (FlyRecord* b = gFlyPool.flyInSlot(beacon)) {
+            b->parameter = static_cast<int16_t>(gFlyPool.nextFreeMarker69Number());
+            b->trailCopyLevel = 1;
+        }
+        for (int32_t v = 1; v < VEG_RECORD_SLOTS; ++v) {
+            const VegRecord& r = gVegetationManager.records[v];
+            const VegKindDef* def = VegetationManager::defOfKind(r.kind);
+            if (r.state != OBJECT_LIVE || def == nullptr || def->weed == 0) continue;
+            gFlyPool.createFlyAt(0, r.tileX * 8, r.tileY * 8, 10, 67, 2);
+            break;
+        }
+    }
+    if (t == 140) gFlyPool.createFly(1, (CX + 10) * 8, (CY + 10) * 8, 48, (CX + 30) * 8, (CY + 10) * 8, 48, 61, 0);
+    if (t == 121) {
+        int32_t rings = 0;
+        for (const FlyRecord& f : gFlyPool.records) rings += f.state != FLY_FREE && f.typeCopy() == 67 ? 1 : 0;
+        EXPECT_EQ(rings, 1) << "a ring among the weeds";
+    }
+    if (t == SAVE_AT) {
+        const FlyRecord* b = gFlyPool.flyInSlot(gRideBike);
+        const PeepRecord* p = gPeepManager.peepInSlot(gRideColonist);
+        EXPECT_TRUE(b != nullptr && b->busy == 2) << "the bike rides through the save: "
+                                                   << (b != nullptr ? b->busy : -1) << " "
+                                                   << (p != nullptr ? p->activity : -1);
+        EXPECT_TRUE(p != nullptr && p->hidden == 1 && p->activity == 26) << "its rider is inside";
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -2044,6 +2119,7 @@ void tick() {
     flightsTick(t);
     fliesTick(t);
     craftTick(t);
+    settlementFliesTick(t);
     effectsTick(t);
     searchTick(t);
     targetsTick(t);
