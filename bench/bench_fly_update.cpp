@@ -141,8 +141,40 @@ void makeSettlementFly(int32_t k) {
     }
 }
 
+// Shots and ordnance on their way: the creatures' gloop and acid, the
+// ripple bolts and bolt trails, hover mines orbiting structure 1, mine
+// shards, missiles in each phase, blasts, cluster bombs, bomblets and
+// missile trails.
+void makeShotOrOrdnance(int32_t k, int32_t x, int32_t y, int32_t toX, int32_t toY) {
+    static const int32_t TYPES[] = {31, 33, 37, 39, 40, 44, 45, 46, 47, 48, 54, 63};
+    const int32_t type = TYPES[k % 12];
+    const int32_t s = gFlyPool.createFly(1, x, y, 120, toX, toY, 20, type, k % 2);
+    if (s == 0) return;
+    FlyRecord& f = gFlyPool.records[s];
+    f.heading = static_cast<float>(k * 7 % 360);
+    switch (type) {
+    case 39:
+        f.homeSlot = 1;
+        f.homeSerial = gStructureManager.records[1].serial;
+        f.homeKind = FLY_TARGET_STRUCTURE;
+        f.subState() = static_cast<int16_t>(k % 3 == 0 ? 0 : 1);
+        break;
+    case 44: {
+        static const int16_t PHASES[] = {0, 1, 2, 3, 10, 11};
+        f.subState() = PHASES[k / 12 % 6];
+        f.headingSpeed = f.subState() == 0 ? 0.0f : 1.5f;
+        f.verticalSpeed = 0.5f;
+        f.typeI16(FLY_WORD_MISSILE_OVERSHOOT) = 80;
+        break;
+    }
+    case 45: f.trailCopyLevel = 101; break;
+    default: break;
+    }
+}
+
 // The ordinary flies by slot: a wasp's heading flight, a golf ball's arc, a
-// bolt's straight line, a laser bolt, a meteor high up; every tenth a craft.
+// bolt's straight line, a laser bolt, a meteor high up; every tenth a craft
+// and every sixth a shot or a piece of ordnance.
 void makeOrdinaryFly(int32_t k) {
     if (k % 10 == 9) {
         makeCraft(k / 10, pixelAround(k, 0), pixelAround(k, 1), pixelAround(k, 2), pixelAround(k, 3));
@@ -157,6 +189,10 @@ void makeOrdinaryFly(int32_t k) {
     const int32_t y = pixelAround(k, 1);
     const int32_t toX = pixelAround(k, 2);
     const int32_t toY = pixelAround(k, 3);
+    if (k % 6 == 5) {
+        makeShotOrOrdnance(k / 6, x, y, toX, toY);
+        return;
+    }
     switch (k % 5) {
     case 0: {
         const int32_t s = gFlyPool.createFlyAt(1, x, y, 40, 21, 0);

@@ -131,7 +131,8 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_ALIEN_GLOOP, "effects\\alien_gloop", FLY_ROLE_SHOT, 10, 16, 1},
     {FLY_SET_CONTAINER, "machines\\container", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_MARSH_FAIRY, "aliens\\fribulan_marsh_fairy_hover", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_ALIEN_ACID, "effects\\alien_acid", FLY_ROLE_SHOT, 1, 16, 1},
+    // The acid shot flies as action 2.
+    {FLY_SET_ALIEN_ACID, "effects\\alien_acid", FLY_ROLE_SHOT, 3, 16, 1},
     {FLY_SET_CARGO_SHIP, "aliens\\fribulan_cargo_ship", FLY_ROLE_ALIEN, 1, 16, 1},
     // The six looks of the fribulan goods.
     {FLY_SET_FRIBULAN_RESOURCES, "aliens\\fribulan_resources", FLY_ROLE_ALIEN, 6, 1, 1},
@@ -141,9 +142,11 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_HOVER_MINE, "machines\\body_hover_mine", FLY_ROLE_CRAFT, 1, 16, 1},
     {FLY_SET_FOOTSTEPS, "effects\\body_fribulan_footsteps", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SENTINEL, "machines\\sentinel", FLY_ROLE_CRAFT, 1, 16, 1},
-    {FLY_SET_MISSILE, "buildings\\body_missile", FLY_ROLE_SHOT, 1, 16, 1},
+    // The missile's pitches, steeply up (1) to steeply down (7).
+    {FLY_SET_MISSILE, "buildings\\body_missile", FLY_ROLE_SHOT, 8, 16, 1},
     {FLY_SET_MISC, "other\\misc", FLY_ROLE_EFFECT, 1, 1, 8},
-    {FLY_SET_CLUSTER_BOMB, "buildings\\anim_cluster_bomb", FLY_ROLE_SHOT, 1, 16, 1},
+    // The bomb flies the way its image faces, in 64 steps.
+    {FLY_SET_CLUSTER_BOMB, "buildings\\anim_cluster_bomb", FLY_ROLE_SHOT, 1, 64, 1},
     {FLY_SET_ACIDWING, "aliens\\acidwing_fly", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_STRIPPER, "aliens\\body_stripper", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_HOST, "aliens\\body_host", FLY_ROLE_ALIEN, 1, 16, 2},

@@ -33,17 +33,13 @@ void behaviourOfType28(FlyRecord& fly) { fly.tickPallet(); }
 
 void behaviourOfType30(FlyRecord& fly) { fly.tickContainer(); }
 
-void behaviourOfType31(FlyRecord&) {
-    // TODO: behaviour of fly type 31
-}
+void behaviourOfType31(FlyRecord& f) { f.tickGloopShot(); }
 
 void behaviourOfType32(FlyRecord&) {
     // TODO: behaviour of fly type 32
 }
 
-void behaviourOfType33(FlyRecord&) {
-    // TODO: behaviour of fly type 33
-}
+void behaviourOfType33(FlyRecord& f) { f.tickAcidShot(); }
 
 void behaviourOfType34(FlyRecord& fly) { fly.tickCargoShip(); }
 
@@ -51,41 +47,25 @@ void behaviourOfType35(FlyRecord& fly) { fly.tickCarriedGoods(); }
 
 void behaviourOfType36(FlyRecord& fly) { fly.tickLiftedGoods(); }
 
-void behaviourOfType37(FlyRecord&) {
-    // TODO: behaviour of fly type 37
-}
+void behaviourOfType37(FlyRecord& f) { f.tickImpactBolt(); }
 
 void behaviourOfType38(FlyRecord& fly) { fly.tickForceFieldBeam(); }
 
-void behaviourOfType39(FlyRecord&) {
-    // TODO: behaviour of fly type 39
-}
+void behaviourOfType39(FlyRecord& f) { f.tickHoverMine(); }
 
-void behaviourOfType40(FlyRecord&) {
-    // TODO: behaviour of fly type 40
-}
+void behaviourOfType40(FlyRecord& f) { f.tickMineShard(); }
 
 void behaviourOfType43(FlyRecord& f) { f.tickSentinel(); }
 
-void behaviourOfType44(FlyRecord&) {
-    // TODO: behaviour of fly type 44
-}
+void behaviourOfType44(FlyRecord& f) { f.tickMissile(); }
 
-void behaviourOfType45(FlyRecord&) {
-    // TODO: behaviour of fly type 45
-}
+void behaviourOfType45(FlyRecord& f) { f.tickMissileBlast(); }
 
-void behaviourOfType46(FlyRecord&) {
-    // TODO: behaviour of fly type 46
-}
+void behaviourOfType46(FlyRecord& f) { f.tickClusterBomb(); }
 
-void behaviourOfType47(FlyRecord&) {
-    // TODO: behaviour of fly type 47
-}
+void behaviourOfType47(FlyRecord& f) { f.tickBomblet(); }
 
-void behaviourOfType48(FlyRecord&) {
-    // TODO: behaviour of fly type 48
-}
+void behaviourOfType48(FlyRecord& f) { f.tickLineBolt(); }
 
 void behaviourOfType49(FlyRecord&) {
     // TODO: behaviour of fly type 49
@@ -103,9 +83,7 @@ void behaviourOfType52(FlyRecord&) {
     // TODO: behaviour of fly type 52
 }
 
-void behaviourOfType54(FlyRecord&) {
-    // TODO: behaviour of fly type 54
-}
+void behaviourOfType54(FlyRecord& f) { f.tickBoltTrail(); }
 
 void behaviourOfType55(FlyRecord&) {
     // TODO: behaviour of fly type 55
@@ -129,9 +107,7 @@ void behaviourOfType61(FlyRecord& fly) { fly.tickGolfMarker(); }
 
 void behaviourOfType62(FlyRecord& fly) { fly.tickGolfBall(); }
 
-void behaviourOfType63(FlyRecord&) {
-    // TODO: behaviour of fly type 63
-}
+void behaviourOfType63(FlyRecord& f) { f.tickMissileTrail(); }
 
 void behaviourOfType64(FlyRecord& fly) { fly.tickClubSwing(); }
 

@@ -93,8 +93,10 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //                                 slot of -1 an icon of no colonist)
 //   15    i16    spark countdown  force-field beam (38): strikes until the next
 //                                 spark over an unowned object
-//   16    i16    age              the visual effects (2, 6, 58, 66, 70, 71, 73) and the
-//                                 hit particle (29): ticks since creation
+//   16    i16    age              the visual effects (2, 6, 58, 66, 70, 71, 73), the
+//                                 hit particle (29), the shots (31, 33), the bolts 48
+//                                 and 54 and the cluster bomb (46): ticks (handler
+//                                 runs) since creation, the bomb's since it turned
 //   17    i16    chip mode        rock chips (71): 1 explodes where it lands
 //   18    i16    spray repeats    the extractor's spray (24): plays left, set by its creator
 //   19    i16    repair request   repair craft (8): the owner's repair request it serves,
@@ -107,9 +109,15 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //                                 the fly, 0 none
 //   26    i16    craft skill      the chicken farmer's craft (12): the training level of
 //                                 the colonist operating the farmer, written every tick
-//   27-   free for the behaviours
+//   26    i16    overshoot        missile (44): ticks it flies on past a target that
+//                                 lay too close under the top of its arc
+//   27    i16    ring counter     missile blast (45): ticks since creation; a ring
+//                                 of explosions on every eighth
+//   28-   free for the behaviours
 //
-// The craft's job state is the busy word of the record, not a word here.
+// The craft's job state is the busy word of the record, not a word here; the
+// ripple bolts (37, 48) keep their ripple frame there. The trail copy level
+// is the mine shard's (40) age and the missile blast's (45) size.
 enum FlyTypeWord : int32_t {
     FLY_WORD_HIT_FLASH = 0,
     FLY_WORD_QUEUE_NEXT = 1,
@@ -139,7 +147,9 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_CARRIED_GOODS = 24,
     FLY_WORD_RIDER_IMAGE = 25,
     FLY_WORD_CRAFT_SKILL = 26,
-    FLY_WORD_FIRST_FREE = 27,
+    FLY_WORD_MISSILE_OVERSHOOT = 26,
+    FLY_WORD_BLAST_RING = 27,
+    FLY_WORD_FIRST_FREE = 28,
 };
 
 // The header's kind, kind copy and activity are the fly's type, type copy
@@ -318,6 +328,22 @@ struct FlyRecord : WorldObject {
     // Leaves the map for good: out of its tile's list, state 3. Used when a
     // position or height runs past the bounds of the world.
     void leaveWorld();
+
+    // ---- Shots, bolts, trails and ordnance (shots.cpp, ordnance.cpp,
+    // hover_mines.cpp): the behaviours of types 31, 33, 37, 48, 54, 63, 44,
+    // 46, 47, 40, 45 and 39, run by the pool's type handler.
+    void tickGloopShot();     // 31
+    void tickAcidShot();      // 33
+    void tickImpactBolt();    // 37
+    void tickLineBolt();      // 48
+    void tickBoltTrail();     // 54
+    void tickMissileTrail();  // 63
+    void tickMissile();       // 44
+    void tickClusterBomb();   // 46
+    void tickBomblet();       // 47
+    void tickMineShard();     // 40
+    void tickMissileBlast();  // 45
+    void tickHoverMine();     // 39
 
     // The world draw's calls (fly_draw.cpp): registers the fly in the draw
     // list for the tile at the pen and returns the next fly of the tile's

@@ -790,8 +790,9 @@ TEST_F(FlyImpacts, BlastsAndBombsShootDownThePlantsOfTheCellsWhereTheyStrikeNoth
     EXPECT_EQ(weed.state, weedState);
     gFlyPool.reset();
     // With an enemy on the blast's own cell the test ends there.
+    // (A blast's first ring, on its own point, goes off as it is made.)
     const int32_t wasp = target(40);
-    strike(rec(gFlyPool.createFlyAt(1, MID, MID, 40, 45, 0)));
+    gFlyPool.createFlyAt(1, MID, MID, 40, 45, 0);
     EXPECT_LT(rec(wasp).hitPoints, 500);
     EXPECT_EQ(weed.state, weedState) << "the strike on the first cell ends the test";
     gFlyPool.reset();

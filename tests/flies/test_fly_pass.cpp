@@ -60,7 +60,13 @@ TEST_F(FlyPass, TheTrailRule) {
     const Case cases[] = {
         {"an archangel's copy fades from 24", 52, [](FlyRecord&) {}, 9, 1},
         {"a meteor's copy takes its fade counter", 7, [](FlyRecord& f) { f.fadeCounter = 5; }, 9, 1},
-        {"a gloop shot runs four times, leaving a copy each time", 31, [](FlyRecord&) {}, 9, 4},
+        {"a gloop shot runs four times, leaving a copy each time", 31,
+         [](FlyRecord& f) {
+             // Past the age at which it shows: a hidden shot's copies vanish as they are made.
+             f.typeI16(FLY_WORD_AGE) = 20;
+             f.fadeCounter = 0;
+         },
+         9, 4},
         {"a laser bolt at level 32 leaves no bolt", 25, [](FlyRecord& f) { f.trailCopyLevel = 32; }, 53, 0},
         {"a laser bolt above 32 leaves one each run", 25, [](FlyRecord& f) { f.trailCopyLevel = 33; }, 53, 4},
         {"a bolt at level 12 leaves none", 42, [](FlyRecord& f) { f.trailCopyLevel = 12; }, 54, 0},

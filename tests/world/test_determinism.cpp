@@ -54,6 +54,11 @@
 //   veronica bursts, a stripper pod launches, a robot sets a pyrocyn off, a
 //   colonist looks for weeds, robots' and harvesters' searches run, and the
 //   four players' vegetation scores are taken at steps 31-34;
+// - the ordnance: missiles of player 1 in each of their phases across the
+//   save (rising, arcing, cruising, diving, overshooting and turning back),
+//   the blasts of those that come down with their rings, an acid and a gloop
+//   shot, and hover mines orbiting a home whose counters the script keeps as
+//   an attractor would, one of them sent against a structure of player 2;
 // - the target searches: a defence structure, an armed fly, a creature and a
 //   colonist look for targets every tick, the plants are counted, tallied
 //   and searched, all the results folded into a value each run compares;
@@ -108,6 +113,7 @@
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "structures/structure_units.h"
 #include "structures/structures_save_blocks.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
@@ -519,6 +525,18 @@ void peopleTick(int32_t t) {
 // cluster bomb split twice), of the flights' part below.
 int32_t gRouteBike = 0;
 int32_t gMostBomblets = 0;
+// What the ordnance's part of the script saw.
+struct OrdnanceScript {
+    int32_t mineHome = 0;
+    int32_t mineTarget = 0;
+    int32_t mines[3] = {};
+    uint32_t missilePhasesAtSave = 0;  // bit n: a missile in sub-state n
+    int32_t mostBlasts = 0;
+    int32_t minesAtSave[2] = {};  // orbiting, attacking
+    bool attackerStruck = false;
+};
+OrdnanceScript gOrdnance;
+
 // The enemy structure the bolts strike, and its hit points when built.
 int32_t gBoltTarget = 0;
 int32_t gBoltTargetFullHitPoints = 0;
@@ -1377,6 +1395,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     support::resetGame();
     gRouteBike = 0;
     gMostBomblets = 0;
+    gOrdnance = OrdnanceScript{};
     gBoltTarget = 0;
     gBoltTargetFullHitPoints = 0;
     gErrands = ColonistErrands{};
@@ -1511,9 +1530,10 @@ int32_t pickFly(int32_t from, int32_t to) {
     const int32_t start = from + gRandomTable.next() % (to - from);
     for (int32_t k = 0; k < to - from; ++k) {
         const int32_t s = from + (start - from + k) % (to - from);
-        // The cluster bombs and the route's bike are left to their script.
+        // The cluster bombs, the hover mines and the route's bike are left to
+        // their script.
         const int32_t type = gFlyPool.records[s].typeCopy();
-        if (gFlyPool.records[s].state == FLY_LIVE && type != 46 && type != 47 && type != 72) return s;
+        if (gFlyPool.records[s].state == FLY_LIVE && type != 46 && type != 47 && type != 72 && type != 39) return s;
     }
     return 0;
 }
@@ -2097,6 +2117,98 @@ void settlementFliesTick(int32_t t) {
     }
 }
 
+// ---- The ordnance's part of the script ------------------------------------------
+
+// Away from every structure and peep of the scenario: a blast's rings reach
+// 13 tiles out.
+constexpr int32_t ORDNANCE_X = 345;
+constexpr int32_t ORDNANCE_Y = 305;
+constexpr int32_t MINE_HOME_X = 340;
+constexpr int32_t MINE_HOME_Y = 332;
+
+void ordnanceTick(int32_t t) {
+    OrdnanceScript& o = gOrdnance;
+    FlyPool& pool = gFlyPool;
+    const int32_t px = ORDNANCE_X * 8 + 4;
+    const int32_t py = ORDNANCE_Y * 8 + 4;
+    // Made on this tick their trails (ordinary flies, every fifth tick) keep
+    // off the save's tick, as the scenario needs of every ordinary fly.
+    if (t == 101) {
+        // Sub-state, height, vertical and heading speed, overshoot, target
+        // east of the launch.
+        const struct {
+            int16_t phase;
+            int32_t z;
+            float vertical, across;
+            int16_t overshoot;
+            int32_t reach;
+        } missiles[] = {{0, 20, 0.0f, 0.0f, 0, 80},    {1, 220, 1.5f, 0.5f, 0, 400}, {2, 240, 0.0f, 2.0f, 0, 700},
+                        {10, 230, 0.0f, 2.0f, 70, 60}, {10, 230, 0.0f, 2.0f, 40, 60}, {3, 400, 0.0f, 0.3f, 0, 20},
+                        {3, 100, 0.5f, 0.2f, 0, 10}};
+        int32_t k = 0;
+        for (const auto& m : missiles) {
+            const int32_t y = py - 40 + 16 * k++;
+            const int32_t s = pool.createFly(1, px - 60, y, m.z, px - 60 + m.reach, y, 0, 44, 0);
+            if (s == 0) continue;
+            FlyRecord& f = pool.records[s];
+            f.subState() = m.phase;
+            f.verticalSpeed = m.vertical;
+            f.headingSpeed = m.across;
+            f.typeI16(FLY_WORD_MISSILE_OVERSHOOT) = m.overshoot;
+            if (m.phase != 0) f.heading = 90.0f;
+        }
+    }
+    if (t == 110) {
+        const int32_t acid = pool.createFly(1, px + 40, py + 40, 60, px + 90, py + 60, 0, 33, 0);
+        if (acid != 0) pool.records[acid].heading = 200.0f;
+        pool.createFly(1, px + 40, py + 50, 60, px + 140, py + 40, 30, 31, 0);
+    }
+    if (t == 20) {
+        // A stand-in home for three mines, its footprint free of the blasts,
+        // and the structure of player 2 that one of them is sent against.
+        o.mineTarget = support::SmallWorld::build(TEST_TYPE_B, 2, MINE_HOME_X + 14, MINE_HOME_Y);
+        o.mineHome = support::SmallWorld::build(TEST_TYPE_B, 1, MINE_HOME_X, MINE_HOME_Y);
+        if (o.mineHome != 0) {
+            const StructureRecord& home = gStructureManager.records[o.mineHome];
+            for (int32_t n = 0; n < 3; ++n) {
+                o.mines[n] = pool.createFlyAt(1, MINE_HOME_X * 8 + 8, MINE_HOME_Y * 8 + 8, 178, 39, 0);
+                units::setHoverMine(o.mines[n], home, n);
+            }
+        }
+    }
+    if (o.mineHome != 0 && gStructureManager.isLiveReference(o.mineHome, gStructureManager.serialOf(o.mineHome))) {
+        StructureRecord& home = gStructureManager.records[o.mineHome];
+        home.mineCountShown = home.mineCount;
+        home.mineCount = 0;
+    }
+    if (t == 140 && o.mines[2] != 0 && o.mineTarget != 0) {
+        FlyRecord& m = pool.records[o.mines[2]];
+        if (m.typeCopy() == 39) {
+            m.subState() = 2;
+            m.targetKind = FLY_TARGET_STRUCTURE;
+            m.targetSlot = static_cast<int16_t>(o.mineTarget);
+            m.targetSerial = gStructureManager.serialOf(o.mineTarget);
+        }
+    }
+    int32_t blasts = 0;
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
+        const FlyRecord& f = pool.records[s];
+        if (f.state == FLY_FREE) continue;
+        if (f.typeCopy() == 45) ++blasts;
+        if (t == SAVE_AT && f.typeCopy() == 44 && f.subState() >= 0 && f.subState() < 32)
+            o.missilePhasesAtSave |= 1u << f.subState();
+    }
+    if (blasts > o.mostBlasts) o.mostBlasts = blasts;
+    for (int32_t n = 0; n < 3 && t == SAVE_AT; ++n) {
+        const FlyRecord& m = pool.records[o.mines[n]];
+        if (o.mines[n] == 0 || m.typeCopy() != 39) continue;
+        if (m.subState() == 1) ++o.minesAtSave[0];
+        if (m.subState() == 2) ++o.minesAtSave[1];
+    }
+    if (o.mines[2] != 0 && pool.records[o.mines[2]].typeCopy() == 39 && pool.records[o.mines[2]].dying() != 0)
+        o.attackerStruck = true;
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -2120,6 +2232,7 @@ void tick() {
     fliesTick(t);
     craftTick(t);
     settlementFliesTick(t);
+    ordnanceTick(t);
     effectsTick(t);
     searchTick(t);
     targetsTick(t);
@@ -2294,6 +2407,11 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(moved, 5);
     EXPECT_LT(gPeepManager.peeps[8].hitPoints, gPeepManager.peeps[8].maxHitPoints) << "a bolt struck the chicken";
     EXPECT_EQ(gMostBomblets, 9) << "the bomb split, and its bomblets split once more";
+    EXPECT_EQ(gOrdnance.missilePhasesAtSave & 0xC0Fu, 0xC0Fu) << "missiles in sub-states 0-3, 10 and 11 at the save";
+    EXPECT_GE(gOrdnance.mostBlasts, 1);
+    EXPECT_EQ(gOrdnance.minesAtSave[0], 2) << "two mines orbiting at the save";
+    EXPECT_EQ(gOrdnance.minesAtSave[1], 1) << "and the third attacking";
+    EXPECT_TRUE(gOrdnance.attackerStruck) << "the mine sent against player 2's structure struck it";
     ASSERT_NE(gBoltTarget, 0);
     EXPECT_LT(gStructureManager.records[gBoltTarget].hitPoints, gBoltTargetFullHitPoints - 100)
         << "both bolts struck the structure";
