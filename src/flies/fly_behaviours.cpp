@@ -17,25 +17,19 @@ void behaviourOfType8(FlyRecord&) {
     // TODO: behaviour of fly type 8
 }
 
-void behaviourOfType11(FlyRecord&) {
-    // TODO: behaviour of fly type 11
-}
+void behaviourOfType11(FlyRecord& fly) { fly.tickBurnfly(); }
 
 void behaviourOfType12(FlyRecord&) {
     // TODO: behaviour of fly type 12
 }
 
-void behaviourOfType21(FlyRecord&) {
-    // TODO: behaviour of fly type 21
-}
+void behaviourOfType21(FlyRecord& fly) { fly.tickWasp(); }
 
 void behaviourOfType22(FlyRecord&) {
     // TODO: behaviour of fly type 22
 }
 
-void behaviourOfType27(FlyRecord&) {
-    // TODO: behaviour of fly type 27
-}
+void behaviourOfType27(FlyRecord& fly) { fly.tickSwarmLeader(); }
 
 void behaviourOfType28(FlyRecord&) {
     // TODO: behaviour of fly type 28
@@ -49,9 +43,7 @@ void behaviourOfType31(FlyRecord&) {
     // TODO: behaviour of fly type 31
 }
 
-void behaviourOfType32(FlyRecord&) {
-    // TODO: behaviour of fly type 32
-}
+void behaviourOfType32(FlyRecord& fly) { fly.tickMarshFairy(); }
 
 void behaviourOfType33(FlyRecord&) {
     // TODO: behaviour of fly type 33
@@ -109,41 +101,25 @@ void behaviourOfType48(FlyRecord&) {
     // TODO: behaviour of fly type 48
 }
 
-void behaviourOfType49(FlyRecord&) {
-    // TODO: behaviour of fly type 49
-}
+void behaviourOfType49(FlyRecord& fly) { fly.tickAcidwing(); }
 
-void behaviourOfType50(FlyRecord&) {
-    // TODO: behaviour of fly type 50
-}
+void behaviourOfType50(FlyRecord& fly) { fly.tickStripper(); }
 
-void behaviourOfType51(FlyRecord&) {
-    // TODO: behaviour of fly type 51
-}
+void behaviourOfType51(FlyRecord& fly) { fly.tickHost(); }
 
-void behaviourOfType52(FlyRecord&) {
-    // TODO: behaviour of fly type 52
-}
+void behaviourOfType52(FlyRecord& fly) { fly.tickArchangel(); }
 
 void behaviourOfType54(FlyRecord&) {
     // TODO: behaviour of fly type 54
 }
 
-void behaviourOfType55(FlyRecord&) {
-    // TODO: behaviour of fly type 55
-}
+void behaviourOfType55(FlyRecord& fly) { fly.tickAcidwingPod(); }
 
-void behaviourOfType56(FlyRecord&) {
-    // TODO: behaviour of fly type 56
-}
+void behaviourOfType56(FlyRecord& fly) { fly.tickRockHopper(); }
 
-void behaviourOfType57(FlyRecord&) {
-    // TODO: behaviour of fly type 57
-}
+void behaviourOfType57(FlyRecord& fly) { fly.tickRockHopperMother(); }
 
-void behaviourOfType59(FlyRecord&) {
-    // TODO: behaviour of fly type 59
-}
+void behaviourOfType59(FlyRecord& fly) { fly.tickAcidDrop(); }
 
 void behaviourOfType60(FlyRecord&) {
     // TODO: behaviour of fly type 60

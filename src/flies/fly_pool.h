@@ -79,8 +79,6 @@ public:
 
     // The slot the pass is visiting.
     int32_t currentFly = 0;
-    // Hits of aliens on colonists in the current tick.
-    int32_t alienAttackCount = 0;
     // The wall-clock time (ms) of the last call-out of a laser gun's
     // operator on a hit: what this machine plays, never saved or read by the
     // simulation.
@@ -201,6 +199,20 @@ public:
     // The first idle live hover mine (type 39, sub-state 1) of the
     // structure's owner; 0 none.
     int32_t findIdleMineForStructure(int32_t structure) const;
+
+    // ---- Hosts (fly_hosts.cpp) --------------------------------------------------
+    // 1 when no live host (type 51) lies below the high-water mark.
+    int32_t noHostAlive() const;
+    // Up to n live hosts, in slot order, fly to player 1's first
+    // transporter: its slot, or 0 when there is none.
+    int32_t sendHostsToTransporter(int32_t n);
+    // While game option word 11 is set: the view centres on the first ten
+    // hosts flying to a transporter; with none the word is cleared.
+    void centreViewOnHosts();
+    // One of the idle hosts, by a draw, goes for a colonist of player 1.
+    void sendHostToColonist();
+    // A defence structure hit the host fly: it strikes back.
+    void sendStructureCraft(int32_t hostFly, int32_t structure);
 
 private:
     int32_t findSlot(bool effect);
