@@ -357,3 +357,28 @@ void FlyPool::sendHostToColonist() {
     FlyRecord& host = records[idle[gRandomTable.next() % count]];
     takeColonist(host);
 }
+
+int32_t FlyPool::createHostWithEscort(int32_t hive) {
+    const StructureRecord* s = gStructureManager.structureAt(hive);
+    if (s == nullptr || s->state == OBJECT_FREE) return 0;
+    const int32_t x = s->tileX * 8 + 8;
+    const int32_t y = s->tileY * 8 + 8;
+    const int32_t made = createFlyAt(s->owner, x, y, 100, FLY_ALIEN_HOST, 0);
+    FlyRecord* host = flyInSlot(made);
+    if (host == nullptr) return 0;
+    host->homeKind = FLY_TARGET_STRUCTURE;
+    host->homeSlot = static_cast<int16_t>(hive);
+    host->homeSerial = s->serial;
+    host->typeI16(FLY_WORD_STRIKE_COOLDOWN) = 0;
+    for (int32_t k = 0; k < HOST_ESCORTS; ++k) {
+        const int32_t a = createFlyAt(s->owner, x, y, 100, FLY_ALIEN_ARCHANGEL, 0);
+        FlyRecord* angel = flyInSlot(a);
+        escortTimer(*host, k) = ESCORT_RESPAWN_TICKS;
+        if (angel == nullptr) continue;
+        angel->typeI16(FLY_WORD_PARENT_SLOT) = static_cast<int16_t>(made);
+        angel->setTypeU32(FLY_WORD_PARENT_SERIAL, host->serial);
+        escortSlot(*host, k) = static_cast<int16_t>(a);
+        host->setTypeU32(FLY_WORD_ESCORTS + k * ESCORT_WORDS + 2, angel->serial);
+    }
+    return made;
+}

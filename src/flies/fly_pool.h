@@ -213,6 +213,10 @@ public:
     void sendHostToColonist();
     // A defence structure hit the host fly: it strikes back.
     void sendStructureCraft(int32_t hostFly, int32_t structure);
+    // What an alien hive makes when it has no host: the host over the hive
+    // (its home) with three archangels, each escort slot with its respawn
+    // timer of 2400. The host's slot, 0 when none could be made.
+    int32_t createHostWithEscort(int32_t hive);
 
 private:
     int32_t findSlot(bool effect);

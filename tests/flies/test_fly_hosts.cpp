@@ -290,4 +290,26 @@ TEST_F(FlyHosts, AHostInsideTheTransporterFadesSendsItsEscortAwayAndLeavesWithIt
     EXPECT_EQ(h.state, FLY_REMOVED);
 }
 
+TEST_F(FlyHosts, AHiveMakesItsHostWithThreeArchangels) {
+    EXPECT_EQ(gFlyPool.createHostWithEscort(7), 0) << "no hive in the slot";
+    world().putStructure(7, 143, 2, 244, 246);
+    const int32_t slot = gFlyPool.createHostWithEscort(7);
+    ASSERT_NE(slot, 0);
+    const FlyRecord& h = rec(slot);
+    EXPECT_EQ(h.typeCopy(), FLY_ALIEN_HOST);
+    EXPECT_EQ(h.owner, 2);
+    EXPECT_EQ(h.startX, 244 * 8 + 8);
+    EXPECT_EQ(h.startZ, 100);
+    EXPECT_EQ(h.homeSlot, 7);
+    EXPECT_EQ(h.homeSerial, gStructureManager.structureAt(7)->serial);
+    for (int32_t e = 0; e < HOST_ESCORTS; ++e) {
+        const FlyRecord* a = gFlyPool.flyInSlot(h.typeI16(ESCORT_WORD + e * ESCORT_WORDS));
+        ASSERT_NE(a, nullptr) << e;
+        EXPECT_EQ(a->typeCopy(), FLY_ALIEN_ARCHANGEL);
+        EXPECT_EQ(a->serial, h.typeU32(ESCORT_WORD + e * ESCORT_WORDS + 2));
+        EXPECT_EQ(a->typeI16(FLY_WORD_PARENT_SLOT), slot);
+        EXPECT_EQ(h.typeI16(ESCORT_WORD + e * ESCORT_WORDS + 1), ESCORT_RESPAWN_TICKS);
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/veg_kinds.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -229,6 +230,44 @@ TEST_F(FlySwarms, AWaspWithoutAPeepLivesTwoHundredTicksAndDiesByItsAnimation) {
         ASSERT_LT(++ticks, 100);
     }
     EXPECT_GT(ticks, 2) << "kept while its death plays";
+}
+
+TEST_F(FlySwarms, TheLeaderSeedsWhereItArrivesAndMovesOnToUnexploredCountry) {
+    struct Case {
+        int32_t drawn;
+        bool seeds;
+    };
+    for (const Case c : {Case{10 * 4, true}, Case{11 * 4, false}, Case{(20 + 10) * 4 + 3, true}}) {
+        SCOPED_TRACE(c.drawn);
+        gFlyPool.reset();
+        world().seeAll();
+        // One unseen tile to the east.
+        const int32_t far = MapView::tileToSlot(262, 250);
+        for (uint8_t* fog : {gMapGrid.fogOf(1), gMapGrid.fogOf(2), gMapGrid.fogOf(3), gMapGrid.fogOf(4)}) fog[far] = 255;
+        FlyRecord& l = rec(fly(FLY_ALIEN_SWARM_LEADER, 0));
+        const int32_t cell = l.cell;
+        gMapGrid.vegIndex[cell] = 0;
+        l.subState() = 1;
+        l.arrived = 1;
+        script({c.drawn});
+        gFlyPool.updateAll();
+        EXPECT_EQ(gMapGrid.vegIndex[cell] != 0, c.seeds);
+        EXPECT_EQ(l.subState(), 3);
+        EXPECT_EQ(l.destX, 262 * 8);
+        EXPECT_EQ(l.destY, 250 * 8);
+        EXPECT_EQ(l.arrived, 0) << "on its way again";
+        if (gMapGrid.vegIndex[cell] != 0) gVegetationManager.removeAtTile(cell);
+    }
+    // Nothing left to explore: it goes.
+    gFlyPool.reset();
+    world().seeAll();
+    FlyRecord& l = rec(fly(FLY_ALIEN_SWARM_LEADER, 0, 20));
+    l.subState() = 1;
+    l.arrived = 1;
+    gFlyPool.updateAll();
+    EXPECT_EQ(l.subState(), 4);
+    gFlyPool.updateAll();
+    EXPECT_EQ(l.state, FLY_REMOVED);
 }
 
 }  // namespace
