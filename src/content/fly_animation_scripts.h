@@ -68,7 +68,6 @@ enum FlySpriteSet : int32_t {
     FLY_SET_ICON_ENTERTAINMENT = 456,
     FLY_SET_INVASION_MARKER = 457,
     FLY_SET_BEACON = 458,
-    FLY_SET_VOLCANO_STEAM = 459,
     FLY_SET_VORUN_BIKE = 460,
     FLY_SET_CURSOR_MOVE_HERE = 461,
     FLY_SET_RUBBISH = 462,
@@ -76,6 +75,7 @@ enum FlySpriteSet : int32_t {
     FLY_SET_RUBBISH_STEAM = 464,
     FLY_SET_BEACON_OFF = 465,
     FLY_SET_AMBULANCE = 466,
+    FLY_SET_VOLCANO_STEAM = 467,  // 459 is the social icons' backdrop
     // The aliens' other looks: dying, nesting, turning, attacking, idling,
     // bursting.
     FLY_SET_ACIDWING_DIE = 470,

@@ -38,6 +38,8 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_MAP_CURSOR_TOP_MASK, "interface\\map_cursor_top_alpha", 0},
     {SET_MAP_CURSOR_BASE, "interface\\map_cursor_base", 0},
     {SET_MAP_CURSOR_BASE_MASK, "interface\\map_cursor_base_alpha", 0},
+    {SET_HOVER_WORK_ICONS, "interface\\hover_work_icons", 0},
+    {SET_SOCIAL_BACKDROP, "interface\\social_backdrop", 0},
     {SET_PART_GLOW, "effects\\part_glow", 0},
     {SET_PART_GLOW_MASK, "effects\\part_glow_alpha", 0},
     {SET_BEAM_GLOW, "effects\\beam_glow", 0},

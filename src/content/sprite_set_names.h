@@ -60,6 +60,10 @@ constexpr int32_t LABELLED_BODY_SETS[] = {195, 196, 197, 402, 419, 420, 658, 659
 // Those the kit draws as bodies; the others hold our own fly and look sets.
 constexpr int32_t KIT_BODY_SETS[] = {195, 196, 197, 402};
 constexpr int32_t SET_CONDITION_ICONS = 734;
+// The hover boxes' work icons (by trainingIndexForWork) and the social
+// icons' backdrop.
+constexpr int32_t SET_HOVER_WORK_ICONS = 803;
+constexpr int32_t SET_SOCIAL_BACKDROP = 459;
 constexpr int32_t SET_SOCIAL_ICONS_OFF = 804;
 constexpr int32_t SET_SOCIAL_ICONS_MASK = 805;
 constexpr int32_t SET_SOCIAL_ICONS_HOVER = 806;

@@ -22,6 +22,8 @@ void GameSession::resetPlayersForNewGame() {
         for (int16_t& level : p.buyBelowLevel) level = -1;
         for (int16_t& level : p.sellAboveLevel) level = -11;
     }
+    // Every player starts as having paid its wages: its colonists work.
+    for (int32_t player = 1; player < PLAYER_RECORDS; ++player) tail.wagesPaid[player] = 1;
     tail.unchecked[1] = 0;
     tail.word200 = 5;
 }

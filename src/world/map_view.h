@@ -42,6 +42,40 @@ constexpr int32_t SCREEN_TABLE_STRIDE = SCREEN_TABLE_LEAD + MAP_TILE_COUNT + SCR
 // 1,200 bytes saved with games under the view's name; nothing reads them.
 constexpr int32_t VIEW_DATA_BYTES = 1200;
 
+// The box the hover step drew in a frame, kept for tools and tests.
+enum class HoverBoxKind : uint8_t {
+    None,
+    Peep,
+    Robot,
+    Fly,
+    Social,
+    WorkProgress,  // the selected colonist at its work: its progress
+    RepairAnswer,  // the selected colonist may mend the damaged structure
+    WorkAnswer,    // whether the selected colonist can be sent here
+    Refund,
+    Name,
+    Job,
+    Cybernetics,  // the cybernetics factory's stock or state
+    Bridge,
+    Description,  // a plant's or ground item's text
+};
+// The description box's phases: the frame grows, it is shaded, the text types out.
+enum class TipPhase : uint8_t { None, Frame, Shade, Type };
+struct HoverBoxShown {
+    HoverBoxKind kind = HoverBoxKind::None;
+    int32_t subject = 0;  // peep, robot, fly or structure slot; the description's vegIndex
+    int32_t x = 0;        // back-buffer anchor after the clamp
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t extraHeight = 0;
+    int32_t barValue = 0;
+    int32_t barMaximum = 0;
+    int32_t barWidth = 0;  // 0 no bar
+    int32_t icon = 0;      // image of the work icons, 0 none
+    int32_t number = 0;    // the refund; the description's characters shown
+    TipPhase tipPhase = TipPhase::None;
+};
+
 class MapView {
 public:
     MapView();
@@ -66,16 +100,23 @@ public:
     int32_t clickRobot = 0;
     int32_t lastPickedPeep = 0;
     uint32_t lastPickedPeepTime = 0;
-    // The hover boxes' fields.
+    // The hover boxes' fields: the peep boxed this frame, the one boxed
+    // last and when it was last under the mouse (ms), the social icon's
+    // text, and the description box (the vegIndex it shows, where the
+    // mouse rested, its last refresh and its start, 0 none; the reveal's
+    // time at which the shading finished, 0 not yet).
     int32_t hoverPeep = 0;
     int32_t stickyPeep = 0;
-    int32_t stickyTime = 0;
+    uint32_t stickyTime = 0;
     int32_t socialIconText = 0;
     int32_t tipObject = 0;
     int32_t tipMouseX = 0;
     int32_t tipMouseY = 0;
-    int32_t tipLastTime = 0;
-    int32_t tipStartTime = 0;
+    uint32_t tipLastTime = 0;
+    uint32_t tipStartTime = 0;
+    int32_t tipShadeDoneAt = 0;
+    // What the last drawHoverBoxes put up; view state only.
+    HoverBoxShown shownBox;
     int32_t anchorSlot = 0;
     int32_t anchorSlotCopy = 0;
     int32_t anchorX = 0;
@@ -233,7 +274,10 @@ public:
     uint16_t drawListEntry(const DrawListEntry& entry);
     // The status icons of a structure at (x, y).
     void drawStructureOverlay(int32_t structure, int32_t x, int32_t y, int32_t slot);
-    // The hover information boxes after the world draw.
+    // The hover information boxes after the world draw (hover_boxes.cpp):
+    // at most one box beside the pointer, the picks the interface's clicks
+    // read, and MouseInput::hoverWord (0 nothing, 1 the selected colonist
+    // can be sent to the structure, 2 refused).
     void drawHoverBoxes();
     // What removing a structure of the type pays back: the price up to an
     // age of 400 ticks, then falling to a quarter over 8,400 ticks; nothing

@@ -54,7 +54,6 @@ constexpr int32_t TERRAIN_SET_GROUND = 255;
 constexpr int32_t FOG_SET = 304;
 constexpr int32_t TUTORIAL_MARKER_SET = SET_TUTORIAL_MARKERS;
 constexpr int32_t TUTORIAL_SECTION = 229;
-constexpr int32_t SOCIAL_BACKDROP_SET = 459;
 constexpr int32_t CURSOR_BASE_SET = SET_MAP_CURSOR_BASE;
 constexpr int32_t CURSOR_BASE_MASK = SET_MAP_CURSOR_BASE_MASK;
 constexpr int32_t CURSOR_TOP_SET = SET_MAP_CURSOR_TOP;
@@ -622,7 +621,7 @@ void WorldWalker::afterPasses() {
             const bool alternate = gPeepManager.alternateIconFlag != 0;
             WorldSpriteCall c;
             c.op = WorldSpriteOp::Blended;
-            c.set = SOCIAL_BACKDROP_SET;
+            c.set = SET_SOCIAL_BACKDROP;
             c.image = alternate ? 1 : 2;
             c.x = peep->screenX - (alternate ? 61 : 59);
             c.y = peep->screenY - 38;
@@ -706,22 +705,6 @@ void WorldWalker::afterPasses() {
 }  // namespace
 
 void MapView::drawWorld() { WorldWalker(*this).run(); }
-
-void MapView::drawHoverBoxes() {
-    // TODO: hover boxes (the minimap-and-hover work); only the refund of
-    // the removal box (structureRefund) is built.
-}
-
-int32_t MapView::structureRefund(int32_t type, int32_t price, int32_t age) {
-    constexpr int32_t CORRIDOR_PIECE = 93;
-    constexpr int32_t FULL_PRICE_AGE = 400;
-    constexpr int32_t FALL_TICKS = 8400;
-    if (type == CORRIDOR_PIECE) return 0;
-    if (age < FULL_PRICE_AGE) return price;
-    const int32_t a = age - FULL_PRICE_AGE;
-    if (a >= FALL_TICKS) return price / 4;
-    return static_cast<int32_t>((static_cast<int64_t>(FALL_TICKS - 3 * a / 4) * price) / FALL_TICKS);
-}
 
 void MapView::resetVisibleLightAndMarks() {
     MapGrid& g = gMapGrid;

@@ -110,7 +110,9 @@ Gm2Set resourcePodsSet() {
     Gm2Set set;
     set.kind = KIND_PALETTE_STREAM;
     set.palettes[0] = rampPalette(0, 0, 0, 31, 31, 31);
-    for (int32_t k = 0; k < 6; ++k) {
+    // Ten pods: the hover boxes show images 2 and 9 beside the cybernetics
+    // factory's missing inputs.
+    for (int32_t k = 0; k < 10; ++k) {
         Cells c(24, 24);
         c.disc(12, 12, 10, [&](int32_t dx, int32_t dy) { return 40 * k % 200 + 40 - (dx + dy) / 2; });
         set.images.push_back(streamImage(KIND_PALETTE_STREAM, c));

@@ -18,6 +18,17 @@ constexpr int32_t STRINGS_PER_SECTION = 40;
 constexpr int32_t BUILDING_NAME_SECTION = 249;
 constexpr int32_t BUILDING_NAMES = 160;
 constexpr int32_t MONEY_SIGN_SECTION = 248;
+// Sections read by number past 40: the hover boxes' words (248), tips
+// (232), fly names (236) and the bike (241).
+constexpr int32_t LONG_SECTIONS[] = {232, 236, 241, 248};
+constexpr int32_t LONG_SECTION_STRINGS = 160;
+
+int32_t stringsOf(int32_t section) {
+    if (section == BUILDING_NAME_SECTION) return BUILDING_NAMES;
+    for (int32_t s : LONG_SECTIONS)
+        if (s == section) return LONG_SECTION_STRINGS;
+    return STRINGS_PER_SECTION;
+}
 
 }  // namespace
 
@@ -25,7 +36,7 @@ void writeTextTable(KitFolder& kit) {
     support::TextSections sections;
     for (int32_t s = 0; s < TEXT_SECTION_COUNT; ++s) {
         std::vector<std::string>& strings = sections[s];
-        const int32_t count = s == BUILDING_NAME_SECTION ? BUILDING_NAMES : STRINGS_PER_SECTION;
+        const int32_t count = stringsOf(s);
         // Each string names itself, so a screen shows where its texts come from.
         for (int32_t n = 0; n < count; ++n) strings.push_back("Text " + std::to_string(s) + "." + std::to_string(n));
     }

@@ -161,6 +161,39 @@ Gm2Set partGlow(bool mask) {
     return set;
 }
 
+// The hover boxes' work icons: an emblem per work (23), centred in a
+// 96-wide image whose top edge the box's anchor row lies 15 pixels below.
+Gm2Set hoverWorkIcons() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 0; k < 23; ++k) {
+        Cells c(96, 40);
+        const uint16_t body = rgb555(8 + (k * 7) % 24, 10 + (k * 11) % 22, 31 - (k * 5) % 20);
+        c.disc(48, 14, 13, [&](int32_t, int32_t) { return body; });
+        c.disc(48, 14, 9, [&](int32_t, int32_t) { return rgb555(3, 4, 6); });
+        // k + 1 marks round the inner disc tell the works apart.
+        for (int32_t m = 0; m <= k % 8; ++m) c.rect(42 + (m % 4) * 3, 10 + (m / 4) * 5, 2, 3, rgb555(31, 31, 28));
+        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+    }
+    return set;
+}
+
+// The social icons' backdrop: a dark rounded bar behind the icon row, in
+// its two widths.
+Gm2Set socialBackdrop() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t w = k == 0 ? 122 : 118;
+        Cells c(w, 34);
+        c.rect(8, 0, w - 16, 34, rgb555(3, 5, 9));
+        c.disc(8, 17, 8, [&](int32_t, int32_t) { return rgb555(3, 5, 9); });
+        c.disc(w - 9, 17, 8, [&](int32_t, int32_t) { return rgb555(3, 5, 9); });
+        c.rect(0, 9, w, 16, rgb555(3, 5, 9));
+        c.frame(8, 0, w - 16, 34, rgb555(10, 16, 26));
+        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+    }
+    return set;
+}
+
 }  // namespace
 
 bool writeViewSet(int32_t slot, support::Gm2Set* out) {
@@ -176,6 +209,8 @@ bool writeViewSet(int32_t slot, support::Gm2Set* out) {
     case SET_MAP_CURSOR_BASE_MASK: *out = cursorBase(true); return true;
     case PART_GLOW_SET: *out = partGlow(false); return true;
     case PART_GLOW_MASK_SET: *out = partGlow(true); return true;
+    case SET_HOVER_WORK_ICONS: *out = hoverWorkIcons(); return true;
+    case SET_SOCIAL_BACKDROP: *out = socialBackdrop(); return true;
     default: return false;
     }
 }
