@@ -1,8 +1,8 @@
 // The fly pass at the pool's maximum: on a 500 x 500 map with a sample
 // settlement, every ordinary slot (1,999) held by flies of the types that
-// move and behave (heading, arc and straight flights, bolts without a
-// behaviour, meteors on their way down, the structures' craft at their
-// jobs) and every effect slot (4,000) by
+// move and behave (the flying aliens, heading, arc and straight flights,
+// bolts without a behaviour, meteors on their way down, the structures'
+// craft at their jobs) and every effect slot (4,000) by
 // explosions, sparks, hit particles, fragments, smoke and trail copies,
 // with a meteor shower under way and bursts going off every tick. A batch
 // restores the prepared pool, the map's fly lists and the random table
@@ -19,6 +19,7 @@
 
 #include "app/game_mode.h"
 #include "app/random_table.h"
+#include "flies/fly_aliens.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "peeps/peep_kinds.h"
@@ -172,9 +173,61 @@ void makeShotOrOrdnance(int32_t k, int32_t x, int32_t y, int32_t toX, int32_t to
     }
 }
 
-// The ordinary flies by slot: a wasp's heading flight, a golf ball's arc, a
-// bolt's straight line, a laser bolt, a meteor high up; every tenth a craft
-// and every sixth a shot or a piece of ordnance.
+void setParent(int32_t child, int32_t parent) {
+    if (child == 0 || parent == 0) return;
+    gFlyPool.records[child].typeI16(FLY_WORD_PARENT_SLOT) = static_cast<int16_t>(parent);
+    gFlyPool.records[child].setTypeU32(FLY_WORD_PARENT_SERIAL, gFlyPool.records[parent].serial);
+}
+
+// The flying aliens, n = 0 .. 399: a burnfly swarm of 80 with its leader,
+// wasps, hosts with their three archangels, acidwings, strippers, rock
+// hoppers about their mothers, marsh fairies, acidwing pods and acid.
+void makeAlien(int32_t n, int32_t x, int32_t y) {
+    static int32_t leader = 0;
+    static int32_t host = 0;
+    static int32_t mother = 0;
+    if (n == 0) leader = gFlyPool.createFly(0, x, y, 20, x + 400, y + 200, 20, FLY_ALIEN_SWARM_LEADER, 0);
+    if (n < 80) {
+        setParent(gFlyPool.createFlyAt(0, x, y, 20, FLY_ALIEN_BURNFLY, 0), leader);
+    } else if (n < 160) {
+        gFlyPool.createFlyAt(0, x, y, 40, FLY_ALIEN_WASP, 0);
+    } else if (n < 200) {
+        if (n % 4 == 0) {
+            host = gFlyPool.createFlyAt(0, x, y, 100, FLY_ALIEN_HOST, 0);
+            return;
+        }
+        const int32_t a = gFlyPool.createFlyAt(0, x, y, 100, FLY_ALIEN_ARCHANGEL, 0);
+        setParent(a, host);
+        if (host != 0 && a != 0) {
+            FlyRecord& h = gFlyPool.records[host];
+            const int32_t e = n % 4 - 1;
+            h.typeI16(FLY_WORD_ESCORTS + e * ESCORT_WORDS) = static_cast<int16_t>(a);
+            h.setTypeU32(FLY_WORD_ESCORTS + e * ESCORT_WORDS + 2, gFlyPool.records[a].serial);
+        }
+    } else if (n < 240) {
+        gFlyPool.createFlyAt(0, x, y, 60, FLY_ALIEN_ACIDWING, 0);
+    } else if (n < 280) {
+        gFlyPool.createFlyAt(0, x, y, 8, FLY_ALIEN_STRIPPER, 0);
+    } else if (n < 320) {
+        if (n % 20 == 0) {
+            mother = gFlyPool.createFlyAt(0, x, y, 8, FLY_ALIEN_ROCK_HOPPER_MOTHER, 0);
+            if (mother != 0) gMapGrid.areaMark[gFlyPool.records[mother].cell] = 1;
+            return;
+        }
+        setParent(gFlyPool.createFlyAt(0, x, y, 8, FLY_ALIEN_ROCK_HOPPER, 0), mother);
+    } else if (n < 360) {
+        gFlyPool.createFlyAt(0, x, y, 20, FLY_ALIEN_MARSH_FAIRY, 0);
+    } else if (n < 380) {
+        gFlyPool.createFlyAt(0, x, y, 8, FLY_ALIEN_ACIDWING_POD, 0);
+    } else {
+        gFlyPool.createFlyAt(0, x, y, 300, FLY_ALIEN_ACID_DROP, 0);
+    }
+}
+
+// The ordinary flies by slot: every tenth a craft, half of the rest the
+// settlement's own flies, and of the others every sixth a shot or a piece
+// of ordnance, else a flying alien, a golf ball's arc, a bolt's straight
+// line, a laser bolt or a meteor high up.
 void makeOrdinaryFly(int32_t k) {
     if (k % 10 == 9) {
         makeCraft(k / 10, pixelAround(k, 0), pixelAround(k, 1), pixelAround(k, 2), pixelAround(k, 3));
@@ -194,15 +247,7 @@ void makeOrdinaryFly(int32_t k) {
         return;
     }
     switch (k % 5) {
-    case 0: {
-        const int32_t s = gFlyPool.createFlyAt(1, x, y, 40, 21, 0);
-        if (s != 0) {
-            FlyRecord& f = gFlyPool.records[s];
-            f.heading = static_cast<float>(k % 360);
-            f.headingSpeed = 1.5f;
-        }
-        break;
-    }
+    case 0: makeAlien(k / 5, x, y); break;
     case 1: gFlyPool.createFly(1, x, y, 12, toX, toY, 12, 62, 0); break;
     case 2: gFlyPool.createFly(1, x, y, 40, toX, toY, 10, 42, 0); break;
     case 3: gFlyPool.createFly(1, x, y, 40, toX, toY, 10, 25, 0); break;
@@ -261,6 +306,8 @@ void prepare(support::SmallWorld& world, Prepared& p) {
         }
     }
     gGameSession.cycleStep = 1;
+    // In sight: the aliens without a leader or a peep stay.
+    world.seeAll();
     for (int32_t k = 1; k < FLY_FIRST_EFFECT_SLOT; ++k) makeOrdinaryFly(k);
     int32_t meteor = 0;
     for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT && meteor == 0; ++s)

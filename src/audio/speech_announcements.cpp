@@ -5,7 +5,6 @@
 
 #include "app/game_mode.h"
 #include "audio/speech_manager.h"
-#include "flies/fly_pool.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "session/game_session.h"
@@ -224,7 +223,7 @@ void announceDamageLevel(int32_t player) {
 void announceMilitaryWarnings() {
     uint16_t& a = gMissionManager.eventWords[EVENT_WORD_ALIEN_WARNING];
     uint16_t& b = gMissionManager.eventWords[EVENT_WORD_CREATURE_WARNING];
-    bool aliens = gFlyPool.alienAttackCount != 0;
+    bool aliens = gGameSession.tail.tickTallyPair[0] != 0;
     int32_t local = gMultiplayerManager.localPlayer;
     bool creatures = local >= 0 && local < PEEP_PLAYER_SLOTS && gGameSession.creaturesInBaseCount[local] > 0;
 

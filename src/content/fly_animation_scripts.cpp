@@ -120,6 +120,68 @@ const ActionSet* actionSetOf(int32_t id, int32_t action) {
     return nullptr;
 }
 
+// The aliens whose actions draw from sets of their own: each action one
+// action of a set, looping or played once (its behaviour waits for the end).
+struct FlyActionSpec {
+    int32_t set;
+    uint8_t setAction;
+    bool once;
+};
+
+constexpr FlyActionSpec WASP_ACTIONS[] = {{FLY_SET_XEROXIAN_WASP, 0, false},
+                                          {FLY_SET_XEROXIAN_WASP, 1, false},
+                                          {FLY_SET_XEROXIAN_WASP, 2, false},
+                                          {FLY_SET_XEROXIAN_WASP, 3, true}};
+constexpr FlyActionSpec ACIDWING_ACTIONS[] = {{FLY_SET_ACIDWING, 0, false},
+                                              {FLY_SET_ACIDWING_DIE, 0, true},
+                                              {FLY_SET_ACIDWING_NESTING, 0, true},
+                                              {FLY_SET_ACIDWING_TURN, 0, true},
+                                              {FLY_SET_ACIDWING_ATTACK, 0, true}};
+constexpr FlyActionSpec POD_ACTIONS[] = {{FLY_SET_ACIDWING_EGG, 0, false},
+                                         {FLY_SET_ACIDWING_EGG, 1, true},
+                                         {FLY_SET_ACIDWING_EGG, 2, true},
+                                         {FLY_SET_ACIDWING_EGG, 3, true}};
+constexpr FlyActionSpec HOST_ACTIONS[] = {{FLY_SET_HOST, 0, false}, {FLY_SET_HOST_ATTACK, 0, false}};
+constexpr FlyActionSpec ARCHANGEL_ACTIONS[] = {
+    {FLY_SET_ARCHANGEL, 0, false}, {FLY_SET_ARCHANGEL, 1, false}, {FLY_SET_ARCHANGEL, 2, false}};
+constexpr FlyActionSpec HOPPER_ACTIONS[] = {{FLY_SET_ROCK_HOPPER, 0, false},
+                                            {FLY_SET_ROCK_HOPPER_IDLE_2, 0, true},
+                                            {FLY_SET_ROCK_HOPPER_IDLE_3, 0, true},
+                                            {FLY_SET_ROCK_HOPPER_IDLE_4, 0, true},
+                                            {FLY_SET_ROCK_HOPPER_DEATH, 0, true}};
+constexpr FlyActionSpec MOTHER_ACTIONS[] = {{FLY_SET_ROCK_HOPPER_QUEEN, 0, false},
+                                            {FLY_SET_ROCK_HOPPER_QUEEN, 1, true},
+                                            {FLY_SET_ROCK_HOPPER_QUEEN, 2, true}};
+constexpr FlyActionSpec FAIRY_ACTIONS[] = {
+    {FLY_SET_MARSH_FAIRY, 0, false}, {FLY_SET_MARSH_FAIRY, 0, false}, {FLY_SET_MARSH_FAIRY_EXPLODE, 0, true}};
+
+struct FlyActionList {
+    int32_t id;
+    const FlyActionSpec* actions;
+    int32_t count;
+};
+
+#define ACTIONS(id, list) {id, list, static_cast<int32_t>(sizeof list / sizeof list[0])}
+
+constexpr FlyActionList ACTION_LISTS[] = {
+    ACTIONS(FLY_ANIM_WASP, WASP_ACTIONS),
+    ACTIONS(FLY_ANIM_ACIDWING, ACIDWING_ACTIONS),
+    ACTIONS(FLY_ANIM_ACIDWING_POD, POD_ACTIONS),
+    ACTIONS(FLY_ANIM_HOST, HOST_ACTIONS),
+    ACTIONS(FLY_ANIM_ARCHANGEL, ARCHANGEL_ACTIONS),
+    ACTIONS(FLY_ANIM_ROCK_HOPPER, HOPPER_ACTIONS),
+    ACTIONS(FLY_ANIM_ROCK_HOPPER_MOTHER, MOTHER_ACTIONS),
+    ACTIONS(FLY_ANIM_MARSH_FAIRY, FAIRY_ACTIONS),
+};
+
+#undef ACTIONS
+
+const FlyActionList* actionListOf(int32_t id) {
+    for (const FlyActionList& l : ACTION_LISTS)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
 constexpr int32_t SPEC_COUNT = static_cast<int32_t>(sizeof SPECS / sizeof SPECS[0]);
 static_assert(SPEC_COUNT == FLY_ANIMATION_COUNT - 1, "one script per fly animation");
 
@@ -144,6 +206,22 @@ void put16(std::vector<uint8_t>& s, int32_t v) {
     s.push_back(static_cast<uint8_t>(v & 0xFF));
 }
 
+// Each action names its set, layout, frames and play mode itself.
+void appendActions(std::vector<uint8_t>& s, const FlyActionList& list, uint8_t delay) {
+    for (int32_t a = 0; a < list.count; ++a) {
+        const FlyActionSpec& act = list.actions[a];
+        const FlySetLayout& l = *flySetLayout(act.set);
+        s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a), OP_SPRITE_SET});
+        put16(s, act.set);
+        s.insert(s.end(), {OP_DIRECTIONS, static_cast<uint8_t>(l.directions), OP_DIRECTION_STRIDE, 1, OP_FRAME_STRIDE,
+                           static_cast<uint8_t>(l.directions), OP_DELAY, delay, OP_PLAY_MODE,
+                           static_cast<uint8_t>(act.once ? PLAY_HOLD_LAST : PLAY_LOOP), OP_FRAME_LIST});
+        for (int32_t f = 0; f < l.frames; ++f) s.push_back(static_cast<uint8_t>(f));
+        s.insert(s.end(), {FRAME_LIST_MARK_1, FRAME_LIST_MARK_2, OP_FIRST_IMAGE});
+        put16(s, 1 + act.setAction * l.directions * l.frames);
+    }
+}
+
 // Every action of the set, each with its own block of images; the frame
 // list, the directions and the strides carry from the head into them.
 std::vector<uint8_t> scriptFor(const FlyAnimationSpec& spec) {
@@ -161,6 +239,11 @@ std::vector<uint8_t> scriptFor(const FlyAnimationSpec& spec) {
     for (int32_t f = 0; f < l.frames; ++f) s.push_back(static_cast<uint8_t>(f));
     s.insert(s.end(), {FRAME_LIST_MARK_1, FRAME_LIST_MARK_2});
     bool ownSetBefore = false;
+    if (const FlyActionList* list = actionListOf(spec.id)) {
+        appendActions(s, *list, spec.delay);
+        s.insert(s.end(), {OP_END, 0});
+        return s;
+    }
     for (int32_t a = 0; a < l.actions; ++a) {
         s.insert(s.end(), {OP_BEGIN_ACTION, static_cast<uint8_t>(a)});
         if (const ActionSet* own = actionSetOf(spec.id, a)) {

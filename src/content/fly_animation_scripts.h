@@ -82,6 +82,18 @@ enum FlySpriteSet : int32_t {
     FLY_SET_BORDER_POST_GREEN = 484,
     FLY_SET_TARGET_CURSORS = 485,
     FLY_SET_BIKE_RIDERS = 486,
+    // The aliens' other looks: dying, nesting, turning, attacking, idling,
+    // bursting.
+    FLY_SET_ACIDWING_DIE = 470,
+    FLY_SET_ACIDWING_NESTING = 471,
+    FLY_SET_ACIDWING_TURN = 472,
+    FLY_SET_ACIDWING_ATTACK = 473,
+    FLY_SET_HOST_ATTACK = 474,
+    FLY_SET_ROCK_HOPPER_IDLE_2 = 475,
+    FLY_SET_ROCK_HOPPER_IDLE_3 = 476,
+    FLY_SET_ROCK_HOPPER_IDLE_4 = 477,
+    FLY_SET_ROCK_HOPPER_DEATH = 478,
+    FLY_SET_MARSH_FAIRY_EXPLODE = 479,
 };
 
 struct FlySetLayout {
@@ -119,7 +131,8 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_SMOKE_PUFF_02, "effects\\smoke_puff_02", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SMOKE_PUFF_03, "effects\\smoke_puff_03", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_SMOKE_PUFF_04, "effects\\smoke_puff_04", FLY_ROLE_EFFECT, 1, 1, 8},
-    {FLY_SET_XEROXIAN_WASP, "aliens\\body_xeroxian_wasp", FLY_ROLE_ALIEN, 1, 16, 2},
+    // Level, sinking, rising and dying.
+    {FLY_SET_XEROXIAN_WASP, "aliens\\body_xeroxian_wasp", FLY_ROLE_ALIEN, 4, 16, 2},
     // The extractor craft: 0-3 flying and lifting, 4-8 the spraying, the
     // harvest and the delivery, each played through.
     {FLY_SET_PHARMACEUTICAL_DROID, "machines\\pharmaceutical_droid", FLY_ROLE_CRAFT, 9, 16, 4},
@@ -150,10 +163,13 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_ACIDWING, "aliens\\acidwing_fly", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_STRIPPER, "aliens\\body_stripper", FLY_ROLE_ALIEN, 1, 16, 2},
     {FLY_SET_HOST, "aliens\\body_host", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_ARCHANGEL, "aliens\\body_archangel", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_ACIDWING_EGG, "aliens\\acidwing_egg", FLY_ROLE_ALIEN, 1, 1, 2},
+    // Level, climbing and diving.
+    {FLY_SET_ARCHANGEL, "aliens\\body_archangel", FLY_ROLE_ALIEN, 3, 16, 2},
+    // Waiting, the two steps of hatching, and the empty shell.
+    {FLY_SET_ACIDWING_EGG, "aliens\\acidwing_egg", FLY_ROLE_ALIEN, 4, 1, 2},
     {FLY_SET_ROCK_HOPPER, "aliens\\body_rock_hopper", FLY_ROLE_ALIEN, 1, 16, 2},
-    {FLY_SET_ROCK_HOPPER_QUEEN, "aliens\\body_rock_hopper_queen_idle", FLY_ROLE_ALIEN, 1, 16, 2},
+    // Idle, laying and dying.
+    {FLY_SET_ROCK_HOPPER_QUEEN, "aliens\\body_rock_hopper_queen_idle", FLY_ROLE_ALIEN, 3, 16, 2},
     {FLY_SET_SLUG_TRAIL, "aliens\\slug_trail", FLY_ROLE_EFFECT, 1, 1, 1},
     // The seeder: 0 flying, 1 lifting off and landing, 2 seeding; its lights
     // follow the same actions.
@@ -186,6 +202,19 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_BORDER_POST_GREEN, "buildings\\anim_military_post_commando_green", FLY_ROLE_MARKER, 1, 1, 4},
     {FLY_SET_TARGET_CURSORS, "interface\\target_cursors", FLY_ROLE_MARKER, 1, 1, 4},
     {FLY_SET_BIKE_RIDERS, "machines\\bike_riders", FLY_ROLE_CRAFT, 1, 16, 46},
+    {FLY_SET_ACIDWING_DIE, "aliens\\acidwing_die", FLY_ROLE_ALIEN, 1, 16, 8},
+    // The egg is laid on frame 30.
+    {FLY_SET_ACIDWING_NESTING, "aliens\\acidwing_nesting", FLY_ROLE_ALIEN, 1, 16, 32},
+    // A turn started at frame 10 after a spray.
+    {FLY_SET_ACIDWING_TURN, "aliens\\acidwing_turn", FLY_ROLE_ALIEN, 1, 16, 16},
+    // The acid leaves on frame 18.
+    {FLY_SET_ACIDWING_ATTACK, "aliens\\acidwing_attack", FLY_ROLE_ALIEN, 1, 16, 24},
+    {FLY_SET_HOST_ATTACK, "aliens\\body_host_attack", FLY_ROLE_ALIEN, 1, 16, 2},
+    {FLY_SET_ROCK_HOPPER_IDLE_2, "aliens\\body_rock_hopper_idle_2", FLY_ROLE_ALIEN, 1, 16, 4},
+    {FLY_SET_ROCK_HOPPER_IDLE_3, "aliens\\body_rock_hopper_idle_3", FLY_ROLE_ALIEN, 1, 16, 4},
+    {FLY_SET_ROCK_HOPPER_IDLE_4, "aliens\\body_rock_hopper_idle_4", FLY_ROLE_ALIEN, 1, 16, 4},
+    {FLY_SET_ROCK_HOPPER_DEATH, "aliens\\body_rock_hopper_death", FLY_ROLE_ALIEN, 1, 16, 6},
+    {FLY_SET_MARSH_FAIRY_EXPLODE, "aliens\\fribulan_marsh_fairy_explode", FLY_ROLE_ALIEN, 1, 1, 8},
 };
 // The fly sets of their own (the rising puff draws from the explosion set of
 // the animation scripts, which keeps its own layout).

@@ -13,21 +13,15 @@ void behaviourOfType5(FlyRecord& f) { f.tickCargoDroid(); }
 
 void behaviourOfType8(FlyRecord& f) { f.tickRepairCraft(); }
 
-void behaviourOfType11(FlyRecord&) {
-    // TODO: behaviour of fly type 11
-}
+void behaviourOfType11(FlyRecord& fly) { fly.tickBurnfly(); }
 
 void behaviourOfType12(FlyRecord& f) { f.tickChickenRobot(); }
 
-void behaviourOfType21(FlyRecord&) {
-    // TODO: behaviour of fly type 21
-}
+void behaviourOfType21(FlyRecord& fly) { fly.tickWasp(); }
 
 void behaviourOfType22(FlyRecord& f) { f.tickExtractorCraft(); }
 
-void behaviourOfType27(FlyRecord&) {
-    // TODO: behaviour of fly type 27
-}
+void behaviourOfType27(FlyRecord& fly) { fly.tickSwarmLeader(); }
 
 void behaviourOfType28(FlyRecord& fly) { fly.tickPallet(); }
 
@@ -35,9 +29,7 @@ void behaviourOfType30(FlyRecord& fly) { fly.tickContainer(); }
 
 void behaviourOfType31(FlyRecord& f) { f.tickGloopShot(); }
 
-void behaviourOfType32(FlyRecord&) {
-    // TODO: behaviour of fly type 32
-}
+void behaviourOfType32(FlyRecord& fly) { fly.tickMarshFairy(); }
 
 void behaviourOfType33(FlyRecord& f) { f.tickAcidShot(); }
 
@@ -67,39 +59,23 @@ void behaviourOfType47(FlyRecord& f) { f.tickBomblet(); }
 
 void behaviourOfType48(FlyRecord& f) { f.tickLineBolt(); }
 
-void behaviourOfType49(FlyRecord&) {
-    // TODO: behaviour of fly type 49
-}
+void behaviourOfType49(FlyRecord& fly) { fly.tickAcidwing(); }
 
-void behaviourOfType50(FlyRecord&) {
-    // TODO: behaviour of fly type 50
-}
+void behaviourOfType50(FlyRecord& fly) { fly.tickStripper(); }
 
-void behaviourOfType51(FlyRecord&) {
-    // TODO: behaviour of fly type 51
-}
+void behaviourOfType51(FlyRecord& fly) { fly.tickHost(); }
 
-void behaviourOfType52(FlyRecord&) {
-    // TODO: behaviour of fly type 52
-}
+void behaviourOfType52(FlyRecord& fly) { fly.tickArchangel(); }
 
 void behaviourOfType54(FlyRecord& f) { f.tickBoltTrail(); }
 
-void behaviourOfType55(FlyRecord&) {
-    // TODO: behaviour of fly type 55
-}
+void behaviourOfType55(FlyRecord& fly) { fly.tickAcidwingPod(); }
 
-void behaviourOfType56(FlyRecord&) {
-    // TODO: behaviour of fly type 56
-}
+void behaviourOfType56(FlyRecord& fly) { fly.tickRockHopper(); }
 
-void behaviourOfType57(FlyRecord&) {
-    // TODO: behaviour of fly type 57
-}
+void behaviourOfType57(FlyRecord& fly) { fly.tickRockHopperMother(); }
 
-void behaviourOfType59(FlyRecord&) {
-    // TODO: behaviour of fly type 59
-}
+void behaviourOfType59(FlyRecord& fly) { fly.tickAcidDrop(); }
 
 void behaviourOfType60(FlyRecord& f) { f.tickSeederCraft(); }
 

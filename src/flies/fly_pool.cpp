@@ -70,7 +70,6 @@ void FlyPool::reset() {
     // A new map starts without the last one's shower half fallen.
     meteorShower = MeteorShower{};
     currentFly = 0;
-    alienAttackCount = 0;
     lastBoltLineMs = 0;
 }
 

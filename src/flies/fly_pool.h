@@ -79,8 +79,6 @@ public:
 
     // The slot the pass is visiting.
     int32_t currentFly = 0;
-    // Hits of aliens on colonists in the current tick.
-    int32_t alienAttackCount = 0;
     // The wall-clock time (ms) of the last call-out of a laser gun's
     // operator on a hit: what this machine plays, never saved or read by the
     // simulation.
@@ -217,6 +215,24 @@ public:
     // and always for n 0, which means no number.
     int32_t findMarker69ByNumber(int32_t n) const;
     int32_t findMarker78ByNumber(int32_t n) const;
+
+    // ---- Hosts (fly_hosts.cpp) --------------------------------------------------
+    // 1 when no live host (type 51) lies below the high-water mark.
+    int32_t noHostAlive() const;
+    // Up to n live hosts, in slot order, fly to player 1's first
+    // transporter: its slot, or 0 when there is none.
+    int32_t sendHostsToTransporter(int32_t n);
+    // While game option word 11 is set: the view centres on the first ten
+    // hosts flying to a transporter; with none the word is cleared.
+    void centreViewOnHosts();
+    // One of the idle hosts, by a draw, goes for a colonist of player 1.
+    void sendHostToColonist();
+    // A defence structure hit the host fly: it strikes back.
+    void sendStructureCraft(int32_t hostFly, int32_t structure);
+    // What an alien hive makes when it has no host: the host over the hive
+    // (its home) with three archangels, each escort slot with its respawn
+    // timer of 2400. The host's slot, 0 when none could be made.
+    int32_t createHostWithEscort(int32_t hive);
 
 private:
     int32_t findSlot(bool effect);

@@ -113,7 +113,34 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //                                 lay too close under the top of its arc
 //   27    i16    ring counter     missile blast (45): ticks since creation; a ring
 //                                 of explosions on every eighth
-//   28-   free for the behaviours
+//   the flying aliens (fly_aliens.h), each type its own of these:
+//   6-8   i16+u32 parent     burnfly: its swarm leader (27); wasp: the peep it
+//                            escorts; archangel: its host; pod: its acidwing;
+//                            rock hopper: its mother
+//   16    i16    age         acidwing (ticks in its phase), pod, host (in
+//                            sub-state 0), stripper, marsh fairy, rock hopper
+//                            (in its sub-state)
+//   26-31 3 x i32 goal       burnfly, wasp, archangel: x, y, height steered to
+//   32    i16    counter     burnfly: ticks without a leader; wasp: life left
+//   33-34 f32    bob step    burnfly, wasp: -1, 0 or +1 a tick
+//   35    i16    bob countdown
+//   36    i16    turn word   burnfly, wasp, archangel
+//   37-40 2 x i32 nest tile  acidwing
+//   41-42 i16    attack tile acidwing: x, y
+//   43    i16    wander length  acidwing: 200 or 500
+//   44    i16    egg laid    acidwing: the egg of this nesting or the spray of this run
+//   45    i16    attack timer   host: ticks of attack left
+//   46    i16    strike-back cooldown  host
+//   47-58 3 x (i16 slot, i16 respawn timer, u32 serial)  host: its archangels
+//   59    i16    turn countdown  stripper, rock hopper: ticks to the next forced turn
+//   60    i16    lay counter     rock hopper mother
+//   61    i16    provoked        rock hopper mother: countdown, nothing sets it yet
+//   62    i16    roam timer      rock hopper mother: 0-400 (40 while provoked)
+//   63    i16    phase           rock hopper mother
+//   64-65 i16    rally tile      rock hopper mother: x, y
+//   The stripper's plant is its target (kind 6) and its pod its home; the
+//   host's hive is its home and its colonist or transporter its target.
+//   28-   free for the behaviours of the other types
 //
 // The craft's job state is the busy word of the record, not a word here; the
 // ripple bolts (37, 48) keep their ripple frame there. The trail copy level
@@ -399,6 +426,25 @@ struct FlyRecord : WorldObject {
     // A bike that leaves the pool while riding sets its rider down where it
     // is, visible, with the activity it had before the ride.
     void setDownBikeRider();
+
+    // The flying aliens' behaviours (fly_swarms.cpp, fly_acidwings.cpp,
+    // fly_hosts.cpp, fly_ground_aliens.cpp).
+    void tickBurnfly();
+    void tickWasp();
+    void tickSwarmLeader();
+    void tickAcidwing();
+    void tickAcidwingPod();
+    void tickAcidDrop();
+    void tickHost();
+    void tickArchangel();
+    void tickStripper();
+    void tickRockHopper();
+    void tickRockHopperMother();
+    void tickMarshFairy();
+    // A host answers a defence structure that hit it: its first escort in
+    // sub-state 1 dives at the structure, then nothing for 200 ticks; an
+    // idle host also goes for a colonist.
+    void hostStrikeBack(int32_t structure);
 
     // Clears the whole record.
     void clear();

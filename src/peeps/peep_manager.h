@@ -210,6 +210,11 @@ public:
     // The kind-51 creature within 40 steps of the pixel point, or a new one
     // of owner 0; 0 when the array is full.
     int32_t spawnCreature51At(int32_t x, int32_t y, int32_t height);
+    // A colonist of the mission player's roster (player 1 on every
+    // machine) that is live, not dying and not in activity 26, 226, 297 or
+    // 298, by one main-cursor draw; 0 when none qualifies (then nothing is
+    // drawn).
+    int32_t pickRandomLocalColonist();
     int32_t areProtoraptorsGone();
     int32_t areOroxenGone();
     void clearOroxBaseFlags();

@@ -33,6 +33,7 @@ void GameSession::worldTick() {
     gMapGrid.restampStructures();
     gMapGrid.rebuildTerrainSprites();
     gPathFinder.resetRebuildRows(0);
+    gFlyPool.centreViewOnHosts();
     if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
         gMapGrid.tickAmbientEvents();
         return;
@@ -62,6 +63,14 @@ void GameSession::worldTick() {
         gTimedMarkerList.expire();
     }
     gStructureManager.runLateTypePass();
+    rollTickTallies();
+}
+
+void GameSession::rollTickTallies() {
+    for (int32_t k = 0; k < 2; ++k) {
+        tail.previousTickTallyPair[k] = tail.tickTallyPair[k];
+        tail.tickTallyPair[k] = 0;
+    }
 }
 
 int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,

@@ -445,6 +445,9 @@ public:
 
     // Live xeroxian wasps, counted afresh by every fly pass.
     int32_t liveWaspCount;
+    // The difficulty in force (0-2), which the briefing sets when a mission
+    // starts: how often a wasp plants a veronica where it lands.
+    int32_t difficulty = 1;
     // Raised by every refog of the fog maps (fog put back to unseen), so that
     // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
@@ -545,6 +548,10 @@ public:
     int32_t hostileUnitsNearBase[PLAYER_RECORDS] = {};
 
     void worldTick();
+    // The last step of every in-game tick: each word of the tick tally pair
+    // (aliens near player 1's base) goes to its previous-tick copy and
+    // starts again from 0.
+    void rollTickTallies();
     // A hostile unit destroyed by one of the player's units: the player's
     // kills and the current hour's sample of them.
     void recordKill(int32_t player);

@@ -105,7 +105,7 @@ TEST_F(AnnouncementTest, MilitaryWarningsRestAndCountDown) {
     };
     int tick = 0;
     for (const Tick& t : ticks) {
-        gFlyPool.alienAttackCount = t.aliens;
+        gGameSession.tail.tickTallyPair[0] = static_cast<uint32_t>(t.aliens);
         gGameSession.creaturesInBaseCount[1] = static_cast<uint32_t>(t.creatures);
         for (int i = 0; i < t.ticks; ++i) announceMilitaryWarnings();
         tick += t.ticks;
@@ -116,7 +116,7 @@ TEST_F(AnnouncementTest, MilitaryWarningsRestAndCountDown) {
 }
 
 TEST_F(AnnouncementTest, TheFirstTickOfAMissionTakesTheAttacksUnderWayAsKnown) {
-    gFlyPool.alienAttackCount = 2;
+    gGameSession.tail.tickTallyPair[0] = 2;
     gGameSession.creaturesInBaseCount[1] = static_cast<uint32_t>(1);
     gGameSession.creaturesInBaseCount[2] = static_cast<uint32_t>(0);
     announceMilitaryWarnings();

@@ -91,6 +91,7 @@ TEST_F(FlyPass, TheTrailRule) {
 
 TEST_F(FlyPass, AFrozenCopyShowsItsSourcesImageAndFadeLevel) {
     FlyRecord& angel = rec(fly(52, 2));
+    angel.headingSpeed = 0.0f;  // its first behaviour set it off
     angel.flightTime = 1.0f;
     angel.floatX += 0.5f;
     gFlyPool.updateAll();
@@ -123,6 +124,7 @@ TEST_F(FlyPass, HandlerRunsRepeatTheWholeStep) {
 }
 
 TEST_F(FlyPass, TheDyingWordFreesAllButTheAliensThatDieByThemselves) {
+    world().seeAll();  // wasps without a peep leave unseen country at once
     for (int32_t type : {21, 32, 49, 56, 57, 11, 50, 13, 75, 52}) {
         SCOPED_TRACE(type);
         const int32_t slot = fly(type);
@@ -140,6 +142,7 @@ TEST_F(FlyPass, FadingStatesCountToTheEndAndAreRemoved) {
         uint16_t state;
         int32_t countdownAfter;  // one fading pass: the countdown runs only while moving
     };
+    world().seeAll();
     for (const Case c : {Case{FLY_FADING, 10}, Case{FLY_FADING_MOVING, 9}}) {
         SCOPED_TRACE(c.state);
         gFlyPool.reset();
@@ -195,13 +198,14 @@ TEST_F(FlyPass, EveryPassResetsItsCountersAndCountsTheLiveFlies) {
         EXPECT_EQ(gGameSession.players[p].litterCount, 0);
     }
     EXPECT_EQ(gGameSession.players[0].cleanliness, 7) << "player 0 keeps no settlement";
-    EXPECT_EQ(gGameSession.liveWaspCount, 0);
+    EXPECT_EQ(gGameSession.liveWaspCount, 1) << "counted afresh: the one wasp";
     EXPECT_EQ(gGameSession.fogChanged, 0u);
     EXPECT_EQ(gFlyPool.markerCounter, 1);
     EXPECT_EQ(gFlyPool.liveCount, 2);
 }
 
 TEST_F(FlyPass, TheWorldTickRunsThePassOnlyInTheGame) {
+    world().seeAll();
     const int32_t slot = fly(21);
     gGameMode.state = 0;
     gGameSession.worldTick();

@@ -83,9 +83,10 @@ TEST_F(FlyPoolTest, EachCreationDrawsItsOwnNumberOfValues) {
         int32_t type;
         int32_t draws;
     };
-    // One random value each; the meteor's frame and the golf ball's miss are
-    // one more; the debris only reads the cursor's current value.
-    for (const Case c : {Case{21, 1}, Case{EFFECT, 1}, Case{2, 1}, Case{7, 2}, Case{62, 2}}) {
+    // One random value each; the meteor's frame, the golf ball's miss and
+    // the wasp's heading on its first behaviour are one more; the debris only
+    // reads the cursor's current value.
+    for (const Case c : {Case{21, 2}, Case{EFFECT, 1}, Case{2, 1}, Case{7, 2}, Case{62, 2}}) {
         const uint32_t before = cursor();
         EXPECT_NE(gFlyPool.createFly(1, MID, MID, 20, MID + 40, MID, 8, c.type, 0), 0) << c.type;
         EXPECT_EQ(stepsSince(before), c.draws) << c.type;

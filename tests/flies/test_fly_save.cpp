@@ -110,7 +110,7 @@ protected:
         gFlyPool.updateAll();  // all live
         const int32_t copy = gFlyPool.makeTrailCopy(meteor, 9);
         gFlyPool.updateAll();  // the copy frozen (7)
-        fly(21, 3, 2);         // new (1)
+        fly(26, 3, 2);         // new (1)
         gFlyPool.killFly(fly(75, 1, 3));
         rec(fly(49, 4, 4)).state = FLY_FADING;
         rec(fly(13, 0, 5)).state = FLY_FADING_MOVING;

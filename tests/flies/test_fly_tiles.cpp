@@ -42,6 +42,7 @@ TEST_F(FlyTiles, NewFliesGoToTheHeadMoodIconsToTheTail) {
 }
 
 TEST_F(FlyTiles, EveryRemovalLeavesTheList) {
+    world().seeAll();
     const int32_t freed = fly(21);
     const int32_t killed = fly(21);
     const int32_t kept = fly(21);

@@ -97,6 +97,7 @@
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
 #include "flies/craft_words.h"
+#include "flies/fly_aliens.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
 #include "gfx/anim_object.h"
@@ -1694,6 +1695,96 @@ void fliesTick(int32_t t) {
     if (t == 40) gFlyPool.meteorShower = {4800, 12, 3, 2, 4, x, y, 1};
 }
 
+// The flying aliens, set going before the save: a burnfly swarm with its
+// leader, wasps escorting a creature and one planting, acidwings nesting and
+// spraying, a host at a colonist of player 1 with its escort, a stripper at
+// a plant and a rock hopper mother about to lay.
+void setParent(int32_t child, int32_t parent) {
+    if (child == 0 || parent == 0) return;
+    gFlyPool.records[child].typeI16(FLY_WORD_PARENT_SLOT) = static_cast<int16_t>(parent);
+    gFlyPool.records[child].setTypeU32(FLY_WORD_PARENT_SERIAL, gFlyPool.records[parent].serial);
+}
+
+int32_t gMostAcid = 0;
+int32_t gMostPods = 0;
+int32_t gMostHoppers = 0;
+
+void aliensTick(int32_t t) {
+    if (t > 120) {
+        int32_t acid = 0;
+        int32_t pods = 0;
+        int32_t hoppers = 0;
+        for (const FlyRecord& f : gFlyPool.records) {
+            if (f.state == FLY_FREE) continue;
+            acid += f.typeCopy() == FLY_ALIEN_ACID_DROP ? 1 : 0;
+            pods += f.typeCopy() == FLY_ALIEN_ACIDWING_POD ? 1 : 0;
+            hoppers += f.typeCopy() == FLY_ALIEN_ROCK_HOPPER ? 1 : 0;
+        }
+        gMostAcid = std::max(gMostAcid, acid);
+        gMostPods = std::max(gMostPods, pods);
+        gMostHoppers = std::max(gMostHoppers, hoppers);
+    }
+    if (t != 120) return;
+    const int32_t x = 285 * 8;
+    const int32_t y = 215 * 8;
+    const int32_t leader = gFlyPool.createFly(0, x, y, 20, x + 200, y + 80, 20, FLY_ALIEN_SWARM_LEADER, 0);
+    for (int32_t n = 0; n < 12; ++n) setParent(gFlyPool.createFlyAt(0, x, y, 20, FLY_ALIEN_BURNFLY, 0), leader);
+    const int32_t creature = gPeepManager.spawnCreature51At(x, y + 80, 38);
+    for (int32_t n = 0; n < 4; ++n) {
+        const int32_t w = gFlyPool.createFlyAt(0, x + 8 * n, y + 80, 38, FLY_ALIEN_WASP, 0);
+        if (w == 0 || gPeepManager.peepInSlot(creature) == nullptr) continue;
+        gFlyPool.records[w].typeI16(FLY_WORD_PARENT_SLOT) = static_cast<int16_t>(creature);
+        gFlyPool.records[w].setTypeU32(FLY_WORD_PARENT_SERIAL, gPeepManager.peeps[creature].serial);
+    }
+    if (const int32_t w = gFlyPool.createFlyAt(0, x + 40, y + 120, 38, FLY_ALIEN_WASP, 0)) {
+        gFlyPool.records[w].subState() = 3;
+        gFlyPool.records[w].destX = gFlyPool.records[w].pixelX;
+        gFlyPool.records[w].destY = gFlyPool.records[w].pixelY;
+    }
+    for (int16_t sub : {2, 7}) {
+        const int32_t a = gFlyPool.createFlyAt(0, x - 40, y + 40 * sub, 90, FLY_ALIEN_ACIDWING, 0);
+        if (a == 0) continue;
+        gFlyPool.records[a].subState() = sub;
+        if (sub == 7) gFlyPool.records[a].sprite.setProperty(PROP_ACTION, 4);
+    }
+    const int32_t colonist = gGameSession.players[1].roster[0];
+    if (const PeepRecord* c = gPeepManager.peepInSlot(colonist)) {
+        const int32_t host = gFlyPool.createFlyAt(0, c->pixelX, c->pixelY, 60, FLY_ALIEN_HOST, 0);
+        if (host != 0) {
+            FlyRecord& h = gFlyPool.records[host];
+            h.subState() = 1;
+            h.targetKind = FLY_TARGET_PEEP;
+            h.targetSlot = static_cast<int16_t>(colonist);
+            h.targetSerial = c->serial;
+            h.typeI16(FLY_WORD_ATTACK_TIMER) = HOST_ATTACK_TICKS;
+            for (int32_t k = 0; k < HOST_ESCORTS; ++k) {
+                const int32_t a = gFlyPool.createFlyAt(0, c->pixelX, c->pixelY, 100, FLY_ALIEN_ARCHANGEL, 0);
+                setParent(a, host);
+                h.typeI16(FLY_WORD_ESCORTS + k * ESCORT_WORDS) = static_cast<int16_t>(a);
+                h.setTypeU32(FLY_WORD_ESCORTS + k * ESCORT_WORDS + 2, a != 0 ? gFlyPool.records[a].serial : 0);
+                h.typeI16(FLY_WORD_ESCORTS + k * ESCORT_WORDS + 1) = static_cast<int16_t>(60 + 30 * k);
+            }
+        }
+    }
+    const int32_t plant = gMapGrid.placeVegetationItem(290, 230, VegetationManager::itemIdOfKind(1));
+    if (const VegRecord* v = gVegetationManager.recordInSlot(plant)) {
+        if (const int32_t s = gFlyPool.createFlyAt(0, 288 * 8, 230 * 8, 8, FLY_ALIEN_STRIPPER, 0)) {
+            FlyRecord& f = gFlyPool.records[s];
+            f.targetKind = FLY_TARGET_VEGETATION;
+            f.targetSlot = static_cast<int16_t>(plant);
+            f.targetSerial = v->serial;
+            f.typeI16(FLY_WORD_AGE) = 40;
+        }
+    }
+    if (const int32_t m = gFlyPool.createFlyAt(0, 300 * 8, 220 * 8, 8, FLY_ALIEN_ROCK_HOPPER_MOTHER, 0)) {
+        FlyRecord& f = gFlyPool.records[m];
+        gMapGrid.areaMark[f.cell] = 2;
+        f.typeI16(FLY_WORD_LAY_COUNTER) = 185;
+        f.typeI16(FLY_WORD_ROAM_TIMER) = 350;
+        f.typeI16(FLY_WORD_PHASE) = 1;
+    }
+}
+
 // Effects: bursts of every operation east of the bridge, mood icons over
 // ardis one after the other, litter scattered in player 1's bio dome, and
 // the meteor shower of tick 40 falling through the save once its interval
@@ -2233,6 +2324,7 @@ void tick() {
     craftTick(t);
     settlementFliesTick(t);
     ordnanceTick(t);
+    aliensTick(t);
     effectsTick(t);
     searchTick(t);
     targetsTick(t);
@@ -2396,6 +2488,10 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(ordinary, 10);
     EXPECT_GT(effects, 10);
     EXPECT_GT(copies, 0);
+    // The aliens sprayed, nested and bred.
+    EXPECT_GE(gMostAcid, 16);
+    EXPECT_GE(gMostPods, 1);
+    EXPECT_GE(gMostHoppers, 12);
     int32_t people = 0;
     int32_t moved = 0;
     for (const PeepRecord& p : gPeepManager.peeps) {
