@@ -1,13 +1,7 @@
 // What the colonists at the structures ask that the structures' own work
-// answers: the next tee of a round and a floor's alert.
+// answers: a floor's alert.
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
-
-int32_t StructureManager::findNextGolfTee(int32_t, int32_t) {
-    // TODO: the tee numbers of the golf course (golf course issue); until
-    // then a round ends after its first hole.
-    return 0;
-}
 
 int32_t StructureManager::isRaisingAlert(int32_t structure) {
     // TODO: the floor's own alert word (structures issue); until then the
