@@ -135,7 +135,7 @@ inline constexpr FlySetLayout FLY_SET_LAYOUTS[] = {
     {FLY_SET_XEROXIAN_WASP, "aliens\\body_xeroxian_wasp", FLY_ROLE_ALIEN, 4, 16, 2},
     // The extractor craft: 0-3 flying and lifting, 4-8 the spraying, the
     // harvest and the delivery, each played through.
-    {FLY_SET_PHARMACEUTICAL_DROID, "machines\\pharmaceutical_droid", FLY_ROLE_CRAFT, 9, 16, 4},
+    {FLY_SET_PHARMACEUTICAL_DROID, "machines\\pharmaceutical_droid", FLY_ROLE_CRAFT, 9, 16, 2},
     {FLY_SET_PHARMACEUTICAL_GOOP, "machines\\pharmaceutical_droid_goop", FLY_ROLE_EFFECT, 1, 1, 8},
     {FLY_SET_PHARMACEUTICAL_LAZER, "machines\\pharmaceutical_droid_lazer", FLY_ROLE_EFFECT, 1, 1, 8},
     // The force-field beam starts the action of its parameter (0 or 1).

@@ -199,9 +199,6 @@ public:
     // The first idle live hover mine (type 39, sub-state 1) of the
     // structure's owner; 0 none.
     int32_t findIdleMineForStructure(int32_t structure) const;
-    // A host (fly type 51) hit by a defence structure answers: one of its
-    // waiting escorts is sent at the structure.
-    void sendStructureCraft(int32_t hostFly, int32_t structure);
 
     // ---- Bike rides and numbered markers (bike_rides.cpp, markers.cpp) ------
     // Once per world tick: each player's idle bikes fetch the colonists about

@@ -9,7 +9,6 @@
 #include "app/game_mode.h"
 #include "app/presentation_random.h"
 #include "audio/sound_effect_manager.h"
-#include "flies/fly_host_escorts.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "session/settlement_words.h"
@@ -22,8 +21,6 @@ namespace {
 
 constexpr int32_t MAP_EDITOR_STATE = 12;
 constexpr int32_t MONOLITH = 114;
-constexpr int32_t HOST_FLY = 51;
-constexpr int32_t ARCHANGEL_FLY = 52;
 constexpr int32_t LIGHT_SIGHT_MAX = 18;
 constexpr int32_t LIGHT_PULSE_TICKS = 131;
 constexpr int32_t PATTERN_ROWS = 7;
@@ -73,23 +70,11 @@ bool hostAlive(const StructureRecord& r) {
 }
 
 void launchHost(StructureRecord& r) {
-    const int32_t x = r.tileX * 8 + 8;
-    const int32_t y = r.tileY * 8 + 8;
-    const int32_t host = gFlyPool.createFly(r.owner, x, y, 100, 0, 0, 0, HOST_FLY, 0);
+    // The host and its three archangels come as the hive's do.
+    const int32_t host = gFlyPool.createHostWithEscort(r.slot);
     if (host == 0) return;
-    FlyRecord& h = gFlyPool.records[host];
     r.craftIndex = static_cast<uint16_t>(host);
-    r.craftSerial = h.serial;
-    h.homeSlot = static_cast<int16_t>(r.slot);
-    h.homeSerial = r.serial;
-    h.homeKind = FLY_TARGET_STRUCTURE;
-    setHostCountdown(host, 0);
-    for (int32_t k = 0; k < HOST_ESCORTS; ++k) {
-        const int32_t escort = gFlyPool.createFly(r.owner, x, y, 100, 0, 0, 0, ARCHANGEL_FLY, 0);
-        if (escort == 0) continue;
-        setEscortHost(escort, host, h.serial);
-        setHostEscort(host, k, escort, 2400, gFlyPool.records[escort].serial);
-    }
+    r.craftSerial = gFlyPool.records[host].serial;
 }
 
 }  // namespace

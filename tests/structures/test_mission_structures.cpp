@@ -1,7 +1,7 @@
 // The airlock, the light, the transporter, the monolith and the cryo unit.
 #include "app/presentation_random.h"
 #include "app/random_table.h"
-#include "flies/fly_host_escorts.h"
+#include "flies/fly_aliens.h"
 #include "flies/fly_pool.h"
 #include "gfx/anim_object.h"
 #include "gfx/animated_sprite.h"
@@ -177,16 +177,17 @@ TEST_F(MissionStructureTest, TheMonolithSendsAHostWithThreeEscorts101TicksAfterT
     EXPECT_EQ(h.type(), 51);
     EXPECT_EQ(h.homeSlot, mono);
     EXPECT_EQ(h.homeSerial, r.serial);
-    EXPECT_EQ(hostCountdown(host), 0);
+    EXPECT_EQ(h.typeI16(FLY_WORD_STRIKE_COOLDOWN), 0);
     for (int32_t k = 0; k < HOST_ESCORTS; ++k) {
-        uint32_t serial = 0;
-        const int32_t escort = hostEscort(host, k, &serial);
+        const int32_t at = FLY_WORD_ESCORTS + k * ESCORT_WORDS;
+        const int32_t escort = h.typeI16(at);
         ASSERT_NE(escort, 0);
-        EXPECT_EQ(gFlyPool.records[escort].type(), 52);
-        EXPECT_EQ(gFlyPool.records[escort].serial, serial);
-        uint32_t hostSerial = 0;
-        EXPECT_EQ(escortHost(escort, &hostSerial), host);
-        EXPECT_EQ(hostSerial, h.serial);
+        const FlyRecord& e = gFlyPool.records[escort];
+        EXPECT_EQ(e.type(), 52);
+        EXPECT_EQ(h.typeI16(at + 1), ESCORT_RESPAWN_TICKS);
+        EXPECT_EQ(h.typeU32(at + 2), e.serial);
+        EXPECT_EQ(e.typeI16(FLY_WORD_PARENT_SLOT), host);
+        EXPECT_EQ(e.typeU32(FLY_WORD_PARENT_SERIAL), h.serial);
     }
     r.updateMonolith();
     EXPECT_EQ(r.hostDelay, 0) << "the host lives";
