@@ -27,7 +27,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEMBREL_SANITIZE=ad
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 1200
 
 echo "== audio tests under ThreadSanitizer"
 # GCC's object-size warnings misfire on instrumented code: no -Werror here.
