@@ -4,7 +4,6 @@
 #include "structures/structure_record.h"
 
 int32_t StructureRecord::seedingMode() const {
-    // TODO: the bio lab's mode word (plants or golf greens) as its settings
-    // set it, with the bio lab's work; until then its craft plants.
+    // No setting of the bio lab chooses golf greens: its seeder plants.
     return 0;
 }

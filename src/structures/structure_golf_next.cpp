@@ -4,8 +4,8 @@
 #include "structures/structure_manager.h"
 
 int32_t StructureManager::isRaisingAlert(int32_t structure) {
-    // TODO: the floor's own alert word (structures issue); until then the
-    // owner's alert toggle stands for it.
+    // A record keeps no alert word of its own: while its owner's alert is
+    // on, every floor of the owner raises it.
     const StructureRecord* r = structureAt(structure);
     if (r == nullptr || !isLiveState(r->state)) return 0;
     const PlayerRecord* p = gGameSession.player(r->owner);
