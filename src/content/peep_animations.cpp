@@ -76,6 +76,11 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
         a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_BODY", false, ROBOT_BODY, sizeof ROBOT_BODY);
     for (int32_t id = ANIM_ROBOT_TURRET; id <= ANIM_ROBOT_TOOL; ++id)
         a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_PART", false, ROBOT_PART, sizeof ROBOT_PART);
+    // The kinds with scripts of their own, by group.
+    // Troopers.
+    // Grazing and breeding creatures.
+    // Hunting and attacking creatures.
+    // Peep workers.
     return a;
 }
 

@@ -125,11 +125,6 @@ void PeepRecord::settleStandingHeight() {
     }
 }
 
-void PeepRecord::dropLitter() {
-    // TODO: the chance of a dropped piece of litter on splash ground and
-    // its warnings, with death, cryo sleep and the special states.
-}
-
 void PeepRecord::attachToPartObject() {
     AnimObject* part = gStructureManager.animObject(partObject);
     if (part == nullptr || part->serial != partObjectSerial) return;

@@ -551,7 +551,7 @@ public:
     // The hidden creature of kind 51 counts its ticks down in ageTicks.
     uint32_t& kind51Countdown() { return ageTicks; }
 
-    // ---- Behaviour (peep_dispatch.cpp, creature_behaviours.cpp) ------------------
+    // ---- Behaviour (peep_dispatch.cpp and the files of each group) -------------
     // The behaviour of the peep's kind, always ending with the cell hazards.
     void updateByKind(int32_t slot);
     // The behaviours of the kinds; each is one update step.
@@ -576,6 +576,15 @@ public:
     void updateGorilloid();
     void updateCompanion();
     void updateRaider();
+
+    // ---- Troopers (trooper_behaviour.cpp) ---------------------------------------
+
+    // ---- Grazing and breeding creatures (grazing_creatures.cpp) -----------------
+
+    // ---- Hunting and attacking creatures (hunting_creatures.cpp) ----------------
+
+    // ---- Peep workers of structures and players (peep_workers.cpp) --------------
+
     // The steps every creature behaviour shares.
     // Near player 1's base (distance 1-39, no area mark): the game's two
     // threat counters rise.
@@ -635,7 +644,7 @@ public:
     // The shift a mood of h allows: 0 up to 2500, 600-7800 to 7500, then up
     // to 9000.
     static int32_t shiftLengthFor(int32_t happiness);
-    // The handlers the next people issues fill (colonist_handlers.cpp).
+    // The handlers the next people issues fill (meeting_states.cpp, special_states.cpp).
     int32_t decideNextTask();
     // The idle handler and its parts (colonist_decisions.cpp).
     void runIdleHandler(ColonistTick& t);
@@ -666,6 +675,10 @@ public:
     void runDeadColonist();
     int32_t runFribulanTargetSearch();
     void resumeForcedMeeting();
+
+    // ---- Meetings and conversations (meeting_states.cpp) ------------------------
+
+    // ---- Death, cold storage and the special states (special_states.cpp) --------
 
     // ---- Job stack and orders (peep_jobs.cpp) ---------------------------------------
     // Puts a job with its building on the stack; category 10 stamps the tick only.

@@ -1,13 +1,6 @@
-// The handlers of the colonist activities that the decisions, the work and
-// services, the meetings and the special states fill in. Until then each
-// keeps the frame correct: the peep stays in what it does.
+// Dying, cold storage in a cryo unit and the special states of colonists.
 #include "peeps/activity_codes.h"
 #include "peeps/peep_record.h"
-
-void PeepRecord::runMeetingHandler(ColonistTick&) {
-    // TODO: meetings, conversations and the partners' bed (meetings and
-    // conversations).
-}
 
 void PeepRecord::runSpecialStateHandler(ColonistTick&) {
     // TODO: the body carried by a fly, the fribulan's attack, guard duty,
@@ -28,7 +21,7 @@ int32_t PeepRecord::runFribulanTargetSearch() {
     return 0;
 }
 
-void PeepRecord::resumeForcedMeeting() {
-    // TODO: the return to the saved social activity at the pending
-    // structure's first linked structure (meetings and conversations).
+void PeepRecord::dropLitter() {
+    // TODO: the chance of a dropped piece of litter on splash ground and
+    // its warnings, with death, cryo sleep and the special states.
 }
