@@ -825,6 +825,7 @@ void PeepRecord::runSocialSeat(ColonistTick& t) {
     }
     attachToPartObject();
     takeStructureLikeParam();
+    runSeatedConversation();
     if (conversationPartner != 0 && activityTimer < 1) activityTimer = 1;
     if (happiness >= FULL_NEED && useTicks > HAPPY_USE_TICKS) activityTimer = 0;
     if (t.request != 0 || activityTimer < 1) {
