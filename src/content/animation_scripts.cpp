@@ -125,7 +125,8 @@ constexpr uint8_t CHARACTER_TEMPLATE[] = {
     // Meetings: the gestures of greeting, talk, quarrel and fight, the
     // listening and farewell poses and the partners' bed, on the idle clip.
     // The speakers' talk points are marked frames (the frame markers); the
-    // fall of a lost fight takes sixteen frames, the blow landing on frame 8.
+    // fall of a lost fight takes sixteen frames, the blow landing on frame 8,
+    // and the actions after it go back to the template's eight.
     OP_BEGIN_ACTION, 31, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 32, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 33, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
@@ -135,6 +136,7 @@ constexpr uint8_t CHARACTER_TEMPLATE[] = {
     OP_BEGIN_ACTION, 37, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
         OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, LIST_END,
     OP_BEGIN_ACTION, 38, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
+        OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, 6, 7, LIST_END,
     OP_BEGIN_ACTION, 39, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 40, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 41, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),

@@ -362,7 +362,11 @@ bool actOnLine(PeepRecord& p, PeepRecord& q, int32_t line) {
 // ---- The meeting kinds ---------------------------------------------------------------------------
 
 void runSpeaker(PeepRecord& p, PeepRecord& q) {
-    if (p.meetingKind == BED_SPEAKER && !p.isConversationLineDone()) return;
+    if (p.meetingKind == BED_SPEAKER && !p.isConversationLineDone()) {
+        // Its gesture waits at its start for the line to have had its time.
+        p.sprite.setProperty(PROP_RESTART_ACTION, p.sprite.action);
+        return;
+    }
     if (p.meetingTurnDone == 0 && atTalkPoint(p)) {
         if (p.conditionFlag != 0) p.pendingLine = BREAKDOWN_LINE;
         partnerSaysPendingLine(q);
