@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/game_mode.h"
@@ -693,6 +694,48 @@ TEST_F(MeetingTest, ABedVisitWaitsForThePartnerOrGivesUp) {
         step(a);
         EXPECT_EQ(a.activity, c.next) << c.mine << " with the partner at " << c.partners;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using support::UseTest;
+
+class SeatedTalkTest : public UseTest {};
+
+TEST_F(SeatedTalkTest, AHappyColonistKeepsItsSeatWhileItTalks) {
+    structure(5, 130, X + 6, Y);
+    for (const bool talking : {false, true}) {
+        PeepRecord& p = colonist();
+        PeepRecord& q = colonist(1, X + 1, Y);
+        p.activity = q.activity = 82;
+        target(p, 5);
+        p.sprite.setProperty(PROP_ACTION, 16);
+        p.activityTimer = 500;
+        p.happiness = 10000;
+        p.useTicks = 401;
+        if (talking) {
+            // The partner's side of the talk, which it does not run.
+            p.conversationPartner = q.slot;
+            p.conversationPartnerSerial = q.serial;
+            q.conversationPartner = static_cast<int16_t>(-p.slot);
+            q.conversationPartnerSerial = p.serial;
+        }
+        ColonistTick t;
+        p.runServiceHandler(t);
+        EXPECT_EQ(p.activity, talking ? 82 : ACTIVITY_IDLE) << (talking ? "talking" : "alone");
+        p.state = q.state = PEEP_FREE;
+    }
+}
+
+TEST_F(SeatedTalkTest, ALinesStartIsKeptThroughALoad) {
+    PeepRecord& p = colonist();
+    p.lineStartTime = 4321;
+    p.speechHandle = 4;
+    gPeepManager.relinkAfterLoad(UINT32_MAX);  // a file of the newest version
+    EXPECT_EQ(p.lineStartTime, 4321u) << "the simulation paces the talk by it";
+    EXPECT_EQ(p.speechHandle, 0) << "the voice player's word";
 }
 
 }  // namespace
