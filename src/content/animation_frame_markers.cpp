@@ -8,6 +8,14 @@ constexpr AnimationFrameMarker MARKERS[] = {
     // The deck of a landing pad touches down eight frames before the end
     // of its descent.
     {ANIM_PART_LANDING, 1, 24, 'A'},
+    // A colonist's talk point in the gestures of a meeting's speaker and
+    // provoker: the moment the partner answers or is struck.
+    {ANIM_CHARACTER_TEMPLATE, 31, 4, 'T'},
+    {ANIM_CHARACTER_TEMPLATE, 35, 4, 'T'},
+    {ANIM_CHARACTER_TEMPLATE, 36, 4, 'T'},
+    {ANIM_CHARACTER_TEMPLATE, 38, 4, 'T'},
+    {ANIM_CHARACTER_TEMPLATE, 40, 4, 'T'},
+    {ANIM_CHARACTER_TEMPLATE, 42, 4, 'T'},
 };
 
 }  // namespace

@@ -825,8 +825,10 @@ void PeepRecord::runSocialSeat(ColonistTick& t) {
     }
     attachToPartObject();
     takeStructureLikeParam();
-    if (conversationPartner != 0 && activityTimer < 1) activityTimer = 1;
+    runSeatedConversation();
     if (happiness >= FULL_NEED && useTicks > HAPPY_USE_TICKS) activityTimer = 0;
+    // A talk keeps the seat, whatever the leisure rule says.
+    if (conversationPartner != 0 && activityTimer < 1) activityTimer = 1;
     if (t.request != 0 || activityTimer < 1) {
         activity = ACTIVITY_IDLE;
         t.free = t.request != 0;

@@ -677,6 +677,23 @@ public:
     void resumeForcedMeeting();
 
     // ---- Meetings and conversations (meeting_states.cpp) ------------------------
+    // The next line of the conversation: the head of the line queue (its
+    // absolute value; 71 in a breakdown), the queue moved up by one and the
+    // game tick of the line's start kept.
+    int32_t popConversationLine();
+    // Whether the line begun at lineStartTime has had its time: a fixed
+    // number of game ticks, whatever the voice player makes of it.
+    bool isConversationLineDone() const;
+    // The next line starts now but says nothing: its time is shorter.
+    void startSilentLine();
+    // Plans the four lines of a talk of peeps a and b from their needs and
+    // the state of a's settlement.
+    static void planConversation(int32_t a, int32_t b);
+    // Seated at a social area (82): the talk with the partner, run by the
+    // side holding its partner negated.
+    void runSeatedConversation();
+    // Leaves a meeting for the activity it interrupted, with the cooldown.
+    void leaveMeeting();
 
     // ---- Death, cold storage and the special states (special_states.cpp) --------
 

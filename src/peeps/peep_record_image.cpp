@@ -174,7 +174,7 @@ constexpr Field<PeepRecord> PEEP_FIELDS[] = {
     PEEP_FIELD(outingLockTicks, 1324),
     PEEP_FIELD(outingActivity, 1326),
     PEEP_FIELD_PRESENTATION(speechHandle, 1328),
-    PEEP_FIELD_PRESENTATION(lineStartTime, 1332),
+    PEEP_FIELD(lineStartTime, 1332),
     PEEP_FIELD_PRESENTATION(voiceHandle, 1336),
     PEEP_FIELD_PRESENTATION(labelAnchorX, 1338),
     PEEP_FIELD_PRESENTATION(labelAnchorY, 1340),

@@ -27,7 +27,6 @@ void clearPresentationWords(PeepRecord& p) {
     p.highlightCounter = 0;
     p.voiceHandle = 0;
     p.speechHandle = 0;
-    p.lineStartTime = 0;
     p.updateSubTileOffset();
 }
 

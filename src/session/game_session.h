@@ -516,6 +516,11 @@ public:
     int32_t mealSetting = 1;  // 0: 6,000 ticks of meal rest after a full meal, else 4,000
     uint32_t bridgeWarningFlag;
     uint16_t litterWarningLevel;
+    // Set when two colonists have fought (unless one is cast member 1).
+    uint32_t fightFlag;
+    // The stock level the colonists' talk compares the goods with; only
+    // cleared and loaded, so it reads 0.
+    uint32_t stockMark;
     int16_t bestGolfStrokes[PLAYER_RECORDS];
     int32_t lastHarvesterDeathX[PLAYER_RECORDS];
     int32_t lastHarvesterDeathY[PLAYER_RECORDS];

@@ -53,8 +53,20 @@ struct VegetationSettings {
     int32_t difficulty = 1;
 };
 
+// One slot of the mission's objective bar: in use above 0, with the value
+// reached and the value aimed at.
+struct ObjectiveSlot {
+    int16_t inUse = 0;
+    int32_t current = 0;
+    int32_t target = 0;
+};
+constexpr int32_t OBJECTIVE_SLOTS = 20;
+
 class MissionManager {
 public:
+    // The objective bar's slots. TODO: filled from the mission's objectives
+    // by the mission start and the event evaluator (world tick and missions).
+    ObjectiveSlot objectiveSlots[OBJECTIVE_SLOTS];
     // The mission word that keeps Tab from hiding the interface.
     int16_t interfaceLock = 0;
     // The mission's landscape theme less one (block 4019); a saved game

@@ -139,7 +139,9 @@ TEST(RecordImages, PresentationWordsAreSavedAsZeroAndReadAsZero) {
     EXPECT_EQ(back.subTileOffsetX, 0);
     EXPECT_EQ(back.voiceHandle, 0);
     EXPECT_EQ(back.speechHandle, 0);
-    EXPECT_EQ(back.lineStartTime, 0u);
+    // A conversation line's start is the game tick, which the simulation
+    // paces by: it is saved.
+    EXPECT_EQ(back.lineStartTime, 123456u);
     EXPECT_EQ(back.thoughtBubble, 0);
     EXPECT_EQ(back.labelAnchorY, 0);
     EXPECT_EQ(back.drawFade, 0);

@@ -472,16 +472,129 @@ void colonistChoices(int32_t t) {
 
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
+// ---- Meetings and conversations --------------------------------------------------
+
+// Player 4's colonists south-east of the centre, set to meet as their
+// encounters would: a quarrel that turns into a fight whose loser goes to
+// the ready medical bay, a chat paced in ticks that ends in an invitation,
+// a seated talk at a social area, and a pair in their bed.
+struct EncounterScript {
+    int32_t peeps[8] = {};
+    int32_t bay = 0;
+    int32_t bed = 0;
+    bool loserToBay = false;
+    bool invited = false;
+    uint32_t chatFirstLine = 0;
+    uint32_t chatLineTicks = 0;
+    int32_t seatedLinesPlanned = 0;
+    int32_t seatedLinesLeft = 0;
+    bool inBed = false;
+} gEncounters;
+
+constexpr int32_t ENCOUNTER_X = CX + 34;
+constexpr int32_t ENCOUNTER_Y = CY + 34;
+
+bool isEncounterPeep(int32_t s) {
+    return std::find(std::begin(gEncounters.peeps), std::end(gEncounters.peeps), s) != std::end(gEncounters.peeps);
+}
+
+void setMeeting(PeepRecord& a, PeepRecord& b, int32_t kindA, int32_t kindB) {
+    a.meetingKind = static_cast<int16_t>(kindA);
+    b.meetingKind = static_cast<int16_t>(kindB);
+    a.futureMeetingPeep = b.slot;
+    a.futureMeetingSerial = b.serial;
+    b.futureMeetingPeep = static_cast<int16_t>(-a.slot);
+    b.futureMeetingSerial = a.serial;
+    a.meetingPartner = b.slot;
+    a.meetingPartnerSerial = b.serial;
+    b.meetingPartner = a.slot;
+    b.meetingPartnerSerial = a.serial;
+    a.resumeActivity = b.resumeActivity = 1;
+    a.activity = b.activity = 10001;
+}
+
+void encountersTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    EncounterScript& e = gEncounters;
+    if (t == 10) {
+        const char* names[8] = {"dalia", "emrys", "fenna", "galen", "hollis", "isolde", "jaro", "kestrel"};
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t kind = m.registerColonistName(names[i]);
+            e.peeps[i] = errandColonist(kind, 4, ENCOUNTER_X + 3 * (i % 2), ENCOUNTER_Y + 4 * (i / 2));
+            PeepRecord& p = m.peeps[e.peeps[i]];
+            p.health = 10000;
+            p.cash = p.fun = 7000;
+            p.hunger = p.stress = p.tiredness = 2000;
+            gGameSession.addToRoster(4, p.slot);
+        }
+        // Air to breathe: they stay at what they do.
+        gGameSession.players[4].airReserve = 100000;
+        e.bay = errandStructure(52, 4, ENCOUNTER_X + 10, ENCOUNTER_Y);
+        gStructureManager.records[e.bay].operating = 1;
+        gStructureManager.records[e.bay].charge = 1000;
+        e.bed = errandStructure(42, 4, ENCOUNTER_X + 10, ENCOUNTER_Y + 10);
+        gStructureManager.records[e.bed].operating = 1;
+    }
+    if (e.peeps[0] == 0) return;
+    PeepRecord* p[8];
+    for (int32_t i = 0; i < 8; ++i) p[i] = &m.peeps[e.peeps[i]];
+    if (t == 12) {
+        // The quarrel of a provoker and its victim.
+        setMeeting(*p[0], *p[1], 5, 16);
+        p[1]->pendingLine = 50;
+        // The chat: a greeting, an answer, then the invitation to a drink.
+        m.startChat(p[2]->slot, p[3]->slot, 0);
+        p[2]->lineQueue[2] = 5001;
+        setMeeting(*p[2], *p[3], 21, 22);
+        // The seated pair at the bay's seats.
+        for (int32_t i : {4, 5}) {
+            p[i]->activity = 82;
+            p[i]->targetIndex = static_cast<int16_t>(e.bay);
+            p[i]->targetSerial = gStructureManager.records[e.bay].serial;
+            p[i]->conversationStart = 1;
+        }
+        p[4]->conversationPartner = static_cast<int16_t>(-p[5]->slot);
+        p[4]->conversationPartnerSerial = p[5]->serial;
+        p[5]->conversationPartner = p[4]->slot;
+        p[5]->conversationPartnerSerial = p[4]->serial;
+        // The lovers at the bed, one arrived to join, one to invite.
+        p[6]->affectionCastId = static_cast<int16_t>(p[7]->castId());
+        p[7]->affectionCastId = static_cast<int16_t>(p[6]->castId());
+        for (int32_t i : {6, 7}) {
+            p[i]->targetIndex = static_cast<int16_t>(e.bed);
+            p[i]->targetSerial = gStructureManager.records[e.bed].serial;
+        }
+        p[6]->activity = 386;
+        p[7]->activity = 391;
+    }
+    if (p[1]->meetingKind == 30 && p[1]->pendingOrderStructure == e.bay && p[1]->injured == 1) e.loserToBay = true;
+    if (p[2]->meetFlags[gGameSession.findRosterSlot(p[3]->slot)] != 0) e.invited = true;
+    // The time from the chat's first line to its second.
+    if (p[2]->activity == 10002 && e.chatFirstLine == 0) e.chatFirstLine = p[2]->lineStartTime;
+    if (e.chatFirstLine != 0 && e.chatLineTicks == 0 && p[2]->lineStartTime != e.chatFirstLine)
+        e.chatLineTicks = p[2]->lineStartTime - e.chatFirstLine;
+    if (t > 12 && p[4]->conversationStart == 0) {
+        int32_t left = 0;
+        for (int32_t i : {4, 5})
+            for (int16_t line : p[i]->lineQueue) left += line != 0 ? 1 : 0;
+        if (e.seatedLinesPlanned == 0) e.seatedLinesPlanned = left;
+        e.seatedLinesLeft = left;
+    }
+    if (p[6]->activity == 387) e.inBed = true;
+}
+
 void peopleTick(int32_t t) {
     PeepManager& m = gPeepManager;
     colonistErrands(t);
     colonistChoices(t);
+    encountersTick(t);
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = m.peeps[s];
         if (p.state == PEEP_FREE || p.dead != 0) continue;
         // The errands' colonists walk where their behaviour sends them.
         if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
         if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
+        if (isEncounterPeep(s)) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1401,6 +1514,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gBoltTargetFullHitPoints = 0;
     gErrands = ColonistErrands{};
     gChoices = ColonistChoices{};
+    gEncounters = EncounterScript{};
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -2563,6 +2677,15 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_TRUE(gChoices.repaired) << "on patrol";
     EXPECT_TRUE(gChoices.brokeDown);
     EXPECT_GT(gDomeLitter, 0) << "litter in the bio dome";
+    // The colonists met: a fight's loser sent to the ready bay, a chat
+    // paced in game ticks with its invitation, a seated talk planned and
+    // under way, and a bed visit.
+    EXPECT_TRUE(gEncounters.loserToBay);
+    EXPECT_TRUE(gEncounters.invited);
+    EXPECT_EQ(gEncounters.chatLineTicks, 80u);
+    EXPECT_GT(gEncounters.seatedLinesPlanned, 1);
+    EXPECT_GE(gEncounters.seatedLinesPlanned - gEncounters.seatedLinesLeft, 1) << "a line after the opening one";
+    EXPECT_TRUE(gEncounters.inBed);
     EXPECT_GT(gFlyPool.meteorShower.phase, 3) << "the shower went on";
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
