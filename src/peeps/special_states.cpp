@@ -323,10 +323,9 @@ void PeepRecord::runGuardDuty(ColonistTick& t) {
             t.ended = true;
             return;
         }
-        const PeepRecord* found = gPeepManager.peepInSlot(gPathFinder.foundPeep);
         attackTargetKind = 2;
-        attackTargetIndex = static_cast<int16_t>(gPathFinder.foundPeep);
-        attackTargetSerial = found != nullptr ? found->serial : 0;
+        attackTargetIndex = static_cast<int16_t>(gPathFinder.bestTargetIndex);
+        attackTargetSerial = static_cast<uint32_t>(gPathFinder.bestTargetSerial);
         sprite.setProperty(PROP_ACTION, standsOnAirFilledFloor() ? ACTION_AIMING : ACTION_AIMING_SUITED);
         gSoundEffectManager.playAt(tileX, tileY, SOUND_SHOOTING);
     }

@@ -329,6 +329,31 @@ TEST_F(SpecialStateTest, AGuardWithoutAnEnemyInRangeRests60Ticks) {
     EXPECT_TRUE(t.ended);
 }
 
+TEST_F(SpecialStateTest, AGuardTakesTheIntruderItSeesAndAimsByItsFloor) {
+    for (const bool indoors : {false, true}) {
+        SCOPED_TRACE(indoors ? "on an air-filled floor" : "outdoors");
+        SetUp();
+        std::fill_n(gMapGrid.fogOf(1), MAP_TILE_COUNT, static_cast<uint8_t>(0));
+        // A floor from the guard to the intruder, which it sees along it.
+        structure(7, WAREHOUSE, X + 20, Y + 20);
+        for (int32_t dx = 0; dx <= 4; ++dx) gMapGrid.networkStructureIndex[support::SmallWorld::slot(X + dx, Y)] = 7;
+        PeepRecord& intruder = colonist(1, X + 4, Y, 2);
+        if (indoors) {
+            StructureRecord& floor = structure(5, WAREHOUSE, X - 1, Y - 1);
+            openFootprint(floor);
+        }
+        PeepRecord& g = colonist(2, X, Y, 1);
+        g.activity = ACTIVITY_ON_GUARD;
+        g.attackTargetKind = 0;
+        handler(g);
+        EXPECT_EQ(g.activity, ACTIVITY_ON_GUARD);
+        EXPECT_EQ(g.attackTargetKind, 2);
+        EXPECT_EQ(g.attackTargetIndex, intruder.slot);
+        EXPECT_EQ(g.attackTargetSerial, intruder.serial);
+        EXPECT_EQ(g.sprite.action, indoors ? 50 : 83);
+    }
+}
+
 TEST_F(SpecialStateTest, AGuardWhoseTargetIsGoneStops) {
     PeepRecord& enemy = colonist(1, X + 3, Y, 2);
     PeepRecord& g = colonist(2, X, Y, 1);
