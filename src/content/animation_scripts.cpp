@@ -147,6 +147,18 @@ constexpr uint8_t CHARACTER_TEMPLATE[] = {
     OP_BEGIN_ACTION, 71, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 72, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
     OP_BEGIN_ACTION, 90, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(10),
+    // Death, cold storage, the guard's and the saboteur's aim, the android's
+    // endings and the rants of a breakdown. The dying, frozen and ending
+    // clips play once and hold their last frame, so the handlers can wait
+    // for their end; the aim and the rant loop.
+    OP_BEGIN_ACTION, 23, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(4),
+    OP_BEGIN_ACTION, 50, OP_PLAY_MODE, 0, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(43),
+    OP_BEGIN_ACTION, 65, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(56),
+    OP_BEGIN_ACTION, 73, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(63),
+    OP_BEGIN_ACTION, 74, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(64),
+    OP_BEGIN_ACTION, 83, OP_PLAY_MODE, 0, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(42),
+    OP_BEGIN_ACTION, 91, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(9),
+    OP_BEGIN_ACTION, 94, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(74),
     // The gym's rowing loop (its sounds fall on frames 1 and 9) and the two
     // golf shots (the ball is struck on frame 13 and hit on frame 1): sixteen
     // frames each.
@@ -159,9 +171,10 @@ constexpr uint8_t CHARACTER_TEMPLATE[] = {
     // The start of a skip plays once through the walk clip.
     OP_BEGIN_ACTION, 87, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_CHARACTER_SET, CHARACTER_SET_AT_START, OP_CHARACTER_CLIP, W(0),
     OP_BEGIN_ACTION, 5, OP_PLAY_MODE, 0, OP_SPRITE_SET, W(SET_SAMPLE_SUIT), OP_READ_SET_FILE,
-    OP_BEGIN_ACTION, 6, OP_KEEP_FIRST_IMAGE, W(17), OP_READ_SET_FILE,
+    // Dying on a floor plays once and holds its last frame.
+    OP_BEGIN_ACTION, 6, OP_PLAY_MODE, PLAY_HOLD_LAST, OP_KEEP_FIRST_IMAGE, W(17), OP_READ_SET_FILE,
     // Suited walking, riding a cart and weeding in a suit: the suit set.
-    OP_BEGIN_ACTION, 20, OP_FIRST_IMAGE, W(1), OP_READ_SET_FILE,
+    OP_BEGIN_ACTION, 20, OP_PLAY_MODE, 0, OP_FIRST_IMAGE, W(1), OP_READ_SET_FILE,
     OP_BEGIN_ACTION, 55, OP_READ_SET_FILE,
     OP_BEGIN_ACTION, 60, OP_READ_SET_FILE,
     // The hop of a skip: four frames, started at any of them.

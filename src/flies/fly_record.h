@@ -140,6 +140,8 @@ constexpr int32_t FLY_TYPE_WORD_COUNT = static_cast<int32_t>((FLY_RECORD_SAVED_B
 //   64-65 i16    rally tile      rock hopper mother: x, y
 //   The stripper's plant is its target (kind 6) and its pod its home; the
 //   host's hive is its home and its colonist or transporter its target.
+//   28-29 i16    shot marks       the acid shot (33) of a fribulan: 154 and 2, written
+//                                 by the shooter; no behaviour reads them yet
 //   28-   free for the behaviours of the other types
 //
 // The craft's job state is the busy word of the record, not a word here; the
@@ -176,6 +178,8 @@ enum FlyTypeWord : int32_t {
     FLY_WORD_CRAFT_SKILL = 26,
     FLY_WORD_MISSILE_OVERSHOOT = 26,
     FLY_WORD_BLAST_RING = 27,
+    FLY_WORD_SHOT_MARK_A = 28,
+    FLY_WORD_SHOT_MARK_B = 29,
     FLY_WORD_FIRST_FREE = 28,
 };
 

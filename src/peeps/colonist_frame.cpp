@@ -253,7 +253,7 @@ int32_t PeepRecord::runKindUpkeep(ColonistTick& t) {
         const int32_t a = activity;
         if (a == ACTIVITY_ANDROID_WORN_OUT || a == ACTIVITY_ANDROID_WEARING_OUT || a == ACTIVITY_ANDROID_SHORT_CIRCUIT ||
             a == ACTIVITY_ANDROID_SHORTING) {
-            if (sprite.finished != 0) state = PEEP_FADING_OUT;
+            runAndroidEnding();
             return 0;
         }
         if (headingToWork != 0 && activityTimer > 0) activityTimer = 100;

@@ -696,6 +696,38 @@ public:
     void leaveMeeting();
 
     // ---- Death, cold storage and the special states (special_states.cpp) --------
+    // A structure stands on the cell with its floor, the settlement has air
+    // (or it is the bridge), the cell's floor structure runs or there is
+    // none, and it is no corridor standing still. Guards, ranting and held
+    // peeps choose their pose by it.
+    bool standsOnAirFilledFloor() const;
+    // The beam light of a gun held by this peep, for this frame: from attach
+    // point 0 of the current image, offset by the geometry's origin, to the
+    // end point jittered by the presentation generator. 1 drawn, 0 nothing
+    // this tick (light effects off, or the flicker), -1 when the image has
+    // no attach point 0 (the caller may draw its own).
+    int32_t addGunLight(int32_t originX, int32_t originY, int32_t endX, int32_t endY, int32_t endHeight,
+                        int32_t kind);
+    // The hold for the player's selection: the command that orders it names
+    // the selected peep (slot and serial); the peep waits while that peep
+    // lives with its serial and no release came. A selector outside the
+    // records is refused (0).
+    int32_t orderHoldForSelection(int32_t selector, uint32_t selectorSerial);
+    // The release a command gives when the interface's selection changes.
+    void releaseHold();
+    // A body goes off the map to wait for a cryo unit.
+    void enterColdStorage();
+    void runFribulanAttack(ColonistTick& t);
+    void runGuardDuty(ColonistTick& t);
+    void runSabotage();
+    void runRant();
+    void runStaring();
+    void runHeldForSelection();
+    // Worn out or short-circuited: no part held, fully drawn, and state 8
+    // once the animation has played.
+    void runAndroidEnding();
+    // The litter warning for the local player's count.
+    void announceLitter() const;
 
     // ---- Job stack and orders (peep_jobs.cpp) ---------------------------------------
     // Puts a job with its building on the stack; category 10 stamps the tick only.

@@ -470,6 +470,28 @@ void colonistChoices(int32_t t) {
     gChoices.brokeDown |= m.peeps[gChoices.peeps[8]].breakdownStep >= 2;
 }
 
+// What death and the special states' part below (specialStatesTick) saw;
+// its peeps keep to their own.
+struct SpecialStates {
+    int32_t unit = 0;
+    int32_t warehouse = 0;
+    int32_t body = 0;
+    int32_t guard = 0;
+    int32_t creature = 0;
+    int32_t saboteur = 0;
+    int32_t litterer = 0;
+    int32_t creatureFullHitPoints = 0;
+    int32_t giveUps = 0;
+    int32_t activityAtSave = 0;  // the body's
+    int32_t carrier = 0;  // the carrier shown at its pick-up frame this tick, and its own frame
+    int16_t carrierFrame = 0;
+    int32_t dome = 0;  // player 1's bio dome, whose floor the litterer crosses
+    int32_t drops = 0;
+    bool carried = false;
+    bool frozen = false;
+} gSpecial;
+bool isSpecialStatesPeep(int32_t s);
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 // ---- Meetings and conversations --------------------------------------------------
@@ -595,6 +617,7 @@ void peopleTick(int32_t t) {
         if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
         if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
         if (isEncounterPeep(s)) continue;
+        if (isSpecialStatesPeep(s)) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1515,6 +1538,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gErrands = ColonistErrands{};
     gChoices = ColonistChoices{};
     gEncounters = EncounterScript{};
+    gSpecial = SpecialStates{};
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -2414,6 +2438,92 @@ void ordnanceTick(int32_t t) {
         o.attackerStruck = true;
 }
 
+// Death and the special states: a colonist of player 1 killed and carried
+// to its cryo unit, a guard of player 1 firing at a creature, a saboteur of
+// player 2 at its own warehouse, and a colonist dropping litter on a floor
+// as it wanders. The script stands in for the carrier's pick-up frame and
+// cuts the long wait in cold storage short.
+
+bool isSpecialStatesPeep(int32_t s) {
+    return s != 0 && (s == gSpecial.body || s == gSpecial.guard || s == gSpecial.creature || s == gSpecial.saboteur ||
+                      s == gSpecial.litterer);
+}
+
+void specialStatesTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    if (t == 22) {
+        gSpecial.unit = errandStructure(119, 1, CX + 30, CY + 30);
+        gSpecial.warehouse = errandStructure(11, 2, CX + 44, CY + 30);
+        gStructureManager.records[gSpecial.warehouse].damage = 90;
+        gSpecial.body = errandColonist(3, 1, CX + 26, CY + 31);
+        gSpecial.guard = errandColonist(2, 1, CX + 32, CY + 40);
+        gSpecial.creature = errandColonist(47, 0, CX + 37, CY + 41);
+        gSpecial.creatureFullHitPoints = m.peeps[gSpecial.creature].hitPoints;
+        gSpecial.saboteur = errandColonist(5, 2, CX + 42, CY + 35);
+        gSpecial.litterer = errandColonist(5, 1, CX + 36, CY + 48);
+        for (const StructureRecord& r : gStructureManager.records) {
+            if (r.type() == 124 && r.owner == 1 && isLiveState(r.state) && gSpecial.dome == 0) gSpecial.dome = r.slot;
+        }
+    }
+    if (gSpecial.body == 0) return;
+    PeepRecord& body = m.peeps[gSpecial.body];
+    PeepRecord& guard = m.peeps[gSpecial.guard];
+    PeepRecord& saboteur = m.peeps[gSpecial.saboteur];
+    // Killed so that the save comes while the body is being carried off.
+    if (t == 125) body.takeDamage(20000, 2);
+    if (t == 26) {
+        guard.clearPath();
+        guard.activity = ACTIVITY_ON_GUARD;
+        guard.attackTargetKind = 2;
+        guard.attackTargetIndex = static_cast<int16_t>(gSpecial.creature);
+        guard.attackTargetSerial = m.peeps[gSpecial.creature].serial;
+    }
+    // The breakdown sends the saboteur again while it gives up.
+    if (t % 10 == 8 && t < 200 && saboteur.activity != 411 && saboteur.sabotageStarted == 0 &&
+        isLiveState(gStructureManager.records[gSpecial.warehouse].state)) {
+        gSpecial.giveUps += saboteur.breakdownStep == 2 ? 1 : 0;
+        saboteur.breakdownStep = 0;
+        saboteur.clearPath();
+        saboteur.activity = 411;
+        saboteur.targetIndex = static_cast<int16_t>(gSpecial.warehouse);
+        saboteur.targetSerial = gStructureManager.records[gSpecial.warehouse].serial;
+    }
+    if (body.activity == ACTIVITY_BODY_CARRIED) {
+        gSpecial.carried = true;
+        // For the colonists' pass only: the carrier's own animation goes on
+        // from its own frame.
+        if (FlyRecord* carrier = gFlyPool.flyInSlot(body.targetIndex)) {
+            gSpecial.carrier = body.targetIndex;
+            gSpecial.carrierFrame = carrier->sprite.frame;
+            carrier->sprite.frame = 26;
+        }
+    }
+    if (body.activity == ACTIVITY_CRYO_WAIT && body.cryoWait > 12) body.cryoWait = 12;
+    gSpecial.frozen |= body.activity == ACTIVITY_CRYO_FROZEN && body.dead == 2;
+    if (t == SAVE_AT) gSpecial.activityAtSave = body.activity;
+    // The litterer crosses the dome's open middle; each of its steps may
+    // drop a piece (the walking step's hook, called by the script).
+    const StructureRecord* dome = gStructureManager.structureAt(gSpecial.dome);
+    if (dome != nullptr && isLiveState(dome->state) && t >= 30 && t < 290) {
+        PeepRecord& litterer = m.peeps[gSpecial.litterer];
+        litterer.placeOutside((dome->tileX + 6 + t % 3) * 8, (dome->tileY + 6 + (t / 3) % 3) * 8, 8);
+        const auto litter = [] {
+            int32_t n = 0;
+            for (const FlyRecord& f : gFlyPool.records) n += f.state != FLY_FREE && f.typeCopy() == 75 ? 1 : 0;
+            return n;
+        };
+        const int32_t before = litter();
+        litterer.dropLitter();
+        gSpecial.drops += litter() - before;
+    }
+}
+
+void specialStatesAfterPeople() {
+    if (gSpecial.carrier == 0) return;
+    if (FlyRecord* carrier = gFlyPool.flyInSlot(gSpecial.carrier)) carrier->sprite.frame = gSpecial.carrierFrame;
+    gSpecial.carrier = 0;
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -2432,7 +2542,9 @@ void tick() {
     brushesTick(t);
     buildsTick(t);
     // The people come before the flies.
+    specialStatesTick(t);
     peopleTick(t);
+    specialStatesAfterPeople();
     flightsTick(t);
     fliesTick(t);
     craftTick(t);
@@ -2686,6 +2798,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(gEncounters.seatedLinesPlanned, 1);
     EXPECT_GE(gEncounters.seatedLinesPlanned - gEncounters.seatedLinesLeft, 1) << "a line after the opening one";
     EXPECT_TRUE(gEncounters.inBed);
+    EXPECT_TRUE(gSpecial.carried && gSpecial.frozen) << "the body carried off and frozen in the cryo unit";
+    EXPECT_EQ(gPeepManager.peeps[gSpecial.body].targetIndex, gSpecial.unit);
+    EXPECT_TRUE(gSpecial.activityAtSave == ACTIVITY_BODY_CARRIED || gSpecial.activityAtSave == ACTIVITY_CRYO_WAIT)
+        << gSpecial.activityAtSave;
+    EXPECT_LT(gPeepManager.peeps[gSpecial.creature].hitPoints, gSpecial.creatureFullHitPoints) << "the guard fired";
+    EXPECT_FALSE(isLiveState(gStructureManager.records[gSpecial.warehouse].state)) << "sabotaged";
+    EXPECT_NE(gSpecial.dome, 0);
+    EXPECT_GT(gSpecial.drops, 0) << "litter dropped on the dome's floor";
     EXPECT_GT(gFlyPool.meteorShower.phase, 3) << "the shower went on";
     // Plants and items lived, died and were added; the breeze went round.
     int32_t plants = 0;
