@@ -343,6 +343,17 @@ TEST_F(TrooperTest, AThirteenthTrooperIsNotListedAndTheListIsRefilledEachPass) {
     for (uint32_t n = 0; n < 12; ++n) EXPECT_NE(gPeepManager.trooperList[n], static_cast<uint32_t>(slots[4]));
 }
 
+// The unit panel's mark is the interface's: the behaviour, which runs the
+// same on every machine, neither sets nor clears it.
+TEST_F(TrooperTest, TheBehaviourLeavesTheUnitPanelsMarkAlone) {
+    PeepRecord& shown = peep(trooper(SOLDIER));
+    PeepRecord& other = peep(trooper(COMMANDO, X + 3, Y));
+    shown.selectedInPanel = 1;
+    for (int32_t t = 0; t < 30; ++t) tick();
+    EXPECT_EQ(shown.selectedInPanel, 1);
+    EXPECT_EQ(other.selectedInPanel, 0);
+}
+
 TEST_F(TrooperTest, ATrooperWhosePostIsGoneFadesOut) {
     world().putStructure(40, 77, 1, X - 8, Y - 8);
     PeepRecord& p = peep(trooper(COMMANDO));
