@@ -2,15 +2,16 @@
 // order (the peep pass, the needs and relations, the robot pass, the lava
 // spawn points) over a 500 x 500 map with the bases of four players, every
 // structure type built for them, a full peep array (four rosters of 40
-// colonists, visitors, androids and fribulans, 12 troopers and creatures of
-// every kind) and a full robot array of the four robot kinds, all walking;
-// the colonists with jobs, visits and walk orders of their own, and needs
-// that their decisions answer at the bases' structures. Printed: microseconds a tick, the split by call and the share of the
-// 25 ms tick at rate 40.
+// colonists, visitors, androids and fribulans, 12 troopers of the three
+// kinds and creatures of every kind) and a full robot array of the four
+// robot kinds, all walking; the colonists with jobs, visits and walk orders
+// of their own, and needs that their decisions answer at the bases'
+// structures; the troopers on guard among the creatures, in sight of them,
+// with a walk order now and then. Printed: microseconds a tick, the split by
+// call and the share of the 25 ms tick at rate 40.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 constexpr int32_t PLAYERS = 4;
 constexpr int32_t WARM_UP_TICKS = 300;
 constexpr int32_t TROOPERS = 12;
+constexpr int32_t TROOPER_KINDS[] = {55, 56, 58};
 constexpr int32_t CREATURE_KINDS[] = {44, 47, 48, 51, 52, 53, 54, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
 constexpr int32_t ROBOT_KINDS[] = {41, 46, 49, 50};
 
@@ -121,7 +123,16 @@ void buildFullMap() {
     for (int32_t player = 1; player <= PLAYERS; ++player) gGameSession.cashSwitch[player] = 1;
     // Visitors, androids and fribulans: 100 of them.
     for (int32_t v = 0; v < 100; ++v) place(35 + v % 6, 1 + v % PLAYERS);
-    for (int32_t t = 0; t < TROOPERS; ++t) place(55 + t % 2, 1 + t % PLAYERS);
+    // The troopers stand guard and go home when nothing is in range.
+    for (int32_t t = 0; t < TROOPERS; ++t) {
+        const int32_t slot = place(TROOPER_KINDS[t % 3], 1 + t % PLAYERS);
+        if (slot == 0) continue;
+        PeepRecord& trooper = gPeepManager.peeps[slot];
+        trooper.activity = 1;
+        trooper.autoReturn = 1;
+        trooper.homeTileX = trooper.tileX;
+        trooper.homeTileY = trooper.tileY;
+    }
     // Creatures of every kind until the array is full.
     for (size_t k = 0; place(CREATURE_KINDS[k % std::size(CREATURE_KINDS)], 0) != 0; ++k) {
     }
@@ -150,7 +161,12 @@ void buildFullMap() {
     }
     // Placing the plants relabels the zones: the open ground again.
     gWorld->walkableSquare(120, 120, 260);
+    // The players see their surroundings: the troopers' and creatures'
+    // searches find what is there.
+    gWorld->seeAll();
 }
+
+bool isTrooper(const PeepRecord& p) { return p.kind == 55 || p.kind == 56 || p.kind == 58; }
 
 // Those not walking set out again, back and forth along a line of six
 // tiles (not timed: the behaviours give the walks once they exist).
@@ -159,6 +175,11 @@ void keepWalking() {
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
         PeepRecord& p = gPeepManager.peeps[s];
         if (p.state == PEEP_FREE || p.pathState == PATH_WALKING) continue;
+        // A trooper walks by its behaviour: now and then a walk order.
+        if (isTrooper(p)) {
+            if ((s + gGameMode.gameTick / 16) % 8 == 0) p.orderWalkToTile(p.homeTileX + 6 - s % 13, p.homeTileY + 4 - s % 9);
+            continue;
+        }
         outward[s] ^= 1;
         p.walkStraight(6, (s % 4) + (outward[s] != 0 ? 0 : 4));
     }
@@ -198,17 +219,6 @@ void peopleTick(Split* split) {
 
 void BM_PeopleTick(benchmark::State& state) {
     buildFullMap();
-    {
-        int32_t ok = 0, free = 0, walk = 0;
-        for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
-            PeepRecord& p = gPeepManager.peeps[s];
-            if (p.state == PEEP_FREE) continue;
-            free += (gMapGrid.tileFlags[p.cell] & 0x16F8) == 0;
-            ok += p.wanderNear(p.cell, 6);
-            walk += p.pathState == PATH_WALKING;
-        }
-        std::fprintf(stderr, "DBG0 ok %d free %d walk %d zone %d\n", ok, free, walk, gMapGrid.zoneMap[gPeepManager.peeps[1].cell]);
-    }
     for (int32_t t = 0; t < WARM_UP_TICKS; ++t) {
         if (t % 16 == 0) keepWalking();
         peopleTick(nullptr);
@@ -237,6 +247,15 @@ void BM_PeopleTick(benchmark::State& state) {
     for (const PeepRecord& p : gPeepManager.peeps) walkers += p.state != PEEP_FREE && p.pathState == PATH_WALKING ? 1 : 0;
     for (const RobotRecord& r : gPeepManager.robots) walkers += r.state != PEEP_FREE && r.pathState == PATH_WALKING ? 1 : 0;
     state.counters["walking"] = walkers;
+    int32_t troopers = 0;
+    int32_t firing = 0;
+    for (const PeepRecord& p : gPeepManager.peeps) {
+        if (p.state == PEEP_FREE || !isTrooper(p)) continue;
+        ++troopers;
+        firing += p.activity == 5203 ? 1 : 0;
+    }
+    state.counters["troopers"] = troopers;
+    state.counters["troopers_firing"] = firing;
 }
 BENCHMARK(BM_PeopleTick)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/trooper_animations.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -78,6 +79,15 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
         a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_PART", false, ROBOT_PART, sizeof ROBOT_PART);
     // The kinds with scripts of their own, by group.
     // Troopers.
+    {
+        using namespace trooper_animations;
+        const auto put = [&a](int32_t id, const char* name, const uint8_t* bytes, size_t size) {
+            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, false, bytes, size);
+        };
+        put(ANIM_COMMANDO, "ANIM_COMMANDO", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
+        put(ANIM_SOLDIER, "ANIM_SOLDIER", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
+        put(ANIM_DOG_BOT, "ANIM_DOG_BOT", DOG_BOT, sizeof DOG_BOT);
+    }
     // Grazing and breeding creatures.
     // Hunting and attacking creatures.
     // Peep workers.

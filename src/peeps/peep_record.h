@@ -578,6 +578,10 @@ public:
     void updateRaider();
 
     // ---- Troopers (trooper_behaviour.cpp) ---------------------------------------
+    // A tracked fly, peep, robot or structure that a wall or a sight-blocking
+    // structure hides from the peep is dropped (attackTargetKind 0); a
+    // structure is seen when the line reaches it.
+    void dropTargetOutOfSight();
 
     // ---- Grazing and breeding creatures (grazing_creatures.cpp) -----------------
 

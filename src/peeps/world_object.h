@@ -131,6 +131,10 @@ struct WorldObject {
     void stopShortOfPathEnd(int32_t n);
     void applyPendingShorten();
     void clearPath();
+    // 1 when exactly three codes of the path are left, all the same even
+    // direction: a trooper's walk ends in a straight run.
+    // Always 0 for a dog bot, which does not roll (trooper_behaviour.cpp).
+    int32_t isStraightFinish() const;
     // n + 1 pixels along the path; 1 while still walking.
     int32_t stepAlongPath(int32_t n);
     bool isAtDestination() const;

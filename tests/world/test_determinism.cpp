@@ -76,6 +76,9 @@
 //   switched off and on so that the networks are rebuilt, a missile built
 //   and launched at a tile, and the alien hive's parts running with its
 //   switch on; the guns, shields and radars of every type run throughout.
+// - the troopers: a commando, a soldier and a dog bot of player 1 on guard
+//   among creatures, searching for targets, one set firing at a creature,
+//   the others sent with walk orders, one of them walking across the save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -492,6 +495,13 @@ struct SpecialStates {
 } gSpecial;
 bool isSpecialStatesPeep(int32_t s);
 
+// The troopers' script (troopersStart, troopersTick).
+struct TrooperScript {
+    int32_t troopers[3] = {};
+    int32_t creatures[2] = {};
+} gTroopers;
+void troopersStart(support::SmallWorld& world);
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 // ---- Meetings and conversations --------------------------------------------------
@@ -618,6 +628,9 @@ void peopleTick(int32_t t) {
         if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
         if (isEncounterPeep(s)) continue;
         if (isSpecialStatesPeep(s)) continue;
+        // The troopers' script walks by their behaviour and their orders.
+        if (std::find(std::begin(gTroopers.troopers), std::end(gTroopers.troopers), s) != std::end(gTroopers.troopers))
+            continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -1586,6 +1599,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gScript = {};
     gSettlement = {};
     upkeepStart();
+    troopersStart(world);
     enterGame();
     // The map start has run a tick of its own: the script begins after it.
     gFirstScriptedTick = gGameMode.gameTick;
@@ -2524,6 +2538,58 @@ void specialStatesAfterPeople() {
     gSpecial.carrier = 0;
 }
 
+// The troopers' part: three of player 1 on open ground where no wall of the
+// search part falls, with two creatures in sight; before the people's pass
+// of the tick, one is set on a creature and the others get walk orders,
+// the dog bot's walk crossing the save.
+constexpr int32_t TROOPERS_X = CX + 25;
+constexpr int32_t TROOPERS_Y = CY + 25;
+void troopersStart(support::SmallWorld& world) {
+    gTroopers = TrooperScript{};
+    world.stampSight(1, TROOPERS_X, TROOPERS_Y, 12);
+    // Placed without a draw of the main cursor, so that the rest of the
+    // script keeps the sequence it was written for.
+    const RandomTable cursors = gRandomTable;
+    const int32_t kinds[] = {55, 56, 58};
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t s = support::SmallWorld::placePeep(kinds[k], TROOPERS_X + 2 * k, TROOPERS_Y, 1);
+        ASSERT_NE(s, 0);
+        PeepRecord& p = gPeepManager.peeps[s];
+        p.state = PEEP_LIVE;
+        p.activity = 1;
+        p.autoReturn = 1;
+        p.homeTileX = p.tileX;
+        p.homeTileY = p.tileY;
+        gTroopers.troopers[k] = s;
+    }
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t s = support::SmallWorld::placePeep(59, TROOPERS_X + 8 + 3 * k, TROOPERS_Y + 6, 0);
+        ASSERT_NE(s, 0);
+        gPeepManager.peeps[s].state = PEEP_LIVE;
+        gTroopers.creatures[k] = s;
+    }
+    gRandomTable.mainValue = cursors.mainValue;
+    gRandomTable.mainCursor = cursors.mainCursor;
+}
+
+void troopersTick(int32_t t) {
+    PeepManager& m = gPeepManager;
+    PeepRecord& commando = m.peeps[gTroopers.troopers[0]];
+    PeepRecord& soldier = m.peeps[gTroopers.troopers[1]];
+    PeepRecord& dog = m.peeps[gTroopers.troopers[2]];
+    if (t == 40) commando.orderWalkToTile(TROOPERS_X + 6, TROOPERS_Y + 9);
+    if (t == 70) {
+        const PeepRecord& slug = m.peeps[gTroopers.creatures[1]];
+        soldier.attackTargetKind = 2;
+        soldier.attackTargetIndex = slug.slot;
+        soldier.attackTargetSerial = slug.serial;
+        soldier.aimOffsetX = 2;
+        soldier.activity = 5203;
+    }
+    if (t == 135) dog.orderWalkToTile(TROOPERS_X - 15, TROOPERS_Y - 10);
+    if (t == 220) commando.orderWalkToTile(TROOPERS_X, TROOPERS_Y);
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     // The commands due at the tick.
@@ -2543,6 +2609,7 @@ void tick() {
     buildsTick(t);
     // The people come before the flies.
     specialStatesTick(t);
+    troopersTick(t);
     peopleTick(t);
     specialStatesAfterPeople();
     flightsTick(t);

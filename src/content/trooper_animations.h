@@ -1,0 +1,56 @@
+#pragma once
+// The animations of the troopers on the sample creature set: 16 directions
+// six images apart, the standing and walking images from 1, the armed ones
+// from 97. Besides idle (0), walk (1) and dying (6): 2 stepping out of the
+// post, 4 firing, 5 the commando's roll, 8 raising and 9 lowering the
+// weapon. The dog bot's weapon is always up: it has no 5, 8 or 9. The
+// actions a behaviour waits on play once and hold their last frame.
+#include <cstdint>
+
+#include "content/animation_scripts.h"
+#include "gfx/animation_def.h"
+#include "gfx/animation_script.h"
+
+namespace trooper_animations {
+
+constexpr uint8_t SET_HIGH = static_cast<uint8_t>(SET_SAMPLE_CREATURE >> 8);
+constexpr uint8_t SET_LOW = static_cast<uint8_t>(SET_SAMPLE_CREATURE & 0xFF);
+constexpr uint8_t ARMED = 97;
+
+inline constexpr uint8_t COMMANDO_AND_SOLDIER[] = {
+    OP_KIND_TAG, 20, OP_SPRITE_SET, SET_HIGH, SET_LOW, OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 1, OP_TURN_DELAY, 0,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4, OP_FRAME_LIST, 0, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 3, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4,
+    OP_FRAME_LIST, 3, 4, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 5, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 5, 4, 3, 2, 1, 0, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 1, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 8, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 3, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 9, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 3, 2, 1, 0, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_END, 0,
+};
+
+inline constexpr uint8_t DOG_BOT[] = {
+    OP_KIND_TAG, 20, OP_SPRITE_SET, SET_HIGH, SET_LOW, OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6,
+    OP_FRAME_STRIDE, 1, OP_DELAY, 1, OP_TURN_DELAY, 0,
+    OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4, OP_FRAME_LIST, 0, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4,
+    OP_FRAME_LIST, 0, 1, 2, 3, 4, 5, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, 0, 1, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 3, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 4, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4,
+    OP_FRAME_LIST, 3, 4, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_BEGIN_ACTION, 6, OP_FIRST_IMAGE, 0, ARMED, OP_DIRECTION_OFFSET, 4, OP_PLAY_MODE, PLAY_HOLD_LAST,
+    OP_FRAME_LIST, 0, 1, 2, 1, FRAME_LIST_MARK_1, FRAME_LIST_MARK_2,
+    OP_END, 0,
+};
+
+}  // namespace trooper_animations
