@@ -49,7 +49,6 @@ constexpr int32_t SOUND_PECK = 128;
 constexpr int32_t SOUND_CHICKEN_LANDS = 122;
 
 // Kinds.
-constexpr int32_t KIND_PROTORAPTOR = 47;
 constexpr int32_t KIND_SLUG = 59;
 constexpr int32_t KIND_YOUNG_SLUG = 60;
 constexpr int32_t KIND_HYRASCUS = 64;
