@@ -1,5 +1,7 @@
 #include "content/peep_animations.h"
 
+#include "content/grazing_animations.h"
+
 #include <array>
 
 #include "content/trooper_animations.h"
@@ -89,6 +91,13 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
         put(ANIM_DOG_BOT, "ANIM_DOG_BOT", DOG_BOT, sizeof DOG_BOT);
     }
     // Grazing and breeding creatures.
+    const auto grazing = [&a](int32_t id, const char* name, bool large, const uint8_t* bytes, size_t size) {
+        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
+    };
+    grazing(ANIM_ALIEN_CHICKEN, "ANIM_ALIEN_CHICKEN", true, grazing_animations::ALIEN_CHICKEN,
+            sizeof grazing_animations::ALIEN_CHICKEN);
+    grazing(ANIM_RODENT, "ANIM_RODENT", false, grazing_animations::RODENT, sizeof grazing_animations::RODENT);
+    grazing(ANIM_HYRASCUS, "ANIM_HYRASCUS", false, grazing_animations::HYRASCUS, sizeof grazing_animations::HYRASCUS);
     // Hunting and attacking creatures.
     // Peep workers.
     return a;

@@ -235,6 +235,7 @@ void PeepManager::fadeOutStep(int32_t slot) {
 
 void PeepManager::clearAllPeeps() {
     livePeepCount = 0;
+    hyrascusBlastCounter = 0;
     for (PeepRecord& p : peeps) p.clear();
     peepSlotBound = PEEP_SLOTS;
 }

@@ -77,6 +77,9 @@ public:
     // Live troopers of every owner, refilled by each peep pass.
     uint32_t trooperList[TROOPER_LIST_SLOTS] = {};
     uint32_t selectedTrooperCount = 0;
+    // The blast counter every hyrascus shares: 0 while none blasts, then
+    // 1-299 through a blast. Saved in a block of its own.
+    int32_t hyrascusBlastCounter = 0;
 
     PeepManager();
 

@@ -584,6 +584,30 @@ public:
     void dropTargetOutOfSight();
 
     // ---- Grazing and breeding creatures (grazing_creatures.cpp) -----------------
+    // A walk to a random tile of the chicken farmer under the chicken, not
+    // in the yard's 5 x 5 corner at its origin; 1 when a walk was started.
+    int32_t wanderInPen();
+    // The chicken the farmer's craft lowers sinks onto its farmer
+    // (penStructure) and takes a free bay there.
+    void lowerChickenOntoFarmer();
+    // A seized chicken (its attack target the protoraptor) is free again
+    // once its seizer is gone or no longer eating.
+    void releaseIfSeizerGone();
+    // A walking slug's slime countdown, and now and then a slime fly.
+    void leaveSlime();
+    // A young slug beside the slug, unless ten of the owner's live.
+    void bearYoungSlug();
+    // The update step of both slugs; the young one only grows up.
+    void runSlugStep(bool adult);
+    // The rodent's disease into the colonists of its cell and, as 1, into
+    // those of the neighbouring cells of its zone.
+    void infectColonists();
+    // The old lava beetle's two fire flies; then it dies.
+    void burstIntoFire();
+    // Activity 5100 of a hyrascus: the shared counter and its blasts.
+    void runHyrascusBlast();
+    // The end of a retreat: the brood count, and one young at most.
+    void layHyrascusYoung();
 
     // ---- Hunting and attacking creatures (hunting_creatures.cpp) ----------------
 

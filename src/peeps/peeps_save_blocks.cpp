@@ -1,5 +1,6 @@
 #include "peeps/peeps_save_blocks.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/save_block_list.h"
@@ -49,8 +50,28 @@ void writeSpawnCountImage() {
     std::memcpy(gPeopleBlockImages.spawnPointCount, w.buffer().data(), 4);
 }
 
+void writeBlastCounterImage() {
+    platform::ByteWriter w;
+    w.i32(gPeepManager.hyrascusBlastCounter);
+    std::memcpy(gPeopleBlockImages.hyrascusBlastCounter, w.buffer().data(), 4);
+}
+
+// A file of the original format has no counter: its image stays 0, as in
+// a new game.
+void loadBlastCounterImage() {
+    platform::ByteReader r(gPeopleBlockImages.hyrascusBlastCounter, 4);
+    int32_t counter = r.i32();
+    if (counter < 0 || counter >= HYRASCUS_BLAST_COUNTER_END) {
+        std::fprintf(stderr, "nembrel: people: hyrascus blast counter %d out of range, cleared\n", counter);
+        counter = 0;
+    }
+    gPeepManager.hyrascusBlastCounter = counter;
+}
+
 // Run once all blocks of a load are in place.
-void loadPeopleBlocks() { loadPeopleBlockImages(); }
+void loadPeopleBlocks() {
+    if (!loadPeopleBlockImages().refused) loadBlastCounterImage();
+}
 
 }  // namespace
 
@@ -60,6 +81,7 @@ void writePeopleBlockImages() {
     writeRobotsImage();
     writeSpawnPointsImage();
     writeSpawnCountImage();
+    writeBlastCounterImage();
 }
 
 void clearPeopleBlockImages() { std::memset(&gPeopleBlockImages, 0, sizeof gPeopleBlockImages); }
@@ -76,4 +98,6 @@ void addPeepsSaveBlocks(SaveBlockList& list) {
     list.setBeforeSave(SPAWN_POINTS_BLOCK_ID, writeSpawnPointsImage);
     list.add(SPAWN_COUNT_BLOCK_ID, i.spawnPointCount, sizeof i.spawnPointCount, false, loadPeopleBlocks);
     list.setBeforeSave(SPAWN_COUNT_BLOCK_ID, writeSpawnCountImage);
+    list.add(HYRASCUS_BLAST_BLOCK_ID, i.hyrascusBlastCounter, sizeof i.hyrascusBlastCounter, false, loadPeopleBlocks);
+    list.setBeforeSave(HYRASCUS_BLAST_BLOCK_ID, writeBlastCounterImage);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The people's blocks of the game-state block list: the colonist names
 // with their templates (3089), the peep records (3090), the robot records
-// (3091), the spawn points (3119) and their count (3120). Records are
+// (3091), the spawn points (3119) and their count (3120), and a block of
+// our own, the hyrascus blast counter (3122). Records are
 // written field by field into images that the blocks carry; a load checks
 // the images before anything takes them (peeps_load_check.cpp).
 #include <cstddef>
@@ -16,6 +17,11 @@ constexpr int16_t PEEPS_BLOCK_ID = 3090;
 constexpr int16_t ROBOTS_BLOCK_ID = 3091;
 constexpr int16_t SPAWN_POINTS_BLOCK_ID = 3119;
 constexpr int16_t SPAWN_COUNT_BLOCK_ID = 3120;
+// Ours: without it a game saved in the middle of a blast would go on
+// differently after a load.
+constexpr int16_t HYRASCUS_BLAST_BLOCK_ID = 3122;
+// The counter runs from 1 to 299 and goes back to 0.
+constexpr int32_t HYRASCUS_BLAST_COUNTER_END = 300;
 
 constexpr size_t NAMES_BLOCK_BYTES = 70244;
 constexpr size_t PEEPS_BLOCK_BYTES = PEEP_SLOTS * PEEP_SAVED_BYTES;
@@ -30,10 +36,13 @@ struct PeopleBlockImages {
     uint8_t robots[ROBOTS_BLOCK_BYTES];
     uint8_t spawnPoints[SPAWN_POINTS_BLOCK_BYTES];
     uint8_t spawnPointCount[4];
+    uint8_t hyrascusBlastCounter[4];
 };
 
 extern PeopleBlockImages gPeopleBlockImages;
 
+// The people's blocks. A load that keeps the records also takes the blast
+// counter, one outside 0-299 as 0.
 void addPeepsSaveBlocks(SaveBlockList& list);
 
 // Writes the manager's names, records and spawn points into the images.

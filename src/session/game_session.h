@@ -542,6 +542,10 @@ public:
     // and the silicon-depleted notice.
     int32_t lavaBeetleRate;
     uint32_t siliconNoticeFlag;
+    // The disease rodents pass on to the colonists of their cell, 0 none.
+    // TODO: the mission event action that sets it and its saved place come
+    // with the world tick's missions.
+    int16_t rodentDiseaseValue = 0;
     // Whether the social icons offer outings; set by the mission start.
     uint32_t outingsEnabled;
     // Per player: the ticks its defence guns stood without a usable weapon

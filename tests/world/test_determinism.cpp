@@ -75,10 +75,13 @@
 // - a battle: the guns' weapon cells half supplied, the force fields
 //   switched off and on so that the networks are rebuilt, a missile built
 //   and launched at a tile, and the alien hive's parts running with its
-//   switch on; the guns, shields and radars of every type run throughout.
+//   switch on; the guns, shields and radars of every type run throughout;
 // - the troopers: a commando, a soldier and a dog bot of player 1 on guard
 //   among creatures, searching for targets, one set firing at a creature,
-//   the others sent with walk orders, one of them walking across the save.
+//   the others sent with walk orders, one of them walking across the save;
+// - the grazing creatures: slugs breeding up to their cap of young, and a
+//   hyrascus blasting a structure with the save and load in the middle of
+//   its blast, on a patch of player 1's base distance of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -502,6 +505,11 @@ struct TrooperScript {
 } gTroopers;
 void troopersStart(support::SmallWorld& world);
 
+// The grazing creatures' part below keeps its creatures to their own
+// behaviour.
+bool isGrazingScriptPeep(const PeepRecord& p);
+void grazingStart();
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 // ---- Meetings and conversations --------------------------------------------------
@@ -625,6 +633,7 @@ void peopleTick(int32_t t) {
         if (p.state == PEEP_FREE || p.dead != 0) continue;
         // The errands' colonists walk where their behaviour sends them.
         if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
+        if (isGrazingScriptPeep(p)) continue;
         if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
         if (isEncounterPeep(s)) continue;
         if (isSpecialStatesPeep(s)) continue;
@@ -1600,6 +1609,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gSettlement = {};
     upkeepStart();
     troopersStart(world);
+    grazingStart();
     enterGame();
     // The map start has run a tick of its own: the script begins after it.
     gFirstScriptedTick = gGameMode.gameTick;
@@ -2360,6 +2370,112 @@ void settlementFliesTick(int32_t t) {
     }
 }
 
+// ---- The grazing creatures' part of the script -----------------------------------
+
+// A patch of its own, away from the structures' and the ordnance's places:
+// player 1's base distance rises from 1 at its centre, painted every tick
+// so that no structure's update of the map moves it.
+constexpr int32_t GRAZE_X = 130;
+constexpr int32_t GRAZE_Y = 250;
+constexpr int32_t GRAZE_RADIUS = 25;
+
+struct GrazingScript {
+    int32_t hyrascus = 0;
+    int32_t target = 0;
+    int32_t targetHitPoints = 0;
+    int32_t blastsBeforeSave = 0;
+    int32_t blastsAfterSave = 0;
+    int32_t counterAtSave = 0;
+    int32_t mostYoung = 0;
+    bool passedWithoutBirth = false;  // a brood stage passed at the cap
+    int32_t youngBefore = 0;
+    int16_t slugStages[PEEP_SLOTS] = {};
+} gGrazing;
+
+bool inGrazingPatch(int32_t x, int32_t y) {
+    return std::abs(x - GRAZE_X) <= GRAZE_RADIUS && std::abs(y - GRAZE_Y) <= GRAZE_RADIUS;
+}
+
+bool isGrazingScriptPeep(const PeepRecord& p) {
+    const bool kind = p.kindCopy == 59 || p.kindCopy == 60 || p.kindCopy == 64 || p.kindCopy == 65;
+    return kind && inGrazingPatch(p.tileX, p.tileY);
+}
+
+void paintGrazingPatch() {
+    for (int32_t dy = -GRAZE_RADIUS; dy <= GRAZE_RADIUS; ++dy) {
+        for (int32_t dx = -GRAZE_RADIUS; dx <= GRAZE_RADIUS; ++dx) {
+            const int32_t d = 1 + std::max(std::abs(dx), std::abs(dy));
+            gMapGrid.baseDistance[1][MapView::tileToSlot(GRAZE_X + dx, GRAZE_Y + dy)] = static_cast<int16_t>(d);
+        }
+    }
+}
+
+// The patch and the structure the hyrascus will blast.
+void grazingStart() {
+    gGrazing = GrazingScript{};
+    paintGrazingPatch();
+    gGrazing.target = support::SmallWorld::build(TEST_TYPE_B, 1, GRAZE_X + 3, GRAZE_Y + 2);
+    EXPECT_NE(gGrazing.target, 0);
+    gGrazing.targetHitPoints = gStructureManager.records[gGrazing.target].hitPoints;
+}
+
+// Eight young slugs and three grown ones whose broods fall due one after
+// the other: two births reach the cap of ten, the third brood passes
+// without one.
+void placeSlugs() {
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t s = support::SmallWorld::placePeep(60, GRAZE_X - 8 + 2 * i, GRAZE_Y + 8, 0);
+        gPeepManager.peeps[s].state = PEEP_LIVE;
+        gPeepManager.peeps[s].repeatCount = static_cast<int16_t>(150 + 10 * i);
+    }
+    const struct {
+        int32_t dx;
+        uint32_t age;
+        int16_t stage;
+        int16_t countdown;
+    } slugs[] = {{-6, 1200, 2, 10}, {0, 2100, 1, 40}, {6, 1500, 2, 90}};
+    for (const auto& g : slugs) {
+        const int32_t s = support::SmallWorld::placePeep(59, GRAZE_X + g.dx, GRAZE_Y - 8, 0);
+        PeepRecord& slug = gPeepManager.peeps[s];
+        slug.state = PEEP_LIVE;
+        slug.ageTicks = g.age;
+        slug.creatureStage = g.stage;
+        slug.repeatCount = g.countdown;
+    }
+}
+
+void grazingTick(int32_t t) {
+    paintGrazingPatch();
+    PeepManager& m = gPeepManager;
+    if (t == 20) placeSlugs();
+    if (t == 100) {
+        // A hyrascus that has made its way to the base and begins its blast.
+        gGrazing.hyrascus = m.createPeep(0, GRAZE_X * 8, GRAZE_Y * 8, 8, 64);
+        PeepRecord& h = m.peeps[gGrazing.hyrascus];
+        h.ageTicks = 1;
+        h.creatureStage = 1;
+        h.activity = 5100;
+    }
+    if (t == SAVE_AT) gGrazing.counterAtSave = m.hyrascusBlastCounter;
+    // What the passes of the last tick did: a slug's brood stage went down
+    // while ten young lived before and after.
+    GrazingScript& g = gGrazing;
+    const int32_t young = m.countPeepsOfKind(0, 60);
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        const PeepRecord& p = m.peeps[s];
+        const bool slug = p.state != PEEP_FREE && p.kindCopy == 59;
+        if (slug && p.creatureStage < g.slugStages[s] && young == 10 && g.youngBefore == 10) g.passedWithoutBirth = true;
+        g.slugStages[s] = slug ? p.creatureStage : 0;
+    }
+    g.youngBefore = young;
+    gGrazing.mostYoung = std::max(gGrazing.mostYoung, young);
+    if (gGrazing.target != 0) {
+        const int32_t hp = gStructureManager.records[gGrazing.target].hitPoints;
+        if (hp < gGrazing.targetHitPoints) ++(t <= SAVE_AT ? gGrazing.blastsBeforeSave : gGrazing.blastsAfterSave);
+        gGrazing.targetHitPoints = hp;
+    }
+}
+
 // ---- The ordnance's part of the script ------------------------------------------
 
 // Away from every structure and peep of the scenario: a blast's rings reach
@@ -2610,6 +2726,7 @@ void tick() {
     // The people come before the flies.
     specialStatesTick(t);
     troopersTick(t);
+    grazingTick(t);
     peopleTick(t);
     specialStatesAfterPeople();
     flightsTick(t);
@@ -2914,7 +3031,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
                 first.refusedReason == REASON_AREA_MARKED_3)
         << first.refusedReason;
     for (int16_t id : {3038, 3084, 3113, 3114, 3089, 3090, 3091, 3119, 3120, 3031, 3200, 3033, 3059, 3024,
-                       3027, 3029, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094}) {
+                       3027, 3029, 3030, 3092, 3042, 3081, 3082, 3036, 3037, 3040, 3094, 3122}) {
         EXPECT_EQ(first.blocks.count(id), 1u) << id;
     }
     // Paths were found most ticks, and both players' base-distance maps
@@ -2955,6 +3072,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_EQ(gRodentsSpawned, 3);
     EXPECT_GT(gTargetsChosen, 300) << "the searches have things to choose from";
     EXPECT_GT(gPlantsCounted, 60 * 5) << "the survey finds the plants";
+    // The slugs bred up to their cap and one brood passed at it; the
+    // hyrascus blasted on both sides of the save, which fell in its blast.
+    EXPECT_EQ(gGrazing.mostYoung, 10);
+    EXPECT_TRUE(gGrazing.passedWithoutBirth);
+    EXPECT_EQ(gGrazing.blastsBeforeSave, 1);
+    EXPECT_EQ(gGrazing.blastsAfterSave, 2);
+    EXPECT_GT(gGrazing.counterAtSave, 8);
+    EXPECT_LT(gGrazing.counterAtSave, 50);
 
     const ScenarioRun second = play(1, false);
     expectSameBlocks(first.blocks, second.blocks, "a second run");
