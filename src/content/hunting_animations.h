@@ -16,9 +16,10 @@ namespace hunting_animations {
 #define HUNT_W(v) static_cast<uint8_t>((v) >> 8), static_cast<uint8_t>((v) & 0xFF)
 #define HUNT_END FRAME_LIST_MARK_1, FRAME_LIST_MARK_2
 // The head of every script: the sample set in 16 directions.
-#define HUNT_HEAD                                                                                           \
+#define HUNT_HEAD_TURNING(ticks)                                                                            \
     OP_KIND_TAG, 20, OP_SPRITE_SET, HUNT_W(SET_SAMPLE_CREATURE), OP_DIRECTIONS, 16, OP_DIRECTION_STRIDE, 6, \
-        OP_FRAME_STRIDE, 1, OP_DELAY, 2, OP_TURN_DELAY, 0
+        OP_FRAME_STRIDE, 1, OP_DELAY, 2, OP_TURN_DELAY, ticks
+#define HUNT_HEAD HUNT_HEAD_TURNING(0)
 #define HUNT_ACTION(n) OP_BEGIN_ACTION, n, OP_FIRST_IMAGE, HUNT_W(1), OP_DIRECTION_OFFSET, 4
 #define HUNT_ONCE OP_PLAY_MODE, PLAY_HOLD_LAST
 #define HUNT_IDLE HUNT_ACTION(0), OP_FRAME_LIST, 0, HUNT_END
@@ -48,9 +49,10 @@ inline constexpr uint8_t DEATH_ANGEL[] = {
 };
 
 // Orox: 4 the beam, 14 its other idle. The beam starts from attach point
-// 0 of the set's images.
+// 0 of the set's images. The heavy beast turns a step a tick, and fires
+// only once it faces its target.
 inline constexpr uint8_t OROX[] = {
-    HUNT_HEAD, HUNT_IDLE, HUNT_WALK,
+    HUNT_HEAD_TURNING(1), HUNT_IDLE, HUNT_WALK,
     HUNT_ACTION(4), OP_FRAME_LIST, 0, 1, 2, 1, HUNT_END,
     HUNT_DYING,
     HUNT_ACTION(14), OP_FRAME_LIST, 3, 4, 5, 4, HUNT_END,
@@ -94,6 +96,7 @@ inline constexpr uint8_t RAIDER[] = {
 #undef HUNT_ONCE
 #undef HUNT_ACTION
 #undef HUNT_HEAD
+#undef HUNT_HEAD_TURNING
 #undef HUNT_END
 #undef HUNT_W
 
