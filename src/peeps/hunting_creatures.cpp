@@ -638,6 +638,18 @@ void PeepRecord::wormStepForward() {
     moveToPosition(x * 8, y * 8, height);
 }
 
+void PeepRecord::setWormConcealed(bool hide) {
+    if ((concealed != 0) == hide) return;
+    // A concealed creature is in no cell's list.
+    if (hide) {
+        unlinkFromCell();
+        concealed = 1;
+    } else {
+        concealed = 0;
+        linkToCell();
+    }
+}
+
 void PeepRecord::turnWormForJump() {
     const int32_t d = canWormStepAhead() ? facing8() : pickWormDirection();
     if (d != NO_DIRECTION) sprite.setProperty(PROP_FACING, d);
@@ -659,10 +671,10 @@ void PeepRecord::updateProteanWorm() {
     case ACTIVITY_IDLE:
         sprite.setProperty(PROP_ACTION, ACTION_IDLE);
         if (gGameMode.state == MAP_EDITOR_STATE) {
-            concealed = 0;
+            setWormConcealed(false);
             break;
         }
-        concealed = 1;
+        setWormConcealed(true);
         if (baseDistanceAt(cell) == 0) break;
         --repeatCount;
         if (repeatCount > 0) break;
@@ -670,16 +682,16 @@ void PeepRecord::updateProteanWorm() {
         activity = ACTIVITY_ROAM;
         sprite.setProperty(PROP_ACTION, ACTION_WALK);
         turnWormForJump();
-        concealed = 0;
+        setWormConcealed(false);
         wormStepForward();
         turnWormForJump();
         break;
     case ACTIVITY_ROAM: {
-        concealed = 0;
+        setWormConcealed(false);
         if (actionFinished(*this, ACTION_WALK)) {
             activity = ACTIVITY_IDLE;
             wormStepForward();
-            concealed = 1;
+            setWormConcealed(true);
             break;
         }
         if (sprite.frame == 0) {
@@ -705,7 +717,7 @@ void PeepRecord::updateProteanWorm() {
     }
     case WORM_SPIT:
     case WORM_SNAP: {
-        concealed = 0;
+        setWormConcealed(false);
         const int32_t action = activity == WORM_SPIT ? ACTION_ATTACK : WORM_ACTION_SNAP;
         const StructureRecord* s = liveStructure(targetIndex, targetSerial);
         if (activity == WORM_SPIT && s != nullptr && sprite.action == ACTION_ATTACK &&

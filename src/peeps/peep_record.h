@@ -600,6 +600,8 @@ public:
     void wormStepForward();
     // Faces ahead when the jump ahead suits, else a suitable direction.
     void turnWormForJump();
+    // Hides the worm (out of its cell's list) or shows it again.
+    void setWormConcealed(bool hide);
 
 
     // ---- Peep workers of structures and players (peep_workers.cpp) --------------

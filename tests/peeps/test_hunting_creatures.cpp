@@ -509,6 +509,40 @@ TEST_F(HuntingTest, AWormsSpitFliesOnceFromItsMouthToTheStructureAndKnowsItsWorm
     EXPECT_EQ(worm.sprite.frame, 11);
 }
 
+// Whether the peep is in its cell's list.
+bool listedInCell(int32_t slot) {
+    const PeepRecord& p = gPeepManager.peeps[slot];
+    for (int32_t s = gMapGrid.peepCellHead[p.cell], n = 0; s != 0 && n < 5; s = gPeepManager.peeps[s].nextInCell, ++n)
+        if (s == slot) return true;
+    return false;
+}
+
+TEST_F(HuntingTest, AWormLiesHiddenOutOfItsCellsListAndComesUpIntoIt) {
+    const int32_t w = place(WORM, X, Y, 0);
+    PeepRecord& worm = peep(w);
+    worm.repeatCount = 2;
+    update(w);
+    EXPECT_EQ(worm.concealed, 1);
+    EXPECT_FALSE(listedInCell(w)) << "hidden";
+    EXPECT_EQ(worm.activity, 1);
+    update(w);
+    ASSERT_EQ(worm.activity, 16) << "it comes up";
+    EXPECT_EQ(worm.concealed, 0);
+    EXPECT_TRUE(listedInCell(w));
+    EXPECT_NE(worm.cell, SmallWorld::slot(X, Y)) << "and has jumped";
+    worm.sprite.finished = 1;
+    update(w);
+    EXPECT_EQ(worm.activity, 1);
+    EXPECT_EQ(worm.concealed, 1);
+    EXPECT_FALSE(listedInCell(w)) << "down again after its last jump";
+
+    // In the map editor it shows where it lies.
+    gGameMode.state = 12;
+    update(w);
+    EXPECT_EQ(worm.concealed, 0);
+    EXPECT_TRUE(listedInCell(w));
+}
+
 struct JumpCase {
     const char* what;
     int32_t facing;
