@@ -559,14 +559,16 @@ void updateHeavyCreature(PeepRecord& p, const HeavyCreature& kind) {
         if (p.searchCountdown > 0) {
             --p.repeatCount;
             if (p.repeatCount > 0) break;
-            // Close to the base it waits for its next search.
-            if (v >= 1 && v <= HEAVY_WAIT_NEAR) break;
-            const int32_t level = (v == 0 ? HEAVY_DORMANT_BEYOND : v) - HEAVY_APPROACH_GAP;
-            const int32_t tile = f.findFreeTileAtBaseDistance(p.tileX, p.tileY, level, 1);
-            if (tile != 0) {
-                int32_t x = 0, y = 0;
-                MapView::slotToTile(tile, &x, &y);
-                p.walkTo(x, y);
+            // Close to the base it waits for its next search; further out
+            // it closes in by a few levels.
+            if (v < 1 || v > HEAVY_WAIT_NEAR) {
+                const int32_t level = (v == 0 ? HEAVY_DORMANT_BEYOND : v) - HEAVY_APPROACH_GAP;
+                const int32_t tile = f.findFreeTileAtBaseDistance(p.tileX, p.tileY, level, 1);
+                if (tile != 0) {
+                    int32_t x = 0, y = 0;
+                    MapView::slotToTile(tile, &x, &y);
+                    p.walkTo(x, y);
+                }
             }
             p.repeatCount = static_cast<int16_t>(gRandomTable.next() % 100 + 200);
             break;

@@ -433,6 +433,74 @@ TEST_F(HuntingTest, AnOroxBeamDrawsOnlyFromTheViewsGeneratorAndHitsOnEveryFacing
     EXPECT_EQ(drawn[0], drawn[1]) << "the beam draws nothing of the shared table";
 }
 
+TEST_F(HuntingTest, TheDeathAngelAndTheGorilloidLooseOneProjectileAnActionAtTheirFrame) {
+    struct Shooter {
+        int32_t kind;
+        int32_t activity;
+        int32_t frame;
+        int32_t startDx;  // from the shooter's pixel, facing the target on its right
+        int32_t startZ;
+    } cases[] = {{DEATH_ANGEL, 5122, 5, 10, 48}, {GORILLOID, 5203, 9, 0, 76}};
+    for (const Shooter& c : cases) {
+        SCOPED_TRACE(c.kind);
+        support::resetGame();
+        SetUp();
+        const int32_t s = place(c.kind, X, Y, 3);
+        const int32_t victim = place(59, X + 3, Y, 1);
+        PeepRecord& p = peep(s);
+        p.roamMode = -1;
+        p.ageTicks = 1;
+        p.activity = static_cast<uint16_t>(c.activity);
+        p.attackTargetKind = 2;
+        p.attackTargetIndex = static_cast<int16_t>(victim);
+        p.attackTargetSerial = peep(victim).serial;
+        p.sprite.setProperty(PROP_ACTION, 4);
+        p.sprite.setProperty(PROP_FACING, DIRECTION_RIGHT);
+        p.sprite.setProperty(PROP_FRAME, c.frame);
+        update(s);
+        ASSERT_EQ(countFlies(48), 1);
+        const FlyRecord& f = *firstFly(48);
+        EXPECT_EQ(f.owner, 3);
+        EXPECT_EQ(f.startX, p.pixelX + c.startDx);
+        EXPECT_EQ(f.startY, p.pixelY);
+        EXPECT_EQ(f.startZ, c.startZ);
+        EXPECT_EQ(f.destX, peep(victim).tileX * 8) << "at the target's aim point";
+        p.sprite.tick();  // the frame's second tick
+        ASSERT_EQ(p.sprite.frame, c.frame);
+        update(s);
+        EXPECT_EQ(countFlies(48), 1) << "one an action";
+    }
+}
+
+TEST_F(HuntingTest, AnOroxCloseToTheBaseWaitsForItsSearchAndOneFurtherOutClosesIn) {
+    for (const int16_t v : {5, 30}) {
+        SCOPED_TRACE(v);
+        support::resetGame();
+        SetUp();
+        // Levels falling towards the west: v at the orox, v - 5 eight tiles west.
+        baseDistance(X - 40, Y - 40, 81, v);
+        baseDistance(X - 12, Y - 2, 5, static_cast<int16_t>(v - 5));
+        const int32_t s = place(OROX, X, Y, 0);
+        PeepRecord& o = peep(s);
+        o.roamMode = -1;
+        o.ageTicks = 1;
+        o.searchCountdown = 3;
+        o.repeatCount = 1;
+        update(s);
+        EXPECT_EQ(o.walking, v == 5 ? 0 : 1);
+        if (v == 5) {
+            update(s);
+            EXPECT_EQ(o.searchCountdown, 1);
+            EXPECT_EQ(o.walking, 0) << "it waits";
+            update(s);
+            EXPECT_EQ(o.searchCountdown, 200) << "and looks when its countdown runs out";
+        } else {
+            EXPECT_LE(o.targetX, X - 8);
+        }
+        EXPECT_GE(o.repeatCount, 200);
+    }
+}
+
 // ---- Protean worm ---------------------------------------------------------------------
 
 TEST_F(HuntingTest, AWormPicksANearStructureTwoTimesInSevenAndSpitsAtItSixTimesInSeven) {
