@@ -15,6 +15,7 @@
 #include "search/path_codes.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/target_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_direction.h"
@@ -749,6 +750,54 @@ TEST_F(HuntingTest, ARaiderOnItsSpotWrecksTheStructureAndIsGone) {
     update(t);
     EXPECT_EQ(q.activity, 1);
     EXPECT_EQ(other.raiderClaim, 0);
+}
+
+TEST_F(HuntingTest, ARaiderCrossingAFloorTurnsAsideToHideAtPlantsAndThenGoesOnToItsSpot) {
+    StructureRecord& target = structure(3, LIBRARY, 1, X + 20, Y - 12);
+    // A floor east of the raider with plants on it.
+    support::putFloor(900, X, Y - 3, 20);
+    for (int32_t y = Y - 3; y < Y + 17; ++y)
+        for (int32_t x = X; x < X + 20; ++x) SmallWorld::flags(x, y) |= TILE_STRUCTURE_FLOOR;
+    StructureRecord& plants = structure(5, PLANTS, 1, X + 4, Y);
+    const int32_t s = place(RAIDER, X + 1, Y, 0);
+    PeepRecord& r = peep(s);
+    r.activity = 2;
+    r.attackTargetIndex = 3;
+    r.attackTargetSerial = target.serial;
+    r.walkStraight(12, DIRECTION_RIGHT);
+    r.targetX = X + 13;  // its raid spot
+    r.targetY = Y;
+    r.waitTicks = 1;
+    update(s);
+    ASSERT_EQ(r.activity, 49);
+    EXPECT_EQ(r.diverted, 1);
+    EXPECT_EQ(r.raidSpotX, X + 13) << "where it was going";
+    EXPECT_EQ(r.raidSpotY, Y);
+    EXPECT_EQ(r.targetIndex, 5);
+    EXPECT_EQ(r.targetSerial, plants.serial);
+    EXPECT_EQ(plants.plantsBusy, 2);
+    EXPECT_EQ(r.pathLength, -1);
+    const int32_t hideX = r.targetX;
+    const int32_t hideY = r.targetY;
+    for (int32_t k = 0; k < 20 && r.walking != 0; ++k) gPeepManager.updatePeeps();
+    ASSERT_EQ(r.walking, 0);
+    update(s);
+    EXPECT_EQ(r.activity, 50);
+    for (int32_t k = 0; k < 200 && r.activity == 50; ++k) gPeepManager.updatePeeps();
+    ASSERT_EQ(r.activity, 51) << "it reached the plants";
+    EXPECT_EQ(r.tileX, hideX);
+    EXPECT_EQ(r.tileY, hideY);
+    EXPECT_EQ(r.sprite.action, 4);
+    // Once diverted it does not turn aside again, and after its wait it
+    // walks on to its spot.
+    r.waitTicks = 1;
+    update(s);
+    EXPECT_EQ(r.activity, 2);
+    EXPECT_EQ(r.walking, 1);
+    EXPECT_EQ(r.targetX, X + 13);
+    r.waitTicks = 1;
+    update(s);
+    EXPECT_EQ(r.activity, 2) << "no second diversion";
 }
 
 TEST_F(HuntingTest, ARaiderHidingAtPlantsHoldsThemAndLetsThemGoWhenItFalls) {
