@@ -5,6 +5,7 @@
 #include <array>
 
 #include "content/trooper_animations.h"
+#include "content/hunting_animations.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -99,6 +100,18 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
     grazing(ANIM_RODENT, "ANIM_RODENT", false, grazing_animations::RODENT, sizeof grazing_animations::RODENT);
     grazing(ANIM_HYRASCUS, "ANIM_HYRASCUS", false, grazing_animations::HYRASCUS, sizeof grazing_animations::HYRASCUS);
     // Hunting and attacking creatures.
+    {
+        using namespace hunting_animations;
+        const auto own = [&a](int32_t id, const char* name, const uint8_t* bytes, size_t size, bool large = false) {
+            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
+        };
+        own(ANIM_PROTORAPTOR, "ANIM_PROTORAPTOR", PROTORAPTOR, sizeof PROTORAPTOR);
+        own(ANIM_DEATH_ANGEL, "ANIM_DEATH_ANGEL", DEATH_ANGEL, sizeof DEATH_ANGEL);
+        own(ANIM_OROX, "ANIM_OROX", OROX, sizeof OROX, true);  // its action 14
+        own(ANIM_GORILLOID, "ANIM_GORILLOID", GORILLOID, sizeof GORILLOID);
+        own(ANIM_PROTEAN_WORM, "ANIM_PROTEAN_WORM", PROTEAN_WORM, sizeof PROTEAN_WORM);
+        own(ANIM_RAIDER, "ANIM_RAIDER", RAIDER, sizeof RAIDER);
+    }
     // Peep workers.
     return a;
 }

@@ -610,6 +610,27 @@ public:
     void layHyrascusYoung();
 
     // ---- Hunting and attacking creatures (hunting_creatures.cpp) ----------------
+    // The first alien chicken in the eight neighbouring cells, in direction
+    // order and each cell's list in order, that is neither killed nor held
+    // by a farmer's craft; 0 none.
+    int32_t findAdjacentChicken() const;
+    // The nearest structure a protoraptor may attack within 300 steps, with
+    // the cell it walks to and the cell it strikes: 1 when found.
+    int32_t findStructureToRaid(int32_t* structure, int32_t* approachCell, int32_t* strikeAt);
+    // The protoraptor holds the chicken to eat it; the chicken stands still
+    // and keeps the protoraptor in its attack target.
+    void seizeChicken(int32_t chicken);
+    // Whether the jump ahead (three tiles in the 8-way facing) lands on a
+    // tile that suits a worm; a suitable direction 0-7 picked at random,
+    // 8 when none suits; the jump itself, made only to a suitable tile.
+    bool canWormStepAhead();
+    int32_t pickWormDirection();
+    void wormStepForward();
+    // Faces ahead when the jump ahead suits, else a suitable direction.
+    void turnWormForJump();
+    // Hides the worm (out of its cell's list) or shows it again.
+    void setWormConcealed(bool hide);
+
 
     // ---- Peep workers of structures and players (peep_workers.cpp) --------------
 

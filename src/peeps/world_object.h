@@ -143,6 +143,10 @@ struct WorldObject {
     // Follows the rest of the path from the step tile until a tile of a
     // structure floor: the steps up to it and the last tile before it.
     void traceStraightPath(int32_t* steps, int32_t* x, int32_t* y) const;
+    // Whether a charging walker may leap: not before its countdown runs
+    // out, and only where the next five steps go straight on, at least six
+    // short of the path's end.
+    bool canLeapAhead();
     // A walk to a random tile within the radius of the cell; 1 when started.
     int32_t wanderNear(int32_t cell, int32_t radius);
     // The same, also onto structure floors (the rodent).

@@ -416,11 +416,12 @@ int32_t StructureManager::pickStructureToRaid(int32_t peep, int32_t* x, int32_t*
         if (!isLiveState(r.state) || r.damage >= DAMAGED || t == 146 || t == 42 || isSocialPiece(t)) continue;
         const StructureTypeDef* def = r.def();
         if (def == nullptr || def->isInterior == 0 || (def->workerJob == 0 && def->useKind == 0)) continue;
-        // Another raider that still means this structure keeps it.
+        // Another raider that still lives and means this structure keeps
+        // it; a fallen or removed raider's claim is free.
         const PeepRecord* claim = gPeepManager.peepInSlot(r.raiderClaim);
-        if (claim != nullptr && claim->kind == RAIDER_KIND && claim->attackTargetIndex == slot &&
-            claim->attackTargetSerial == r.serial)
-            continue;
+        const bool liveRaider = claim != nullptr && claim->kind == RAIDER_KIND && claim->dead == 0 &&
+                                (claim->state == PEEP_NEW || claim->state == PEEP_LIVE);
+        if (liveRaider && claim->attackTargetIndex == slot && claim->attackTargetSerial == r.serial) continue;
         r.raiderClaim = 0;
         const int32_t d = gGeometry.axisDistance(p->tileX, p->tileY, r.centreX, r.centreY);
         if (d >= bestDistance) continue;

@@ -110,6 +110,8 @@ TEST_F(PassesTest, OneAndAHalfTimesTheSpeedRunsThreeStepsInTwoTicks) {
 TEST_F(PassesTest, ATurningSpriteNeitherMovesNorCounts) {
     PeepRecord& p = peep(creature());
     p.walkStraight(2, DIRECTION_RIGHT);
+    // Already in the walk its behaviour shows, so that no action starts.
+    p.sprite.setProperty(PROP_ACTION, 1);
     p.sprite.targetFacing = static_cast<int16_t>(p.sprite.facing + 2);
     p.sprite.turnCount = 1000;  // the turn does not end within the test
     const uint32_t counter = p.moveCounter;
@@ -253,7 +255,10 @@ TEST_F(PassesTest, ACreatureOnPlayer2sCorridorRaisesPlayer2sIntrusions) {
     gMapGrid.structureIndex[q.cell] = 0;
     q.countIntrusion();
     EXPECT_EQ(gGameSession.creaturesInBaseCount[0], 1u);
-    // The pass keeps the last tick's count and starts again.
+    // The pass keeps the last tick's count and starts again (the creatures
+    // gone, so that their behaviours count nothing anew).
+    gPeepManager.deletePeep(p.slot);
+    gPeepManager.deletePeep(q.slot);
     gPeepManager.updatePeeps();
     EXPECT_EQ(gGameSession.creaturesInBaseCountPrevious[2], 1u);
     EXPECT_EQ(gGameSession.creaturesInBaseCount[2], 0u);

@@ -426,6 +426,17 @@ TEST_F(StructureChoiceTest, DamagedRaidedAndVisitedStructuresAreTheNearestReache
     peep(raider).attackTargetSerial = m_.records[4].serial;
     EXPECT_EQ(m_.pickStructureToRaid(asker_, &x, &y), 3);
     EXPECT_EQ(m_.records[4].raiderClaim, raider) << "kept";
+    // A raider that fell, or is on its way out, holds nothing.
+    for (const bool fallen : {true, false}) {
+        m_.records[4].raiderClaim = static_cast<uint16_t>(raider);
+        peep(raider).dead = fallen ? 1 : 0;
+        peep(raider).state = fallen ? PEEP_LIVE : PEEP_TO_DELETE;
+        EXPECT_EQ(m_.pickStructureToRaid(asker_, &x, &y), 4) << fallen;
+        EXPECT_EQ(m_.records[4].raiderClaim, 0) << fallen;
+    }
+    peep(raider).dead = 0;
+    peep(raider).state = PEEP_LIVE;
+    m_.records[4].raiderClaim = static_cast<uint16_t>(raider);
     peep(raider).attackTargetIndex = 3;
     EXPECT_EQ(m_.pickStructureToRaid(asker_, &x, &y), 4);
     EXPECT_EQ(m_.records[4].raiderClaim, 0) << "the raider went elsewhere: the claim is cleared";

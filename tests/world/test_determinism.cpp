@@ -623,6 +623,97 @@ void encountersTick(int32_t t) {
     if (p[6]->activity == 387) e.inBed = true;
 }
 
+// ---- Hunting creatures ------------------------------------------------------------
+// On open ground of their own: a protoraptor beside a chicken, which it
+// seizes and eats before it roams and raids; a second one charging a
+// library of player 1 and clawing it across the save; a worm among
+// structures surfacing, jumping and spitting; and a raider that walks to a
+// staffed structure and wrecks it. The script's random walks leave them
+// alone; what they did is checked at the end of every run.
+struct HuntingScript {
+    int32_t x = 0, y = 0;  // the top-left tile of their ground
+    int32_t raptor = 0, chicken = 0, charger = 0, worm = 0, raider = 0;
+    int32_t clawed = 0;
+    int32_t clawedFullHitPoints = 0;
+    bool seized = false, eaten = false, spat = false, wrecked = false;
+};
+HuntingScript gHunting;
+
+bool isHuntingCreature(int32_t s) {
+    const HuntingScript& h = gHunting;
+    return s != 0 && (s == h.raptor || s == h.chicken || s == h.charger || s == h.worm || s == h.raider);
+}
+
+bool openGround(int32_t x, int32_t y, int32_t size) {
+    for (int32_t ty = y; ty < y + size; ++ty)
+        for (int32_t tx = x; tx < x + size; ++tx) {
+            if (!isDiamondTile(tx, ty)) return false;
+            const int32_t s = MapView::tileToSlot(tx, ty);
+            if ((gMapGrid.tileFlags[s] & (TILE_ANY_STRUCTURE | TILE_OFF_MAP)) != 0 || gMapGrid.structureIndex[s] != 0)
+                return false;
+        }
+    return true;
+}
+
+int32_t huntingCreature(int32_t kind, int32_t dx, int32_t dy, int32_t owner = 0) {
+    const int32_t s = support::SmallWorld::placePeep(kind, gHunting.x + dx, gHunting.y + dy, owner);
+    EXPECT_NE(s, 0) << kind;
+    if (s != 0) gPeepManager.peeps[s].state = PEEP_LIVE;
+    return s;
+}
+
+void huntingStart() {
+    HuntingScript& h = gHunting;
+    h = HuntingScript{};
+    constexpr int32_t SIZE = 26;
+    for (int32_t y = CY + 12; y <= CY + 32 && h.x == 0; y += 2)
+        for (int32_t x = CX + 12; x <= CX + 32; x += 2)
+            if (openGround(x, y, SIZE)) {
+                h.x = x;
+                h.y = y;
+                break;
+            }
+    ASSERT_NE(h.x, 0) << "open ground for the hunting creatures";
+    // Far enough from player 1's base for the worm to come up and jump.
+    for (int32_t ty = h.y; ty < h.y + SIZE; ++ty)
+        for (int32_t tx = h.x; tx < h.x + SIZE; ++tx) gMapGrid.baseDistance[1][MapView::tileToSlot(tx, ty)] = 30;
+    h.clawed = support::SmallWorld::build(50, 1, h.x + 2, h.y + 2);
+    EXPECT_NE(h.clawed, 0);
+    h.clawedFullHitPoints = h.clawed != 0 ? gStructureManager.records[h.clawed].hitPoints : 0;
+    const int32_t spatAt = support::SmallWorld::build(50, 3, h.x + 18, h.y + 18);
+    EXPECT_NE(spatAt, 0);
+    EXPECT_NE(support::SmallWorld::build(50, 1, h.x + 2, h.y + 17), 0);
+    h.raptor = huntingCreature(47, 16, 3);
+    h.chicken = huntingCreature(48, 17, 3);
+    h.charger = huntingCreature(47, 3, 10);
+    gPeepManager.peeps[h.charger].activity = 16;
+    // The worm has just come up and picked the library of player 3.
+    h.worm = huntingCreature(52, 12, 16);
+    PeepRecord& worm = gPeepManager.peeps[h.worm];
+    worm.activity = 5120;
+    worm.sprite.setProperty(PROP_ACTION, 4);
+    worm.targetIndex = static_cast<int16_t>(spatAt);
+    worm.targetSerial = gStructureManager.serialOf(spatAt);
+    h.raider = huntingCreature(69, 10, 22);
+}
+
+void huntingTick(int32_t t, bool first) {
+    HuntingScript& h = gHunting;
+    if (first) huntingStart();
+    PeepManager& m = gPeepManager;
+    if (m.peeps[h.raptor].kind == 47 && m.peeps[h.raptor].activity == 5103) h.seized = true;
+    if (m.peeps[h.chicken].kind == 48 && m.peeps[h.chicken].activity == 2001) h.eaten = true;
+    for (const FlyRecord& f : gFlyPool.records)
+        if (f.state != FLY_FREE && f.kind == 31 && f.homeSlot == h.worm && f.homeKind == 2) h.spat = true;
+    if (m.peeps[h.raider].kind == 69 && m.peeps[h.raider].activity == 3) h.wrecked = true;
+    if (t != TICKS - 1) return;
+    EXPECT_TRUE(h.seized) << "the protoraptor seized its chicken";
+    EXPECT_TRUE(h.eaten) << "and ate it";
+    EXPECT_LT(gStructureManager.records[h.clawed].hitPoints, h.clawedFullHitPoints) << "the charger clawed";
+    EXPECT_TRUE(h.spat) << "the worm spat";
+    EXPECT_TRUE(h.wrecked) << "the raider wrecked a structure";
+}
+
 void peopleTick(int32_t t) {
     PeepManager& m = gPeepManager;
     colonistErrands(t);
@@ -640,6 +731,7 @@ void peopleTick(int32_t t) {
         // The troopers' script walks by their behaviour and their orders.
         if (std::find(std::begin(gTroopers.troopers), std::end(gTroopers.troopers), s) != std::end(gTroopers.troopers))
             continue;
+        if (isHuntingCreature(s)) continue;
         if (p.pathState != PATH_WALKING) {
             const int32_t r = gRandomTable.next();
             if (r % 3 == 0) {
@@ -2708,6 +2800,7 @@ void troopersTick(int32_t t) {
 
 void tick() {
     const int32_t t = gGameMode.gameTick;
+    huntingTick(t, t == gFirstScriptedTick);
     // The commands due at the tick.
     structuresTick(t);
     // The world tick's own step until it is built: the cycle step (the fly
