@@ -121,9 +121,11 @@ TEST_F(WorkerTest, AScavengerTakesAPodOnlyWhenAnAlienStorageHasRoom) {
     struct Case {
         bool storage;
         bool full;
+        bool oneLeft;  // room for this pod alone, which the robot's own plan must not take away
     };
-    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(testing::Message() << "storage " << c.storage << " full " << c.full);
+    for (const Case c : {Case{true, false, false}, Case{true, false, true}, Case{true, true, false},
+                         Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "storage " << c.storage << " full " << c.full << " one left " << c.oneLeft);
         world().seeAll(1);
         StructureRecord& bunker = structure(5, 27, X - 30, Y - 30);
         openFootprint(bunker);
@@ -131,9 +133,11 @@ TEST_F(WorkerTest, AScavengerTakesAPodOnlyWhenAnAlienStorageHasRoom) {
         if (c.storage) {
             storage = &structure(6, 28, X + 10, Y - 20);
             openFootprint(*storage);
-            if (c.full) storage->goods[9] = static_cast<uint16_t>(storage->def()->goodsCapacity);
+            const int32_t capacity = storage->def()->goodsCapacity;
+            if (c.full) storage->goods[9] = static_cast<uint16_t>(capacity);
+            if (c.oneLeft) storage->goods[9] = static_cast<uint16_t>(capacity - 1);
         }
-        const int32_t row = Y + 4 * (c.storage ? 1 : 0) + 2 * (c.full ? 1 : 0);
+        const int32_t row = Y + 6 * (c.storage ? 1 : 0) + 2 * (c.full ? 1 : 0) + 4 * (c.oneLeft ? 1 : 0);
         const int32_t pod = plant(VEG_PROTORAPTOR_POD, X + 3, row);
         const int32_t podCell = SmallWorld::slot(X + 3, row);
         PeepRecord& robot = worker(SCAVENGER, X + 2, row, 1);
