@@ -6,6 +6,8 @@
 
 #include "content/trooper_animations.h"
 #include "content/hunting_animations.h"
+#include "content/worker_animations.h"
+
 #include "gfx/animation_def.h"
 #include "gfx/animation_script.h"
 
@@ -113,6 +115,19 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
         own(ANIM_RAIDER, "ANIM_RAIDER", RAIDER, sizeof RAIDER);
     }
     // Peep workers.
+    {
+        auto put = [&a](int32_t id, const char* name, bool large, const uint8_t* bytes, size_t size) {
+            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
+        };
+        namespace w = worker_animations;
+        put(ANIM_SCAVENGER_ROBOT, "ANIM_SCAVENGER_ROBOT", false, w::SCAVENGER_ROBOT, sizeof w::SCAVENGER_ROBOT);
+        put(ANIM_FRIBULAN_HARVESTER, "ANIM_FRIBULAN_HARVESTER", false, w::FRIBULAN_HARVESTER,
+            sizeof w::FRIBULAN_HARVESTER);
+        put(ANIM_FRIBULAN_ORGE, "ANIM_FRIBULAN_ORGE", false, w::FRIBULAN_ORGE, sizeof w::FRIBULAN_ORGE);
+        put(ANIM_CLEANING_DROID, "ANIM_CLEANING_DROID", false, w::CLEANING_DROID, sizeof w::CLEANING_DROID);
+        // Ten looks alive and ten dying: more actions than a small definition holds.
+        put(ANIM_COMPANION, "ANIM_COMPANION", true, w::COMPANION, sizeof w::COMPANION);
+    }
     return a;
 }
 

@@ -175,6 +175,8 @@ void PeepManager::updatePeeps() {
         session.androidCount[p] = 0;
         session.touristCount[p] = 0;
         session.fribulanCount[p] = 0;
+        session.harvesterCount[p] = 0;
+        session.orgeCount[p] = 0;
     }
 
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) {

@@ -505,6 +505,10 @@ public:
     // TODO: the switch and the unloading word come with the world tick and
     // the tourist port, and take their saved places there.
     int32_t fribulanCount[PLAYER_RECORDS];
+    // The fribulan harvesters and orges counted this tick (the peep pass
+    // clears them): each takes its rank among its owner's from them.
+    uint16_t harvesterCount[PLAYER_RECORDS];
+    uint16_t orgeCount[PLAYER_RECORDS];
     int32_t fribulansActive = 1;
     int16_t touristShipBusy[PLAYER_RECORDS];
     // Words the colonists' uses and the fribulans' roaming read. TODO: the
@@ -669,6 +673,10 @@ public:
     int32_t pickListedStructure(int32_t player);
     // The player's war value falls by 1 while above 0.
     void coolDownWar(int32_t player);
+    // Where a harvester of the peep slot puts its load down: the slot of a
+    // free tile at level 4 of its owner's base-distance map nearest the
+    // centre of its home structure; 0 when the home is gone.
+    int32_t homeDropTile(int32_t peep);
 };
 
 extern SkirmishPlayers gSkirmishPlayers;

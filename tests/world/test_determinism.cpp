@@ -510,6 +510,10 @@ void troopersStart(support::SmallWorld& world);
 bool isGrazingScriptPeep(const PeepRecord& p);
 void grazingStart();
 
+// The peep workers' part of the script (below) keeps its own peeps.
+bool isScriptedWorker(int32_t slot);
+void resetWorkersScript();
+
 // One tick of the people's part: walks, heights, hazards and needs, some
 // damage, and peeps and robots created and deleted.
 // ---- Meetings and conversations --------------------------------------------------
@@ -725,6 +729,7 @@ void peopleTick(int32_t t) {
         // The errands' colonists walk where their behaviour sends them.
         if (s == gErrands.first || s == gErrands.second || s == gErrands.crew || s == gErrands.walker) continue;
         if (isGrazingScriptPeep(p)) continue;
+        if (isScriptedWorker(s)) continue;
         if (std::find(std::begin(gChoices.peeps), std::end(gChoices.peeps), s) != std::end(gChoices.peeps)) continue;
         if (isEncounterPeep(s)) continue;
         if (isSpecialStatesPeep(s)) continue;
@@ -1653,6 +1658,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     gChoices = ColonistChoices{};
     gEncounters = EncounterScript{};
     gSpecial = SpecialStates{};
+    resetWorkersScript();
     // The route buffers outlive a world reset, as they do between maps.
     gFlyPool.clearRoutes();
     buildDefinitions();
@@ -2798,6 +2804,140 @@ void troopersTick(int32_t t) {
     if (t == 220) commando.orderWalkToTile(TROOPERS_X, TROOPERS_Y);
 }
 
+// ---- The peep workers' part of the script ------------------------------------------
+
+// Player 1's scavenger robot out of its bunker for crystals, player 3's
+// fribulan harvester at an iron deposit and its orge (a second one
+// refused) marching on player 1, a cleaning droid going to its cleaner's
+// litter and a companion at a colonist's bed.
+struct WorkersScript {
+    int32_t scavenger = 0, bunker = 0, harvester = 0, orge = 0, secondOrge = 0, droid = 0, cleaner = 0,
+            companion = 0, sleeper = 0, litterCell = 0;
+    int32_t orgeStartX = 0;
+    bool crystalsTaken = false, delivered = false, swung = false, carried = false, secondOrgeGone = false,
+         droidAtLitter = false, companionOnBed = false, keptCompany = false;
+} gWorkers;
+
+void resetWorkersScript() { gWorkers = WorkersScript{}; }
+
+bool isScriptedWorker(int32_t slot) {
+    const WorkersScript& w = gWorkers;
+    for (int32_t s : {w.scavenger, w.harvester, w.orge, w.secondOrge, w.droid, w.cleaner, w.companion, w.sleeper})
+        if (s != 0 && s == slot) return true;
+    return false;
+}
+
+void workersStart() {
+    PeepManager& m = gPeepManager;
+    StructureManager& sm = gStructureManager;
+    WorkersScript& w = gWorkers;
+    // The scavenger waits in front of its bunker, its home tile there;
+    // crystals lie beside it, seen.
+    w.bunker = errandStructure(27, 1, CX + 32, CY + 28);
+    const StructureRecord& bunker = sm.records[w.bunker];
+    const int32_t hx = bunker.tileX + 4;
+    const int32_t hy = bunker.tileY + bunker.def()->footprint;
+    const int32_t crystals = support::SmallWorld::placePlant(VEG_IRIDIUM_CRYSTALS, hx + 3, hy + 2);
+    EXPECT_NE(crystals, 0);
+    if (crystals != 0) gMapGrid.fogOf(1)[gVegetationManager.records[crystals].cell] = 0;
+    w.scavenger = errandColonist(44, 1, hx, hy);
+    PeepRecord& robot = m.peeps[w.scavenger];
+    robot.assignedStructure = static_cast<int16_t>(w.bunker);
+    robot.assignedStructureSerial = bunker.serial;
+    robot.homeTileX = static_cast<int16_t>(hx);
+    robot.homeTileY = static_cast<int16_t>(hy);
+    robot.takeOffMap();
+    // Sent out by its bunker a few ticks on, when the crystals have grown.
+    robot.activity = 100;
+    robot.socialState = 1010;
+    robot.waitTicks = 3;
+    // Player 3's harvester beside an iron deposit, its home and its drop
+    // ring; its orges under attack orders.
+    const int32_t home = errandStructure(42, 3, CX + 30, CY + 44);
+    gGameSession.players[3].playerKind = 3;
+    const StructureRecord& h = sm.records[home];
+    gMapGrid.baseDistance[3][support::SmallWorld::slot(h.tileX + 9, h.tileY + 7)] = 4;
+    EXPECT_NE(support::SmallWorld::placePlant(VEG_IRON, CX + 50, CY + 40), 0);
+    w.harvester = errandColonist(53, 3, CX + 47, CY + 40);
+    PeepRecord& harvester = m.peeps[w.harvester];
+    harvester.assignedStructure = static_cast<int16_t>(home);
+    harvester.assignedStructureSerial = h.serial;
+    harvester.harvestWait = 90;
+    w.orge = errandColonist(54, 3, CX + 50, CY + 30);
+    w.secondOrge = errandColonist(54, 3, CX + 52, CY + 30);
+    w.orgeStartX = CX + 50;
+    gGameSession.attackOrder[3] = 1;
+    // The cleaner at its litter, waiting for the post's droid one tile off.
+    const int32_t post = errandStructure(126, 1, CX + 44, CY + 50);
+    StructureRecord& p = sm.records[post];
+    const int32_t lx = p.tileX + p.def()->footprint + 2;
+    const int32_t ly = p.tileY + 1;
+    const int32_t litter = gFlyPool.createFlyAt(1, lx * 8, ly * 8, 8, 75, 0);
+    EXPECT_NE(litter, 0);
+    w.litterCell = support::SmallWorld::slot(lx, ly);
+    w.droid = errandColonist(66, 1, lx - 1, ly);
+    m.peeps[w.droid].assignedStructure = static_cast<int16_t>(post);
+    m.peeps[w.droid].assignedStructureSerial = p.serial;
+    w.cleaner = errandColonist(1, 1, lx + 1, ly);
+    PeepRecord& cleaner = m.peeps[w.cleaner];
+    cleaner.activity = 318;
+    cleaner.targetIndex = static_cast<int16_t>(post);
+    cleaner.targetSerial = p.serial;
+    cleaner.attackTargetIndex = static_cast<int16_t>(litter);
+    cleaner.litterTargetSerial = gFlyPool.records[litter].serial;
+    cleaner.litterTargetCell = w.litterCell;
+    p.workerIndex = static_cast<uint16_t>(w.cleaner);
+    p.workerSerial = cleaner.serial;
+    p.unitIndex = static_cast<uint16_t>(w.droid);
+    p.unitSerial = m.peeps[w.droid].serial;
+    // The companion the mission makes at a sleeper's bed.
+    const int32_t bed = errandStructure(42, 1, CX + 30, CY + 36);
+    StructureRecord& b = sm.records[bed];
+    w.sleeper = errandColonist(2, 1, b.tileX + 6, b.tileY);
+    PeepRecord& sleeper = m.peeps[w.sleeper];
+    sleeper.assignedStructure = static_cast<int16_t>(bed);
+    sleeper.assignedStructureSerial = b.serial;
+    b.unitIndex = static_cast<uint16_t>(w.sleeper);
+    b.unitSerial = sleeper.serial;
+    const int32_t before = m.countPeepsOfKind(1, 68);
+    sm.spawnCreaturesAtBeds(1);
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        const PeepRecord& c = m.peeps[s];
+        if (c.state != PEEP_FREE && c.kind == 68 && c.assignedStructure == w.sleeper) w.companion = s;
+    }
+    EXPECT_GT(m.countPeepsOfKind(1, 68), before);
+}
+
+void workersTick(int32_t t) {
+    if (t == 25) {
+        // The set-up's draws (the new peeps' and the litter's random values)
+        // are given back, so that the other parts' timings stay as scripted.
+        const int16_t value = gRandomTable.mainValue;
+        const uint32_t cursor = gRandomTable.mainCursor;
+        workersStart();
+        gRandomTable.mainValue = value;
+        gRandomTable.mainCursor = cursor;
+    }
+    WorkersScript& w = gWorkers;
+    if (w.scavenger == 0) return;
+    PeepManager& m = gPeepManager;
+    PeepRecord& robot = m.peeps[w.scavenger];
+    // The bunker's worker at its console lets the robot go every tick.
+    robot.haltFlag = 0;
+    w.crystalsTaken |= robot.scavengerCargo() == 1;
+    w.delivered |= gStructureManager.records[w.bunker].cycle == 1000;
+    PeepRecord& harvester = m.peeps[w.harvester];
+    w.swung |= harvester.activity == 8;
+    w.carried |= harvester.carriedVegKind() == VEG_IRON;
+    w.secondOrgeGone |= m.peeps[w.secondOrge].state == PEEP_FADING_OUT && m.peeps[w.orge].state == PEEP_LIVE;
+    const PeepRecord& droid = m.peeps[w.droid];
+    w.droidAtLitter |= droid.cell == w.litterCell && droid.walking == 0;
+    if (w.companion != 0) {
+        w.companionOnBed |= m.peeps[w.companion].activity == 2;
+        w.keptCompany |= m.peeps[w.sleeper].hasCompanion == 1 && m.peeps[w.sleeper].companyTicks > 0;
+    }
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     huntingTick(t, t == gFirstScriptedTick);
@@ -2820,6 +2960,7 @@ void tick() {
     specialStatesTick(t);
     troopersTick(t);
     grazingTick(t);
+    workersTick(t);
     peopleTick(t);
     specialStatesAfterPeople();
     flightsTick(t);
@@ -3173,6 +3314,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_EQ(gGrazing.blastsAfterSave, 2);
     EXPECT_GT(gGrazing.counterAtSave, 8);
     EXPECT_LT(gGrazing.counterAtSave, 50);
+    // The peep workers went about their work.
+    EXPECT_TRUE(gWorkers.crystalsTaken) << "the scavenger took the crystals";
+    EXPECT_TRUE(gWorkers.delivered) << "and delivered them at its bunker";
+    EXPECT_TRUE(gWorkers.swung && gWorkers.carried) << "the harvester took its iron";
+    EXPECT_TRUE(gWorkers.secondOrgeGone) << "one orge a player";
+    EXPECT_NE(gPeepManager.peeps[gWorkers.orge].tileX, gWorkers.orgeStartX) << "the orge marched";
+    EXPECT_TRUE(gWorkers.droidAtLitter) << "the droid went to its cleaner's litter";
+    EXPECT_TRUE(gWorkers.companionOnBed && gWorkers.keptCompany) << "the companion at its colonist's bed";
 
     const ScenarioRun second = play(1, false);
     expectSameBlocks(first.blocks, second.blocks, "a second run");
