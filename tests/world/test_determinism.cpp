@@ -573,7 +573,7 @@ void encountersTick(int32_t t) {
         }
         // Air to breathe: they stay at what they do.
         gGameSession.players[4].airReserve = 100000;
-        e.bay = errandStructure(52, 4, ENCOUNTER_X + 10, ENCOUNTER_Y);
+        e.bay = errandStructure(52, 4, ENCOUNTER_X + 20, ENCOUNTER_Y);
         gStructureManager.records[e.bay].operating = 1;
         gStructureManager.records[e.bay].charge = 1000;
         e.bed = errandStructure(42, 4, ENCOUNTER_X + 10, ENCOUNTER_Y + 10);
@@ -2680,7 +2680,7 @@ bool isSpecialStatesPeep(int32_t s) {
 void specialStatesTick(int32_t t) {
     PeepManager& m = gPeepManager;
     if (t == 22) {
-        gSpecial.unit = errandStructure(119, 1, CX + 30, CY + 30);
+        gSpecial.unit = errandStructure(119, 1, CX + 30, CY + 25);
         gSpecial.warehouse = errandStructure(11, 2, CX + 44, CY + 30);
         gStructureManager.records[gSpecial.warehouse].damage = 90;
         gSpecial.body = errandColonist(3, 1, CX + 26, CY + 31);
@@ -2833,7 +2833,7 @@ void workersStart() {
     WorkersScript& w = gWorkers;
     // The scavenger waits in front of its bunker, its home tile there;
     // crystals lie beside it, seen.
-    w.bunker = errandStructure(27, 1, CX + 32, CY + 28);
+    w.bunker = errandStructure(27, 1, CX + 72, CY + 28);
     const StructureRecord& bunker = sm.records[w.bunker];
     const int32_t hx = bunker.tileX + 4;
     const int32_t hy = bunker.tileY + bunker.def()->footprint;
@@ -2853,22 +2853,22 @@ void workersStart() {
     robot.waitTicks = 3;
     // Player 3's harvester beside an iron deposit, its home and its drop
     // ring; its orges under attack orders.
-    const int32_t home = errandStructure(42, 3, CX + 30, CY + 44);
+    const int32_t home = errandStructure(42, 3, CX + 70, CY + 44);
     gGameSession.players[3].playerKind = 3;
     const StructureRecord& h = sm.records[home];
     gMapGrid.baseDistance[3][support::SmallWorld::slot(h.tileX + 9, h.tileY + 7)] = 4;
-    EXPECT_NE(support::SmallWorld::placePlant(VEG_IRON, CX + 50, CY + 40), 0);
-    w.harvester = errandColonist(53, 3, CX + 47, CY + 40);
+    EXPECT_NE(support::SmallWorld::placePlant(VEG_IRON, CX + 90, CY + 40), 0);
+    w.harvester = errandColonist(53, 3, CX + 87, CY + 40);
     PeepRecord& harvester = m.peeps[w.harvester];
     harvester.assignedStructure = static_cast<int16_t>(home);
     harvester.assignedStructureSerial = h.serial;
     harvester.harvestWait = 90;
-    w.orge = errandColonist(54, 3, CX + 50, CY + 30);
-    w.secondOrge = errandColonist(54, 3, CX + 52, CY + 30);
-    w.orgeStartX = CX + 50;
+    w.orge = errandColonist(54, 3, CX + 90, CY + 30);
+    w.secondOrge = errandColonist(54, 3, CX + 92, CY + 30);
+    w.orgeStartX = CX + 90;
     gGameSession.attackOrder[3] = 1;
     // The cleaner at its litter, waiting for the post's droid one tile off.
-    const int32_t post = errandStructure(126, 1, CX + 44, CY + 50);
+    const int32_t post = errandStructure(126, 1, CX + 84, CY + 50);
     StructureRecord& p = sm.records[post];
     const int32_t lx = p.tileX + p.def()->footprint + 2;
     const int32_t ly = p.tileY + 1;
@@ -2891,7 +2891,7 @@ void workersStart() {
     p.unitIndex = static_cast<uint16_t>(w.droid);
     p.unitSerial = m.peeps[w.droid].serial;
     // The companion the mission makes at a sleeper's bed.
-    const int32_t bed = errandStructure(42, 1, CX + 30, CY + 36);
+    const int32_t bed = errandStructure(42, 1, CX + 70, CY + 36);
     StructureRecord& b = sm.records[bed];
     w.sleeper = errandColonist(2, 1, b.tileX + 6, b.tileY);
     PeepRecord& sleeper = m.peeps[w.sleeper];
