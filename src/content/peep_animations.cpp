@@ -82,31 +82,28 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
         a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_BODY", false, ROBOT_BODY, sizeof ROBOT_BODY);
     for (int32_t id = ANIM_ROBOT_TURRET; id <= ANIM_ROBOT_TOOL; ++id)
         a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, "ANIM_ROBOT_PART", false, ROBOT_PART, sizeof ROBOT_PART);
-    // The kinds with scripts of their own, by group.
+    // The kinds with scripts of their own, by group; `large` where a kind
+    // has more actions than a small definition holds.
+    const auto own = [&a](int32_t id, const char* name, const uint8_t* bytes, size_t size, bool large = false) {
+        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
+    };
     // Troopers.
     {
         using namespace trooper_animations;
-        const auto put = [&a](int32_t id, const char* name, const uint8_t* bytes, size_t size) {
-            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, false, bytes, size);
-        };
-        put(ANIM_COMMANDO, "ANIM_COMMANDO", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
-        put(ANIM_SOLDIER, "ANIM_SOLDIER", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
-        put(ANIM_DOG_BOT, "ANIM_DOG_BOT", DOG_BOT, sizeof DOG_BOT);
+        own(ANIM_COMMANDO, "ANIM_COMMANDO", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
+        own(ANIM_SOLDIER, "ANIM_SOLDIER", COMMANDO_AND_SOLDIER, sizeof COMMANDO_AND_SOLDIER);
+        own(ANIM_DOG_BOT, "ANIM_DOG_BOT", DOG_BOT, sizeof DOG_BOT);
     }
     // Grazing and breeding creatures.
-    const auto grazing = [&a](int32_t id, const char* name, bool large, const uint8_t* bytes, size_t size) {
-        a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
-    };
-    grazing(ANIM_ALIEN_CHICKEN, "ANIM_ALIEN_CHICKEN", true, grazing_animations::ALIEN_CHICKEN,
-            sizeof grazing_animations::ALIEN_CHICKEN);
-    grazing(ANIM_RODENT, "ANIM_RODENT", false, grazing_animations::RODENT, sizeof grazing_animations::RODENT);
-    grazing(ANIM_HYRASCUS, "ANIM_HYRASCUS", false, grazing_animations::HYRASCUS, sizeof grazing_animations::HYRASCUS);
+    {
+        using namespace grazing_animations;
+        own(ANIM_ALIEN_CHICKEN, "ANIM_ALIEN_CHICKEN", ALIEN_CHICKEN, sizeof ALIEN_CHICKEN, true);
+        own(ANIM_RODENT, "ANIM_RODENT", RODENT, sizeof RODENT);
+        own(ANIM_HYRASCUS, "ANIM_HYRASCUS", HYRASCUS, sizeof HYRASCUS);
+    }
     // Hunting and attacking creatures.
     {
         using namespace hunting_animations;
-        const auto own = [&a](int32_t id, const char* name, const uint8_t* bytes, size_t size, bool large = false) {
-            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
-        };
         own(ANIM_PROTORAPTOR, "ANIM_PROTORAPTOR", PROTORAPTOR, sizeof PROTORAPTOR);
         own(ANIM_DEATH_ANGEL, "ANIM_DEATH_ANGEL", DEATH_ANGEL, sizeof DEATH_ANGEL);
         own(ANIM_OROX, "ANIM_OROX", OROX, sizeof OROX, true);  // its action 14
@@ -116,17 +113,12 @@ constexpr std::array<AnimationScript, PEEP_ANIMATION_DEFINITIONS> buildScripts()
     }
     // Peep workers.
     {
-        auto put = [&a](int32_t id, const char* name, bool large, const uint8_t* bytes, size_t size) {
-            a[static_cast<size_t>(id - ANIM_PEEPS_FIRST)] = script(id, name, large, bytes, size);
-        };
-        namespace w = worker_animations;
-        put(ANIM_SCAVENGER_ROBOT, "ANIM_SCAVENGER_ROBOT", false, w::SCAVENGER_ROBOT, sizeof w::SCAVENGER_ROBOT);
-        put(ANIM_FRIBULAN_HARVESTER, "ANIM_FRIBULAN_HARVESTER", false, w::FRIBULAN_HARVESTER,
-            sizeof w::FRIBULAN_HARVESTER);
-        put(ANIM_FRIBULAN_ORGE, "ANIM_FRIBULAN_ORGE", false, w::FRIBULAN_ORGE, sizeof w::FRIBULAN_ORGE);
-        put(ANIM_CLEANING_DROID, "ANIM_CLEANING_DROID", false, w::CLEANING_DROID, sizeof w::CLEANING_DROID);
-        // Ten looks alive and ten dying: more actions than a small definition holds.
-        put(ANIM_COMPANION, "ANIM_COMPANION", true, w::COMPANION, sizeof w::COMPANION);
+        using namespace worker_animations;
+        own(ANIM_SCAVENGER_ROBOT, "ANIM_SCAVENGER_ROBOT", SCAVENGER_ROBOT, sizeof SCAVENGER_ROBOT);
+        own(ANIM_FRIBULAN_HARVESTER, "ANIM_FRIBULAN_HARVESTER", FRIBULAN_HARVESTER, sizeof FRIBULAN_HARVESTER);
+        own(ANIM_FRIBULAN_ORGE, "ANIM_FRIBULAN_ORGE", FRIBULAN_ORGE, sizeof FRIBULAN_ORGE);
+        own(ANIM_CLEANING_DROID, "ANIM_CLEANING_DROID", CLEANING_DROID, sizeof CLEANING_DROID);
+        own(ANIM_COMPANION, "ANIM_COMPANION", COMPANION, sizeof COMPANION, true);  // ten looks alive, ten dying
     }
     return a;
 }

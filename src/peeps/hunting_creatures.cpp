@@ -163,24 +163,6 @@ int16_t heightOf(float h) {
     return static_cast<int16_t>(h);
 }
 
-// The beam of a shooter from attach point 0 of its current image to the aim
-// point, for this frame's light only. What it shows comes from the view's
-// own generator and only while the lights are on, so nothing of it reaches
-// the simulation: the same beam may look different on two machines.
-void addGunLight(const PeepRecord& p, int32_t originX, int32_t originY, int32_t toX, int32_t toY, int32_t toZ,
-                 int32_t kind) {
-    if (gMapView.lightEffects == 0) return;
-    int32_t r = static_cast<int32_t>(gPresentationRandom.next() & 0x7fff);
-    if (r % 5 == 3) return;
-    int64_t phase = (static_cast<int64_t>(p.randomValue) + gGameMode.gameTick) % 50;
-    if (phase < 0) phase += 50;
-    if (phase > 10) r = 0;
-    const int32_t image = static_cast<int32_t>(p.sprite.image);
-    const int16_t* point = gGfxManager.getAttachPoint(p.sprite.spriteSet, image > 0 ? image - 1 : 0, 0);
-    gMapView.addBeamAt(p.tileX * 8, p.tileY * 8, point[1] - originX, originY - point[2], toX + (r / 8) % 6 - 3,
-                       toY + (r / 128) % 6 - 3, toZ, kind);
-}
-
 // Whether a worm may come down on the tile: on the map, far enough from
 // player 1's base, and on open ground.
 bool suitsWorm(int32_t x, int32_t y) {
@@ -595,7 +577,7 @@ void updateHeavyCreature(PeepRecord& p, const HeavyCreature& kind) {
         p.sprite.setPropertyFromAngle(PROP_TARGET_FACING, static_cast<float>(bearing));
         if (p.sprite.facing != p.sprite.targetFacing) break;
         if (kind.orox) {
-            addGunLight(p, OROX_BEAM_ORIGIN_X, OROX_BEAM_ORIGIN_Y, x, y, p.attackTargetZ, OROX_BEAM_KIND);
+            p.addGunLight(OROX_BEAM_ORIGIN_X, OROX_BEAM_ORIGIN_Y, x, y, p.attackTargetZ, OROX_BEAM_KIND, false);
             p.hitTarget(OROX_DAMAGE);
         } else if (p.sprite.action == ACTION_ATTACK && p.sprite.getProperty(PROP_FRAME_CHANGED) == GORILLOID_THROW_FRAME) {
             gFlyPool.createFly(p.owner, p.pixelX, p.pixelY, GORILLOID_THROW_HEIGHT, x, y, p.attackTargetZ, ACID_FLY, 0);

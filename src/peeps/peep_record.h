@@ -754,9 +754,10 @@ public:
     // point 0 of the current image, offset by the geometry's origin, to the
     // end point jittered by the presentation generator. 1 drawn, 0 nothing
     // this tick (light effects off, or the flicker), -1 when the image has
-    // no attach point 0 (the caller may draw its own).
+    // no attach point 0 and `needsAttachPoint` is set (the caller may draw
+    // its own); without it the beam starts from the origin's offset alone.
     int32_t addGunLight(int32_t originX, int32_t originY, int32_t endX, int32_t endY, int32_t endHeight,
-                        int32_t kind);
+                        int32_t kind, bool needsAttachPoint = true) const;
     // The hold for the player's selection: the command that orders it names
     // the selected peep (slot and serial); the peep waits while that peep
     // lives with its serial and no release came. A selector outside the

@@ -146,7 +146,7 @@ bool PeepRecord::standsOnAirFilledFloor() const {
 }
 
 int32_t PeepRecord::addGunLight(int32_t originX, int32_t originY, int32_t endX, int32_t endY, int32_t endHeight,
-                                int32_t kind) {
+                                int32_t kind, bool needsAttachPoint) const {
     // What one machine shows: the flicker never touches the simulation's table.
     if (gMapView.lightEffects == 0) return 0;
     int32_t r2 = static_cast<int32_t>(gPresentationRandom.next());
@@ -156,7 +156,7 @@ int32_t PeepRecord::addGunLight(int32_t originX, int32_t originY, int32_t endX, 
     if (phase > 10) r2 = 0;
     const int32_t image = static_cast<int32_t>(sprite.image);
     const int16_t* point = gGfxManager.getAttachPoint(sprite.spriteSet, image > 0 ? image - 1 : 0, 0);
-    if (point[0] == 0 && point[1] == 0 && point[2] == 0) return -1;
+    if (needsAttachPoint && point[0] == 0 && point[1] == 0 && point[2] == 0) return -1;
     gMapView.addBeamAt(tileX * 8, tileY * 8, point[1] - originX, originY - point[2], endX + (r2 / 8) % 6 - 3,
                        endY + (r2 / 128) % 6 - 3, endHeight, kind);
     return 1;

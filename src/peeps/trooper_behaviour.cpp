@@ -92,25 +92,6 @@ bool playedThrough(PeepRecord& p, int32_t action) {
     return p.sprite.finished != 0;
 }
 
-// A beam light for this frame from the attach point 0 of the peep's
-// current image, at (originX, originY) of the image, to the aim point.
-// Only the view's generator is drawn, and only while the view's lights
-// are on: what one machine shows never reaches the simulation. Now and
-// then the beam flickers out or wavers round the aim point.
-void addGunLight(const PeepRecord& p, int32_t originX, int32_t originY, int32_t endX, int32_t endY, int32_t endZ,
-                 int32_t kind) {
-    if (gMapView.lightEffects == 0) return;
-    int32_t jitter = static_cast<int32_t>(gPresentationRandom.next() & 0x7fff);
-    if (jitter % 5 == 3) return;
-    int64_t phase = (static_cast<int64_t>(p.randomValue) + gGameMode.gameTick) % 50;
-    if (phase < 0) phase += 50;
-    if (phase > 10) jitter = 0;
-    const int32_t image = static_cast<int32_t>(p.sprite.image);
-    const int16_t* point = gGfxManager.getAttachPoint(p.sprite.spriteSet, image > 0 ? image - 1 : 0, 0);
-    gMapView.addBeamAt(p.tileX * 8, p.tileY * 8, point[1] - originX, originY - point[2], endX + (jitter / 8) % 6 - 3,
-                       endY + (jitter / 128) % 6 - 3, endZ, kind);
-}
-
 void removeMarker(PeepRecord& p) {
     FlyRecord* marker = gFlyPool.flyInSlot(p.markerFly);
     if (marker != nullptr && marker->serial == p.markerSerial) marker->state = FLY_REMOVED;
@@ -260,7 +241,7 @@ void runFiring(PeepRecord& p, const TrooperDef& def) {
     const double bearing = Geometry::bearingBetweenPoints(p.tileX * 8, p.tileY * 8, aimX, aimY);
     p.sprite.setPropertyFromAngle(PROP_TARGET_FACING, static_cast<float>(bearing));
     if (p.sprite.facing != p.sprite.targetFacing) return;
-    addGunLight(p, def.beamOriginX, def.beamOriginY, aimX, aimY, p.attackTargetZ, def.beamStyle);
+    p.addGunLight(def.beamOriginX, def.beamOriginY, aimX, aimY, p.attackTargetZ, def.beamStyle, false);
     p.hitTarget(def.damage);
 }
 
