@@ -72,10 +72,6 @@ bool within3Tiles(const PeepRecord& a, const PeepRecord& b) {
     return std::abs(a.tileX - b.tileX) <= 3 && std::abs(a.tileY - b.tileY) <= 3;
 }
 
-// The point d pixels in front of an 8-way facing.
-constexpr int32_t FRONT_DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int32_t FRONT_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
 // Killed: the dying action once (the path dropped with it); true while
 // dying, with finished set once it has played.
 bool runWorkerDeath(PeepRecord& p, bool* finished) {
@@ -432,8 +428,8 @@ void orgeVolley(PeepRecord& p) {
     }
     if (target && p.sprite.frame == FRAME_SHOT && p.creatureStage == 0) {
         const int32_t f = p.facing8() & 7;
-        const int32_t x = p.pixelX + FRONT_DX[f] * VOLLEY_FRONT;
-        const int32_t y = p.pixelY + FRONT_DY[f] * VOLLEY_FRONT;
+        const int32_t x = p.pixelX + TILE_DIRECTION_DX[f] * VOLLEY_FRONT;
+        const int32_t y = p.pixelY + TILE_DIRECTION_DY[f] * VOLLEY_FRONT;
         for (int32_t k = 0; k < VOLLEY_FLIES; ++k) {
             const int32_t fly = gFlyPool.createFly(p.owner, x, y, VOLLEY_HEIGHT, p.attackTargetX, p.attackTargetY,
                                                    p.attackTargetZ, VOLLEY_FLY, 0);

@@ -66,19 +66,6 @@ protected:
                 baseDistance(X + dx, Y + dy) = static_cast<int16_t>(1 + std::max(std::abs(dx), std::abs(dy)));
         }
     }
-    static int32_t place(int32_t kind, int32_t x, int32_t y, int32_t owner = 0) {
-        const int32_t s = SmallWorld::placePeep(kind, x, y, owner);
-        EXPECT_NE(s, 0);
-        peep(s).state = PEEP_LIVE;
-        return s;
-    }
-    // The main cursor gives these values, in order.
-    static void scriptRandom(std::initializer_list<int16_t> values) {
-        const int16_t* v = values.begin();
-        gRandomTable.mainValue = v[0];
-        for (size_t i = 1; i < values.size(); ++i) gRandomTable.values[i - 1] = v[i];
-        gRandomTable.mainCursor = 0;
-    }
     static int32_t heard(int32_t type) { return gSoundEffectManager.slots[type].requestCount; }
     static int32_t liveOfKind(int32_t kind) {
         int32_t n = 0;

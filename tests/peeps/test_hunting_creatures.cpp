@@ -51,19 +51,6 @@ protected:
             for (int32_t i = x; i < x + size; ++i)
                 if (MapView::isOnMap(i, j) != 0) gMapGrid.baseDistance[1][SmallWorld::slot(i, j)] = value;
     }
-    static int32_t place(int32_t kind, int32_t x, int32_t y, int32_t owner = 0) {
-        const int32_t s = SmallWorld::placePeep(kind, x, y, owner);
-        EXPECT_NE(s, 0);
-        peep(s).state = PEEP_LIVE;
-        return s;
-    }
-    // The main cursor gives these values, in order.
-    static void scriptRandom(std::initializer_list<int16_t> values) {
-        const int16_t* v = values.begin();
-        gRandomTable.mainValue = v[0];
-        for (size_t i = 1; i < values.size(); ++i) gRandomTable.values[i - 1] = v[i];
-        gRandomTable.mainCursor = 0;
-    }
     static void update(int32_t slot) { peep(slot).updateByKind(slot); }
     // A live structure with its centre, as the placement leaves it.
     StructureRecord& structure(int32_t slot, int32_t type, int32_t owner, int32_t x, int32_t y) {

@@ -12,6 +12,7 @@
 #include "peeps/peep_splash.h"
 #include "platform/bytes.h"
 #include "session/game_session.h"
+#include "support/scripted_random.h"
 
 namespace {
 
@@ -295,13 +296,6 @@ TEST_F(SocialIconTest, AnOutingTowardsAPeepOffTheRosterIsRefused) {
 
 // ---- Splashes ------------------------------------------------------------------------------
 
-void scriptRandom(std::initializer_list<int16_t> values) {
-    const int16_t* v = values.begin();
-    gRandomTable.mainValue = v[0];
-    for (size_t i = 1; i < values.size(); ++i) gRandomTable.values[i - 1] = v[i];
-    gRandomTable.mainCursor = 0;
-}
-
 std::vector<const FlyRecord*> splashes() {
     std::vector<const FlyRecord*> out;
     for (int32_t s = 1; s < FLY_SLOTS; ++s) {
@@ -316,7 +310,7 @@ TEST_F(PeepDrawTest, ASmallPeepSplashesOnceInThreeOfFourRestarts) {
     gMapGrid.tileFlags[p.cell] |= TILE_SPLASH_GROUND;
     // Restart value, then the value whose remainder by 4 decides; a new fly
     // takes one value of its own (9).
-    scriptRandom({5, 0, 5, 1, 9, 5, 2, 9, 5, 3, 9});
+    support::scriptMainRandom({5, 0, 5, 1, 9, 5, 2, 9, 5, 3, 9});
     size_t made = 0;
     for (int32_t restart = 0; restart < 4; ++restart) {
         p.slimeCountdown = 0;
@@ -350,7 +344,7 @@ TEST_F(PeepDrawTest, ALargePeepSplashesThreeTimesWithinTwelvePixels) {
     // spread: 0 gives (-12, -12), 5904 = 23 x 256 + 16 gives (-12, 11), 23
     // gives (11, -12).
     // Each new fly takes one value of its own (9).
-    scriptRandom({0, 1, 0, 9, 5904, 9, 23, 9});
+    support::scriptMainRandom({0, 1, 0, 9, 5904, 9, 23, 9});
     p.slimeCountdown = 0;
     p.runSplashCountdown();
     const std::vector<const FlyRecord*> made = splashes();

@@ -41,13 +41,6 @@ protected:
         s.linkSerials[1] = counter.serial;
         return counter;
     }
-    // The main cursor gives these values, in order.
-    static void scriptRandom(std::initializer_list<int16_t> values) {
-        const int16_t* v = values.begin();
-        gRandomTable.mainValue = v[0];
-        for (size_t i = 1; i < values.size(); ++i) gRandomTable.values[i - 1] = v[i];
-        gRandomTable.mainCursor = 0;
-    }
     // Needs that want nothing.
     static void content(PeepRecord& p) {
         p.health = 10000;
