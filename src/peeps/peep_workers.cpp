@@ -17,6 +17,7 @@
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/tile_direction.h"
 #include "world/vegetation_manager.h"
 
 namespace {
