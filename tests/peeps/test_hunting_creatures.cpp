@@ -165,6 +165,8 @@ TEST_F(HuntingTest, TheProtoraptorEatsItsChickenAndAFallenOneLetsItsChickenGo) {
     EXPECT_NE(s.activity, 5103);
     EXPECT_EQ(s.sprite.action, 6);
     EXPECT_EQ(peep(other).activity, 17) << "the chicken's own behaviour frees it";
+    update(other);
+    EXPECT_EQ(peep(other).activity, 1) << "and does, on its next step";
 
     // A chicken whose slot went to another peep is not the one eaten.
     const int32_t third = place(PROTORAPTOR, X + 10, Y);
@@ -175,7 +177,7 @@ TEST_F(HuntingTest, TheProtoraptorEatsItsChickenAndAFallenOneLetsItsChickenGo) {
     t.sprite.setProperty(PROP_ACTION, 4);
     t.sprite.finished = 1;
     update(third);
-    EXPECT_EQ(peep(other).activity, 17);
+    EXPECT_EQ(peep(other).activity, 1) << "not eaten";
     EXPECT_EQ(t.activity, 16);
 }
 
