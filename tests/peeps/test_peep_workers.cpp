@@ -77,6 +77,22 @@ protected:
 
 // ---- Scavenger robot ------------------------------------------------------------------
 
+TEST_F(WorkerTest, APlacedBunkerLeavesItsBottomRowOpenForItsScavenger) {
+    world().seeAll(1);
+    const int32_t slot = SmallWorld::build(27, 1, X - 12, Y - 12);
+    ASSERT_NE(slot, 0);
+    const StructureRecord& bunker = gStructureManager.records[slot];
+    for (int32_t dx = 0; dx < 8; ++dx) {
+        EXPECT_NE(SmallWorld::flags(bunker.tileX + dx, bunker.tileY + 6) & TILE_STRUCTURE_SOLID, 0u) << dx;
+        EXPECT_EQ(SmallWorld::flags(bunker.tileX + dx, bunker.tileY + 7) & TILE_STRUCTURE_SOLID, 0u) << dx;
+    }
+    // Its robot at the home tile the bunker gives it walks out and back.
+    PeepRecord& robot = worker(SCAVENGER, bunker.tileX + 4, bunker.tileY + 7, 1);
+    EXPECT_NE(robot.walkTo(X + 6, Y + 4), 0) << "out";
+    PeepRecord& other = worker(SCAVENGER, X + 6, Y + 4, 1);
+    EXPECT_NE(other.walkTo(bunker.tileX + 4, bunker.tileY + 7), 0) << "in";
+}
+
 TEST_F(WorkerTest, AScavengerFetchesCrystalsHomeAndGoesBackIn) {
     world().seeAll(1);
     StructureRecord& bunker = structure(5, 27, X - 12, Y - 12);

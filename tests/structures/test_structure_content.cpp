@@ -216,7 +216,8 @@ TEST_F(StructureContent, OnlyMarkersAnnexesAndAlienStructuresStayOutOfTheBaseDis
     for (int32_t t = 1; t <= STRUCTURE_TYPE_LAST; ++t) {
         const StructureTypeDef* d = structureTypeDef(t);
         if (d == nullptr) continue;
-        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : 0) << t;
+        // The scavenger bunker (27) keeps its bottom row open for its robot.
+        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : 0) << t;
     }
 }
 
