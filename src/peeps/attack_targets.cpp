@@ -34,8 +34,6 @@ constexpr int32_t GUARD_CHECK_STEPS = 20;
 constexpr int32_t ENEMY_SEARCH_LEVELS = 12;
 constexpr int32_t ORDER_GUARD = 59;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 // The target's record while it still carries the serial and is not dead.
 WorldObject* liveTarget(int32_t kind, int32_t index, uint32_t serial) {
     if (index == 0) return nullptr;

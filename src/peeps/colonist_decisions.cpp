@@ -44,8 +44,6 @@ constexpr int8_t BRIDGE_WAYPOINTS[8][2] = {{1, 1}, {6, 1}, {12, 1}, {12, 6}, {12
 // The tiles beside a plant a staring colonist may stand on.
 constexpr int8_t SIDE_TILES[4][2] = {{0, -1}, {1, 0}, {-1, 0}, {0, 1}};
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 bool ownerHasAir(int32_t owner) {
     const PlayerRecord* p = gGameSession.player(owner);
     return p != nullptr && (p->airReserve != 0 || p->domesWithAir != 0);

@@ -54,8 +54,6 @@ constexpr int32_t ACTION_SUITED_WEEDING = 60;
 constexpr int32_t ACTION_SKIP_START = 87;
 constexpr int32_t ACTION_SKIP = 88;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 bool hasNoAir(int32_t owner) {
     const PlayerRecord* p = gGameSession.player(owner);
     return p != nullptr && p->airReserve == 0 && p->domesWithAir == 0;
@@ -64,12 +62,6 @@ bool hasNoAir(int32_t owner) {
 bool inConversationActivity(const PeepRecord& p) {
     const int32_t a = p.activity;
     return (a >= ACTIVITY_SOCIAL && a <= ACTIVITY_SOCIAL_TALK) || a >= ACTIVITY_MEETING_WALK || p.forcedMeeting == 1;
-}
-
-// A cell outside: no structure on it, or no structure floor.
-bool isOutdoorCell(int32_t cell) {
-    if (!isMapCell(cell)) return true;
-    return gMapGrid.structureIndex[cell] == 0 || (gMapGrid.tileFlags[cell] & TILE_STRUCTURE_FLOOR) == 0;
 }
 
 bool hasLitter(int32_t cell) {

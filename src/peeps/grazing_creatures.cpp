@@ -108,8 +108,6 @@ constexpr int32_t HIDDEN_FAR_LEVEL = 42;
 constexpr int32_t HIDDEN_FIRST_STEPS = 20;
 constexpr int32_t HIDDEN_SINK_BELOW = 12;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 int32_t nextRandom() { return gRandomTable.next(); }
 
 // The peep a slot and serial name, while it is live and not killed.

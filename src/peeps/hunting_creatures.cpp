@@ -131,8 +131,6 @@ constexpr int32_t RAID_WALK_TICKS = 32;
 constexpr int32_t RAID_HIDE_TICKS = 240;
 constexpr int32_t RAID_RETRY_TICKS = 20;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 int32_t baseDistanceAt(int32_t cell) { return isMapCell(cell) ? gMapGrid.baseDistance[1][cell] : 0; }
 
 // The structure a slot and serial name while it is live (neither free nor

@@ -19,8 +19,6 @@ constexpr int32_t BRIDGE_TYPE = 35;
 constexpr int32_t CORRIDOR_TYPE = 93;
 constexpr int32_t ACTION_WALK = 1;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 }  // namespace
 
 void PeepRecord::updateByKind(int32_t slot) {

@@ -27,9 +27,8 @@ constexpr int32_t COMMAND_IN_GAIT = 101;
 constexpr int32_t VISIBILITY_COUNTDOWN_WORD = 2;
 constexpr uint16_t ACTIVITY_MEETING_TALK = 10002;
 
-// A cell the per-cell maps may be indexed with. A record parked off the
-// map (a body in cold storage at tile (0, 0)) has none.
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
+// A record parked off the map (a body in cold storage at tile (0, 0)) has
+// no cell the per-cell maps may be indexed with.
 bool standsOnMap(const PeepRecord& r) { return MapView::isOnMap(r.tileX, r.tileY) != 0 && isMapCell(r.cell); }
 
 bool isPlayer(int32_t p) { return p >= 0 && p < PLAYER_RECORDS; }

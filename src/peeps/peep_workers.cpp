@@ -32,7 +32,6 @@ constexpr int32_t ACTION_CLEANING = 76;
 
 constexpr uint32_t HARMFUL_GROUND = 0x40000000u;
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
 bool isPlayer(int32_t p) { return p >= 0 && p < PLAYER_RECORDS; }
 
 StructureRecord* liveStructure(int32_t slot, uint32_t serial) {

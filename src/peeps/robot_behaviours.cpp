@@ -32,8 +32,6 @@ constexpr int32_t YIELD[7] = {1, 0, 1, 0, 1, 0, 1};
 constexpr int32_t STEP_DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t STEP_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 void faceCurrent(AnimatedSprite& s) { s.targetFacing = s.facing; }
 bool facesTarget(const AnimatedSprite& s) { return s.facing == s.targetFacing; }
 // The code of the opposite of a 16-way facing 60-75.

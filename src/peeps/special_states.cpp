@@ -95,15 +95,7 @@ constexpr int16_t SPREAD_BEAMS[6][4] = {
 // The second phrase after phrase 526, by the litter count 40, 60, ... 200.
 constexpr int16_t LITTER_LEVEL_PHRASES[9] = {163, 165, 167, 169, 170, 171, 172, 173, 174};
 
-bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
-
 bool isLocalPlayers(const PeepRecord& p) { return p.owner == gMultiplayerManager.localPlayer; }
-
-// No structure on the cell, or no structure floor there.
-bool isOutdoorCell(int32_t cell) {
-    if (!isMapCell(cell)) return true;
-    return gMapGrid.structureIndex[cell] == 0 || (gMapGrid.tileFlags[cell] & TILE_STRUCTURE_FLOOR) == 0;
-}
 
 // The facing the peep turns to: the bearing from its tile's centre.
 void aimAt(PeepRecord& p, int32_t x, int32_t y) {

@@ -15,6 +15,8 @@
 constexpr int32_t MAP_SIZE = 500;
 constexpr int32_t MAP_ROWS = 500;
 constexpr int32_t MAP_TILE_COUNT = 125500;
+// A cell index that names a tile of the grid (cell 0 stands for none).
+constexpr bool isMapCell(int32_t cell) { return cell > 0 && cell < MAP_TILE_COUNT; }
 constexpr int32_t SPRITE_LAYER_COUNT = 4;
 // Players 0 (creatures and neutrals) to 4.
 constexpr int32_t MAP_PLAYERS = 5;
@@ -505,3 +507,8 @@ private:
 
 extern MapGrid gMapGrid;
 
+// A cell outside: off the grid, no structure on it, or no structure floor.
+inline bool isOutdoorCell(int32_t cell) {
+    if (!isMapCell(cell)) return true;
+    return gMapGrid.structureIndex[cell] == 0 || (gMapGrid.tileFlags[cell] & TILE_STRUCTURE_FLOOR) == 0;
+}
