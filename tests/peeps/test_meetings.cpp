@@ -16,6 +16,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "support/meeting_setup.h"
 #include "use_fixture.h"
 
 namespace {
@@ -45,18 +46,7 @@ protected:
     }
     // Both have arrived at their meeting: a is the active side.
     static void meet(PeepRecord& a, PeepRecord& b, int32_t kindA, int32_t kindB) {
-        a.meetingKind = static_cast<int16_t>(kindA);
-        b.meetingKind = static_cast<int16_t>(kindB);
-        a.futureMeetingPeep = b.slot;
-        a.futureMeetingSerial = b.serial;
-        b.futureMeetingPeep = static_cast<int16_t>(-a.slot);
-        b.futureMeetingSerial = a.serial;
-        a.meetingPartner = b.slot;
-        a.meetingPartnerSerial = b.serial;
-        b.meetingPartner = a.slot;
-        b.meetingPartnerSerial = a.serial;
-        a.activity = b.activity = MEETING_START;
-        a.resumeActivity = b.resumeActivity = ACTIVITY_IDLE;
+        support::setMeetingAtStart(a, b, kindA, kindB);
     }
     static void step(PeepRecord& p) {
         ColonistTick t;

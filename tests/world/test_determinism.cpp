@@ -125,6 +125,7 @@
 #include "support/call_log.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
+#include "support/meeting_setup.h"
 #include "support/small_world.h"
 #include "support/test_structure_types.h"
 #include "structures/structure_manager.h"
@@ -542,21 +543,6 @@ bool isEncounterPeep(int32_t s) {
     return std::find(std::begin(gEncounters.peeps), std::end(gEncounters.peeps), s) != std::end(gEncounters.peeps);
 }
 
-void setMeeting(PeepRecord& a, PeepRecord& b, int32_t kindA, int32_t kindB) {
-    a.meetingKind = static_cast<int16_t>(kindA);
-    b.meetingKind = static_cast<int16_t>(kindB);
-    a.futureMeetingPeep = b.slot;
-    a.futureMeetingSerial = b.serial;
-    b.futureMeetingPeep = static_cast<int16_t>(-a.slot);
-    b.futureMeetingSerial = a.serial;
-    a.meetingPartner = b.slot;
-    a.meetingPartnerSerial = b.serial;
-    b.meetingPartner = a.slot;
-    b.meetingPartnerSerial = a.serial;
-    a.resumeActivity = b.resumeActivity = 1;
-    a.activity = b.activity = 10001;
-}
-
 void encountersTick(int32_t t) {
     PeepManager& m = gPeepManager;
     EncounterScript& e = gEncounters;
@@ -584,12 +570,12 @@ void encountersTick(int32_t t) {
     for (int32_t i = 0; i < 8; ++i) p[i] = &m.peeps[e.peeps[i]];
     if (t == 12) {
         // The quarrel of a provoker and its victim.
-        setMeeting(*p[0], *p[1], 5, 16);
+        support::setMeetingAtStart(*p[0], *p[1], 5, 16);
         p[1]->pendingLine = 50;
         // The chat: a greeting, an answer, then the invitation to a drink.
         m.startChat(p[2]->slot, p[3]->slot, 0);
         p[2]->lineQueue[2] = 5001;
-        setMeeting(*p[2], *p[3], 21, 22);
+        support::setMeetingAtStart(*p[2], *p[3], 21, 22);
         // The seated pair at the bay's seats.
         for (int32_t i : {4, 5}) {
             p[i]->activity = 82;
