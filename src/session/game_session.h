@@ -17,6 +17,11 @@ constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
 constexpr int32_t PLAYER_KIND_COMPUTER = 3;
 
 constexpr int32_t PLAYER_RECORDS = 5;
+// The player every decision "for the local player" is made for, so that
+// both machines of a network game decide alike: player 1, the local player
+// of every one-player game. What only shows (a phrase, a sound) stays with
+// the machine's own local player.
+constexpr int32_t MISSION_PLAYER = 1;
 // Slots of the record tables; slot 0 of each is never used.
 constexpr int32_t DROID_REQUEST_SLOTS = 1000;
 constexpr int32_t REPAIR_REQUEST_SLOTS = 500;
@@ -86,10 +91,25 @@ struct LedgerRow {
     int32_t expenseYesterday;
 };
 
-// One player's record (players 0-4; 1-4 take part), 61,956 bytes.
+// The computer player's production entries: five words each, which the
+// computer players read and write.
+struct ProductionEntry {
+    uint16_t words[5];
+};
+static_assert(sizeof(ProductionEntry) == 10);
+
+constexpr int32_t PRODUCTION_ENTRY_SLOTS = 500;
+constexpr int32_t REGISTERED_STRUCTURE_SLOTS = 100;
+
+// One player's record (players 0-4; 1-4 take part), 61,956 bytes. The
+// record is stored, checksummed and sent whole, so it holds no pointer and
+// every field keeps the offset the static_asserts below name.
 struct PlayerRecord {
     uint8_t reserved0[4];
-    int32_t wageSettingChosen;  // 1-10, the bridge's finances page
+    // The wage setting chosen on the bridge's finances page (1-10, shown x 5)
+    // and the one last sent to every machine. Both are the bridge page's
+    // local choice and lie outside the checksummed part.
+    int32_t wageSettingChosen;
     int32_t wageSettingSent;
     uint8_t reserved12[80];
     // From offset 92 on the record is checksummed.
@@ -98,10 +118,12 @@ struct PlayerRecord {
     // The stored layout gives neither a place; they take these spare words.
     int32_t buildCounter;
     int32_t landingWord;
-    int32_t tickTally100;  // cleared every tick
-    int32_t word104;       // 2,000 at the start of a game
+    // Tallies the subsystems raise during a tick; the world tick clears
+    // them before the simulation upkeep of every tick.
+    int32_t tickTally;
+    int32_t gameStartWordA;  // 2,000 at the start of a game
     uint8_t reserved108[4];
-    int32_t tickTallies112[3];  // cleared every tick
+    int32_t tickTallies[3];
     // The goods in the player's warehouses by kind 0-22 (computer players);
     // the two words after them are cleared with them.
     int32_t warehouseStockTotals[25];
@@ -109,21 +131,27 @@ struct PlayerRecord {
     // tallies that peeps raise and flies read.
     int32_t playerNotes[25];
     int32_t gas;
-    uint16_t structureFlag328;
+    uint16_t structureFlagForColonists;  // set by structure behaviour, tested by colonists
+    // 1 at the start of a game when the player owns a structure of type
+    // 108; the interface toggles it through a chore.
     uint16_t structureDisplayToggle;
     uint8_t reserved332[8];
+    // Attacks seen this tick, cleared every tick with the tallies above.
     int32_t attacksSeenThisTick[2];
-    int32_t word348;
-    int32_t word352;
+    int32_t gameStartWordB;  // 0 at the start of a game
+    int32_t gameStartWordC;  // 0 at the start of a game
     uint8_t reserved356[12];
-    int32_t tickTally368;
+    int32_t attackTallyThisTick;
     uint8_t reserved372[8];
-    int32_t word380;  // 2 at the start of a game
+    int32_t gameStartWordD;  // 2 at the start of a game
     uint8_t reserved384[4];
-    int32_t standDown;  // non-zero: the computer player decides nothing
+    // While not 0 the player makes no computer-player decisions and is left
+    // out of the computer players' table; cleared by the question dialog.
+    int32_t standDown;
     int32_t credits;
-    // The settlement's damage as the advisor announces it: the repair
-    // requests kept by the last sort over the structures tallied.
+    // The repair tallies of the last repair sort: the requests it kept,
+    // which the advisor announces as the settlement's damage, and of those
+    // the requests for robots.
     uint16_t baseDamage;
     uint16_t robotRepairTally;
     // Live structures with hit points that are not interior, counted anew
@@ -147,7 +175,7 @@ struct PlayerRecord {
     uint16_t conditionAverage;
     uint16_t conditionMinimum;
     uint16_t conditionStatus;  // 3 while a structure is below full strength
-    uint16_t choreFlag55466;
+    uint16_t choreHandlerFlag;  // set by a chore handler
     GoodsPrice goodsPrices[14];
     // The building tick's other per-tick counters, cleared at its start for
     // the tick's structures to fill, and the two it carries over from them.
@@ -179,53 +207,62 @@ struct PlayerRecord {
     int16_t powerStationManned;
     int16_t sunAngle;
     uint8_t reserved55568[40];
-    // Per goods kind: trading buys below the first level and sells above
-    // the second; -1 and -11 at the start of a game switch it off.
+    // Limit A and limit B per goods kind: trading buys below the first and
+    // the cargo jobs keep the second back (a surplus lies above it). The
+    // start of a game sets kinds 0-13 to 65,535 and 65,525, which read as
+    // -1 and -11 here and switch both off.
     int16_t buyBelowLevel[35];
     int16_t sellAboveLevel[35];
     uint16_t powerBalanceWord;
-    uint16_t developerCounter;
-    int32_t wageRate;
-    uint16_t periodicPick;
-    uint16_t ticksSincePeriodicPick;
+    uint16_t developerCounter;  // lowered by the developer panel; 8 at the start of a game
+    int32_t wageRate;  // in force, set on every machine by CHORE_SET_PLAYER_VALUE
+    uint16_t periodicPick;  // 0-12, drawn every 1,200 ticks
+    uint16_t ticksSincePeriodicPick;  // 0-1,199
     // The colonist roster: peep slots (0 empty) and their serials.
     int16_t roster[ROSTER_SLOTS];
     uint32_t rosterSerials[ROSTER_SLOTS];
-    int32_t surveyProgress;  // 0-500
-    int32_t surveyHourStamp;
-    int32_t surveyDayStamp;
+    int32_t surveyProgress;  // 0-500 (500 finished)
+    int32_t surveyHourStamp;  // -1 never started
+    int32_t surveyDayStamp;   // -1 never started
     int32_t surveyTallies[20];
     uint8_t reserved56092[12];
     int32_t playerKind;  // 0 a person, 2 the alien hive, 3 another computer player
-    uint8_t computerValues56108[144];
-    uint16_t registeredStructures[100];
+    // The computer player's own values, whose fields the computer players
+    // name.
+    uint8_t computerPlayerValuesA[144];
+    uint16_t registeredStructures[REGISTERED_STRUCTURE_SLOTS];
     int32_t registeredStructureCount;
     int32_t registeredListStart;
-    uint8_t computerValues56460[128];
+    uint8_t computerPlayerValuesB[128];
     int32_t rebuildOverride;
     uint8_t reserved56592[8];
     // The tile of the player's structure destroyed last.
     int32_t lastDestroyedStructureX;
     int32_t lastDestroyedStructureY;
     uint8_t reserved56608[32];
-    uint16_t productionEntries[500][5];
+    ProductionEntry productionEntries[PRODUCTION_ENTRY_SLOTS];
     int32_t productionEntryCount;
     int32_t rebuildAllowance;
     int32_t reserved61648;
     int32_t rebuildTurnCounter;
+    // 1 after bought goods were stored; the trade craft reads and clears it.
     uint16_t boughtGoodsDelivered;
-    uint16_t tickFlags61658[2];
+    // Flags raised by colonist and creature behaviour during a tick,
+    // cleared every tick.
+    uint16_t peepTickFlags[2];
     uint16_t reserved61662;
+    // The computer player's home structure (for player 3 the bridge that
+    // replaced its bridge site).
     int32_t homeStructure;
     uint32_t homeStructureSerial;
-    uint16_t creatureTickFlag;
+    uint16_t creatureTickFlag;  // raised by creature behaviour, cleared every tick
     uint16_t reserved61674;
     int32_t threat;  // 0-10
     int32_t attacksSuffered;
     int32_t breedingAims[3];  // creature kinds 53, 54 and 40
     int32_t attackFlag;
     int32_t warLevel;
-    int16_t structureScores[10];
+    int16_t structureScores[10];  // 0-10 each
     // The air the settlement breathes (full scale 360,000).
     int32_t airReserve;
     // Grows by 10 every tenth tick while the power reserve is empty; each
@@ -235,10 +272,10 @@ struct PlayerRecord {
     int32_t airConsumers;     // the breathing peeps, counted by the peep pass
     int32_t airEmptyCounter;  // ticks the air reserve has been empty
     int32_t airNominal;       // the nominal level of the air reserve
-    uint16_t structureCounters61748[2];
+    uint16_t structureCounters[2];
     uint16_t reserved61752;
     int16_t jobReviewCountdown;
-    uint16_t flag61756;
+    uint16_t peepPassFlag;  // raised by the interface and the peep pass
     int16_t tradeCountdown;
     uint16_t jobRanking[20];
     uint16_t tradeTurnsWithoutFood;
@@ -250,26 +287,26 @@ struct PlayerRecord {
     int32_t shortageMarkKind7;
     uint16_t domeCount;   // domes counted this tick by the dome behaviour
     int16_t domesWithAir;  // domes that still hold air
-    uint16_t hoursSincePayday;  // 0-3
-    uint16_t structureFlag61910;
+    uint16_t hoursSincePayday;  // 0-3, the wage counter
+    uint16_t structureFlag;
     // The power the consumers draw (full scale 200,000).
     int32_t powerReserve;
     // Mission statistics read by event conditions and the objective bar.
-    int16_t structureStatistic61916;
+    int16_t structureStatistic;  // raised by structure behaviour
     int16_t missionCharactersFlag;
     // Set to 200 by every fly pass; each piece of litter lowers it.
     int16_t cleanliness;
     int16_t vegetationScore;  // 0-200
     int16_t damageEvents;
-    int16_t statistic61926;
+    int16_t colonistCounterHighest;  // the highest of a per-colonist counter
     int16_t colonistDeaths;
     // Set to 0 by every fly pass; each settled piece of litter counts itself.
     uint16_t litterCount;
     // What the last power balance handed to the consumers; the power
     // reserve loses it (and 5) every tenth tick.
     int32_t powerHandedOut;
-    uint16_t counter61936;
-    uint16_t structureFlag61938;
+    uint16_t structureCounter;
+    uint16_t operatingFlag;  // a structure flag tested before operating
     uint8_t reserved61940[12];
     // The settlement's upkeep as the advisor announces it, in steps of ten
     // percent of the maximum.
@@ -278,36 +315,89 @@ struct PlayerRecord {
 };
 
 constexpr size_t PLAYER_RECORD_BYTES = 61956;
+// The part of each record that the state checksums cover and a
+// resynchronisation compares.
+constexpr size_t PLAYER_RECORD_CHECKED_FROM = 92;
 static_assert(sizeof(PlayerRecord) == PLAYER_RECORD_BYTES);
+static_assert(offsetof(PlayerRecord, wageSettingChosen) == 4);
+static_assert(offsetof(PlayerRecord, wageSettingSent) == 8);
+static_assert(offsetof(PlayerRecord, buildCounter) == PLAYER_RECORD_CHECKED_FROM);
+static_assert(offsetof(PlayerRecord, tickTally) == 100);
+static_assert(offsetof(PlayerRecord, gameStartWordA) == 104);
+static_assert(offsetof(PlayerRecord, tickTallies) == 112);
+static_assert(offsetof(PlayerRecord, warehouseStockTotals) == 124);
+static_assert(offsetof(PlayerRecord, playerNotes) == 224);
+static_assert(offsetof(PlayerRecord, gas) == 324);
+static_assert(offsetof(PlayerRecord, structureFlagForColonists) == 328);
+static_assert(offsetof(PlayerRecord, structureDisplayToggle) == 330);
+static_assert(offsetof(PlayerRecord, attacksSeenThisTick) == 340);
+static_assert(offsetof(PlayerRecord, gameStartWordB) == 348);
+static_assert(offsetof(PlayerRecord, gameStartWordC) == 352);
+static_assert(offsetof(PlayerRecord, attackTallyThisTick) == 368);
+static_assert(offsetof(PlayerRecord, gameStartWordD) == 380);
+static_assert(offsetof(PlayerRecord, standDown) == 388);
 static_assert(offsetof(PlayerRecord, credits) == 392);
+static_assert(offsetof(PlayerRecord, baseDamage) == 396);
+static_assert(offsetof(PlayerRecord, robotRepairTally) == 398);
+static_assert(offsetof(PlayerRecord, structureCount) == 400);
+static_assert(offsetof(PlayerRecord, plantTickCount) == 402);
 static_assert(offsetof(PlayerRecord, kills) == 404);
+static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
 static_assert(offsetof(PlayerRecord, droidRequests) == 408);
+static_assert(offsetof(PlayerRecord, droidRequestList) == 40408);
 static_assert(offsetof(PlayerRecord, droidRequestCount) == 42408);
 static_assert(offsetof(PlayerRecord, repairRequests) == 42412);
+static_assert(offsetof(PlayerRecord, repairList) == 54412);
 static_assert(offsetof(PlayerRecord, repairCount) == 55412);
+static_assert(offsetof(PlayerRecord, powerOutputTotal) == 55416);
+static_assert(offsetof(PlayerRecord, powerDemandTotal) == 55420);
+static_assert(offsetof(PlayerRecord, powerPriority) == 55424);
+static_assert(offsetof(PlayerRecord, classPower) == 55442);
+static_assert(offsetof(PlayerRecord, conditionAverage) == 55460);
+static_assert(offsetof(PlayerRecord, conditionMinimum) == 55462);
+static_assert(offsetof(PlayerRecord, conditionStatus) == 55464);
+static_assert(offsetof(PlayerRecord, choreHandlerFlag) == 55466);
 static_assert(offsetof(PlayerRecord, goodsPrices) == 55468);
-static_assert(offsetof(PlayerRecord, structureCount) == 400);
-static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
 static_assert(offsetof(PlayerRecord, oxygenPlantTicks) == 55524);
 static_assert(offsetof(PlayerRecord, radarPresent) == 55544);
 static_assert(offsetof(PlayerRecord, bridgeCacheSerial) == 55556);
 static_assert(offsetof(PlayerRecord, airAlarmCountdown) == 55560);
 static_assert(offsetof(PlayerRecord, buyBelowLevel) == 55608);
 static_assert(offsetof(PlayerRecord, sellAboveLevel) == 55678);
-static_assert(offsetof(PlayerRecord, powerOutputTotal) == 55416);
-static_assert(offsetof(PlayerRecord, powerPriority) == 55424);
-static_assert(offsetof(PlayerRecord, classPower) == 55442);
+static_assert(offsetof(PlayerRecord, powerBalanceWord) == 55748);
+static_assert(offsetof(PlayerRecord, developerCounter) == 55750);
 static_assert(offsetof(PlayerRecord, wageRate) == 55752);
+static_assert(offsetof(PlayerRecord, periodicPick) == 55756);
+static_assert(offsetof(PlayerRecord, ticksSincePeriodicPick) == 55758);
 static_assert(offsetof(PlayerRecord, roster) == 55760);
 static_assert(offsetof(PlayerRecord, rosterSerials) == 55840);
+static_assert(offsetof(PlayerRecord, surveyProgress) == 56000);
+static_assert(offsetof(PlayerRecord, surveyHourStamp) == 56004);
+static_assert(offsetof(PlayerRecord, surveyDayStamp) == 56008);
+static_assert(offsetof(PlayerRecord, surveyTallies) == 56012);
 static_assert(offsetof(PlayerRecord, playerKind) == 56104);
+static_assert(offsetof(PlayerRecord, computerPlayerValuesA) == 56108);
 static_assert(offsetof(PlayerRecord, registeredStructures) == 56252);
+static_assert(offsetof(PlayerRecord, registeredStructureCount) == 56452);
+static_assert(offsetof(PlayerRecord, registeredListStart) == 56456);
+static_assert(offsetof(PlayerRecord, computerPlayerValuesB) == 56460);
 static_assert(offsetof(PlayerRecord, rebuildOverride) == 56588);
 static_assert(offsetof(PlayerRecord, lastDestroyedStructureX) == 56600);
+static_assert(offsetof(PlayerRecord, lastDestroyedStructureY) == 56604);
 static_assert(offsetof(PlayerRecord, productionEntries) == 56640);
+static_assert(offsetof(PlayerRecord, productionEntryCount) == 61640);
+static_assert(offsetof(PlayerRecord, rebuildAllowance) == 61644);
+static_assert(offsetof(PlayerRecord, rebuildTurnCounter) == 61652);
 static_assert(offsetof(PlayerRecord, boughtGoodsDelivered) == 61656);
+static_assert(offsetof(PlayerRecord, peepTickFlags) == 61658);
 static_assert(offsetof(PlayerRecord, homeStructure) == 61664);
+static_assert(offsetof(PlayerRecord, homeStructureSerial) == 61668);
+static_assert(offsetof(PlayerRecord, creatureTickFlag) == 61672);
+static_assert(offsetof(PlayerRecord, threat) == 61676);
 static_assert(offsetof(PlayerRecord, attacksSuffered) == 61680);
+static_assert(offsetof(PlayerRecord, breedingAims) == 61684);
+static_assert(offsetof(PlayerRecord, attackFlag) == 61696);
+static_assert(offsetof(PlayerRecord, warLevel) == 61700);
 static_assert(offsetof(PlayerRecord, structureScores) == 61704);
 static_assert(offsetof(PlayerRecord, airReserve) == 61724);
 static_assert(offsetof(PlayerRecord, powerDeficit) == 61728);
@@ -315,51 +405,102 @@ static_assert(offsetof(PlayerRecord, lastPowerDemand) == 61732);
 static_assert(offsetof(PlayerRecord, airConsumers) == 61736);
 static_assert(offsetof(PlayerRecord, airEmptyCounter) == 61740);
 static_assert(offsetof(PlayerRecord, airNominal) == 61744);
+static_assert(offsetof(PlayerRecord, structureCounters) == 61748);
+static_assert(offsetof(PlayerRecord, jobReviewCountdown) == 61754);
+static_assert(offsetof(PlayerRecord, peepPassFlag) == 61756);
+static_assert(offsetof(PlayerRecord, tradeCountdown) == 61758);
+static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
+static_assert(offsetof(PlayerRecord, tradeTurnsWithoutFood) == 61800);
+static_assert(offsetof(PlayerRecord, peepPassCounter) == 61802);
+static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
+static_assert(offsetof(PlayerRecord, vegetationWarningStep) == 61806);
+static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
+static_assert(offsetof(PlayerRecord, tradeTurnsShortOfKind7) == 61896);
+static_assert(offsetof(PlayerRecord, shortageMarkKind7) == 61900);
 static_assert(offsetof(PlayerRecord, domeCount) == 61904);
 static_assert(offsetof(PlayerRecord, domesWithAir) == 61906);
-static_assert(offsetof(PlayerRecord, powerHandedOut) == 61932);
-static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
-static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
-static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
 static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
+static_assert(offsetof(PlayerRecord, structureFlag) == 61910);
 static_assert(offsetof(PlayerRecord, powerReserve) == 61912);
-static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
+static_assert(offsetof(PlayerRecord, structureStatistic) == 61916);
 static_assert(offsetof(PlayerRecord, cleanliness) == 61920);
+static_assert(offsetof(PlayerRecord, vegetationScore) == 61922);
+static_assert(offsetof(PlayerRecord, damageEvents) == 61924);
+static_assert(offsetof(PlayerRecord, colonistCounterHighest) == 61926);
+static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
 static_assert(offsetof(PlayerRecord, litterCount) == 61930);
+static_assert(offsetof(PlayerRecord, powerHandedOut) == 61932);
+static_assert(offsetof(PlayerRecord, structureCounter) == 61936);
+static_assert(offsetof(PlayerRecord, operatingFlag) == 61938);
 static_assert(offsetof(PlayerRecord, baseMaintenance) == 61952);
+static_assert(offsetof(PlayerRecord, baseMaintenanceMax) == 61954);
 
-// The session tail after the five records, 87,420 bytes.
+// The game option words, numbered as the missions number them: 0-16 lie
+// in the session tail's option array, 17 and 18 in two tail words of their
+// own (`GameSession::gameOption` reaches all of them). The start of a game
+// sets them, mission actions and the developer panel change them; each is
+// named after what reads it.
+enum GameOptionWord : int32_t {
+    GAME_OPTION_VEGETATION_FIRST = 0,   // read by the vegetation update
+    GAME_OPTION_LAVA_BEETLE_RATE = 1,   // 0-2: spawn points reset to 8,000, 4,000 or 2,000 ticks
+    GAME_OPTION_CREATURE_SPAWNING = 2,  // read by the creature update
+    GAME_OPTION_VEGETATION_SECOND = 3,  // read by the vegetation update
+    GAME_OPTION_RODENTS_TARGETABLE = 4, // read by the defence target searches
+    GAME_OPTION_METEOR_SHOWERS = 5,     // days between meteor showers, 0 none
+    GAME_OPTION_DEVELOPER = 6,          // only the developer panel sets it
+    GAME_OPTION_LATE_PLAYERS = 7,       // players 3 and 4 age, behave and decide
+    GAME_OPTION_STRUCTURE_SIGHT = 8,    // read by the structures' sight
+    GAME_OPTION_HIVE_PLAYER = 9,        // player 2's computer player decides
+    GAME_OPTION_CLICKS_IGNORED = 10,    // the interface ignores clicks on structures and peeps
+    GAME_OPTION_FOLLOW_HOSTS = 11,      // the view follows the hosts
+    GAME_OPTION_PLAYER0_ATTACKS_PLAYER3 = 12,  // read by the target searches
+    GAME_OPTION_PLAYER1_ATTACKS_PLAYER3 = 13,  // read by the target searches
+    GAME_OPTION_UNREAD = 14,            // set by missions, read by nothing
+    GAME_OPTION_VEGETATION_THIRD = 15,  // read by the vegetation update
+    GAME_OPTION_AVAILABILITY = 16,      // build availability settings of 2 allow their items
+    GAME_OPTION_VEGETATION_FOURTH = 17, // read by the vegetation update and the event evaluator
+    GAME_OPTION_COLONIST_NEEDS = 18,    // read by the colonist needs pass
+};
+constexpr int32_t GAME_OPTION_ARRAY_WORDS = 17;
+constexpr int32_t GAME_OPTION_WORDS = 19;
+
+// The session tail after the five records, 87,420 bytes; stored and sent
+// whole like the records.
 struct SessionTail {
-    // Bytes 0-155 lie outside the checksummed part; word 1 is cleared at
-    // the start of a game.
-    uint32_t unchecked[39];
+    // Bytes 0-155 lie outside the checksummed part.
+    uint32_t reserved0;
+    uint32_t gameStartClearedA;  // cleared at the start of a game
+    uint32_t reserved8[37];
     uint8_t reserved156[8];
     int32_t hour;  // 0-23
     int32_t day;
     uint32_t reserved172;
-    uint32_t dayChanged;
-    uint32_t hourChanged;
+    uint32_t dayChanged;   // 1 during the tick in which the day advanced
+    uint32_t hourChanged;  // 1 during the tick in which the hour advanced
     // The path finder's relabel throttle: the calls left to the next
     // relabel that may be served.
     int32_t zoneRelabelCountdown;
-    uint32_t sessionTicks;
-    uint32_t word192;
-    uint32_t vegetationUpkeep196;
-    uint32_t word200;  // 5 at the start of a game
-    uint32_t vegetationUpkeep204;
+    uint32_t sessionTicks;  // every call of the scheduler
+    uint32_t gameStartClearedB;  // cleared at the start of a game
+    uint32_t vegetationUpkeepA;
+    uint32_t gameStartFive;  // 5 at the start of a game
+    uint32_t vegetationUpkeepB;
+    // 1 during the ticks at cycle steps 1, 51, 101 and 151 and after the
+    // events are re-armed: the event evaluator's per-tick pass runs only then.
     uint32_t missionArmed;
     uint32_t networkGameWord;
     uint32_t reserved216;
     uint32_t playerSlotMap[6];  // the network slot playing player n; 9 nobody
     uint8_t reserved244[3016];
-    uint32_t word3260;
-    uint8_t reserved3264[24];
+    uint32_t gameStartClearedC;  // cleared at the start of a game
+    uint8_t reserved3264[20];
+    uint32_t gameStartClearedD;  // cleared at the start of a game
     uint8_t tradeList[35][2];  // (buyable, sellable) goods kinds
     int16_t tradeListCount;
     uint32_t ticksInQuarter;
     uint32_t ticksInHour;
     uint32_t ticksInDay;
-    uint32_t upkeepWords3372[4];
+    uint32_t mapAndFlyUpkeep[4];
     uint8_t reserved3388[288];
     // The hourly histories: the ring index the next sample goes to, and
     // the samples held (statistics 1-3 of the report graphs).
@@ -373,10 +514,10 @@ struct SessionTail {
     uint16_t reserved39734;
     int32_t goodsTraded[PLAYER_RECORDS][35];
     RobotOrder robotOrders[PLAYER_RECORDS][ROBOT_ORDER_SLOTS];
-    uint8_t missionValues48436[1000];
+    uint8_t missionAndInterfaceValues[1000];
     int16_t arrivalListB[PLAYER_RECORDS][40];
     int16_t arrivalListA[PLAYER_RECORDS][40];
-    uint32_t gameOptionWords[17];
+    uint32_t gameOptionWords[GAME_OPTION_ARRAY_WORDS];
     // The two reserves' rings, one sample every tenth tick per player, each
     // with its cursor.
     int32_t powerHistory[PLAYER_RECORDS][RESERVE_RING_SAMPLES];
@@ -392,45 +533,82 @@ struct SessionTail {
     int32_t producedHistoryIndex;
     int32_t producedHistoryCount;
     uint8_t reserved86992[80];
-    uint32_t interfaceValues87072[8];
-    uint32_t word87104;
+    uint32_t mapAndInterfaceValues[8];
+    uint32_t gameOptionWord17;
     LedgerRow moneyLedger[8];
-    uint32_t word87236;
+    uint32_t gameOptionWord18;
+    // Raised together by the flying aliens near player 1's base while a tick
+    // runs; the military warnings read the previous-tick copies.
     uint32_t tickTallyPair[2];
     uint32_t previousTickTallyPair[2];
-    uint32_t upkeepValues87256[23];
+    uint32_t vegetationAndPeepUpkeep[18];
+    int32_t colonistBehaviourWords[PLAYER_RECORDS];  // per player, kept by the colonist behaviour
+    // 1 when the player's last wage payment was made in full.
     int32_t wagesPaid[PLAYER_RECORDS];
-    uint32_t upkeepValues87368[8];
-    int32_t countdowns87400[PLAYER_RECORDS];
+    uint32_t moreUpkeepValues[8];
+    int32_t playerCountdowns[PLAYER_RECORDS];  // lowered every tick while above 0
 };
 
 constexpr size_t SESSION_TAIL_BYTES = 87420;
 constexpr int16_t SESSION_TAIL_BLOCK_ID = 3042;
+// The part of the tail that the state checksums cover.
+constexpr size_t SESSION_TAIL_CHECKED_FROM = 156;
 static_assert(sizeof(SessionTail) == SESSION_TAIL_BYTES);
+static_assert(offsetof(SessionTail, gameStartClearedA) == 4);
+static_assert(offsetof(SessionTail, reserved156) == SESSION_TAIL_CHECKED_FROM);
 static_assert(offsetof(SessionTail, hour) == 164);
 static_assert(offsetof(SessionTail, day) == 168);
+static_assert(offsetof(SessionTail, dayChanged) == 176);
+static_assert(offsetof(SessionTail, hourChanged) == 180);
 static_assert(offsetof(SessionTail, zoneRelabelCountdown) == 184);
+static_assert(offsetof(SessionTail, sessionTicks) == 188);
+static_assert(offsetof(SessionTail, gameStartClearedB) == 192);
+static_assert(offsetof(SessionTail, vegetationUpkeepA) == 196);
+static_assert(offsetof(SessionTail, gameStartFive) == 200);
+static_assert(offsetof(SessionTail, vegetationUpkeepB) == 204);
 static_assert(offsetof(SessionTail, missionArmed) == 208);
+static_assert(offsetof(SessionTail, networkGameWord) == 212);
 static_assert(offsetof(SessionTail, playerSlotMap) == 220);
+static_assert(offsetof(SessionTail, gameStartClearedC) == 3260);
+static_assert(offsetof(SessionTail, gameStartClearedD) == 3284);
 static_assert(offsetof(SessionTail, tradeList) == 3288);
+static_assert(offsetof(SessionTail, tradeListCount) == 3358);
 static_assert(offsetof(SessionTail, ticksInQuarter) == 3360);
+static_assert(offsetof(SessionTail, ticksInHour) == 3364);
+static_assert(offsetof(SessionTail, ticksInDay) == 3368);
+static_assert(offsetof(SessionTail, mapAndFlyUpkeep) == 3372);
 static_assert(offsetof(SessionTail, historyIndex) == 3676);
+static_assert(offsetof(SessionTail, historyCount) == 3680);
 static_assert(offsetof(SessionTail, creditsHistory) == 3684);
 static_assert(offsetof(SessionTail, moodHistory) == 18104);
 static_assert(offsetof(SessionTail, killsHistory) == 25314);
 static_assert(offsetof(SessionTail, producedHistory) == 32524);
 static_assert(offsetof(SessionTail, goodsTraded) == 39736);
 static_assert(offsetof(SessionTail, robotOrders) == 40436);
+static_assert(offsetof(SessionTail, missionAndInterfaceValues) == 48436);
 static_assert(offsetof(SessionTail, arrivalListB) == 49436);
+static_assert(offsetof(SessionTail, arrivalListA) == 49836);
 static_assert(offsetof(SessionTail, gameOptionWords) == 50236);
 static_assert(offsetof(SessionTail, powerHistory) == 50304);
+static_assert(offsetof(SessionTail, powerHistoryIndex) == 51304);
 static_assert(offsetof(SessionTail, airHistory) == 51308);
+static_assert(offsetof(SessionTail, airHistoryIndex) == 52308);
 static_assert(offsetof(SessionTail, powerFlags) == 52312);
+static_assert(offsetof(SessionTail, producedTotals) == 52328);
 static_assert(offsetof(SessionTail, producedByKind) == 52376);
 static_assert(offsetof(SessionTail, producedHistoryIndex) == 86984);
+static_assert(offsetof(SessionTail, producedHistoryCount) == 86988);
+static_assert(offsetof(SessionTail, mapAndInterfaceValues) == 87072);
+static_assert(offsetof(SessionTail, gameOptionWord17) == 87104);
 static_assert(offsetof(SessionTail, moneyLedger) == 87108);
+static_assert(offsetof(SessionTail, gameOptionWord18) == 87236);
+static_assert(offsetof(SessionTail, tickTallyPair) == 87240);
+static_assert(offsetof(SessionTail, previousTickTallyPair) == 87248);
+static_assert(offsetof(SessionTail, vegetationAndPeepUpkeep) == 87256);
+static_assert(offsetof(SessionTail, colonistBehaviourWords) == 87328);
 static_assert(offsetof(SessionTail, wagesPaid) == 87348);
-static_assert(offsetof(SessionTail, countdowns87400) == 87400);
+static_assert(offsetof(SessionTail, moreUpkeepValues) == 87368);
+static_assert(offsetof(SessionTail, playerCountdowns) == 87400);
 
 class GameSession {
 public:
@@ -473,9 +651,13 @@ public:
     // sets it and its saved place come with the world tick.
     int32_t fogOfWar = 1;
 
-    // Game option word 7 of the tail: while 0 the structures of players 3
-    // and 4 do not age, time out or behave.
-    bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
+    // A game option word 0-18 wherever the tail keeps it; null for any
+    // other number.
+    uint32_t* gameOption(int32_t word);
+    uint32_t gameOptionValue(int32_t word) const;
+    // While the late players' option is 0 the structures of players 3 and 4
+    // do not age, time out or behave.
+    bool latePlayersActive() const { return tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] != 0; }
 
     // Mission words the colonists' needs read; not in the stored records.
     // The difficulty flag shortens the rest after a need is met (4,000 ticks
@@ -646,11 +828,20 @@ public:
     void reset();
 };
 
+// The session's image: the records, the tail and the cycle step are saved
+// (blocks 3041-3043); the zero-priority counts and no-room flags after them
+// are not and read 0 after a load.
 constexpr size_t GAME_SESSION_SAVED_BYTES = 397204;
+constexpr size_t GAME_SESSION_IMAGE_BYTES = 397244;
+constexpr int16_t PLAYER_RECORDS_BLOCK_ID = 3041;
+constexpr int16_t CYCLE_STEP_BLOCK_ID = 3043;
+static_assert(offsetof(GameSession, players) == 0);
+static_assert(offsetof(GameSession, tail) == PLAYER_RECORDS * PLAYER_RECORD_BYTES);
 static_assert(offsetof(GameSession, tail) == 309780);
 static_assert(offsetof(GameSession, cycleStep) == 397200);
-static_assert(offsetof(GameSession, zeroPriorityCount) == 397204);
+static_assert(offsetof(GameSession, zeroPriorityCount) == GAME_SESSION_SAVED_BYTES);
 static_assert(offsetof(GameSession, noRoomFlag) == 397224);
+static_assert(offsetof(GameSession, noRoomFlag) + sizeof(GameSession::noRoomFlag) == GAME_SESSION_IMAGE_BYTES);
 
 extern GameSession gGameSession;
 

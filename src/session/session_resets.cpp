@@ -17,15 +17,15 @@ void GameSession::resetPlayersForNewGame() {
     // start values); the words the records name their start values for are
     // set here.
     for (PlayerRecord& p : players) {
-        p.word104 = 2000;
-        p.word380 = 2;
+        p.gameStartWordA = 2000;
+        p.gameStartWordD = 2;
         for (int16_t& level : p.buyBelowLevel) level = -1;
         for (int16_t& level : p.sellAboveLevel) level = -11;
     }
     // Every player starts as having paid its wages: its colonists work.
     for (int32_t player = 1; player < PLAYER_RECORDS; ++player) tail.wagesPaid[player] = 1;
-    tail.unchecked[1] = 0;
-    tail.word200 = 5;
+    tail.gameStartClearedA = 0;
+    tail.gameStartFive = 5;
 }
 
 void GameSession::clearPlayerNotes() {

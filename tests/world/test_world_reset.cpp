@@ -112,7 +112,7 @@ TEST_F(WorldReset, ResetsTheWorldInItsOrder) {
     EXPECT_EQ(seen, steps);
     EXPECT_EQ(gNoticeTimer.countdown, 0);
     EXPECT_EQ(gGameSession.players[1].credits, 0);
-    EXPECT_EQ(gGameSession.players[1].word104, 2000) << "a new game's start values after the clearing";
+    EXPECT_EQ(gGameSession.players[1].gameStartWordA, 2000) << "a new game's start values after the clearing";
 }
 
 // A map written and read back, as the map files are.
