@@ -145,7 +145,7 @@ TEST_F(WindowProcTest, EscapeRoutine) {
         {"dialog 34 answers the network wait",
          [] { gMainDialogWindow.shownId = 34; }, false, false,
          [](const support::CallLog& log) {
-             EXPECT_EQ(gMultiplayerManager.requestWords[0], 1);
+             EXPECT_EQ(gMultiplayerManager.choreArgs[0], 1u);
              EXPECT_TRUE(log.has("MultiplayerManager::issueChore(92)"));
              EXPECT_EQ(gMainDialogWindow.shownId, -1);
          }},
