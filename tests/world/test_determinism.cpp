@@ -115,7 +115,6 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
 #include "session/mission_manager.h"
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
@@ -238,7 +237,7 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.peeps[6].speedPercent = 150;
     gPeepManager.peeps[8].stepPixels = 1;
     // Two lava-beetle spawn points on field B, one off its ground.
-    gGameSession.lavaBeetleRate = 2;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = 2;
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
     gPeepManager.spawnPoints[0].countdown = 30;
@@ -2279,8 +2278,8 @@ bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void settlementTick(int32_t t) {
     StructureManager& m = gStructureManager;
-    gSettlementWords.artefactSwitch = 1;
-    gSettlementWords.computerPlayersSwitch = 1;
+    gMissionManager.artefactSwitch = 1;
+    gMissionManager.computerPlayersSwitch = 1;
     if (t == 1) {
         for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
             for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
