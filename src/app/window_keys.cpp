@@ -153,7 +153,9 @@ int32_t handleKeyDown(const Event& event) {
         pushKey(EDIT_END);
         break;
     case 'P':
-        if (!repeated && gGameMode.isInGame() && gGameMode.tutorialRunning != 1) {
+        // A pause on one machine of a network game would hold only that
+        // machine: in a session the key does nothing.
+        if (!repeated && gGameMode.isInGame() && gGameMode.tutorialRunning != 1 && gMultiplayerManager.sessionOpen == 0) {
             gGameMode.paused = gGameMode.paused == 0 ? 1 : 0;
             if (gGameMode.paused == 1) {
                 app::traceCall("setOverlayValue", OVERLAY_PAUSE_NOTICE);

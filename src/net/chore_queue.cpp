@@ -349,9 +349,10 @@ void MultiplayerManager::runDueChores() {
 }
 
 void MultiplayerManager::resetChoreRing() {
+    // The chore running now, if any, keeps its own slot; and a network
+    // load's marks of the other players' chores stay until their saved
+    // slots arrive.
     std::memset(ring, 0, sizeof ring);
-    std::memset(&immediateSlot, 0, sizeof immediateSlot);
-    std::memset(discardUntilSavedSlot, 0, sizeof discardUntilSavedSlot);
     ringWriteIndex = 0;
     currentSlot = 0;
     dueCount = 0;

@@ -33,6 +33,7 @@ constexpr int32_t CHORE_DIRECT_BUFFER_BYTES = 87268;
 constexpr int32_t CHORE_BYTE_AREA_BYTES = 87264;
 constexpr int32_t CHORE_ARRIVAL_MARGIN_START = 1000;
 constexpr int32_t PLAYER_SLOTS = 5;
+constexpr int32_t PLAYER_NAME_BYTES = 250;
 // Checksum categories of the state checks.
 constexpr int32_t CHECKSUM_CATEGORIES = 12;
 
@@ -148,7 +149,19 @@ public:
     // Per slot: the player has loaded the network save being resumed. The
     // save chore clears it for the other present players when it is packed.
     uint32_t playerLoaded[PLAYER_SLOTS] = {};
-    // Set by the world tick while it runs; runTickChore is for code inside it.
+    // A client's request to report, once its load is done, that it has
+    // loaded the network save; and the start of the host's wait for those
+    // reports (on the multimedia clock).
+    int32_t reportLoadedRequest = 0;
+    uint32_t hostWaitStartMs = 0;
+    // The names of the session's players, and the ids and names of the
+    // players at the time of the network save being loaded, with this
+    // machine's slot in it.
+    char playerNames[PLAYER_SLOTS][PLAYER_NAME_BYTES] = {};
+    int32_t savedPlayerIds[PLAYER_SLOTS] = {-1, -1, -1, -1, -1};
+    char savedPlayerNames[PLAYER_SLOTS][PLAYER_NAME_BYTES] = {};
+    int32_t savedSlot = 0;
+    // Above 0 while the world tick runs (WorldTickScope).
     int32_t insideWorldTick = 0;
     // The split flags of the state checks, one per category, the same on
     // every machine once CHORE_SPLIT_CATEGORIES has run.
@@ -241,6 +254,10 @@ public:
     // sync_chores.cpp), called after the fields are unpacked.
     void executeSessionChore(int32_t choreType);
     void executeSyncChore(int32_t choreType);
+    // The session's description again, with joining disabled (a network
+    // save is being resumed); and the chat emptied.
+    void describeSession(int32_t joiningDisabled);
+    void clearChat();
 
     // The world tick's network steps (network_steps.cpp).
     void waitForPlayersLoaded();
@@ -267,6 +284,15 @@ private:
 };
 
 extern MultiplayerManager gMultiplayerManager;
+
+// Held by the world tick while it runs: runTickChore is for the code inside it.
+class WorldTickScope {
+public:
+    WorldTickScope() { ++gMultiplayerManager.insideWorldTick; }
+    ~WorldTickScope() { --gMultiplayerManager.insideWorldTick; }
+    WorldTickScope(const WorldTickScope&) = delete;
+    WorldTickScope& operator=(const WorldTickScope&) = delete;
+};
 
 // The due tick a chore or status packet meant: the tick nearest the own
 // game tick whose low 24 bits are those that crossed the wire.

@@ -6,3 +6,8 @@ void MultiplayerManager::executeSessionChore(int32_t) {
     // the player table, names, teams, versions, the lobby settings, the
     // departures and drops, the waits and the saved slot of a network load.
 }
+
+void MultiplayerManager::describeSession(int32_t) {
+    // TODO: the session description with its flags, joining disabled for a
+    // resumed network save (the network session issue).
+}

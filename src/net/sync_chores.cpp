@@ -6,3 +6,7 @@ void MultiplayerManager::executeSyncChore(int32_t) {
     // the splinter and its phases, the records a client overwrites, the
     // loaded reports of a network load and the chat lines.
 }
+
+void MultiplayerManager::clearChat() {
+    // TODO: the chat lines emptied (the chat issue).
+}
