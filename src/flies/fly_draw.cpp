@@ -70,8 +70,8 @@ PeepRecord* riderOf(const FlyRecord& f) {
 }
 
 // The image's own offsets in its set's table: the horizontal one moves the
-// image right, the vertical one up, as for every sprite drawn from a set's
-// origin. The images of the cache slots keep no table: 0 and 0.
+// image right and the vertical one up, as the tall terrain tops and the
+// glyphs read them. The images of the cache slots keep no table: 0 and 0.
 void imageOffsets(int32_t set, int32_t image, int32_t* dx, int32_t* dy) {
     *dx = 0;
     *dy = 0;
