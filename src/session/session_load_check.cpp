@@ -45,6 +45,13 @@ void keepWithin(Repairs& r, T& value, int64_t low, int64_t high, int64_t repaire
 
 // A slot into an array of `slots` records (slot 0 means none), with its
 // serial cleared when the slot goes.
+// A count held inside its array: below it 0, above it the array's end.
+template <class T>
+void keepCount(Repairs& r, T& value, int64_t high, const char* field, int32_t player) {
+    const int64_t v = static_cast<int64_t>(value);
+    if (r.note(v < 0 || v > high, field, player, v)) value = static_cast<T>(v < 0 ? 0 : high);
+}
+
 template <class Slot, class Serial>
 void keepSlot(Repairs& r, Slot& slot, Serial& serial, int32_t slots, const char* field, int32_t player) {
     const int64_t v = static_cast<int64_t>(slot);
@@ -67,8 +74,8 @@ void checkList(Repairs& r, uint16_t* list, int32_t entries, const char* field, i
 }
 
 void checkRequests(Repairs& r, PlayerRecord& p, int32_t n) {
-    keepWithin(r, p.droidRequestCount, 0, DROID_REQUEST_SLOTS - 1, DROID_REQUEST_SLOTS - 1, "droid request count", n);
-    keepWithin(r, p.repairCount, 0, REPAIR_REQUEST_SLOTS - 1, REPAIR_REQUEST_SLOTS - 1, "repair count", n);
+    keepCount(r, p.droidRequestCount, DROID_REQUEST_SLOTS - 1, "droid request count", n);
+    keepCount(r, p.repairCount, REPAIR_REQUEST_SLOTS - 1, "repair count", n);
     checkList(r, p.droidRequestList, DROID_REQUEST_SLOTS, "droid request list entry", n);
     checkList(r, p.repairList, REPAIR_REQUEST_SLOTS, "repair list entry", n);
     for (DroidRequest& q : p.droidRequests) {
@@ -106,10 +113,9 @@ void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
 void checkTail(Repairs& r, SessionTail& t) {
     keepWithin(r, t.tradeListCount, 0, 35, 0, "trade list count", 0);
     keepWithin(r, t.historyIndex, 0, HISTORY_MOST_SAMPLES, 0, "hourly history index", 0);
-    keepWithin(r, t.historyCount, 0, HISTORY_MOST_SAMPLES, HISTORY_MOST_SAMPLES, "hourly history count", 0);
+    keepCount(r, t.historyCount, HISTORY_MOST_SAMPLES, "hourly history count", 0);
     keepWithin(r, t.producedHistoryIndex, 0, HISTORY_MOST_SAMPLES, 0, "four-hourly history index", 0);
-    keepWithin(r, t.producedHistoryCount, 0, HISTORY_MOST_SAMPLES, HISTORY_MOST_SAMPLES,
-               "four-hourly history count", 0);
+    keepCount(r, t.producedHistoryCount, HISTORY_MOST_SAMPLES, "four-hourly history count", 0);
     keepWithin(r, t.powerHistoryIndex, 0, RESERVE_RING_SAMPLES - 1, 0, "power history index", 0);
     keepWithin(r, t.airHistoryIndex, 0, RESERVE_RING_SAMPLES - 1, 0, "air history index", 0);
     keepWithin(r, t.hour, 0, HOURS_PER_DAY - 1, 0, "hour", 0);

@@ -126,8 +126,10 @@ void startValuesOfSessionWords() {
     gTutorialController.forcedStation = 0;
 }
 
+}  // namespace
+
 // Run once every block of a load is in place.
-void loadSessionBlocks() {
+void loadSessionBlockImages() {
     WordsReader r{platform::ByteReader(gSessionWordsImage.bytes, SESSION_WORDS_BLOCK_BYTES)};
     uint32_t layout = 0;
     r.u32(layout);
@@ -145,8 +147,6 @@ void loadSessionBlocks() {
     gGameSession.checkAfterLoad();
 }
 
-}  // namespace
-
 void clearSessionBlockImages() { std::memset(&gSessionWordsImage, 0, sizeof gSessionWordsImage); }
 
 SessionWordsImage& sessionWordsImage() { return gSessionWordsImage; }
@@ -155,11 +155,11 @@ void writeSessionBlockImages() { writeSessionWordsImage(); }
 
 void addSessionSaveBlocks(SaveBlockList& list) {
     GameSession& s = gGameSession;
-    list.add(PLAYER_RECORDS_BLOCK_ID, s.players, sizeof s.players, true, loadSessionBlocks);
-    list.addValue(SESSION_TAIL_BLOCK_ID, s.tail, false, loadSessionBlocks);
-    list.addValue(CYCLE_STEP_BLOCK_ID, s.cycleStep, false, loadSessionBlocks);
+    list.add(PLAYER_RECORDS_BLOCK_ID, s.players, sizeof s.players, true, loadSessionBlockImages);
+    list.addValue(SESSION_TAIL_BLOCK_ID, s.tail, false, loadSessionBlockImages);
+    list.addValue(CYCLE_STEP_BLOCK_ID, s.cycleStep, false, loadSessionBlockImages);
     list.add(SESSION_WORDS_BLOCK_ID, gSessionWordsImage.bytes, sizeof gSessionWordsImage.bytes, false,
-             loadSessionBlocks);
+             loadSessionBlockImages);
     list.setBeforeSave(SESSION_WORDS_BLOCK_ID, writeSessionWordsImage);
     list.addValue(4019, gMissionManager.landscapeTheme, false);
     list.addValue(4029, gMissionManager.interfaceLock, false);

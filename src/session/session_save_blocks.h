@@ -21,3 +21,7 @@ void clearSessionBlockImages();
 // writes them; tests call it to see them).
 void writeSessionBlockImages();
 SessionWordsImage& sessionWordsImage();
+// After the blocks of a load are in place: the words of block 3210 read
+// back (a new game's values when the file has none), the unsaved counts 0,
+// and the load check.
+void loadSessionBlockImages();

@@ -228,13 +228,13 @@ void runPauseCountdown() {
 // The step of a cycle step's job (the scheduler's table).
 void runStepJob(GameSession& session, int32_t step) {
     if (step >= 31 && step <= 34) {
-        traceStep("VegetationManager::updatePlayerVegetationScore");
+        app::traceCall("VegetationManager::updatePlayerVegetationScore", step - 30);
         gVegetationManager.updatePlayerVegetationScore(step - 30, 1);
     } else if (step == 50 || step == 100 || step == 150 || step == 199) {
         traceStep("checkAdvisorHints");
         checkAdvisorHints();
     } else if (step >= 61 && step <= 64) {
-        traceStep("GameSession::evaluatePlayerStructures");
+        app::traceCall("GameSession::evaluatePlayerStructures", step - 60);
         session.evaluatePlayerStructures(step - 60);
     } else if (step == 95) {
         traceStep("GameSession::recheckState");
