@@ -14,7 +14,7 @@
 #include "support/test_structure_types.h"
 
 class ChoreWorld : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite();
     void SetUp() override;
 
