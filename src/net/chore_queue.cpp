@@ -24,24 +24,8 @@ constexpr size_t MEASURE_SCRATCH_BYTES =
     2 * (CHORE_DIRECT_BUFFER_BYTES / 3 + CHORE_DIRECT_BUFFER_BYTES / Compressor::RLE_MAX_COUNT + 2);
 uint8_t gMeasureScratch[MEASURE_SCRATCH_BYTES];
 
-// The state of the chore being run, kept across an issue from inside its
-// handler (the inner chore takes the same words).
-struct RunningChore {
-    int32_t currentSlot;
-    int32_t choreMode;
-    int32_t parameterOffset;
-    int32_t parameterSize;
-    uint32_t recipientId;
-    uint32_t args[CHORE_REQUEST_WORDS];
-    int32_t issuingSlot;
-    uint32_t messageSenderId;
-    int32_t origin;
-    int32_t failed;
-    int32_t result;
-};
-
-RunningChore save(const MultiplayerManager& m) {
-    RunningChore r{};
+RunningChoreState save(const MultiplayerManager& m) {
+    RunningChoreState r;
     r.currentSlot = m.currentSlot;
     r.choreMode = m.choreMode;
     r.parameterOffset = m.parameterOffset;
@@ -56,7 +40,7 @@ RunningChore save(const MultiplayerManager& m) {
     return r;
 }
 
-void restore(MultiplayerManager& m, const RunningChore& r) {
+void restore(MultiplayerManager& m, const RunningChoreState& r) {
     m.currentSlot = r.currentSlot;
     m.choreMode = r.choreMode;
     m.parameterOffset = r.parameterOffset;
@@ -89,7 +73,7 @@ public:
 private:
     MultiplayerManager& m_;
     bool keep_;
-    RunningChore saved_;
+    RunningChoreState saved_;
 };
 
 void startSlot(ChoreSlot& slot, int32_t type, uint32_t sender, int32_t dueTick) {
@@ -106,6 +90,9 @@ bool isPlayerSlot(int32_t slot) { return slot >= 1 && slot < PLAYER_SLOTS; }
 bool sequenceBefore(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 }  // namespace
+
+NestedChoreIssue::NestedChoreIssue() : saved_(save(gMultiplayerManager)) {}
+NestedChoreIssue::~NestedChoreIssue() { restore(gMultiplayerManager, saved_); }
 
 int32_t nearestTickWithLow24(uint32_t low24, int32_t reference) {
     const int64_t ref = reference;

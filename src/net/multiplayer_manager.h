@@ -65,6 +65,23 @@ struct DueChore {
     int32_t playerSlot;
 };
 
+// The state of the running chore: its slot, mode, offset, size,
+// recipient, request words, issuing slot and message sender, and what it
+// came from, failed and did.
+struct RunningChoreState {
+    int32_t currentSlot = 0;
+    int32_t choreMode = 0;
+    int32_t parameterOffset = 0;
+    int32_t parameterSize = 0;
+    uint32_t recipientId = 0;
+    uint32_t args[CHORE_REQUEST_WORDS] = {};
+    int32_t issuingSlot = 0;
+    uint32_t messageSenderId = 0;
+    int32_t origin = 0;
+    int32_t failed = 0;
+    int32_t result = 0;
+};
+
 // What became of a chore that arrived from the peer.
 enum ChoreArrival : int32_t {
     CHORE_STORED = 0,    // queued in the ring
@@ -208,8 +225,8 @@ public:
     // the latest known tick plus the latency; an immediate one is sent at
     // once (and, for the and-local ones, run here). A local issue is refused
     // (nothing queued or sent, a line on standard error) while fewer than
-    // CHORE_RING_RESERVE slots are free. The running chore's state is kept
-    // across an issue from inside a handler.
+    // CHORE_RING_RESERVE slots are free. A handler that issues a chore of
+    // its own holds a NestedChoreIssue around it.
     void issueChore(int32_t choreType);
     // The payload a packet of the chore would carry, packed as issueChore
     // would (the parameter size; above 200 bytes, except for the tile-flag
@@ -284,6 +301,21 @@ private:
 };
 
 extern MultiplayerManager gMultiplayerManager;
+
+// Held by a handler that issues a chore of its own, from before it fills
+// the request words for it: the running chore's state, its words among
+// it, comes back when the guard goes. A handler copies what it needs of
+// choreBytes first; the inner chore takes them.
+class NestedChoreIssue {
+public:
+    NestedChoreIssue();
+    ~NestedChoreIssue();
+    NestedChoreIssue(const NestedChoreIssue&) = delete;
+    NestedChoreIssue& operator=(const NestedChoreIssue&) = delete;
+
+private:
+    RunningChoreState saved_;
+};
 
 // Held by the world tick while it runs: runTickChore is for the code inside it.
 class WorldTickScope {

@@ -15,6 +15,7 @@ void loadNetworkGame() {
     // The other machines drop this machine's queued chores until its saved
     // slot arrives, so that much is sent now.
     MultiplayerManager& m = gMultiplayerManager;
+    const NestedChoreIssue nested;
     m.choreArgs[0] = static_cast<uint32_t>(m.localPlayer);
     m.choreArgs[1] = static_cast<uint32_t>(m.savedSlot);
     m.issueChore(CHORE_SAVED_SLOT);
