@@ -402,5 +402,5 @@ void MultiplayerManager::runChoreHandler(int32_t choreType) {
     // Tests follow the chores through these; nothing is built unless one listens.
     app::traceCall("MultiplayerManager::executeChore", choreType, issuingSlot, static_cast<int32_t>(choreArgs[0]));
     executeChore(choreType);
-    app::traceCall("MultiplayerManager::choreDone", choreType, issuingSlot, static_cast<int32_t>(choreArgs[0]));
+    app::traceCall("MultiplayerManager::choreDone", choreType, issuingSlot, choreResult);
 }

@@ -88,8 +88,12 @@ TEST(SavingChores, AChoreIssuedInsideAHandlerLeavesTheOuterHandlersStateAsItWas)
     const std::vector<std::string> seen = log.startingWith("MultiplayerManager::");
     const std::vector<std::string> expected = {
         "MultiplayerManager::executeChore(40, 2, 0)", "MultiplayerManager::executeChore(53, 1, 1)",
-        "MultiplayerManager::choreDone(53, 1, 1)", "MultiplayerManager::choreDone(40, 2, 0)"};
+        "MultiplayerManager::choreDone(53, 1, 0)", "MultiplayerManager::choreDone(40, 2, 1)"};
     EXPECT_EQ(seen, expected);
+    // The load carries no words: what the saved slot's issue put in them
+    // did not stay.
+    EXPECT_EQ(m.choreArgs[0], 0u);
+    EXPECT_EQ(m.choreArgs[1], 0u);
     EXPECT_EQ(m.choreDepth, 0);
 }
 
