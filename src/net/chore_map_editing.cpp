@@ -1,8 +1,9 @@
 // The map editor's chores: terrain, vegetation, ground items, creatures,
-// marks, corridors and the fog. Every use of them is the editor's, on a
-// one-player machine: in a running game or a session they do nothing, so
-// that a peer never wipes terrain or spawns creatures, and the fog of a
-// session never changes at different ticks on the two machines.
+// marks and the fog. Every use of them is the editor's, on a one-player
+// machine: in a running game or a session they do nothing, so that a peer
+// never wipes terrain or spawns creatures, and the fog of a session never
+// changes at different ticks on the two machines. The corridor line is the
+// exception: the game's own corridor drag lays it too.
 #include <cstdint>
 
 #include "app/game_mode.h"
@@ -152,6 +153,12 @@ void executeMapEditing(int32_t choreType) {
         setFog();
         return;
     }
+    // A corridor line is also the game's own drag of corridors, paid by the
+    // piece: in a game and in a session too.
+    if (choreType == CHORE_BUILD_CORRIDOR_LINE) {
+        buildCorridorLine();
+        return;
+    }
     if (!editing()) return;
     const int32_t x = chore_checks::word(0);
     const int32_t y = chore_checks::word(1);
@@ -168,7 +175,6 @@ void executeMapEditing(int32_t choreType) {
             acted();
         break;
     case CHORE_REBUILD_MAP_AREA: rebuildMapArea(); break;
-    case CHORE_BUILD_CORRIDOR_LINE: buildCorridorLine(); break;
     case CHORE_PLACE_ITEM: placeItem(); break;
     case CHORE_MARK_AREA: markArea(); break;
     case CHORE_PLACE_OBJECT: placeObject(); break;

@@ -519,3 +519,38 @@ TEST_F(Moves, APieceMovesWhereItFitsOnItsOwnersFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corridor of the tests' own: a 2 x 2 of pieces laid one by one, paid
+// by the piece.
+StructureTypeDef testCorridor() {
+    StructureTypeDef corridor = testStructureType(1);
+    corridor.tag1014Value = 0;
+    corridor.replaceable = 1;
+    corridor.price = 100;
+    corridor.groupPrice = 25;
+    corridor.groupCount = 4;
+    const StructureGroupEntry pieces[4] = {{0, 0, TYPE_CORRIDOR}, {1, 0, TYPE_CORRIDOR}, {0, 1, TYPE_CORRIDOR},
+                                           {1, 1, TYPE_CORRIDOR}};
+    for (int32_t k = 0; k < 4; ++k) corridor.group[k] = pieces[k];
+    return corridor;
+}
+
+TEST_F(GameActions, ACorridorLineIsLaidInAGameAndASessionForItsPlayerAndPaidByThePiece) {
+    types.add(TYPE_CORRIDOR, testCorridor());
+    auto ownerAt = [](int32_t x, int32_t y) {
+        const StructureRecord* r = gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(x, y)]);
+        return r != nullptr && r->type() == TYPE_CORRIDOR ? static_cast<int32_t>(r->owner) : 0;
+    };
+    const int32_t credits = gGameSession.players[2].credits;
+    EXPECT_EQ(run(CHORE_BUILD_CORRIDOR_LINE, {200, 200, 210, 200, 200, 0xFFFF}, 2), 1);
+    for (int32_t x = 200; x < 210; ++x) EXPECT_EQ(ownerAt(x, 200), 2) << x;
+    EXPECT_LT(gGameSession.players[2].credits, credits);
+    EXPECT_EQ(issueHere(CHORE_BUILD_CORRIDOR_LINE, {200, 220, 206, 220, 200, 0}, 1), 1);
+    EXPECT_EQ(ownerAt(203, 220), 1);
+    leaveSession();
+    EXPECT_EQ(run(CHORE_BUILD_CORRIDOR_LINE, {2, 2, 206, 230, 200, 0}, 1), 0) << "an end off the diamond";
+}
+
+}  // namespace

@@ -103,7 +103,7 @@ TEST_F(HostileChores, DoNothingWhereverTheyWereIssued) {
         {"brush in a game", CHORE_BRUSH_CLEAR, [](H&) { return std::vector<uint32_t>{250, 250, 3, 1}; }, nullptr, 14},
         {"paint in a game", CHORE_BRUSH_PAINT, [](H&) { return std::vector<uint32_t>{250, 250, 3, TILE_ITEM, 0}; }, nullptr, 14},
         {"rebuild in a game", CHORE_REBUILD_MAP_AREA, [](H&) { return std::vector<uint32_t>{300, 0, 0, 0}; }, nullptr, 14},
-        {"corridor in a game", CHORE_BUILD_CORRIDOR_LINE, [](H&) { return std::vector<uint32_t>{240, 230, 250, 230, 0, 0}; }, nullptr, 14},
+        {"a corridor line off the diamond", CHORE_BUILD_CORRIDOR_LINE, [](H&) { return std::vector<uint32_t>{2, 2, 250, 230, 0, 0}; }, nullptr, 14},
         {"place an item in a game", CHORE_PLACE_ITEM, [](H&) { return std::vector<uint32_t>{250, 230, 463, 1, 0}; }, nullptr, 14},
         {"mark in a game", CHORE_MARK_AREA, [](H&) { return std::vector<uint32_t>{250, 250, 521, 3}; }, nullptr, 14},
         {"place an object in a game", CHORE_PLACE_OBJECT, [](H&) { return std::vector<uint32_t>{250, 230, 490}; }, nullptr, 14},
