@@ -457,6 +457,12 @@ TEST_F(WindowProcTest, PTogglesThePauseAndShowsItsNotice) {
     gGameMode.state = 106;
     keyDown('P');
     EXPECT_EQ(gGameMode.paused, 0);
+    // In a session a pause would hold one machine alone.
+    inGame();
+    gMultiplayerManager.sessionOpen = 1;
+    keyDown('P');
+    EXPECT_EQ(gGameMode.paused, 0);
+    gMultiplayerManager.sessionOpen = 0;
 }
 
 TEST_F(WindowProcTest, InsertTogglesTheInsertMode) {
