@@ -1,5 +1,6 @@
 #include "ui/developer_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -55,9 +56,10 @@ void paint(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
     int32_t top = y < 0 ? 0 : y;
     int32_t right = x + w > gDisplay.modeWidth ? gDisplay.modeWidth : x + w;
     int32_t bottom = y + h > gDisplay.modeHeight ? gDisplay.modeHeight : y + h;
+    if (right <= left) return;
     for (int32_t row = top; row < bottom; ++row) {
         uint16_t* line = gDisplay.displayPixels + static_cast<size_t>(row) * static_cast<size_t>(gDisplay.modeWidth);
-        for (int32_t column = left; column < right; ++column) line[column] = colour;
+        std::fill_n(line + left, right - left, colour);
     }
 }
 
