@@ -5,11 +5,13 @@
 # build); REPETITIONS defaults to 5. The game runs on the data kit, headless
 # (SDL's dummy drivers) and in a window on a private X server (Xvfb, no
 # window manager), on each idle screen: the loading picture it stays on
-# after the start, and the developer screen. Each measurement runs the game
-# for 5 s and for 10 s and takes the CPU time (user and system, all threads)
-# the process had used just before it was told to close; the difference over
-# the 5 s between them leaves out the start-up. The X server's own CPU over
-# the same runs is printed beside the window's figures, for information.
+# after the start, and the developer screen; and, for comparison, the kit's
+# sample map in the game screen (not idle: the world is drawn every frame,
+# though a view that holds still draws the same image). Each measurement
+# runs the game for 10 s and reads the CPU time (user and system, all
+# threads) the process has used at 5 s and at 10 s: the difference, a 10 s
+# run less a 5 s run, leaves out the start-up. The X server's own CPU over
+# the same 5 s is printed beside the window's figures, for information.
 # NEMBREL_IDLE_SHORT and NEMBREL_IDLE_LONG change the two spans (seconds).
 set -euo pipefail
 
@@ -50,14 +52,17 @@ cpu_ticks() {
     echo $(( ${12} + ${13} ))
 }
 
-# Runs the game for a span and prints "GAME_TICKS SERVER_TICKS" used in it.
-run_span() {
-    local seconds=$1 mode=$2
-    shift 2
+# Runs the game for the long span and prints the CPU it had used (in clock
+# ticks) at the short span and at the long one, and the X server's over the
+# same two points: "GAME_SHORT GAME_LONG SERVER_SHORT SERVER_LONG". The
+# process at the short span is what a run of that span would have used, so
+# the difference is a long run less a short one, without the spread of two
+# start-ups.
+run_spans() {
+    local mode=$1
+    shift
     local user="$work/user"
     rm -rf "$user" && mkdir -p "$user"
-    local server_before=0
-    [ -n "$xvfb_pid" ] && server_before=$(cpu_ticks "$xvfb_pid")
     if [ "$mode" = headless ]; then
         env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
             "$game" --data "$work/data" --user "$user" "$@" 2>>"$work/stderr" &
@@ -66,11 +71,15 @@ run_span() {
             "$game" --data "$work/data" --user "$user" "$@" 2>>"$work/stderr" &
     fi
     local pid=$!
-    sleep "$seconds"
-    local used
-    used=$(cpu_ticks "$pid")
-    local server_used=0
-    [ -n "$xvfb_pid" ] && server_used=$(( $(cpu_ticks "$xvfb_pid") - server_before ))
+    local server_short=0 server_long=0
+    sleep "$short"
+    local game_short
+    game_short=$(cpu_ticks "$pid")
+    [ -n "$xvfb_pid" ] && server_short=$(cpu_ticks "$xvfb_pid")
+    sleep $(( long - short ))
+    local game_long
+    game_long=$(cpu_ticks "$pid")
+    [ -n "$xvfb_pid" ] && server_long=$(cpu_ticks "$xvfb_pid")
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "idle_cpu: the game ended by itself ($mode $*):" >&2
         tail -5 "$work/stderr" >&2
@@ -78,7 +87,7 @@ run_span() {
     fi
     kill -TERM "$pid"
     wait "$pid" || true
-    echo "$used $server_used"
+    echo "$game_short $game_long $server_short $server_long"
 }
 
 # The median and the minimum of a list of numbers, one a line.
@@ -92,9 +101,8 @@ measure() {
     shift 2
     local shares=() server_shares=()
     for ((r = 0; r < repetitions; ++r)) {
-        local a_game a_server b_game b_server
-        read -r a_game a_server < <(run_span "$short" "$mode" "$@")
-        read -r b_game b_server < <(run_span "$long" "$mode" "$@")
+        local a_game b_game a_server b_server
+        read -r a_game b_game a_server b_server < <(run_spans "$mode" "$@")
         local span=$(( long - short ))
         shares+=("$(awk -v d=$(( b_game - a_game )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
         server_shares+=("$(awk -v d=$(( b_server - a_server )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
@@ -113,6 +121,7 @@ measure() {
 echo "share of a core, ${long} s run less ${short} s run, $repetitions repetitions (goal: headless under 10 %, window under 25 %)"
 measure "loading picture" headless
 measure "developer screen" headless --dev-screen
+measure "sample map (game)" headless --map sample
 
 if command -v Xvfb >/dev/null; then
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
@@ -128,6 +137,7 @@ if command -v Xvfb >/dev/null; then
     display=":$(head -1 "$work/display")"
     measure "loading picture" window
     measure "developer screen" window --dev-screen
+    measure "sample map (game)" window --map sample
 else
     echo "window: Xvfb is not installed; no window figures"
 fi
