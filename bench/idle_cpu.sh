@@ -30,14 +30,16 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+game_pid=
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill -TERM "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    for pid in $game_pid $xvfb_pid; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 "$datakit" "$work/data" >/dev/null 2>&1
 
 clock_ticks=$(getconf CLK_TCK)
@@ -52,9 +54,9 @@ cpu_ticks() {
     echo $(( ${12} + ${13} ))
 }
 
-# Runs the game for the long span and prints the CPU it had used (in clock
+# Runs the game for the long span and sets the CPU it had used (in clock
 # ticks) at the short span and at the long one, and the X server's over the
-# same two points: "GAME_SHORT GAME_LONG SERVER_SHORT SERVER_LONG". The
+# same two points: game_short, game_long, server_short, server_long. The
 # process at the short span is what a run of that span would have used, so
 # the difference is a long run less a short one, without the spread of two
 # start-ups.
@@ -70,24 +72,23 @@ run_spans() {
         env -u WAYLAND_DISPLAY DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
             "$game" --data "$work/data" --user "$user" "$@" 2>>"$work/stderr" &
     fi
-    local pid=$!
-    local server_short=0 server_long=0
+    game_pid=$!
+    server_short=0
+    server_long=0
     sleep "$short"
-    local game_short
-    game_short=$(cpu_ticks "$pid")
+    game_short=$(cpu_ticks "$game_pid")
     [ -n "$xvfb_pid" ] && server_short=$(cpu_ticks "$xvfb_pid")
     sleep $(( long - short ))
-    local game_long
-    game_long=$(cpu_ticks "$pid")
+    game_long=$(cpu_ticks "$game_pid")
     [ -n "$xvfb_pid" ] && server_long=$(cpu_ticks "$xvfb_pid")
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! kill -0 "$game_pid" 2>/dev/null; then
         echo "idle_cpu: the game ended by itself ($mode $*):" >&2
         tail -5 "$work/stderr" >&2
         exit 1
     fi
-    kill -TERM "$pid"
-    wait "$pid" || true
-    echo "$game_short $game_long $server_short $server_long"
+    kill -TERM "$game_pid"
+    wait "$game_pid" || true
+    game_pid=
 }
 
 # The median and the minimum of a list of numbers, one a line.
@@ -101,11 +102,10 @@ measure() {
     shift 2
     local shares=() server_shares=()
     for ((r = 0; r < repetitions; ++r)) {
-        local a_game b_game a_server b_server
-        read -r a_game b_game a_server b_server < <(run_spans "$mode" "$@")
+        run_spans "$mode" "$@"
         local span=$(( long - short ))
-        shares+=("$(awk -v d=$(( b_game - a_game )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
-        server_shares+=("$(awk -v d=$(( b_server - a_server )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
+        shares+=("$(awk -v d=$(( game_long - game_short )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
+        server_shares+=("$(awk -v d=$(( server_long - server_short )) -v t="$clock_ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }')")
     }
     local min median all
     min=$(printf '%s\n' "${shares[@]}" | min_of)
