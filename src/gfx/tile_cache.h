@@ -3,6 +3,7 @@
 // view, each holding a tile already converted through its shade palette.
 // A cell converts again only when its tile or palette changes; every other
 // frame a tile costs one copy of its diamond into the back buffer.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -47,6 +48,16 @@ public:
     uint32_t variantAt(int32_t c, int32_t r) const;
     // Draws the tile the DrawState describes for map cell (c, r).
     void drawTile(int32_t c, int32_t r);
+    // The same by grid cell, for a walk along a row: cellOf gives map cell
+    // (c, r)'s (-1 while the grid has none), nextCellInRow that of (c + 1,
+    // r), so that a row costs one division, not two a tile.
+    int32_t cellOf(int32_t c, int32_t r) const;
+    int32_t nextCellInRow(int32_t cell) const;
+    void drawCell(int32_t cell);
+    uint32_t keyOfCell(int32_t cell) const;
+    uint32_t variantOfCell(int32_t cell) const;
+    // Asks for a cell's key and pixels ahead of its draw.
+    void prefetchCell(int32_t cell) const;
     // The copy step of drawTile: a cell's pixels at the DrawState's pen.
     void copyTileToBackBuffer(const uint16_t* cellPixels);
     void clearKeys();
@@ -55,6 +66,7 @@ public:
 
 private:
     int32_t cellIndex(int32_t c, int32_t r) const;
+    static size_t cellStart(int32_t cell, bool half);
     uint16_t* cellPixels(int32_t cell, bool half);
 
     ZeroedArray<uint32_t> keys_;
