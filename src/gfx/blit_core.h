@@ -899,10 +899,16 @@ void drawHalfLines(const Placed& at, ptrdiff_t pitch, int32_t columnBase, int32_
                 continue;
             }
             const int32_t n = runLength(Enc::kind, c);
-            const bool fill = (c & RUN_FILL) != 0;
-            const uint16_t v = fill ? Enc::fill(c, s, pal) : 0;
-            for (int32_t i = 0; i < n; ++i, counter += DIR)
-                if ((counter & 1) == 0) fx(row + (counter >> 1), fill ? v : Enc::literal(s, i, pal), 0);
+            // The pixels whose counter is even: every second one, from the
+            // first or the second as the counter stands.
+            if ((c & RUN_FILL) != 0) {
+                const uint16_t v = Enc::fill(c, s, pal);
+                for (int32_t i = counter & 1; i < n; i += 2) fx(row + ((counter + DIR * i) >> 1), v, 0);
+            } else {
+                for (int32_t i = counter & 1; i < n; i += 2)
+                    fx(row + ((counter + DIR * i) >> 1), Enc::literal(s, i, pal), 0);
+            }
+            counter += DIR * n;
             s += runPayloadBytes(Enc::kind, c);
             if ((c & RUN_ENDS_LINE) != 0) break;
         }
