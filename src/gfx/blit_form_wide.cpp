@@ -27,33 +27,6 @@ bool gWideAllowed = true;
 
 inline uint32_t word(const uint8_t* c) { return static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8; }
 
-// One record's span: its lanes in two 32-pixel halves, and the image's
-// pixels for them (a fill's colour in every lane). Loads are masked to the
-// bytes the span owns, so nothing past the form is read.
-struct Span {
-    __mmask32 lo, hi;
-    __m512i a, b;
-};
-
-WIDE [[gnu::always_inline]] inline Span takeSpan(uint32_t w, const uint8_t* q, const uint8_t* stream,
-                                                 const uint8_t* own) {
-    uint16_t off;
-    std::memcpy(&off, q, 2);
-    const uint8_t* p = ((off & FORM_OWN_PIXELS) != 0 ? own : stream) + (off & (FORM_OWN_PIXELS - 1));
-    const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
-    const bool fill = (w & FORM_FILL) != 0;
-    const uint64_t lanes = _bzhi_u64(~uint64_t{0}, n);
-    Span s;
-    s.lo = static_cast<__mmask32>(lanes);
-    s.hi = static_cast<__mmask32>(lanes >> 32);
-    const __mmask32 fillLanes = fill ? ~__mmask32{0} : 0;
-    const __m512i colour =
-        _mm512_mask_broadcastw_epi16(_mm512_setzero_si512(), fillLanes, _mm_maskz_loadu_epi16(fill ? 1 : 0, p));
-    s.a = _mm512_or_si512(_mm512_maskz_loadu_epi16(fill ? 0 : s.lo, p), colour);
-    s.b = _mm512_or_si512(_mm512_maskz_loadu_epi16(fill ? 0 : s.hi, p + 64), colour);
-    return s;
-}
-
 // The line end without a branch: the row moves on and the column restarts.
 [[gnu::always_inline]] inline void endLine(uint32_t w, uint16_t*& row, size_t& x, int64_t& lines, ptrdiff_t pitch) {
     const size_t ends = w >> 15;
@@ -63,6 +36,9 @@ WIDE [[gnu::always_inline]] inline Span takeSpan(uint32_t w, const uint8_t* q, c
     lines -= static_cast<int64_t>(ends);
 }
 
+// Each span is one masked load and store of 16 pixels, two of 32, four
+// of 64: most spans are 16 pixels or fewer, and on some processors a
+// 256-bit masked store costs well under half a 512-bit one.
 WIDE void plainWide(const FormLines& at) {
     const uint8_t* c = at.records;
     const uint8_t* const end = at.recordsEnd;
@@ -75,14 +51,40 @@ WIDE void plainWide(const FormLines& at) {
     size_t x = 0;
     while (c < end && lines > 0) {
         const uint32_t w = word(c);
-        const Span s = takeSpan(w, q, stream, own);
+        uint16_t off;
+        std::memcpy(&off, q, 2);
+        const uint8_t* p = ((off & FORM_OWN_PIXELS) != 0 ? own : stream) + (off & (FORM_OWN_PIXELS - 1));
         c += 2;
         q += 2;
         x += w & FORM_SKIP;
         uint16_t* d = row + x;
-        _mm512_mask_storeu_epi16(d, s.lo, s.a);
-        if (s.hi != 0) _mm512_mask_storeu_epi16(d + 32, s.hi, s.b);
-        x += (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        const uint64_t lanes = _bzhi_u64(~uint64_t{0}, n);
+        if ((w & FORM_FILL) != 0) {
+            const __m256i colour = _mm256_set1_epi16(static_cast<short>(p[0] | p[1] << 8));
+            _mm256_mask_storeu_epi16(d, static_cast<__mmask16>(lanes), colour);
+            if (n > 16) {
+                _mm256_mask_storeu_epi16(d + 16, static_cast<__mmask16>(lanes >> 16), colour);
+                if (n > 32) {
+                    _mm256_mask_storeu_epi16(d + 32, static_cast<__mmask16>(lanes >> 32), colour);
+                    _mm256_mask_storeu_epi16(d + 48, static_cast<__mmask16>(lanes >> 48), colour);
+                }
+            }
+        } else {
+            const __mmask16 m0 = static_cast<__mmask16>(lanes);
+            _mm256_mask_storeu_epi16(d, m0, _mm256_maskz_loadu_epi16(m0, p));
+            if (n > 16) {
+                const __mmask16 m1 = static_cast<__mmask16>(lanes >> 16);
+                _mm256_mask_storeu_epi16(d + 16, m1, _mm256_maskz_loadu_epi16(m1, p + 32));
+                if (n > 32) {
+                    const __mmask16 m2 = static_cast<__mmask16>(lanes >> 32);
+                    const __mmask16 m3 = static_cast<__mmask16>(lanes >> 48);
+                    _mm256_mask_storeu_epi16(d + 32, m2, _mm256_maskz_loadu_epi16(m2, p + 64));
+                    _mm256_mask_storeu_epi16(d + 48, m3, _mm256_maskz_loadu_epi16(m3, p + 96));
+                }
+            }
+        }
+        x += n;
         endLine(w, row, x, lines, pitch);
     }
 }
