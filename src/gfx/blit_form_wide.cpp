@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/blit_form.h"
+#include "gfx/pixel_format.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define NEMBREL_WIDE_FORM 1
@@ -89,6 +90,69 @@ WIDE void plainWide(const FormLines& at) {
     }
 }
 
+// T[L][c] of the blend table for 16 pixels, as the blitters' 8-lane
+// arithmetic computes it: each channel moved to the top of its lane, times
+// L, keeps the top half of the product.
+template <uint32_t FORMAT>
+WIDE [[gnu::always_inline]] inline __m256i scaled16(__m256i c, __m256i L, __m256i twiceL) {
+    const __m256i top5 = _mm256_set1_epi16(static_cast<short>(0xF800));
+    __m256i r, g;
+    if constexpr (FORMAT == PIXEL_FORMAT_565) {
+        r = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(c, top5), L), 11);
+        const __m256i top6 = _mm256_set1_epi16(static_cast<short>(0xFC00));
+        g = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(c, 5), top6), twiceL), 5);
+    } else {
+        r = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(c, 1), top5), L), 10);
+        g = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(c, 6), top5), L), 5);
+    }
+    const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(c, 11), L);
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+// d' = T[under][d] + T[over][p], 16 pixels a masked load and store. The
+// target's lanes are loaded masked too, so nothing outside a span is read.
+template <uint32_t FORMAT>
+WIDE void translucentWide(const FormLines& at, int32_t underLevel, int32_t overLevel) {
+    const __m256i underL = _mm256_set1_epi16(static_cast<short>(underLevel));
+    const __m256i underL2 = _mm256_set1_epi16(static_cast<short>(2 * underLevel));
+    const __m256i overL = _mm256_set1_epi16(static_cast<short>(overLevel));
+    const __m256i overL2 = _mm256_set1_epi16(static_cast<short>(2 * overLevel));
+    const uint8_t* c = at.records;
+    const uint8_t* const end = at.recordsEnd;
+    const ptrdiff_t pitch = at.pitch;
+    const uint8_t* q = at.offsets;
+    const uint8_t* const own = at.pixels;
+    const uint8_t* const stream = at.stream;
+    uint16_t* row = at.row;
+    int64_t lines = at.lines;
+    size_t x = 0;
+    while (c < end && lines > 0) {
+        const uint32_t w = word(c);
+        uint16_t off;
+        std::memcpy(&off, q, 2);
+        const uint8_t* p = ((off & FORM_OWN_PIXELS) != 0 ? own : stream) + (off & (FORM_OWN_PIXELS - 1));
+        c += 2;
+        q += 2;
+        x += w & FORM_SKIP;
+        uint16_t* d = row + x;
+        const uint32_t n = (w >> FORM_COUNT_SHIFT) & FORM_COUNT;
+        const uint64_t lanes = _bzhi_u64(~uint64_t{0}, n);
+        const bool fill = (w & FORM_FILL) != 0;
+        const __m256i colour = fill ? scaled16<FORMAT>(_mm256_set1_epi16(static_cast<short>(p[0] | p[1] << 8)), overL,
+                                                       overL2)
+                                    : _mm256_setzero_si256();
+        for (uint32_t k = 0; k < n; k += 16) {
+            const __mmask16 m = static_cast<__mmask16>(lanes >> k);
+            const __m256i under = scaled16<FORMAT>(_mm256_maskz_loadu_epi16(m, d + k), underL, underL2);
+            const __m256i over =
+                fill ? colour : scaled16<FORMAT>(_mm256_maskz_loadu_epi16(m, p + 2 * k), overL, overL2);
+            _mm256_mask_storeu_epi16(d + k, m, _mm256_add_epi16(under, over));
+        }
+        x += n;
+        endLine(w, row, x, lines, pitch);
+    }
+}
+
 }  // namespace
 
 bool wideFormDrawing() {
@@ -103,11 +167,19 @@ bool allowWideFormDrawing(bool on) {
 
 void drawFormPlainWide(const FormLines& at) { plainWide(at); }
 
+bool drawFormTranslucentWide(const FormLines& at, int32_t underLevel, int32_t overLevel, uint32_t format) {
+    if (format == PIXEL_FORMAT_565) translucentWide<PIXEL_FORMAT_565>(at, underLevel, overLevel);
+    else if (format == PIXEL_FORMAT_555) translucentWide<PIXEL_FORMAT_555>(at, underLevel, overLevel);
+    else return false;
+    return true;
+}
+
 #else
 
 bool wideFormDrawing() { return false; }
 bool allowWideFormDrawing(bool on) { return !on; }
 void drawFormPlainWide(const FormLines&) {}
+bool drawFormTranslucentWide(const FormLines&, int32_t, int32_t, uint32_t) { return false; }
 
 #endif
 

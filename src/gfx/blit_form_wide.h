@@ -30,5 +30,9 @@ bool wideFormDrawing();
 bool allowWideFormDrawing(bool on);
 
 void drawFormPlainWide(const FormLines& at);
+// The translucent blit, d' = T[under][d] + T[over][p], with the blend
+// table's lane arithmetic of a 5-6-5 or 5-5-5 format; false (nothing drawn)
+// for another format.
+bool drawFormTranslucentWide(const FormLines& at, int32_t underLevel, int32_t overLevel, uint32_t format);
 
 }  // namespace blit
