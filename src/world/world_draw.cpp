@@ -288,14 +288,14 @@ void WorldWalker::runPass(int32_t pass) {
 void WorldWalker::prefetchTile(int32_t slot, int32_t cell) const {
     const bool half = v_.halfSize != 0;
     __builtin_prefetch(&g_.tileFlags[slot]);
-    __builtin_prefetch(&fog_[slot]);
-    __builtin_prefetch(&g_.light[slot]);
     __builtin_prefetch(&g_.flyCellHead[slot]);
     __builtin_prefetch(&g_.spriteLayers[3].set[slot]);
     __builtin_prefetch(&g_.spriteLayers[3].frame[slot]);
     __builtin_prefetch(&g_.previewSpriteHead[slot]);
     __builtin_prefetch(&g_.tileFlags2[slot]);
     if (!terrainPass_) return;
+    __builtin_prefetch(&fog_[slot]);
+    __builtin_prefetch(&g_.light[slot]);
     const SpriteLayer& ground = g_.spriteLayers[half ? 1 : 0];
     __builtin_prefetch(&ground.set[slot]);
     __builtin_prefetch(&ground.frame[slot]);
@@ -325,11 +325,14 @@ void WorldWalker::drawTile(int32_t slot, int32_t r, bool inner) {
         }
         return;
     }
-    const int32_t d = std::min(fog_[slot], g_.light[slot]);
-    int32_t s = std::max(0, (d + 1) >> 3);
     ds.tileLift = TILE_LIFT;
-    if (terrainPass_) drawTerrain(slot, r, inner, d, s);
-    queueFlies(slot, s);
+    // The tile's shade is for its terrain and the flies over it.
+    if (terrainPass_ || g_.flyCellHead[slot] != 0) {
+        const int32_t d = std::min(fog_[slot], g_.light[slot]);
+        int32_t s = std::max(0, (d + 1) >> 3);
+        if (terrainPass_) drawTerrain(slot, r, inner, d, s);
+        queueFlies(slot, s);
+    }
     if (pass_ == 1) {
         // Most tiles hold no mark: their lines are read, not written back.
         SpriteLayer& marks = g_.spriteLayers[3];
