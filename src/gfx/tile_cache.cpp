@@ -53,8 +53,10 @@ void TileCache::setSize(int32_t c, int32_t r) {
     clearKeys();
 }
 
+// Cells lie row by row, so that the cells of a row of tiles, which the
+// world draw takes one after another, are neighbours in memory.
 int32_t TileCache::cellIndex(int32_t c, int32_t r) const {
-    return wrap(c, columns) * HALF_TILE_CACHE_MAX_ROWS + wrap(r, rows);
+    return wrap(r, rows) * HALF_TILE_CACHE_MAX_COLUMNS + wrap(c, columns);
 }
 
 uint32_t TileCache::keyAt(int32_t c, int32_t r) const {
@@ -68,11 +70,11 @@ uint32_t TileCache::variantAt(int32_t c, int32_t r) const {
 }
 
 size_t TileCache::cellStart(int32_t cell, bool half) {
-    // Full scale: block column x 178 + row of 256 pixels; half scale: the
+    // Full scale: block row x 48 + column of 256 pixels; half scale: the
     // key index itself, blocks of 64.
-    const int32_t c = cell / HALF_TILE_CACHE_MAX_ROWS;
-    const int32_t r = cell % HALF_TILE_CACHE_MAX_ROWS;
-    const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(c * TILE_CACHE_MAX_ROWS + r);
+    const int32_t r = cell / HALF_TILE_CACHE_MAX_COLUMNS;
+    const int32_t c = cell % HALF_TILE_CACHE_MAX_COLUMNS;
+    const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(r * TILE_CACHE_MAX_COLUMNS + c);
     return block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
 }
 
@@ -82,8 +84,8 @@ int32_t TileCache::cellOf(int32_t c, int32_t r) const { return columns <= 0 || r
 
 int32_t TileCache::nextCellInRow(int32_t cell) const {
     if (cell < 0) return -1;
-    const int32_t next = cell + HALF_TILE_CACHE_MAX_ROWS;
-    return next >= columns * HALF_TILE_CACHE_MAX_ROWS ? next - columns * HALF_TILE_CACHE_MAX_ROWS : next;
+    const int32_t column = cell % HALF_TILE_CACHE_MAX_COLUMNS;
+    return column + 1 >= columns ? cell - column : cell + 1;
 }
 
 uint32_t TileCache::keyOfCell(int32_t cell) const { return cell < 0 ? 0 : keys_[static_cast<size_t>(cell)]; }
