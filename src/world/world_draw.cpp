@@ -107,6 +107,7 @@ private:
     void afterPasses();
     void findUnlistedPeeps();
     void showRelationshipOfPickedPeep();
+    void drawRangeRings();
     // MapView::screenSlotAt with the table of the frame's rotation.
     int32_t slotAt(int64_t index) const {
         return index < -SCREEN_TABLE_LEAD || index >= MAP_TILE_COUNT + SCREEN_TABLE_TAIL ? 0 : screenTable_[index];
@@ -648,6 +649,18 @@ void WorldWalker::showRelationshipOfPickedPeep() {
     peep->relationshipIconTicks = RELATIONSHIP_ICON_FRAMES;
 }
 
+// The range rings the interface turns on lie over the world and under the
+// map cursor.
+void WorldWalker::drawRangeRings() {
+    const InGameInterface& ui = gInGameInterface;
+    if (ui.oxygenRangesShown == 0 && ui.shieldRangesShown == 0) return;
+    const int32_t held = gDraw2D.toBackBuffer;
+    gDraw2D.toBackBuffer = 1;
+    gStructureManager.drawOxygenRanges(ui.oxygenRangeRadius, ui.oxygenRangesShown);
+    gStructureManager.drawShieldRanges(ui.shieldRangeRadius, ui.shieldRangesShown);
+    gDraw2D.toBackBuffer = held;
+}
+
 void WorldWalker::afterPasses() {
     GfxManager& gfx = gGfxManager;
     g_.previewSpriteCount = 0;
@@ -691,6 +704,7 @@ void WorldWalker::afterPasses() {
         }
     }
     showRelationshipOfPickedPeep();
+    drawRangeRings();
 
     MouseInput& mouse = gMouseInput;
     if (v_.overMap != 0 && mouse.pickState == 1) {
