@@ -10,7 +10,8 @@ ColourCopies gColourCopies;
 
 namespace {
 
-// Enough for every tall top of a theme in each shade a view shows at once.
+// Room for the tops a busy view shows in their shades; two that share a
+// slot take turns, which costs a conversion, never a wrong pixel.
 constexpr size_t COPY_SLOTS = 2048;
 constexpr size_t COPY_PALETTE_BYTES = 256 * sizeof(uint16_t);
 
