@@ -69,38 +69,9 @@ uint32_t TileCache::variantAt(int32_t c, int32_t r) const {
     return variants_[static_cast<size_t>(cellIndex(c, r))];
 }
 
-size_t TileCache::cellStart(int32_t cell, bool half) {
-    // Full scale: block row x 48 + column of 256 pixels; half scale: the
-    // key index itself, blocks of 64.
-    const int32_t r = cell / HALF_TILE_CACHE_MAX_COLUMNS;
-    const int32_t c = cell % HALF_TILE_CACHE_MAX_COLUMNS;
-    const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(r * TILE_CACHE_MAX_COLUMNS + c);
-    return block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
-}
-
 uint16_t* TileCache::cellPixels(int32_t cell, bool half) { return pixels_.data() + cellStart(cell, half); }
 
 int32_t TileCache::cellOf(int32_t c, int32_t r) const { return columns <= 0 || rows <= 0 ? -1 : cellIndex(c, r); }
-
-int32_t TileCache::nextCellInRow(int32_t cell) const {
-    if (cell < 0) return -1;
-    const int32_t column = cell % HALF_TILE_CACHE_MAX_COLUMNS;
-    return column + 1 >= columns ? cell - column : cell + 1;
-}
-
-uint32_t TileCache::keyOfCell(int32_t cell) const { return cell < 0 ? 0 : keys_[static_cast<size_t>(cell)]; }
-
-uint32_t TileCache::variantOfCell(int32_t cell) const { return cell < 0 ? 0 : variants_[static_cast<size_t>(cell)]; }
-
-void TileCache::prefetchCell(int32_t cell) const {
-    if (cell < 0) return;
-    __builtin_prefetch(&keys_[static_cast<size_t>(cell)]);
-    __builtin_prefetch(&variants_[static_cast<size_t>(cell)]);
-    const bool half = gGfxManager.halfScale != 0;
-    const auto* pixels = reinterpret_cast<const char*>(&pixels_[cellStart(cell, half)]);
-    const int32_t bytes = 2 * (half ? HALF_TILE_PIXELS : TILE_PIXELS);
-    for (int32_t at = 0; at < bytes; at += 64) __builtin_prefetch(pixels + at);
-}
 
 void TileCache::drawTile(int32_t c, int32_t r) { drawCell(cellOf(c, r)); }
 

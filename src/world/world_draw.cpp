@@ -305,7 +305,7 @@ void WorldWalker::prefetchTile(int32_t slot, int32_t cell) const {
     __builtin_prefetch(&g_.peepCellHead[slot]);
     __builtin_prefetch(&g_.robotCellHead[slot]);
     if (!half) __builtin_prefetch(&g_.animObjectHead[slot]);
-    gTileCache.prefetchCell(cell);
+    gTileCache.prefetchCell(cell, half);
 }
 
 void WorldWalker::drawTile(int32_t slot, int32_t r, bool inner) {
