@@ -8,7 +8,6 @@
 #include "content/sprite_set_names.h"
 #include "flies/fly_pool.h"
 #include "gfx/anim_object_def.h"
-#include "gfx/colour_copies.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
@@ -198,23 +197,16 @@ void performWorldSprite(const WorldSpriteCall& c) {
         const uint8_t* stream = gImageTables.images[number].tallTopStream(half);
         if (stream == nullptr) break;
         const ImageHeader& h = gImageTables.headers[number];
-        const ImageEntry& entry = gImageTables.images[number];
-        // Plain tops, drawn by the thousand, go through their 16-bit copies.
-        auto plain = [&] {
-            if (!gColourCopies.drawPlain(c.x, c.y, h.width, h.height, stream, entry.data + entry.bytes,
-                                         g.getPalette(gDrawState.paletteIndex, 0)))
-                g.blitPalette(c.x, c.y, h.width, h.height, stream);
-        };
         if (half) {
             // The half-size tile's top is drawn as it is stored, already small.
             const int32_t held = g.halfScale;
             g.halfScale = 0;
-            plain();
+            g.blitPalette(c.x, c.y, h.width, h.height, stream);
             g.halfScale = held;
         } else if (c.a != 0) {
             g.blitPaletteTranslucent(c.x, c.y, h.width, h.height, stream, c.a, 0);
         } else {
-            plain();
+            g.blitPalette(c.x, c.y, h.width, h.height, stream);
         }
         break;
     }
