@@ -6,7 +6,6 @@
 #include "app/game_mode.h"
 #include "net/multiplayer_manager.h"
 #include "session/game_session.h"
-#include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 
 namespace {
@@ -129,8 +128,4 @@ void GameSession::resetRepairRequests() {
 void GameSession::upgradeSavedData(int32_t, int32_t) {
     // TODO: the session fields older files lack (the statistics issue); the
     // files this game writes need none.
-}
-
-void MissionManager::setDefaultEvents() {
-    // TODO: the two default events of a new mission (the missions work).
 }

@@ -42,6 +42,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/mission_sequences.h"
 #include "structures/structure_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
@@ -115,7 +116,8 @@ void resetGame() {
     gMapGrid.reset();
     gPathFinder.reset();
     gStructureManager.reset();
-    gMissionManager = MissionManager{};
+    gMissionManager.reset();
+    gMissionSequence.reset();
     gTutorialController = TutorialController{};
     gPeepManager.reset();
     gFlyPool.reset();
