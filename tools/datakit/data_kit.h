@@ -68,6 +68,9 @@ bool writeSoundAndSpeech(const std::string& folder);
 bool writeHelpPages(const std::string& folder);
 // The pictures, clips and sounds of the closing sequence.
 bool writeClosingSequence(const std::string& folder);
+// The missions' films and sounds: the message action's numbered video and
+// speech, and the win and loss sequences' films and jingles.
+bool writeMissionMedia(const std::string& folder);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else
@@ -82,6 +85,8 @@ constexpr uint8_t SAMPLE_LANDMARK_INDEX = 255;
 constexpr uint16_t SAMPLE_LANDMARK_COLOUR = (31 << 10) | 31;
 int32_t sampleLandmarkFrame();
 void makeSampleWorld();
+// What the sample campaign needs on the sample map (kit_sample_mission.cpp).
+void placeSampleMissionPieces();
 bool sampleMapBytes(std::vector<uint8_t>* bytes);
 bool writeSampleMap(KitFolder& kit);
 
