@@ -730,10 +730,6 @@ public:
     // The goods units the fribulan cargo ship lifted, per player and goods
     // kind.
     uint32_t shippedGoods[PLAYER_RECORDS][35];
-    // Creatures near player 1's base: two counters raised together; the
-    // colonists' talk reads the first.
-    uint32_t creaturesNearBaseCount;
-    uint32_t creaturesNearBaseTally;
     // Mission settings the people read: the silicon-depleted notice. The
     // missions save it.
     uint32_t siliconNoticeFlag;
