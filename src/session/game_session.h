@@ -6,8 +6,9 @@
 // games store these as they lie in memory (the records and the tail are
 // stored, checksummed and sent to the peer whole), so every field below
 // sits at the offset of the stored layout; the static_asserts after each
-// structure hold them there. Words whose use belongs to later work carry
-// names after their offset until that work names them.
+// structure hold them there. Blocks of bytes whose fields later work names
+// (the computer players' values, the reserved spans) keep their offsets in
+// their names until then.
 #include <cstddef>
 #include <cstdint>
 
