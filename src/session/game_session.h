@@ -779,13 +779,27 @@ public:
     // For players 1-4: empties every roster slot whose peep has changed its
     // serial or its owner, and stores the number left in rosterCount.
     void refreshRosters();
-    // The player's untaken droid requests at trading structures (type 99)
-    // whose craft carries the goods kind.
+    // The player's delivery requests at trading structures (type 99) taken
+    // by a cargo droid that carries the goods kind on board.
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
-    // A repair request for the structure (robotFlag 0) or robot (1).
-    void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
-    // Frees the player's repair request in the slot, with its list entry.
+    // A repair request for the structure (target kind 0) or robot (1), with
+    // the serial its record carries now: the request slot 1-499, 0 when the
+    // table is full or the target is gone (repair_requests.cpp).
+    int32_t addRepairRequest(int32_t player, int32_t target, int32_t targetKind);
+    // Frees the player's repair request in the slot, with its list entry,
+    // and sorts the list again.
     void removeRepairRequest(int32_t player, int32_t request);
+    // The player's repair list: requests whose target has gone are dropped
+    // and the rest ordered by their target's hit-point percentage, taken
+    // ones behind; the two repair tallies count what is kept.
+    void sortRepairRequests(int32_t player);
+    // For a request of the player, the first listed untaken request that
+    // completes it: a delivery wanting what a collection offers, or a
+    // collection offering the first member of what a delivery wants (with
+    // requirePriority, one of priority above 0). goodsKind comes in as the
+    // kind to match and, for a delivery, goes out resolved to a plain kind.
+    // The request slot, -1 when none (droid_requests.cpp).
+    int32_t findMatchingRequest(int32_t player, int32_t request, int32_t* goodsKind, int32_t requirePriority);
     // The cargo droid in the fly slot takes a job: carrying nothing (kind
     // 0) its source, destination, warehouse slot, goods kind and one or two
     // requests; carrying a kind, only a destination wanting it. 1 when it
@@ -806,9 +820,43 @@ public:
     // Frees the order and clears robotOrderPending of the structure that
     // placed it, while that structure still has the order's serial.
     void removeRobotOrder(int32_t owner, int32_t order);
+    // The orders the robotics plant had taken wait for a plant again.
+    void releaseRobotOrder(int32_t owner, int32_t plant);
     // One produced unit of a goods kind for the player: the index of the
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);
+
+    // ---- Work requests and statistics the world tick runs.
+    // Every in-game tick: the request lists of players 1-4 (the droid
+    // requests aged when asked), the hourly and four-hourly histories at an
+    // hour change and then a step of every running survey, and the tourists'
+    // arrivals, outings and departures in the first tick of their hours.
+    void sortAllDroidRequests(int32_t ageing);
+    void sortAllRepairRequests();
+    void recordHourlyHistory();
+    void runTouristVisits();
+    // The player's structures rated: the rating words of its record; the
+    // overall rating 0-10 (session_statistics.cpp).
+    int32_t evaluatePlayerStructures(int32_t player);
+    // Books an amount in player 1's money ledger, rows 0-7: column 1 an
+    // expense, any other an income. Other players keep no ledger.
+    void recordMoneyFlow(int32_t player, int32_t category, int32_t column, int32_t amount);
+    // A survey of the bridge's surroundings from the start (survey.cpp); it
+    // may start once the last one has finished or when none ever started.
+    void startSurvey(int32_t player);
+    int32_t canStartSurvey(int32_t player) const;
+    // One step of each running survey (every in-game tick).
+    void stepSurveys();
+
+    // ---- A new game and a mission's start (session_starts.cpp).
+    // The clock at day 0, the players' and the session's start values, the
+    // visitor kinds and, when asked, the computer players' census.
+    void startNewGame(int32_t runCensus);
+    void resetSessionCounters();
+    // The trade lists, the mission's events armed again, the histories
+    // emptied and the reserve histories full of the reserves' values.
+    void prepareMissionStart();
+    void buildTradeLists();
 
     // The resets of a new world, in the order the world reset calls them
     // (session_resets.cpp); resetForNewMap also at every map start.

@@ -235,9 +235,12 @@ struct StructureRecord : WorldObject {
     uint8_t chickenSlots[4];  // 1294: chicken farmer bays
     // 1298: network structures: the supply reaches them.
     int16_t supplyReached;
-    // 1300: 1 once a golf ball it struck has come down. 1302-1319 are spare
-    // and saved as 0.
+    // 1300: 1 once a golf ball it struck has come down.
     uint16_t struck;
+    // 1302: 1 while the structure's request for any surplus goods (the
+    // compound kind 52) has found a kind and a droid; 1304-1319 are spare
+    // and saved as 0.
+    uint16_t requestPending;
 
     // The saved image; the definition and sprite pointers are written as 0
     // and bound again after a load from the type. Nothing is checked on
