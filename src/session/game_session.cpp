@@ -8,7 +8,6 @@
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
-#include "session/settlement_words.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
@@ -17,135 +16,25 @@
 
 GameSession gGameSession;
 
-void GameSession::worldTick() {
-    // TODO: the fixed update order of the world tick; the map upkeep and the
-    // simulation upkeep built so far stand at their places in it.
-    ++gGameMode.gameTick;
-    // A map start leaves paused at -1: this one tick runs whatever would
-    // hold the simulation, and the pause word is 0 after it.
-    const bool forced = gGameMode.paused == -1;
-    if (forced) gGameMode.paused = 0;
-    gMapGrid.applyPendingRotation();
-    gMapGrid.tickAnimationPhases();
-    // The map's rebuild passes run every tick, held or not.
-    gMapGrid.rescanOccupiedTiles(0);
-    gMapGrid.tickEditorRebuilds();
-    gMapGrid.restampStructures();
-    gMapGrid.rebuildTerrainSprites();
-    gPathFinder.resetRebuildRows(0);
-    gFlyPool.centreViewOnHosts();
-    if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
-        gMapGrid.tickAmbientEvents();
-        return;
-    }
-    if (!gGameMode.isInGame()) return;
-    // The map's upkeep runs only in a game that is neither paused nor held.
-    const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
-    if (running) gMapGrid.tickTileDecay();
-    // The in-game upkeep: the growth cycle, the buildings' upkeep and the
-    // vegetation before the people and the flies, the late type pass near
-    // the end.
-    if (running) gVegetationManager.tickGrowthCycle();
-    gStructureManager.updateReserves();
-    gStructureManager.tick();
-    gStructureManager.tickAnimObjects();
-    if (running) {
-        gVegetationManager.tick();
-        gVegetationManager.tickGroundItems();
-    }
-    gMinimap.expireBlips();
-    gFlyPool.meteorShower.update();
-    gFlyPool.assignBikeRides();
-    gFlyPool.updateAll();
-    if (running) {
-        gMapGrid.tickAmbientEvents();
-        gNoticeTimer.tick();
-        gTimedMarkerList.expire();
-    }
-    gStructureManager.runLateTypePass();
-    rollTickTallies();
-}
-
-void GameSession::rollTickTallies() {
-    for (int32_t k = 0; k < 2; ++k) {
-        tail.previousTickTallyPair[k] = tail.tickTallyPair[k];
-        tail.tickTallyPair[k] = 0;
-    }
-}
-
-int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
-                                     int32_t step, int32_t flag) {
-    // TODO: the request list and its count, and the rest of the request
-    // work (the running game's work). The request is kept in the table so
-    // that it can be served and read back.
-    app::traceCall("GameSession::addDroidRequest", kind);
-    PlayerRecord* p = this->player(player);
-    const StructureRecord* s = gStructureManager.structureAt(structure);
-    if (p == nullptr || s == nullptr) return 0;
-    for (int32_t i = 1; i < DROID_REQUEST_SLOTS; ++i) {
-        DroidRequest& r = p->droidRequests[i];
-        if (r.state != 0) continue;
-        r = DroidRequest{};
-        r.state = 2;
-        r.structure = static_cast<int16_t>(structure);
-        r.structureSerial = s->serial;
-        r.goodsKind = static_cast<int16_t>(kind);
-        r.priority = priority;
-        r.priorityStep = step;
-        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
-        // A running serial over the player's requests: one past the highest.
-        uint32_t serial = 0;
-        for (const DroidRequest& q : p->droidRequests) serial = q.serial > serial ? q.serial : serial;
-        r.serial = serial + 1;
-        r.direction = static_cast<uint16_t>(flag);
-        return i;
-    }
-    return 0;
-}
-
-void GameSession::sortDroidRequests(int32_t, int32_t mode) {
-    // TODO: the request list ordered by priority, served and stale requests
-    // last, aged by their steps in mode 1 (the running game's work).
-    app::traceCall("GameSession::sortDroidRequests", mode);
-}
-
-int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
-                                      int32_t step, int32_t flag) {
-    app::traceCall("GameSession::postDroidRequest", kind);
-    const int32_t index = addDroidRequest(player, structure, kind, priority, step, flag);
-    sortDroidRequests(player, 0);
-    return index;
-}
-
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
+
+void GameSession::onPlayerLeft(int32_t) {}
 
 void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
-    // TODO: the word group of block 3072 and its start copy.
-}
-
-void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the developer values of the local player.
+    // Nothing gives the contents or the size of block 3072's word group, so
+    // the game keeps no such group and the block is not in the list; a
+    // load has no start values to restore.
 }
 
 void GameSession::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
-    gSettlementWords.reset();
-}
-
-void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {
-    // TODO: the money-flow ledger of the category (the world tick's accounts).
-    if (PlayerRecord* p = player(playerSlot)) p->credits += amount;
-}
-
-int32_t GameSession::spendCredits(int32_t playerSlot, int32_t amount, int32_t flowCategory) {
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr || amount < 0 || p->credits < amount) return 0;
-    addCredits(playerSlot, -amount, flowCategory);
-    return 1;
+    // As after the world reset: the request lists hold no entry.
+    resetDroidRequests();
+    resetRepairRequests();
 }
 
 void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
@@ -188,26 +77,6 @@ void GameSession::refreshRosters() {
     }
 }
 
-void GameSession::addRepairRequest(int32_t playerSlot, int32_t target, uint32_t serial, int32_t robotFlag) {
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr) return;
-    // Slot 0 is never handed out.
-    for (int32_t i = 1; i < REPAIR_REQUEST_SLOTS; ++i) {
-        RepairRequest& r = p->repairRequests[i];
-        if (r.state != 0) continue;
-        r = RepairRequest{};
-        r.state = 2;
-        r.target = static_cast<int16_t>(target);
-        r.targetSerial = serial;
-        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
-        r.targetKind = static_cast<uint16_t>(robotFlag != 0 ? 1 : 0);
-        // TODO: the request's serial from the counter it shares with the
-        // droid requests, and the repair list the repair craft serve, with
-        // the work requests.
-        return;
-    }
-}
-
 SkirmishPlayers gSkirmishPlayers;
 
 void SkirmishPlayers::registerStructure(int32_t) {
@@ -227,8 +96,9 @@ void GameSession::recordKill(int32_t p) {
     PlayerRecord* record = player(p);
     if (record == nullptr) return;
     ++record->kills;
-    // TODO: the current hourly sample of the player's kills history, with
-    // the session's report histories (world tick).
+    // The hourly sample the ring's index points at is the current hour's.
+    const int32_t at = tail.historyIndex;
+    if (at >= 0 && at < HISTORY_RING_SAMPLES) ++tail.killsHistory[p][at];
 }
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
@@ -248,22 +118,6 @@ int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force)
     return force != 0 ? 1 : areHostile(a, b);
 }
 
-int32_t GameSession::countRequestsForGoods(int32_t, int32_t) {
-    // TODO: the open requests at type-99 structures whose assigned cargo
-    // droid carries the kind (the droid requests and the trading craft of
-    // the world tick); until then no request is open.
-    return 0;
-}
-
-void GameSession::removeRepairRequest(int32_t playerSlot, int32_t request) {
-    // TODO: take the request out of the repair list and sort the list again,
-    // with the work requests; until then the slot is freed, which is what
-    // the repair craft that let it go need.
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr || request < 1 || request >= REPAIR_REQUEST_SLOTS) return;
-    p->repairRequests[request] = RepairRequest{};
-}
-
 int32_t SkirmishPlayers::pickListedStructure(int32_t) {
     // TODO: the registered list's pick by the player's kind (computer players).
     return 0;
@@ -271,6 +125,10 @@ int32_t SkirmishPlayers::pickListedStructure(int32_t) {
 
 void SkirmishPlayers::coolDownWar(int32_t) {
     // TODO: the player's war value (computer players).
+}
+
+void SkirmishPlayers::update() {
+    // TODO: the computer players' turns (the computer players issue).
 }
 
 uint32_t* GameSession::gameOption(int32_t word) {

@@ -610,31 +610,48 @@ static_assert(offsetof(SessionTail, wagesPaid) == 87348);
 static_assert(offsetof(SessionTail, moreUpkeepValues) == 87368);
 static_assert(offsetof(SessionTail, playerCountdowns) == 87400);
 
+// The advisor's trend talk at the bridge for the local player: ticks each
+// reserve station has worked (held at their maximum) and whether the first
+// power warning was said. Presentation only: no record depends on them and
+// nothing saves them.
+struct AdvisorTrendWords {
+    int16_t powerTrendTicks = 0;
+    int16_t airTrendTicks = 0;
+    int16_t powerWarningSpoken = 0;
+};
+
 class GameSession {
 public:
+    // ---- The session's image (blocks 3041-3043), then its unsaved counts.
     PlayerRecord players[PLAYER_RECORDS];
     SessionTail tail;
     // The step of the 200-tick cycle, 0-199.
     int32_t cycleStep;
     // Not saved: the last ageing pass's open requests of priority 0, and
-    // whether a collection found no warehouse with room.
+    // whether a collection found no warehouse with room; 0 after a load.
     int32_t zeroPriorityCount[PLAYER_RECORDS];
     int32_t noRoomFlag[PLAYER_RECORDS];
 
-    // Live xeroxian wasps, counted afresh by every fly pass.
+    // ---- Words of the running game outside the image. Those a later tick
+    // reads are saved field by field in the session's words (block 3210,
+    // session_save_blocks.cpp); the others say why no file carries them.
+
+    // Live xeroxian wasps, counted afresh by every fly pass; the plants read
+    // the last pass's count.
     int32_t liveWaspCount;
     // The difficulty in force (0-2), which the briefing sets when a mission
-    // starts: how often a wasp plants a veronica where it lands.
+    // starts: how often a wasp plants a veronica where it lands. A mission
+    // word: the missions save it.
     int32_t difficulty = 1;
     // Raised by every refog of the fog maps (fog put back to unseen), so that
     // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
-    // 1-299 while the ground shakes, else 0; the world draw shakes the view
-    // by it (its saved home comes with the quakes).
+    // 1-299 while the ground shakes, else 0; only the world draw reads it
+    // (it shakes the view), so no file carries it.
     int32_t quakeCounter;
     // The vegetation counters of the running game: zeroed by the vegetation
-    // pass at the start of every tick and counted by the kind updates, so
-    // no file carries them.
+    // pass at the start of every tick and counted by the kind updates before
+    // anything reads them, so no file carries them.
     struct VegetationCounters {
         uint32_t deposits;
         uint32_t iron;
@@ -647,8 +664,7 @@ public:
         uint32_t veronicas;
     } vegetationCounters;
     // The running game's fog-of-war switch: while it is on, light plants
-    // and wrecks reveal the fog around them. TODO: the game option that
-    // sets it and its saved place come with the world tick.
+    // and wrecks reveal the fog around them.
     int32_t fogOfWar = 1;
 
     // A game option word 0-18 wherever the tail keeps it; null for any
@@ -659,7 +675,7 @@ public:
     // do not age, time out or behave.
     bool latePlayersActive() const { return tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] != 0; }
 
-    // Mission words the colonists' needs read; not in the stored records.
+    // Mission words the colonists' needs read; the missions save them.
     // The difficulty flag shortens the rest after a need is met (4,000 ticks
     // for 6,000) and lets a breakdown build up; the hold flag stops
     // breakdowns; the low-start flag gives new colonists low needs.
@@ -667,15 +683,16 @@ public:
     uint32_t breakdownHoldFlag;
     uint32_t lowStartFlag;
     // Each player's spending level, taken as 0 while its switch is off:
-    // colonists whose spending class lies below it spend faster. Not in the
-    // stored records.
+    // colonists whose spending class lies below it spend faster.
     int32_t spendingLevel[PLAYER_RECORDS];
     uint32_t spendingSwitch[PLAYER_RECORDS];
 
-    // The people passes' per-player tallies (players 0-4), rebuilt every
-    // tick and kept in no stored record. The peep pass resets them; the
-    // behaviours count into the creature, android and tourist ones.
-    int32_t airConsumers[PLAYER_RECORDS];  // breathing peeps
+    // The people passes' per-player tallies (players 0-4). The peep pass
+    // resets them at its start and the behaviours count into them during
+    // the pass, which alone reads the android, tourist, fribulan, harvester
+    // and orge counts: no file carries those. The colonists at the base are
+    // read by the next tick's building tick, and the creatures in the base
+    // by the next pass, so those two are saved.
     int16_t colonistsAtBase[PLAYER_RECORDS];
     uint32_t creaturesInBaseCount[PLAYER_RECORDS];  // creatures at the player's structures this tick
     uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
@@ -684,8 +701,6 @@ public:
     // The colonist behaviour's own per-player words: fribulans counted this
     // tick (the peep pass clears them), the game's fribulan switch and the
     // tourist ship's unloading, which holds tourists at their hotel.
-    // TODO: the switch and the unloading word come with the world tick and
-    // the tourist port, and take their saved places there.
     int32_t fribulanCount[PLAYER_RECORDS];
     // The fribulan harvesters and orges counted this tick (the peep pass
     // clears them): each takes its rank among its owner's from them.
@@ -693,10 +708,11 @@ public:
     uint16_t orgeCount[PLAYER_RECORDS];
     int32_t fribulansActive = 1;
     int16_t touristShipBusy[PLAYER_RECORDS];
-    // Words the colonists' uses and the fribulans' roaming read. TODO: the
-    // game's meal setting, the advisor's bridge and litter warning words, the
-    // best golf strokes, the harvester death tile and the attack order take
-    // their saved places with the world tick and the computer players.
+    // Words the colonists' uses and the fribulans' roaming read: the pay
+    // and cash point, the game's meal setting, the advisor's bridge and
+    // litter warning words (presentation: saved so that a loaded game does
+    // not repeat them), the best golf strokes, the harvester death tile and
+    // the attack order.
     int32_t payLevel[PLAYER_RECORDS];
     uint32_t cashSwitch[PLAYER_RECORDS];  // while 0 there is no pay and no cash point
     int32_t mealSetting = 1;  // 0: 6,000 ticks of meal rest after a full meal, else 4,000
@@ -711,42 +727,92 @@ public:
     int32_t lastHarvesterDeathX[PLAYER_RECORDS];
     int32_t lastHarvesterDeathY[PLAYER_RECORDS];
     uint32_t attackOrder[PLAYER_RECORDS];
-    // Takes the amount from the player's credits, booked in the money-flow
-    // category; 0 and nothing spent when the credits are short.
-    int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // The goods units the fribulan cargo ship lifted, per player and goods
-    // kind. TODO: its place in the stored session comes with the world
-    // tick's statistics; until then no file carries it.
+    // kind.
     uint32_t shippedGoods[PLAYER_RECORDS][35];
-    // Credits earned or spent in a money-flow category.
-    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // Creatures near player 1's base: two counters raised together; the
-    // military warnings read the first.
+    // colonists' talk reads the first.
     uint32_t creaturesNearBaseCount;
     uint32_t creaturesNearBaseTally;
-    // Mission settings the people read: the lava beetles' rate (0, 1 or 2)
-    // and the silicon-depleted notice.
-    int32_t lavaBeetleRate;
+    // Mission settings the people read: the silicon-depleted notice. The
+    // missions save it.
     uint32_t siliconNoticeFlag;
     // The disease rodents pass on to the colonists of their cell, 0 none.
     // TODO: the mission event action that sets it and its saved place come
-    // with the world tick's missions.
+    // with the missions.
     int16_t rodentDiseaseValue = 0;
     // Whether the social icons offer outings; set by the mission start.
     uint32_t outingsEnabled;
     // Per player: the ticks its defence guns stood without a usable weapon
     // cell (one a gun a tick; the computer player reads and clears it), and
     // the hostile units near its base, which the weapon cells' refill
-    // requests read. TODO: their saved places in the player records, and the
-    // count of hostile units kept by the world tick's survey of the bases.
+    // requests read. TODO: the count of hostile units kept by a survey of
+    // the bases (the computer players issue).
     int32_t unsuppliedDefenceTicks[PLAYER_RECORDS] = {};
     int32_t hostileUnitsNearBase[PLAYER_RECORDS] = {};
+    // Per player: colonists still expected at the shuttle pad.
+    int16_t colonistsToArrive[PLAYER_RECORDS] = {};
+    AdvisorTrendWords advisorTrends;
 
+    // ---- Money and goods (game_session.cpp).
+    // Credits added or taken without a floor, held in the i32 range.
+    void addCredits(int32_t player, int32_t amount);
+    // Credits earned in a money-flow category, booked as its income.
+    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
+    void spendCredits(int32_t player, int32_t amount);
+    // Takes the amount from the player's credits, booked as an expense of
+    // the money-flow category; 0 and nothing spent when the credits are short.
+    int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
+    // 1 when the player can pay `count` structures of the build item in
+    // credits and gas; always in the map editor (state 12). The third
+    // argument is not looked at.
+    int32_t canAffordStructures(int32_t item, int32_t player, int32_t ignored, int32_t count);
+    // Takes the credits and gas of `count` structures of the build item
+    // from the player, the credits booked as ledger category 2; nothing in
+    // the map editor. The caller has checked that the player can pay.
+    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+    // Bought goods brought home: each unit into a warehouse with room, a
+    // unit that finds none refunded at the buy price.
+    void deliverBoughtGoods(int32_t player, int32_t goodsKind, int32_t count);
+    // Books an amount in player 1's money ledger: column 1 an expense, any
+    // other an income (session_statistics.cpp).
+    void recordMoneyFlow(int32_t player, int32_t category, int32_t column, int32_t amount);
+
+    // ---- The world tick and its clock (world_tick.cpp).
+    // One tick of the world in the fixed order every machine runs.
     void worldTick();
+    // One step of the 200-tick scheduler and the clock.
+    void runCycleScheduler();
+    void advanceClock(int32_t isCycleStart, int32_t step);
+    // The day, at hour 0, with both changed flags clear.
+    void setDay(int32_t day);
+    // The four per-player countdowns of the tail and the per-tick fields of
+    // records 1-4, before the simulation upkeep of every tick.
+    void clearTickCounters();
+    // One main-cursor draw per player every 1,200 ticks: the periodic pick.
+    void redrawPeriodicPicks();
     // The last step of every in-game tick: each word of the tick tally pair
     // (aliens near player 1's base) goes to its previous-tick copy and
     // starts again from 0.
     void rollTickTallies();
+    // Every fourth hour, the wages of each player a person plays (payday.cpp).
+    void payWages();
+    // The scheduler's step 95: nothing to recheck in this edition.
+    void recheckState() {}
+
+    // ---- Services of the statistics and work requests the tick runs.
+    // Whether this tick's step ran (the game tick, the scheduler and the
+    // clock): a menu that holds it leaves the hour's changed flag and the
+    // cycle step as they were, and the hour's work is done once. Set by
+    // every world tick before the upkeep, so no file needs it.
+    bool stepRan = false;
+    void sortAllDroidRequests(int32_t ageing);
+    void sortAllRepairRequests();
+    void recordHourlyHistory();
+    void runTouristVisits();
+    // The player's structures rated 0-10.
+    int32_t evaluatePlayerStructures(int32_t player);
+
     // A hostile unit destroyed by one of the player's units: the player's
     // kills and the current hour's sample of them.
     void recordKill(int32_t player);
@@ -759,11 +825,13 @@ public:
     // addDroidRequest, then sortDroidRequests with mode 0.
     int32_t postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
                              int32_t flag);
+    // Empty hooks kept for their callers.
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
+    void onPlayerLeft(int32_t slot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
-    // Gives the 20-byte word group of block 3072 its start values from the
-    // copy kept beside it, before a load.
+    // Gives the word group of block 3072 its start values from the copy kept
+    // beside it, before a load.
     void restoreWordGroupStartValues();
     // The local player's developer values in the rectangle (x, y, w, h).
     void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -826,26 +894,11 @@ public:
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);
 
-    // ---- Work requests and statistics the world tick runs.
-    // Every in-game tick: the request lists of players 1-4 (the droid
-    // requests aged when asked), the hourly and four-hourly histories at an
-    // hour change and then a step of every running survey, and the tourists'
-    // arrivals, outings and departures in the first tick of their hours.
-    void sortAllDroidRequests(int32_t ageing);
-    void sortAllRepairRequests();
-    void recordHourlyHistory();
-    void runTouristVisits();
-    // The player's structures rated: the rating words of its record; the
-    // overall rating 0-10 (session_statistics.cpp).
-    int32_t evaluatePlayerStructures(int32_t player);
-    // Books an amount in player 1's money ledger, rows 0-7: column 1 an
-    // expense, any other an income. Other players keep no ledger.
-    void recordMoneyFlow(int32_t player, int32_t category, int32_t column, int32_t amount);
-    // A survey of the bridge's surroundings from the start (survey.cpp); it
-    // may start once the last one has finished or when none ever started.
+    // ---- The survey (survey.cpp): from the start once the last one has
+    // finished or when none ever started; a step of each running one every
+    // in-game tick, from the hourly history.
     void startSurvey(int32_t player);
     int32_t canStartSurvey(int32_t player) const;
-    // One step of each running survey (every in-game tick).
     void stepSurveys();
 
     // ---- A new game and a mission's start (session_starts.cpp).
@@ -858,20 +911,34 @@ public:
     void prepareMissionStart();
     void buildTradeLists();
 
-    // The resets of a new world, in the order the world reset calls them
-    // (session_resets.cpp); resetForNewMap also at every map start.
+    // ---- Clearing (session_resets.cpp). The resets of a new world, in the
+    // order the world reset calls them; resetForNewMap also at every map
+    // start.
+    // The tail, then the five records, become zeros.
     void clearAll();
+    // Records 1-4 and the tail become zeros.
+    void clearPlayersAndTail();
+    // The start values of a new game for players 1-4.
     void resetPlayersForNewGame();
+    // The 100-byte notes block of records 1-4.
     void clearPlayerNotes();
-    void resetForNewMap();
+    // The display toggle of records 1-4.
+    void clearPlayerFlag();
+    // Slot map 0-5; outside a network game nobody plays players 2-5.
+    void resetPlayerSlotMap();
+    // The player-slot map (unless a network session is open) and, unless a
+    // saved game goes on with the cycle it carries, the cycle step 0.
+    void resetForNewMap(bool keepCycleStep = false);
     void initPlayerGoodsPrices();
     void resetDroidRequests();
     void resetRepairRequests();
     // Brings the session data of an older file up to date.
     void upgradeSavedData(int32_t loadedVersion, int32_t formatVersion);
-    // Takes the credits and gas of `count` structures of the build item
-    // from the player; the caller has checked that the player can pay.
-    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+
+    // ---- Loading (session_save_blocks.cpp). Repairs what a file or the
+    // peer may have put out of range in the records and the tail, each
+    // repair reported once on standard error; the number of values repaired.
+    int32_t checkAfterLoad();
 
     void reset();
 };
@@ -891,7 +958,18 @@ static_assert(offsetof(GameSession, zeroPriorityCount) == GAME_SESSION_SAVED_BYT
 static_assert(offsetof(GameSession, noRoomFlag) == 397224);
 static_assert(offsetof(GameSession, noRoomFlag) + sizeof(GameSession::noRoomFlag) == GAME_SESSION_IMAGE_BYTES);
 
+// The clock: one game hour is one 200-tick cycle, a day 24 hours, a quarter
+// 50 ticks.
+constexpr int32_t CYCLE_STEPS = 200;
+constexpr int32_t HOURS_PER_DAY = 24;
+constexpr int32_t QUARTER_TICKS = 50;
+
 extern GameSession gGameSession;
+
+// The payday writes the net it paid into `floatValue` of the bridges of the
+// player: the floating number a bridge makes of it is a fly of the shared
+// pool, so every machine writes it for every paying player.
+void notePaydayOnBridges(int32_t player, int32_t net);
 
 // The computer players.
 class SkirmishPlayers {
@@ -912,6 +990,10 @@ public:
     int32_t pickListedStructure(int32_t player);
     // The player's war value falls by 1 while above 0.
     void coolDownWar(int32_t player);
+    // Every in-game tick: the turns of the computer players.
+    void update();
+    // A new game's census of the computer players' structures.
+    void censusStructures();
     // Where a harvester of the peep slot puts its load down: the slot of a
     // free tile at level 4 of its owner's base-distance map nearest the
     // centre of its home structure; 0 when the home is gone.

@@ -1,6 +1,7 @@
 #include "session/mission_manager.h"
 
 #include "app/game_mode.h"
+#include "session/game_session.h"
 
 MissionManager gMissionManager;
 ObjectiveBar gObjectiveBar;
@@ -10,6 +11,7 @@ MissionManager::MissionManager() {
     // Every item is allowed until the availability pass runs, as after the
     // pass over the default settings.
     for (uint16_t& flag : buildAvailability) flag = 1;
+    for (uint16_t(&pair)[2] : tradePairs) pair[0] = pair[1] = 1;
 }
 
 int32_t MissionManager::isStructureAllowed(int32_t item) const {
@@ -60,6 +62,35 @@ void MissionManager::queuePopup(int32_t presenter, int32_t popupId) {
     pendingPopupPresenter = presenter;
 }
 
+void MissionManager::evaluateEvents(int32_t) {
+    // TODO: the live mission's events, conditions and actions (the missions
+    // issue).
+}
+
+void MissionManager::rearmEvents() {
+    // TODO: the mission flags and the live events' fired words cleared and
+    // the evaluator run once (the missions issue); the evaluator's pass is
+    // armed for the tick as the start needs.
+    gGameSession.tail.missionArmed = 1;
+    evaluateEvents(0);
+}
+
+void MissionManager::updateDrops() {
+    // TODO: the falling drops (the drops and day hooks issue).
+}
+
+void MissionManager::runDayHookCountdown() {
+    // TODO: the day hooks' countdown (the drops and day hooks issue).
+}
+
+void MissionManager::scheduleDayHook(int32_t) {
+    // TODO: the day hook's countdown started (the drops and day hooks issue).
+}
+
+void ObjectiveBar::layout() {
+    // TODO: the icons from the objective slots (the objectives issue).
+}
+
 void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }
@@ -68,6 +99,14 @@ bool ObjectiveBar::isMouseOverIcon() {
     // TODO: the objective icons and their boxes, which the bar's draw
     // measures against the mouse.
     return mouseOverIcon != 0;
+}
+
+void TutorialController::update() {
+    // TODO: the tutorial script's step (the tutorial issue).
+}
+
+void TutorialController::updateButtonFlags() {
+    // TODO: the main bar's buttons the script allows (the tutorial issue).
 }
 
 void TutorialController::drawPointerArrow() {

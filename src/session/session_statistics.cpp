@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/call_trace.h"
 #include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
@@ -31,7 +32,9 @@ int32_t saturated(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v
 }  // namespace
 
 void GameSession::recordHourlyHistory() {
-    if (tail.hourChanged != 0) {
+    // Under a menu the hour's flag stays as the last step left it: one
+    // sample an hour, not one a held tick.
+    if (tail.hourChanged != 0 && stepRan) {
         const int32_t at = ringIndex(tail.historyIndex);
         for (int32_t n = 1; n < PLAYER_RECORDS; ++n) {
             tail.creditsHistory[n][at] = players[n].credits;
@@ -71,6 +74,7 @@ int32_t GameSession::recordProduction(int32_t playerSlot, int32_t kind) {
 }
 
 void GameSession::recordMoneyFlow(int32_t playerSlot, int32_t category, int32_t column, int32_t amount) {
+    app::traceCall("GameSession::recordMoneyFlow", playerSlot, category, column, amount);
     // The ledger is player 1's on every machine, whoever plays here.
     if (playerSlot != MISSION_PLAYER || category < 0 || category >= LEDGER_ROWS) return;
     LedgerRow& row = tail.moneyLedger[category];
@@ -83,7 +87,8 @@ int32_t GameSession::evaluatePlayerStructures(int32_t playerSlot) {
     if (p == nullptr) return 0;
     int32_t count[STRUCTURE_TYPE_LAST + 1] = {};
     const StructureManager& structures = gStructureManager;
-    for (uint32_t s = 1; s < structures.slotBound && s < STRUCTURE_SLOTS; ++s) {
+    const int32_t bound = std::min<int32_t>(static_cast<int32_t>(structures.slotBound), STRUCTURE_SLOTS);
+    for (int32_t s = 1; s < bound; ++s) {
         const StructureRecord& r = structures.records[s];
         if (!isLiveState(r.state) || r.owner != playerSlot) continue;
         const int32_t type = r.type();

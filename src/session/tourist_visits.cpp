@@ -175,8 +175,9 @@ void depart(int32_t owner) {
 }  // namespace
 
 void GameSession::runTouristVisits() {
-    // The first tick of a game hour.
-    if (cycleStep != 0) return;
+    // The first tick of a game hour; the ticks a menu holds after it keep
+    // the cycle step at 0 and bring nobody.
+    if (cycleStep != 0 || !stepRan) return;
     const int32_t d = tail.day % CYCLE_DAYS;
     const int32_t h = tail.hour;
     for (int32_t n = 1; n < PLAYER_RECORDS; ++n) {

@@ -29,10 +29,3 @@ int32_t repairRequestsInList(const PlayerRecord& p);
 // The sorts themselves, without the trace the public calls leave.
 void orderDroidRequests(GameSession& g, int32_t player, bool ageing);
 void orderRepairRequests(GameSession& g, int32_t player);
-
-// What a file or the peer may have put out of range in the requests, the
-// robot orders, the statistics and the survey of the records, repaired;
-// the number of values repaired, each kind of repair said once on standard
-// error.
-int32_t checkWorkRequestsAfterLoad(GameSession& g);
-int32_t checkStatisticsAfterLoad(GameSession& g);

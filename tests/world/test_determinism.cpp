@@ -115,7 +115,6 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
 #include "session/mission_manager.h"
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
@@ -238,7 +237,7 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.peeps[6].speedPercent = 150;
     gPeepManager.peeps[8].stepPixels = 1;
     // Two lava-beetle spawn points on field B, one off its ground.
-    gGameSession.lavaBeetleRate = 2;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = 2;
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
     gPeepManager.spawnPoints[0].countdown = 30;
@@ -1873,8 +1872,9 @@ void craftTick(int32_t t) {
         const int32_t target = otherStructureOf(f.owner, f.homeSlot);
         if (target != 0) {
             m.records[target].hitPoints = m.records[target].maxHitPoints / 3;
-            gGameSession.addRepairRequest(f.owner, target, m.records[target].serial, 0);
-            f.typeI16(FLY_WORD_REPAIR_REQUEST) = 1;
+            const int32_t request = gGameSession.addRepairRequest(f.owner, target, 0);
+            f.typeI16(FLY_WORD_REPAIR_REQUEST) = static_cast<int16_t>(request);
+            f.setTypeU32(REPAIR_WORD_REQUEST_SERIAL, gGameSession.players[f.owner].repairRequests[request].serial);
             f.typeI16(REPAIR_WORD_JOB_KIND) = 0;
             f.typeI16(REPAIR_WORD_START_HEIGHT) = f.height;
             f.targetKind = FLY_TARGET_STRUCTURE;
@@ -2279,8 +2279,8 @@ bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void settlementTick(int32_t t) {
     StructureManager& m = gStructureManager;
-    gSettlementWords.artefactSwitch = 1;
-    gSettlementWords.computerPlayersSwitch = 1;
+    gMissionManager.artefactSwitch = 1;
+    gMissionManager.computerPlayersSwitch = 1;
     if (t == 1) {
         for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
             for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
