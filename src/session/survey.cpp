@@ -36,6 +36,17 @@ constexpr SurveyFind FINDS[VEG_KIND_REGISTRY_SIZE] = {
 };
 constexpr int32_t EMITTER_TALLY = 4;
 
+constexpr int32_t BLOCK = 64;
+
+bool blockHasRing(const uint16_t* distances, uint16_t low, uint16_t span) {
+    uint16_t nearest = 0xFFFF;
+    for (int32_t i = 0; i < BLOCK; ++i) {
+        const auto off = static_cast<uint16_t>(distances[i] - low);
+        nearest = off < nearest ? off : nearest;
+    }
+    return nearest <= span;
+}
+
 bool isRunning(const PlayerRecord& p) {
     const bool neverStarted = p.surveyHourStamp == -1 && p.surveyDayStamp == -1;
     return p.surveyProgress >= 0 && p.surveyProgress < SURVEY_FINISHED && !neverStarted;
@@ -46,17 +57,27 @@ void surveyStep(GameSession& g, int32_t player, PlayerRecord& p) {
     const VegetationManager& plants = gVegetationManager;
     // Every player measures from player 1's bridge: the one distance map
     // the path finder keeps. Distance 0 is a tile the flood never reached,
-    // which no ring of the survey covers.
+    // which no ring of the survey covers: in the first ring it would count
+    // every tile cut off from the bridge, or the whole map without one.
     const int32_t ring = p.surveyProgress / 2;
     const bool skipMarked = player == MISSION_PLAYER;
-    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
-        const uint16_t d = grid.bridgeDistance[slot];
-        if (d == 0 || d / 2 != ring) continue;
-        if (skipMarked && grid.areaMark[slot] != 0) continue;
-        const int32_t kind = plants.plantKind(grid.vegIndex[slot]);
-        if (kind > 0 && kind < VEG_KIND_REGISTRY_SIZE && FINDS[kind].tally >= 0)
-            p.surveyTallies[FINDS[kind].tally] += FINDS[kind].amount;
-        if ((grid.tileFlags[slot] & TILE_EMITTER) != 0) ++p.surveyTallies[EMITTER_TALLY];
+    // The distances 2 x ring and 2 x ring + 1, leaving out 0: d - low is at
+    // most span. Blocks without such a tile, nearly all of them, are passed
+    // over by a test the compiler does many tiles at a time.
+    const auto low = static_cast<uint16_t>(ring == 0 ? 1 : 2 * ring);
+    const auto span = static_cast<uint16_t>(ring == 0 ? 0 : 1);
+    const uint16_t* distances = grid.bridgeDistance;
+    for (int32_t base = 0; base < MAP_TILE_COUNT; base += BLOCK) {
+        const int32_t end = base + BLOCK < MAP_TILE_COUNT ? base + BLOCK : MAP_TILE_COUNT;
+        if (end - base == BLOCK && !blockHasRing(distances + base, low, span)) continue;
+        for (int32_t slot = base; slot < end; ++slot) {
+            if (static_cast<uint16_t>(distances[slot] - low) > span) continue;
+            if (skipMarked && grid.areaMark[slot] != 0) continue;
+            const int32_t kind = plants.plantKind(grid.vegIndex[slot]);
+            if (kind > 0 && kind < VEG_KIND_REGISTRY_SIZE && FINDS[kind].tally >= 0)
+                p.surveyTallies[FINDS[kind].tally] += FINDS[kind].amount;
+            if ((grid.tileFlags[slot] & TILE_EMITTER) != 0) ++p.surveyTallies[EMITTER_TALLY];
+        }
     }
     p.surveyProgress += SURVEY_STEP;
     if (p.surveyProgress < SURVEY_FINISHED) return;

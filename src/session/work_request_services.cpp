@@ -1,6 +1,9 @@
 // The jobs the cargo droids and repair craft ask for: a walk over the
 // owner's ordered list that pairs a delivery with a collection or a
 // warehouse, and the first untaken repair.
+#include <algorithm>
+#include <iterator>
+
 #include "flies/craft_words.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
@@ -57,6 +60,93 @@ void takeJob(FlyRecord& f, PlayerRecord& p, const Job& job, bool carrying) {
     f.typeI16(CRAFT_WORD_WAREHOUSE_SLOT) = static_cast<int16_t>(job.warehouseSlot >= 0 ? job.warehouseSlot : 0);
 }
 
+// What the walk over a player's list asks again and again, worked out once
+// per walk: the warehouses by goods kind, and for each kind the first
+// untaken request in list order that would pair with a request of that
+// kind. Nothing is taken during the walk, so all of it holds until the
+// walk cancels a request, which makes the pairs be looked up afresh.
+class JobWalk {
+public:
+    explicit JobWalk(const PlayerRecord& p, int32_t owner) : p_(p), owner_(owner) {}
+
+    // StructureManager::findWarehouseToTakeFrom and findWarehouseToStore.
+    int32_t takeFrom(int32_t kind, int32_t* slot) { return warehouse(take_, kind, slot, false); }
+    int32_t storeTo(int32_t kind, int32_t* slot) { return warehouse(store_, kind, slot, true); }
+
+    // GameSession::findMatchingRequest for a request of the walk.
+    int32_t match(int32_t request, int32_t* kind, int32_t requirePriority) {
+        if (!inTable(*kind)) return gGameSession.findMatchingRequest(owner_, request, kind, requirePriority);
+        build();
+        if (p_.droidRequests[request].direction != DIRECTION_DELIVERY) return orNone(delivery_[*kind]);
+        const int32_t member = goodsKindMember(*kind, 0);
+        if (member < 0) return -1;
+        *kind = member;
+        return orNone(requirePriority != 0 ? collectionWithPriority_[member] : collection_[member]);
+    }
+    void requestCancelled() { built_ = false; }
+
+private:
+    static constexpr int32_t KINDS = GOODS_COMPOUND_LAST + 1;
+    struct Found {
+        bool known = false;
+        int32_t structure = 0;
+        int32_t slot = -1;
+    };
+    static bool inTable(int32_t kind) { return kind >= 0 && kind < KINDS; }
+    static int32_t orNone(int32_t slot) { return slot != 0 ? slot : -1; }
+
+    int32_t warehouse(Found* found, int32_t kind, int32_t* slot, bool store) {
+        StructureManager& structures = gStructureManager;
+        if (!inTable(kind)) {
+            return store ? structures.findWarehouseToStore(owner_, kind, slot)
+                         : structures.findWarehouseToTakeFrom(owner_, kind, slot);
+        }
+        Found& f = found[kind];
+        if (!f.known) {
+            f.structure = store ? structures.findWarehouseToStore(owner_, kind, &f.slot)
+                                : structures.findWarehouseToTakeFrom(owner_, kind, &f.slot);
+            f.known = true;
+        }
+        *slot = f.slot;
+        return f.structure;
+    }
+
+    void build() {
+        if (built_) return;
+        built_ = true;
+        std::fill(std::begin(delivery_), std::end(delivery_), 0);
+        std::fill(std::begin(collection_), std::end(collection_), 0);
+        std::fill(std::begin(collectionWithPriority_), std::end(collectionWithPriority_), 0);
+        const int32_t count = droidRequestsInList(p_);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint16_t entry = p_.droidRequestList[i];
+            if (entry == LIST_EMPTY || entry >= DROID_REQUEST_SLOTS) continue;
+            const DroidRequest& m = p_.droidRequests[entry];
+            const int32_t kind = m.goodsKind;
+            if (m.droid != 0 || !inTable(kind)) continue;
+            if (m.direction == DIRECTION_COLLECTION) {
+                if (collection_[kind] == 0) collection_[kind] = entry;
+                if (m.priority != 0 && collectionWithPriority_[kind] == 0) collectionWithPriority_[kind] = entry;
+            } else if (m.direction == DIRECTION_DELIVERY) {
+                // A delivery pairs with a collection of its kind, and a
+                // compound one with a collection of its first member too.
+                if (delivery_[kind] == 0) delivery_[kind] = entry;
+                const int32_t member = kind >= GOODS_COMPOUND_FIRST ? goodsKindMember(kind, 0) : -1;
+                if (inTable(member) && delivery_[member] == 0) delivery_[member] = entry;
+            }
+        }
+    }
+
+    const PlayerRecord& p_;
+    int32_t owner_;
+    Found take_[KINDS];
+    Found store_[KINDS];
+    bool built_ = false;
+    int32_t delivery_[KINDS] = {};
+    int32_t collection_[KINDS] = {};
+    int32_t collectionWithPriority_[KINDS] = {};
+};
+
 }  // namespace
 
 int32_t GameSession::pickDroidJob(int32_t droid, int32_t carriedKind) {
@@ -72,6 +162,7 @@ int32_t GameSession::pickDroidJob(int32_t droid, int32_t carriedKind) {
     const int32_t underDroid =
         f->cell >= 0 && f->cell < MAP_TILE_COUNT ? gMapGrid.structureIndex[f->cell] : 0;
 
+    JobWalk walk(p, owner);
     const int32_t count = droidRequestsInList(p);
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t entry = p.droidRequestList[i];
@@ -97,12 +188,13 @@ int32_t GameSession::pickDroidJob(int32_t droid, int32_t carriedKind) {
                 if (kind == 0) {
                     r.direction = DIRECTION_CANCELLED;
                     structures.records[r.structure].requestPending = 0;
+                    walk.requestCancelled();
                     continue;
                 }
             }
             int32_t slot = -1;
-            const int32_t warehouse = structures.findWarehouseToTakeFrom(owner, kind, &slot);
-            const int32_t match = findMatchingRequest(owner, entry, &kind, warehouse != 0 ? 1 : 0);
+            const int32_t warehouse = walk.takeFrom(kind, &slot);
+            const int32_t match = walk.match(entry, &kind, warehouse != 0 ? 1 : 0);
             if (warehouse != 0 && underDroid == warehouse) {
                 job.source = warehouse;
                 job.warehouseSlot = slot;
@@ -129,13 +221,13 @@ int32_t GameSession::pickDroidJob(int32_t droid, int32_t carriedKind) {
 
         if (r.direction != DIRECTION_COLLECTION || carrying) continue;
         job.source = r.structure;
-        const int32_t match = findMatchingRequest(owner, entry, &kind, 0);
+        const int32_t match = walk.match(entry, &kind, 0);
         if (match > 0) {
             job.paired = match;
             job.destination = p.droidRequests[match].structure;
         } else {
             int32_t slot = -1;
-            job.destination = structures.findWarehouseToStore(owner, kind, &slot);
+            job.destination = walk.storeTo(kind, &slot);
             if (job.destination == 0) {
                 noRoomFlag[owner] = 1;
                 continue;
