@@ -94,7 +94,8 @@ void GameSession::stepSurveys() {
 }
 
 void GameSession::startSurvey(int32_t playerSlot) {
-    PlayerRecord* p = player(playerSlot);
+    // Record 0 owns what nobody owns: it surveys nothing.
+    PlayerRecord* p = playerSlot >= 1 ? player(playerSlot) : nullptr;
     if (p == nullptr) return;
     p->surveyProgress = 0;
     p->surveyHourStamp = tail.hour;
@@ -103,7 +104,7 @@ void GameSession::startSurvey(int32_t playerSlot) {
 }
 
 int32_t GameSession::canStartSurvey(int32_t playerSlot) const {
-    if (playerSlot < 0 || playerSlot >= PLAYER_RECORDS) return 0;
+    if (playerSlot < 1 || playerSlot >= PLAYER_RECORDS) return 0;
     const PlayerRecord& p = players[playerSlot];
     // A game starts with no survey made; the first may start at once.
     const bool neverStarted = p.surveyHourStamp == -1 && p.surveyDayStamp == -1;
