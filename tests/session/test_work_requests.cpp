@@ -377,6 +377,12 @@ TEST_F(WorkRequests, AnySurplusIsCancelledWithoutOneAndAskedForAgainAt500WithOne
     EXPECT_EQ(again.priority, 500);
     EXPECT_EQ(again.priorityStep, 1);
     EXPECT_EQ(again.direction, 1);
+    // A droid that takes that collection has a job of kind 52, which its
+    // record keeps through a save and a load.
+    const int32_t f = droidAt(301, 300);
+    EXPECT_EQ(fly(f).typeI16(CRAFT_WORD_FIRST_CLAIM), now[0]) << "taken at its making";
+    EXPECT_EQ(fly(f).typeI16(CRAFT_WORD_GOODS_KIND), 52);
+    EXPECT_EQ(craftWordsFault(fly(f)), nullptr);
 }
 
 TEST_F(WorkRequests, TradingRequestsCountTheDroidsLoadedWithTheKind) {
