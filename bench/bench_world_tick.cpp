@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -19,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/call_trace.h"
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
-#include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "bench_arguments.h"
 #include "search/path_finder.h"
@@ -63,7 +64,7 @@ std::vector<StampCall> stampCalls(bool playerZero) {
 // benchmark whose runs share one scene builds it again whenever another
 // benchmark's scene came in between, and every scene starts from a fresh
 // game with the definitions built, whatever ran before it.
-enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap };
+enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap, WholeWorld };
 Scene gScene = Scene::None;
 
 void freshScene(Scene scene) {
@@ -311,8 +312,7 @@ WholeWorldCounts countWholeWorld() {
 }
 
 void prepareWholeWorld() {
-    support::resetGame();
-    buildDefinitions();
+    freshScene(Scene::WholeWorld);
     support::SmallWorld world;
     world.seeAll();
     // Open ground everywhere, one zone: the weeds live and the people walk.
@@ -386,6 +386,42 @@ void prepareWholeWorld() {
     gGameMode.gameRunning = 1;
 }
 
+// Where a world tick's time goes: the time from each of its calls to the
+// next, summed by call over some ticks outside the timed loop.
+struct TickSplit {
+    std::map<std::string, double> ns;
+    std::string current;
+    std::chrono::steady_clock::time_point since;
+    static void observe(void* context, const char* step) {
+        auto* self = static_cast<TickSplit*>(context);
+        // What the called upkeep reports of itself ("name(argument)") is
+        // part of the call that runs it.
+        if (std::strchr(step, '(') != nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!self->current.empty())
+            self->ns[self->current] += std::chrono::duration<double, std::nano>(now - self->since).count();
+        self->current = step;
+        self->since = std::chrono::steady_clock::now();
+    }
+};
+
+void printTickSplit(int32_t ticks) {
+    TickSplit split;
+    app::setTraceObserver(TickSplit::observe, &split);
+    for (int32_t t = 0; t < ticks; ++t) {
+        gGameSession.worldTick();
+        TickSplit::observe(&split, "");
+    }
+    app::setTraceObserver(nullptr, nullptr);
+    std::vector<std::pair<double, std::string>> byTime;
+    for (const auto& [name, ns] : split.ns) byTime.emplace_back(ns / ticks, name);
+    std::sort(byTime.rbegin(), byTime.rend());
+    std::printf("whole world tick by call (us a tick, the heaviest):");
+    for (size_t i = 0; i < byTime.size() && i < 8; ++i)
+        std::printf(" %s %.0f;", byTime[i].second.c_str(), byTime[i].first / 1000.0);
+    std::printf("\n");
+}
+
 void BM_WholeWorldTick(benchmark::State& state) {
     prepareWholeWorld();
     for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
@@ -398,6 +434,15 @@ void BM_WholeWorldTick(benchmark::State& state) {
                     c.structures, c.peeps, c.robots, c.flies, c.effects, c.plants, c.items, c.droidRequests,
                     c.repairRequests);
         told = true;
+    }
+    // Once, on a scene of its own: where the time of its first ticks goes.
+    static bool split = false;
+    if (!split) {
+        split = true;
+        printTickSplit(WHOLE_WORLD_TICKS);
+        prepareWholeWorld();
+        for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
+        topUpFlies();
     }
     const int32_t hourBefore = gGameSession.tail.hour;
     for (auto _ : state) {
