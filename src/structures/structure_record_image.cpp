@@ -1,7 +1,7 @@
 // The saved image of a structure record: 1,320 bytes, every field at the
 // offset written beside it in structure_record.h (the 32-bit layout, each
 // word on its own alignment). Pointers are written as 0, the world draw's
-// screen position and the spare bytes 1304-1319 as 0.
+// screen position and the spare bytes 1312-1319 as 0.
 #include <cassert>
 
 #include "platform/bytes.h"
@@ -214,8 +214,11 @@ void StructureRecord::writeTo(platform::ByteWriter& out) const {
     at(1298);
     out.i16(supplyReached);
     out.u16(struck);
+    out.u16(orderState);
+    out.i32(orderValue);
+    out.u16(settingWord);
     out.u16(requestPending);
-    out.zeros(STRUCTURE_SAVED_BYTES - 1304);
+    out.zeros(STRUCTURE_SAVED_BYTES - 1312);
     at(STRUCTURE_SAVED_BYTES);
 }
 
@@ -391,6 +394,9 @@ void StructureRecord::readFrom(platform::ByteReader& in) {
     in.bytes(chickenSlots, sizeof chickenSlots);
     supplyReached = in.i16();
     struck = in.u16();
+    orderState = in.u16();
+    orderValue = in.i32();
+    settingWord = in.u16();
     requestPending = in.u16();
-    in.skip(STRUCTURE_SAVED_BYTES - 1304);
+    in.skip(STRUCTURE_SAVED_BYTES - 1312);
 }
