@@ -6,7 +6,8 @@
 // 250 us) beside a plain std::sort of as many integers; a cargo droid's
 // job search over a full list of which nothing can be served (goal: at
 // most 50 us a call); and one player's survey step (goal: at most 0.5 % of
-// the tick, 125 us) beside a plain scan of the bridge distance map. The
+// the tick, 125 us), and four at once, beside a plain scan of the bridge
+// distance map. The
 // minimum and the median over the repetitions are printed with the ratio
 // to the plain kernel of the same run.
 #include <benchmark/benchmark.h>
@@ -159,13 +160,17 @@ void surveyMap() {
     }
 }
 
-void BM_SurveyStep(benchmark::State& state) {
+// The surveys of the first `players` players at once, each mid-way (ring
+// 50, 60, 70, 80).
+void BM_SurveyStep(benchmark::State& state, int32_t players) {
     surveyMap();
     GameSession& g = gGameSession;
-    for (int32_t n = FIRST_PLAYER; n <= LAST_PLAYER; ++n) g.players[n].surveyHourStamp = g.players[n].surveyDayStamp = -1;
-    g.startSurvey(1);
+    for (int32_t n = FIRST_PLAYER; n <= LAST_PLAYER; ++n) {
+        g.players[n].surveyHourStamp = g.players[n].surveyDayStamp = -1;
+        if (n < FIRST_PLAYER + players) g.startSurvey(n);
+    }
     for (auto _ : state) {
-        g.players[1].surveyProgress = 100;  // ring 50, mid-way
+        for (int32_t n = FIRST_PLAYER; n < FIRST_PLAYER + players; ++n) g.players[n].surveyProgress = 80 + 20 * n;
         g.stepSurveys();
     }
 }
@@ -196,6 +201,7 @@ public:
         line("RequestSorts", "PlainSort", "goal: at most 250 us, 1 % of the tick");
         line("PickDroidJobNothingToServe", "", "goal: at most 50 us a call");
         line("SurveyStep", "PlainDistanceScan", "goal: at most 125 us, 0.5 % of the tick");
+        line("SurveyStepFourPlayers", "PlainDistanceScan", "four surveys at once, for comparison");
     }
 
 private:
@@ -228,7 +234,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PlainSort", BM_PlainSort);
     benchmark::RegisterBenchmark("RequestSorts", BM_RequestSorts);
     benchmark::RegisterBenchmark("PickDroidJobNothingToServe", BM_PickDroidJobNothingToServe);
-    benchmark::RegisterBenchmark("SurveyStep", BM_SurveyStep);
+    benchmark::RegisterBenchmark("SurveyStep", BM_SurveyStep, 1);
+    benchmark::RegisterBenchmark("SurveyStepFourPlayers", BM_SurveyStep, 4);
     benchmark::RegisterBenchmark("PlainDistanceScan", BM_PlainDistanceScan);
     std::vector<char*> args = repeatedBenchmarkArguments(argc, argv);
     int count = static_cast<int>(args.size());

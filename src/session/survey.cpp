@@ -38,6 +38,8 @@ constexpr int32_t EMITTER_TALLY = 4;
 
 constexpr int32_t BLOCK = 64;
 
+// Whether a block of tiles holds a distance from low to low + span: the
+// least of d - low, taken the way the compiler does many tiles at a time.
 bool blockHasRing(const uint16_t* distances, uint16_t low, uint16_t span) {
     uint16_t nearest = 0xFFFF;
     for (int32_t i = 0; i < BLOCK; ++i) {
@@ -52,45 +54,61 @@ bool isRunning(const PlayerRecord& p) {
     return p.surveyProgress >= 0 && p.surveyProgress < SURVEY_FINISHED && !neverStarted;
 }
 
-void surveyStep(GameSession& g, int32_t player, PlayerRecord& p) {
+// One running survey's ring: the distances low to low + span.
+struct Ring {
+    PlayerRecord* p;
+    bool skipMarked;
+    uint16_t low;
+    uint16_t span;
+};
+
+void tallyTile(Ring& r, int32_t slot) {
     const MapGrid& grid = gMapGrid;
-    const VegetationManager& plants = gVegetationManager;
-    // Every player measures from player 1's bridge: the one distance map
-    // the path finder keeps. Distance 0 is a tile the flood never reached,
-    // which no ring of the survey covers: in the first ring it would count
-    // every tile cut off from the bridge, or the whole map without one.
-    const int32_t ring = p.surveyProgress / 2;
-    const bool skipMarked = player == MISSION_PLAYER;
-    // The distances 2 x ring and 2 x ring + 1, leaving out 0: d - low is at
-    // most span. Blocks without such a tile, nearly all of them, are passed
-    // over by a test the compiler does many tiles at a time.
-    const auto low = static_cast<uint16_t>(ring == 0 ? 1 : 2 * ring);
-    const auto span = static_cast<uint16_t>(ring == 0 ? 0 : 1);
-    const uint16_t* distances = grid.bridgeDistance;
-    for (int32_t base = 0; base < MAP_TILE_COUNT; base += BLOCK) {
-        const int32_t end = base + BLOCK < MAP_TILE_COUNT ? base + BLOCK : MAP_TILE_COUNT;
-        if (end - base == BLOCK && !blockHasRing(distances + base, low, span)) continue;
-        for (int32_t slot = base; slot < end; ++slot) {
-            if (static_cast<uint16_t>(distances[slot] - low) > span) continue;
-            if (skipMarked && grid.areaMark[slot] != 0) continue;
-            const int32_t kind = plants.plantKind(grid.vegIndex[slot]);
-            if (kind > 0 && kind < VEG_KIND_REGISTRY_SIZE && FINDS[kind].tally >= 0)
-                p.surveyTallies[FINDS[kind].tally] += FINDS[kind].amount;
-            if ((grid.tileFlags[slot] & TILE_EMITTER) != 0) ++p.surveyTallies[EMITTER_TALLY];
-        }
-    }
-    p.surveyProgress += SURVEY_STEP;
-    if (p.surveyProgress < SURVEY_FINISHED) return;
-    p.surveyProgress = SURVEY_FINISHED;
-    p.surveyHourStamp = g.tail.hour;
-    p.surveyDayStamp = g.tail.day;
+    if (r.skipMarked && grid.areaMark[slot] != 0) return;
+    const int32_t kind = gVegetationManager.plantKind(grid.vegIndex[slot]);
+    if (kind > 0 && kind < VEG_KIND_REGISTRY_SIZE && FINDS[kind].tally >= 0)
+        r.p->surveyTallies[FINDS[kind].tally] += FINDS[kind].amount;
+    if ((grid.tileFlags[slot] & TILE_EMITTER) != 0) ++r.p->surveyTallies[EMITTER_TALLY];
 }
 
 }  // namespace
 
 void GameSession::stepSurveys() {
-    for (int32_t n = 1; n < PLAYER_RECORDS; ++n)
-        if (isRunning(players[n])) surveyStep(*this, n, players[n]);
+    // Every player measures from player 1's bridge: the one distance map the
+    // path finder keeps. Each step covers the distances 2 x (progress / 2)
+    // and the one after it; distance 0 is a tile the flood never reached,
+    // which no ring covers: in the first ring it would count every tile cut
+    // off from the bridge, or the whole map without one.
+    Ring rings[PLAYER_RECORDS];
+    int32_t running = 0;
+    for (int32_t n = 1; n < PLAYER_RECORDS; ++n) {
+        PlayerRecord& p = players[n];
+        if (!isRunning(p)) continue;
+        const int32_t ring = p.surveyProgress / 2;
+        rings[running++] = {&p, n == MISSION_PLAYER, static_cast<uint16_t>(ring == 0 ? 1 : 2 * ring),
+                            static_cast<uint16_t>(ring == 0 ? 0 : 1)};
+    }
+    if (running == 0) return;
+    // One pass for all of them, a block at a time: a block that holds none
+    // of a ring's tiles, nearly every block, is passed over for it.
+    const uint16_t* distances = gMapGrid.bridgeDistance;
+    for (int32_t base = 0; base < MAP_TILE_COUNT; base += BLOCK) {
+        const int32_t end = base + BLOCK < MAP_TILE_COUNT ? base + BLOCK : MAP_TILE_COUNT;
+        for (int32_t k = 0; k < running; ++k) {
+            Ring& r = rings[k];
+            if (end - base == BLOCK && !blockHasRing(distances + base, r.low, r.span)) continue;
+            for (int32_t slot = base; slot < end; ++slot)
+                if (static_cast<uint16_t>(distances[slot] - r.low) <= r.span) tallyTile(r, slot);
+        }
+    }
+    for (int32_t k = 0; k < running; ++k) {
+        PlayerRecord& p = *rings[k].p;
+        p.surveyProgress += SURVEY_STEP;
+        if (p.surveyProgress < SURVEY_FINISHED) continue;
+        p.surveyProgress = SURVEY_FINISHED;
+        p.surveyHourStamp = tail.hour;
+        p.surveyDayStamp = tail.day;
+    }
 }
 
 void GameSession::startSurvey(int32_t playerSlot) {
