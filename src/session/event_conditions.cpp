@@ -67,6 +67,8 @@ enum CountQuery : int32_t {
     COUNT_NO_LIVE_COLONIST,
     COUNT_FIRST_CAST_DEPARTED,
     COUNT_ROSTER_MOOD,
+    COUNT_CAST_MEMBER,
+    COUNT_CAST_TOGETHER,
 };
 
 struct RememberedCount {
@@ -136,19 +138,31 @@ Outcome atLeast(int32_t value, int32_t target, int32_t icon, int32_t priority, b
 // A yes-or-no condition that shows as 1 of 1 when met.
 Outcome flag(bool met, int32_t icon, int32_t priority) { return Outcome{met, bar(icon, met ? 1 : 0, 1, priority, false)}; }
 
-Outcome castTogether(const EventCondition& c) {
+int32_t castMember(int32_t cast) {
+    return remembered(COUNT_CAST_MEMBER, cast, 0, [&] { return gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, cast); });
+}
+
+bool castAllTogether(uint32_t castMask) {
     int32_t flagged[CONDITION_CAST_FLAGS];
     int32_t n = 0;
-    bool all = true;
     for (int32_t cast = 1; cast <= CONDITION_CAST_FLAGS; ++cast) {
-        if (c.castFlag(cast) == 0) continue;
-        const int32_t peep = gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, cast);
-        if (peep == 0) all = false;
-        else flagged[n++] = peep;
+        if ((castMask >> (cast - 1) & 1u) == 0) continue;
+        const int32_t peep = castMember(cast);
+        if (peep == 0) return false;
+        flagged[n++] = peep;
     }
-    for (int32_t a = 0; a < n && all; ++a)
-        for (int32_t b = 0; b < n && all; ++b)
-            if (a != b && gPeepManager.peepInSlot(flagged[a])->getRelationshipScore(flagged[b]) < 0) all = false;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = 0; b < n; ++b)
+            if (a != b && gPeepManager.peepInSlot(flagged[a])->getRelationshipScore(flagged[b]) < 0) return false;
+    return true;
+}
+
+Outcome castTogether(const EventCondition& c) {
+    uint32_t castMask = 0;
+    for (int32_t cast = 1; cast <= CONDITION_CAST_FLAGS; ++cast)
+        if (c.castFlag(cast) != 0) castMask |= 1u << (cast - 1);
+    const bool all = remembered(COUNT_CAST_TOGETHER, static_cast<int32_t>(castMask), 0,
+                                [&] { return castAllTogether(castMask) ? 1 : 0; }) != 0;
     if (all) mission().missionCharactersFlag = 1;
     return Outcome{all, bar(16, all ? 1 : 0, 1, 100, true)};
 }
@@ -162,8 +176,8 @@ Outcome trainedColonists(const EventCondition& c) {
 
 Outcome castPair(const EventCondition& c) {
     if (c.first < 0 || c.first >= CAST_SETTINGS || c.second < 0 || c.second >= CAST_SETTINGS) return {};
-    const PeepRecord* a = gPeepManager.peepInSlot(gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, c.first));
-    const bool second = gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, c.second) != 0;
+    const PeepRecord* a = gPeepManager.peepInSlot(castMember(c.first));
+    const bool second = castMember(c.second) != 0;
     const bool met = a != nullptr && second && a->affectionCastId == c.second;
     return Outcome{met, bar(15, met ? 1 : 0, 1, 105, true)};
 }
