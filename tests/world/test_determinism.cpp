@@ -3147,7 +3147,7 @@ void requestsTick(int32_t t) {
         const int32_t other = storeNear(2, q.warehouse2);
         const int32_t from = storeNear(3, q.warehouse3);
         const int32_t into = storeNear(3, from);
-        ASSERT_NE(to * other * from * into, 0);
+        ASSERT_TRUE(to != 0 && other != 0 && from != 0 && into != 0);
         m.records[from].addGoodsToStore(PAIRED_GOODS, 2);
         q.pairSource = from;
         q.fromWarehouse = g.postDroidRequest(2, to, SCRIPT_GOODS, 9000, 1, 0);
