@@ -415,6 +415,28 @@ TEST_F(FlySave, OnlyAListThatDisagreesIsBuiltAgain) {
     EXPECT_EQ(listOf(there), (std::vector<int32_t>{second[2], second[1], second[0]})) << "built again, whole";
 }
 
+TEST_F(FlySave, TheNextFlyAfterALoadTakesTheSlotItTakesWithoutTheLoad) {
+    // Six flies, the second one gone again: the search for the next slot
+    // starts at the last one found, past the free second slot.
+    for (int32_t k = 0; k < 6; ++k) fly(21);
+    gFlyPool.freeFly(2);
+    const std::vector<uint8_t> file = write();
+    const int32_t next = fly(21);
+    EXPECT_EQ(next, 7);
+    EXPECT_EQ(flyLines(load(file)), "");
+    EXPECT_EQ(fly(21), next);
+    // A file of the original format carries no hint: the search starts at 1.
+    list_.find(FLY_FREE_HINT_BLOCK)->skip = 1;
+    load(write());
+    EXPECT_EQ(fly(21), 2);
+    // A hint out of the ordinary range is not taken.
+    list_.find(FLY_FREE_HINT_BLOCK)->skip = 0;
+    gFlyPool.freeFly(3);
+    gFlyPool.nextFreeHint = FLY_FIRST_EFFECT_SLOT;
+    EXPECT_NE(flyLines(load(write())).find("hint is out of range"), std::string::npos);
+    EXPECT_EQ(fly(21), 3);
+}
+
 TEST_F(FlySave, AFullPoolOfFliesInFlightFitsTheFile) {
     SaveBlockList all;
     buildGameStateBlockList(all);
