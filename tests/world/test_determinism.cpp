@@ -1,11 +1,12 @@
 // The shared determinism scenario: a scripted few hundred ticks of the
-// world run twice from the same start, once more saved to a real file in the
-// middle and loaded from it after a full reset (into a game as a fresh
-// process has it), and once as the second player; every block of the
-// game-state list must come out byte for byte the same in all of them, and
-// the loaded game's right after the load as the run without a load had them
-// at that tick. The runs without a load do nothing a load would do. Each
-// simulation subsystem adds its records and behaviour to the script.
+// world run twice from the same start, the second time saved to a real file
+// in the middle and loaded from it after a full reset (into a game as a
+// fresh process has it), and twice more as the second player, once with
+// the world drawn; every block of the game-state list must come out byte
+// for byte the same in all of them, and the loaded game's right after the
+// load as the run without a load had them at that tick. The runs without a
+// load do nothing a load would do. Each simulation subsystem adds its
+// records and behaviour to the script.
 //
 // So far:
 // - the map: field-A emitters of several phases, some seen by one player
@@ -3185,8 +3186,10 @@ void saveAndLoadTheMiddle(int32_t localPlayer) {
 struct ScenarioRun {
     Blocks blocks;
     // At the middle: a run without a load as it stands there, a run with
-    // one right after its load; and a few ticks later (before the map's
-    // rotation at tick 200 has every structure lay its sight again).
+    // one as it saved and right after its load; and a few ticks later
+    // (before the map's rotation at tick 200 has every structure lay its
+    // sight again).
+    Blocks saved;
     Blocks middle;
     Blocks soon;
     std::vector<uint8_t> records;  // the structures' words the grid reads and writes
@@ -3210,10 +3213,10 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
     runTicks(SAVE_AT, draw);
     ScenarioRun run;
     if (saveAndLoad) {
-        const Blocks saved = snapshotBlocks();
+        run.saved = snapshotBlocks();
         saveAndLoadTheMiddle(localPlayer);
         run.middle = snapshotBlocks();
-        EXPECT_TRUE(run.middle == saved) << "the load brings back what was saved";
+        EXPECT_TRUE(run.middle == run.saved) << "the load brings back what was saved";
     } else if (keepMiddle) {
         run.middle = snapshotBlocks();
     }
@@ -3461,15 +3464,16 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_TRUE(gWorkers.droidAtLitter) << "the droid went to its cleaner's litter";
     EXPECT_TRUE(gWorkers.companionOnBed && gWorkers.keptCompany) << "the companion at its colonist's bed";
 
-    const ScenarioRun second = play(1, false);
-    expectSameBlocks(first.blocks, second.blocks, "a second run");
-    EXPECT_EQ(second.targets, first.targets);
-    const ScenarioRun reloaded = play(1, true);
-    expectSameBlocks(first.middle, reloaded.middle, "right after the load");
-    expectSameBlocks(first.soon, reloaded.soon, "ten ticks after the load");
-    expectSameBlocks(first.blocks, reloaded.blocks, "a run with a save and a load");
-    EXPECT_EQ(reloaded.rebuildRows, first.rebuildRows);
-    EXPECT_EQ(reloaded.targets, first.targets) << "the target searches through a save and a load";
+    // The second run from the same start is the one saved and loaded in the
+    // middle: the same blocks as the first up to the save, right after the
+    // load, ten ticks later and at the end.
+    const ScenarioRun second = play(1, true);
+    expectSameBlocks(first.middle, second.saved, "a second run, at the save");
+    expectSameBlocks(first.middle, second.middle, "right after the load");
+    expectSameBlocks(first.soon, second.soon, "ten ticks after the load");
+    expectSameBlocks(first.blocks, second.blocks, "a second run with a save and a load");
+    EXPECT_EQ(second.rebuildRows, first.rebuildRows);
+    EXPECT_EQ(second.targets, first.targets) << "the target searches through a save and a load";
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.rebuildRows, first.rebuildRows);
@@ -3479,7 +3483,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn and a structure previewed", true);
     EXPECT_EQ(drawn.targets, first.targets);
     EXPECT_EQ(drawn.fragments, first.fragments);
-    for (const ScenarioRun* r : {&second, &reloaded, &other, &drawn}) {
+    for (const ScenarioRun* r : {&second, &other, &drawn}) {
         EXPECT_TRUE(r->records == first.records);
         EXPECT_EQ(r->refusedReason, first.refusedReason);
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
