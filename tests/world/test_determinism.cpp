@@ -101,6 +101,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/call_trace.h"
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/file_service.h"
@@ -124,14 +125,12 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
 #include "session/mission_manager.h"
 #include "peeps/peep_splash.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
 #include "structures/structures_save_blocks.h"
-#include "support/call_log.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -246,7 +245,7 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.peeps[6].speedPercent = 150;
     gPeepManager.peeps[8].stepPixels = 1;
     // Two lava-beetle spawn points on field B, one off its ground.
-    gGameSession.lavaBeetleRate = 2;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = 2;
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
     gPeepManager.spawnPoints[0].countdown = 30;
@@ -762,13 +761,6 @@ void peopleTick(int32_t t) {
     }
     if (t == 240) m.createRobot(2, (CX - 6) * 8, CY * 8, 8, 50);
     if (t == 270) m.deleteRobot(1);
-    // The people's four upkeep calls of the tick, in order.
-    m.updatePeeps();
-    socialTick(t);
-    m.updateColonistNeedsAndRelations();
-    m.updateRobots();
-    m.runLavaBeetleSpawnPoints();
-    gGameSession.refreshRosters();
 }
 
 // The route's bike, and the most bomblets alive at once (to tell that the
@@ -841,8 +833,8 @@ void updateBaseDistances(int32_t t) {
     for (const auto& site : SITES) gPathFinder.updateBaseDistance(site[0], site[1], 80, site[2]);
 }
 
-// A line of walls put down or taken away now and then up to the save, and
-// the throttled relabel every tick.
+// A line of walls put down or taken away now and then up to the save; the
+// world tick's throttled relabel follows them.
 void searchTick(int32_t t) {
     askPaths();
     updateBaseDistances(t);
@@ -867,7 +859,6 @@ void searchTick(int32_t t) {
         EXPECT_EQ(gPathFinder.zonesDirty, 1);
         EXPECT_GT(gGameSession.tail.zoneRelabelCountdown, 1);
     }
-    if (gPathFinder.relabelZones(0) != 0 && t >= SAVE_AT) ++gRelabelsAfterSave;
 }
 
 // ---- The upkeep floods' part of the script ---------------------------------------
@@ -969,8 +960,6 @@ void upkeepTick(int32_t t) {
         gPathFinder.markRebuildArea(1 + t % 9, 180 + gRandomTable.next() % 140, 180 + gRandomTable.next() % 140);
         if (t >= SAVE_AT) gRebuildRowsAfterSave += gPathFinder.rebuildRowFirst * 1000 + gPathFinder.rebuildRowLast;
     }
-    // As the world tick does after the terrain pass.
-    gPathFinder.resetRebuildRows(0);
 }
 
 // ---- The target searches' part of the script --------------------------------------
@@ -1339,7 +1328,6 @@ void powerStart() {
         for (int32_t k = 0; k < 9; ++k) p.powerPriority[k] = ORDER[k];
         p.powerReserve = pl == 2 ? 0 : 150000;
         p.airReserve = pl == 3 ? 2000 : 150000;
-        p.airConsumers = 10 * pl;
         gStructureManager.powerDirty[pl] = 1;
     }
     gGameSession.players[2].powerDeficit = 380;
@@ -1354,9 +1342,13 @@ void powerStart() {
 // would throw and what the domes and plants would report.
 void powerTick(int32_t t) {
     StructureManager& m = gStructureManager;
-    // The domes count themselves every tick before the reserves are drawn.
+    // The domes count themselves every tick before the reserves are drawn;
+    // players 3 and 4 have no people, so the breathers the peep pass counts
+    // for them are the script's.
     gGameSession.players[3].domeCount = 3;
     gGameSession.players[1].domeCount = 2;
+    gGameSession.players[3].airConsumers = 30;
+    gGameSession.players[4].airConsumers = 40;
     const auto first = [&](int32_t type, int32_t owner) {
         for (int32_t slot = 1; slot < m.slotBound; ++slot) {
             const StructureRecord& r = m.records[slot];
@@ -1657,7 +1649,9 @@ void structuresTick(int32_t t) {
     case 12: build(2, 180, 330, TEST_TYPE_C); break;
     case 13: gScript.piece = build(2, 182, 332, TEST_TYPE_D); break;
     case 20: gScript.plant = build(1, 170, 350, 5); break;
-    case 30:
+    case 15:
+        // Before player 2's extractor stands near: another side's structure
+        // would refuse it first.
         build(1, 213, 370, TEST_TYPE_A);
         gScript.refusedReason = gMapGrid.placementReason;
         break;
@@ -1794,7 +1788,24 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     troopersStart(world);
     grazingStart();
     enterGame();
-    // The map start has run a tick of its own: the script begins after it.
+    // The clock an hour before the first day ends, late in the cycle: the
+    // day changes early (a payday and the ledger's roll), another hour
+    // before the end, and the save falls between the two. Players 1 and 2
+    // are played by persons with colonists on their rosters, one hour from
+    // their payday; player 1's wages are more than its credits.
+    gGameSession.tail.day = 0;
+    gGameSession.tail.hour = 23;
+    gGameSession.cycleStep = 150;
+    for (int32_t player : {1, 2}) {
+        PlayerRecord& p = gGameSession.players[player];
+        p.playerKind = PLAYER_KIND_PERSON;
+        p.hoursSincePayday = 3;
+        p.wageRate = player == 1 ? 2000 : 4;
+        p.credits = 5000;
+        EXPECT_GT(p.rosterCount + gPeepManager.countLivingColonists(player), 0) << player;
+    }
+    gGameSession.tail.moneyLedger[0] = LedgerRow{100, 200, 0, 0};
+    // The map start's tick ran outside the game: the script begins now.
     gFirstScriptedTick = gGameMode.gameTick;
 }
 
@@ -2400,8 +2411,8 @@ bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void settlementTick(int32_t t) {
     StructureManager& m = gStructureManager;
-    gSettlementWords.artefactSwitch = 1;
-    gSettlementWords.computerPlayersSwitch = 1;
+    gMissionManager.artefactSwitch = 1;
+    gMissionManager.computerPlayersSwitch = 1;
     if (t == 1) {
         for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
             for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
@@ -3045,16 +3056,47 @@ void workersTick(int32_t t) {
     }
 }
 
+// The tick the script is in, for the events it sets between the world
+// tick's calls; and the day's change with the credits it left.
+int32_t gScriptTick = 0;
+struct Payday {
+    int32_t tick = -1;
+    int32_t credits1 = 0;
+    int32_t credits2 = 0;
+} gPayday;
+
+// What the script does inside the world tick, between two of its calls,
+// and what it counts of them: the colonists' social life and the end of
+// the carrier's frame after the peep pass, the zones' relabels after the
+// save, and the emitters' fragments of an uninterrupted run (a load's
+// reset takes the observer away, and play puts it back).
+struct ScenarioTrace {
+    int32_t fragments = 0;
+    bool dirtyBeforeRelabel = false;
+
+    static void observe(void* context, const char* step) {
+        auto* self = static_cast<ScenarioTrace*>(context);
+        if (std::strncmp(step, "FlyPool::scatterFragments", 25) == 0) {
+            ++self->fragments;
+        } else if (std::strcmp(step, "PathFinder::relabelZones") == 0) {
+            self->dirtyBeforeRelabel = gPathFinder.zonesDirty != 0;
+        } else if (std::strcmp(step, "MapGrid::rescanOccupiedTiles") == 0) {
+            if (self->dirtyBeforeRelabel && gPathFinder.zonesDirty == 0 && gScriptTick >= SAVE_AT)
+                ++gRelabelsAfterSave;
+            self->dirtyBeforeRelabel = false;
+        } else if (std::strcmp(step, "PeepManager::updateColonistNeedsAndRelations") == 0) {
+            socialTick(gScriptTick);
+            specialStatesAfterPeople();
+        }
+    }
+    void install() { app::setTraceObserver(observe, this); }
+};
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
     huntingTick(t, t == gFirstScriptedTick);
     // The commands due at the tick.
     structuresTick(t);
-    // The world tick's own step until it is built: the cycle step (the fly
-    // pass reads it) and both cursors.
-    gGameSession.cycleStep = (t + 1) % 200;
-    gRandomTable.skip();
-    gRandomTable.skipSecondary();
     structureEvents(t);
     servicesTick(t);
     settlementTick(t);
@@ -3069,7 +3111,6 @@ void tick() {
     grazingTick(t);
     workersTick(t);
     peopleTick(t);
-    specialStatesAfterPeople();
     flightsTick(t);
     fliesTick(t);
     craftTick(t);
@@ -3083,7 +3124,11 @@ void tick() {
     colonistSearchTick(t);
     vegetationTick(t);
     upkeepTick(t);
+    // The world tick runs every upkeep in its order; the script's events
+    // between its calls come from the trace below.
+    gScriptTick = t;
     gGameSession.worldTick();
+    if (gGameSession.tail.dayChanged != 0) gPayday = {t, gGameSession.players[1].credits, gGameSession.players[2].credits};
 }
 
 // The view's part: the world drawn into memory and picked under a moving
@@ -3149,16 +3194,14 @@ bool useMiddleFile() {
 }
 
 // The game at the middle saved to the file and loaded from it again after
-// everything was reset. What has no block yet (the session's player
-// records) is carried over by hand; the session tail comes from its block.
+// everything was reset: nothing of the first half is left but what its
+// blocks bring back.
 void saveAndLoadTheMiddle(int32_t localPlayer) {
     gFileService.createUserFolders(SAVE_USER);
     ASSERT_TRUE(useMiddleFile());
     SaveBlockList list;
     buildGameStateBlockList(list);
     ASSERT_TRUE(gSaveDataFile.write(list.entries())) << gSaveDataFile.lastErrorText;
-    static GameSession session;
-    session = gGameSession;
     support::resetGame();
     gMultiplayerManager.localPlayer = localPlayer;
     // The fresh process's start-up gives the view its area.
@@ -3169,10 +3212,9 @@ void saveAndLoadTheMiddle(int32_t localPlayer) {
     const bool loaded = gSaveDataFile.read(list.entries());
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
-    static SessionTail loadedTail;
-    loadedTail = gGameSession.tail;
-    gGameSession = session;
-    gGameSession.tail = loadedTail;
+    // The mission's words come back with the missions' own blocks; the
+    // script sets its difficulty again as the mission's start would.
+    gGameSession.difficultyFlag = 1;
     // The after-load steps of the managers the blocks' own fix-ups do not
     // cover, and the view's on-map tiles following the flags that came
     // in; the map start itself (which runs a tick) has its own tests.
@@ -3208,8 +3250,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
     support::ScopedStructureTypes types;
     startScenario(localPlayer, types);
     if (draw) startDrawing();
-    // Counts the firings of an uninterrupted run (a load's reset ends it).
-    support::CallLog log;
+    ScenarioTrace trace;
+    trace.install();
     runTicks(SAVE_AT, draw);
     ScenarioRun run;
     if (saveAndLoad) {
@@ -3217,6 +3259,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
         saveAndLoadTheMiddle(localPlayer);
         run.middle = snapshotBlocks();
         EXPECT_TRUE(run.middle == run.saved) << "the load brings back what was saved";
+        // The reset took the trace away.
+        trace.install();
     } else if (keepMiddle) {
         run.middle = snapshotBlocks();
     }
@@ -3228,7 +3272,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
     run.refusedReason = gScript.refusedReason;
     run.secondaryCursor = gRandomTable.secondaryCursor;
     run.targets = gTargetFold;
-    run.fragments = static_cast<int32_t>(log.startingWith("FlyPool::scatterFragments").size());
+    run.fragments = trace.fragments;
+    app::setTraceObserver(nullptr, nullptr);
     run.rebuildRows = gRebuildRowsAfterSave;
     run.pathFold = gPathFold;
     return run;
@@ -3245,10 +3290,24 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool e
 }
 
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
+    gPayday = Payday{};
     // The middle's file goes below a user root of its own.
     const support::GameFolders folders;
     const ScenarioRun first = play(1, false, false, true);
     EXPECT_EQ(gRelabelsAfterSave, 1);
+    // The clock crossed the day early with a payday: player 1's credits ran
+    // out, player 2 paid in full; the ledger rolled; another hour changed
+    // before the end.
+    EXPECT_EQ(gPayday.tick, 49);
+    EXPECT_EQ(gPayday.credits1, 0);
+    EXPECT_GT(gPayday.credits2, 0);
+    EXPECT_EQ(gGameSession.tail.wagesPaid[1], 0);
+    EXPECT_EQ(gGameSession.tail.wagesPaid[2], 1);
+    EXPECT_EQ(gGameSession.tail.day, 1);
+    EXPECT_EQ(gGameSession.tail.hour, 1);
+    EXPECT_EQ(gGameSession.players[2].hoursSincePayday, 1);
+    EXPECT_EQ(gGameSession.tail.moneyLedger[0].incomeYesterday, 100);
+    EXPECT_EQ(gGameSession.tail.moneyLedger[0].expenseYesterday, 200);
     // The scenario does what it is there for: flies of both ranges and
     // frozen copies are about, emitters fired, and the players' fog differs.
     int32_t ordinary = 0;
