@@ -24,6 +24,7 @@
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
+#include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "bench_arguments.h"
 #include "search/path_finder.h"

@@ -866,6 +866,13 @@ public:
     // Frees the order and clears robotOrderPending of the structure that
     // placed it, while that structure still has the order's serial.
     void removeRobotOrder(int32_t owner, int32_t order);
+    // The robotics plant no longer works the order it had taken, so that
+    // another plant may take it.
+    void releaseRobotOrder(int32_t player, int32_t plant);
+    // The settlement survey of a player: whether a new one may start (the
+    // last finished, or none ever started), and its start.
+    int32_t canStartSurvey(int32_t player) const;
+    void startSurvey(int32_t player);
     // One produced unit of a goods kind for the player: the index of the
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);

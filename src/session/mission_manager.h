@@ -80,6 +80,10 @@ public:
     // The mission's number within its campaign, from 0: the current
     // campaign mission's index.
     int32_t missionNumber = 0;
+    // The training places the mission has left for the training dialog.
+    // TODO: set by the mission start and saved with the mission's words
+    // (the missions issue, block 3211).
+    int32_t trainingPlacesLeft = 0;
     // The current mission's periodic grant, paid with the wages (a signed
     // 16-bit mission word, block 4018), and the one-shot flag of the first
     // mission's hour test. TODO: their saved places with the mission's
@@ -209,6 +213,9 @@ public:
     void drawPointerArrow();
     // Every in-game tick: the script's step.
     void update();
+    // The world changes of the script's step in a phase (0 enter, 1 test,
+    // 2 leave, 3 stop) for the player: only through CHORE_TUTORIAL_STEP.
+    void applyWorldChanges(int32_t step, int32_t phase, int32_t player);
     // The main bar's buttons the script allows, from the first mission's
     // hour test.
     void updateButtonFlags();

@@ -137,7 +137,7 @@ void queueDueChores(const std::vector<ScriptedChore>& chores, size_t* next) {
                          static_cast<int>(c.line), static_cast<int>(c.dueTick), static_cast<int>(tick));
             continue;
         }
-        for (int32_t w = 0; w < CHORE_SCRIPT_WORDS; ++w) m.requestWords[w] = static_cast<int32_t>(c.words[w]);
+        for (int32_t w = 0; w < CHORE_SCRIPT_WORDS; ++w) m.choreArgs[w] = c.words[w];
         // In a network session the local player's chores go out as that
         // player's own; outside one the queue takes them for any player.
         if (m.sessionOpen != 0 && c.player == m.localPlayer) m.issueChore(c.type);

@@ -117,7 +117,7 @@ void checkSilentPeer() {
     if (m.waitAnswerIssued != 0 || platform::nowMs() - m.waitStartMs <= SILENT_PEER_WAIT_MS) return;
     m.waitAnswerIssued = 1;
     traceStep("CHORE_WAIT_ANSWER");
-    m.requestWords[0] = WAIT_ANSWER_GIVE_UP;
+    m.choreArgs[0] = WAIT_ANSWER_GIVE_UP;
     m.issueChore(CHORE_WAIT_ANSWER);
 }
 
@@ -254,6 +254,8 @@ void rollLedger(SessionTail& tail) {
 }  // namespace
 
 void GameSession::worldTick() {
+    // The missions, computer players and tutorial act through tick chores.
+    const WorldTickScope scope;
     GameMode& mode = gGameMode;
     const bool forced = mode.paused == -1;
     if (forced) mode.paused = 0;

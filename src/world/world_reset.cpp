@@ -8,6 +8,7 @@
 #include "app/random_table.h"
 #include "app/save_data_file.h"
 #include "flies/fly_pool.h"
+#include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "screens/in_game_interface.h"
 #include "search/path_finder.h"
@@ -251,6 +252,8 @@ void MapGrid::startMapPlay() {
     resetInGameInterface();
     gNoticeTimer.countdown = 0;
     gTimedMarkerList.clear();
+    // No chore queued in the game left behind runs in this one.
+    gMultiplayerManager.resetChoreRing();
     gGameMode.paused = -1;
 
     traceStep("GameSession::worldTick");

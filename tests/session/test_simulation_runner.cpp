@@ -46,7 +46,7 @@ TEST(ChoreScript, ReadsGoodLinesAndStopsAtTheFirstBadOneWithItsNumber) {
     EXPECT_EQ(chores[1].type, CHORE_SET_PLAYER_VALUE);
     EXPECT_EQ(chores[1].words[1], 8u);
     EXPECT_EQ(chores[2].words[2], 4294967295u) << "a u32 field takes 32 bits";
-    EXPECT_EQ(chores[3].type, 117) << "a type without its row yet";
+    EXPECT_EQ(chores[3].type, CHORE_PLAYER_SETTING);
 
     struct Case {
         const char* what;
@@ -63,7 +63,7 @@ TEST(ChoreScript, ReadsGoodLinesAndStopsAtTheFirstBadOneWithItsNumber) {
         {"due tick going back", "20 1 28\n\n10 1 28\n", 3, "before the line above"},
         {"a u8 field given 256", "5 1 28 1 1 1 256\n", 1, "request word 3 is wider"},
         {"a u16 field given 65536", "5 1 CHORE_SET_PLAYER_VALUE 1 65536\n", 1, "request word 1 is wider"},
-        {"a word the type does not carry", "5 1 32 1 1 7\n", 1, "request word 2 is wider"},
+        {"a word the type does not carry", "5 1 111 1 1 7\n", 1, "request word 2 is wider"},
         {"a 33-bit word", "5 1 117 4294967296\n", 1, "request word 0 is wider"},
         {"seven words", "5 1 117 1 2 3 4 5 6 7\n", 1, "more than six"},
         {"an overlong line", "1 1 28\n" + longLine, 2, "longer than"},

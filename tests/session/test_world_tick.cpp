@@ -233,7 +233,7 @@ TEST_F(WorldTickTest, ASilentPeersWaitGivesUpOnceAfterElevenSeconds) {
     clock_.ms = 50001;
     calls = tick().calls;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CHORE_WAIT_ANSWER"), 1);
-    EXPECT_EQ(m.requestWords[0], 2) << "give up and leave";
+    EXPECT_EQ(m.choreArgs[0], 2u) << "give up and leave";
     EXPECT_EQ(tick().ticks, 1) << "the tick goes on";
     // Until a handler closes the wait the peer is not asked again.
     for (int32_t i = 0; i < 5; ++i) {
