@@ -1,10 +1,14 @@
 // The saved images of an animated sprite and of a robot part, as every map
 // object's record and every robot's record holds them.
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_def.h"
 #include "gfx/part_animation.h"
 #include "platform/bytes.h"
 
 namespace {
+
+// Sets hold at most 65,535 images and the empty frames lie just past them.
+constexpr uint32_t LARGEST_SAVED_IMAGE = 1u << 24;
 
 // Bytes 38-47 of a sprite's image: nothing of ours lives there.
 constexpr size_t SPRITE_SPARE_BYTES = 10;
@@ -45,7 +49,11 @@ void AnimatedSprite::readFrom(platform::ByteReader& in) {
     targetFacing = in.i16();
     turnCount = in.i16();
     playMode = in.i16();
+    // A file's image far past any an animation gives is read as the empty
+    // frame: near the 32-bit limit it would overflow the sums that turn it
+    // into a tile's frame or a draw-list number.
     image = in.u32();
+    if (image > LARGEST_SAVED_IMAGE) image = EMPTY_FRAME_IMAGE;
     finished = in.i16();
     spriteSet = in.i16();
     mirrored = in.i16();

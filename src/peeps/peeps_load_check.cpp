@@ -128,6 +128,11 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
         repaired = true;
     }
     repaired |= repairTo<int16_t>(r.fadeLevel, std::clamp<int16_t>(r.fadeLevel, 0, 32));
+    // Counters that rise by one a tick: a file's word at the 32-bit limit
+    // would overflow on the next.
+    repaired |= repairTo<int32_t>(r.ticksSinceMeal, std::clamp(r.ticksSinceMeal, 0, MOST_SAVED_TICKS));
+    for (int32_t& progress : r.trainingProgress)
+        repaired |= repairTo<int32_t>(progress, std::clamp(progress, 0, MOST_SAVED_TICKS));
     if (robot) {
         RobotRecord& robotRecord = static_cast<RobotRecord&>(r);
         repaired |= repairTo<uint16_t>(robotRecord.commandedPartCount,

@@ -262,6 +262,11 @@ public:
     // rotation or playable size outside their lists and a block code that
     // cannot be drawn are repaired. Returns the number of entries changed.
     int32_t repairAfterLoad();
+    // Once the structures are loaded and checked: an index (plain or of the
+    // network) that names no live structure, or one whose footprint does not
+    // hold the tile, is cleared, as a removal would have left it; a tile of
+    // a floor keeps the floor. Returns the number of entries cleared.
+    int32_t clearStrayStructureIndexes();
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 

@@ -2,7 +2,10 @@
 // map is started: every entry that names a record, a player, a table row or
 // a block shape is repaired when it lies outside its range, so that nothing
 // later reads outside a table whatever the file says.
+#include <initializer_list>
+
 #include "world/map_grid.h"
+#include "world/structure_grid_helpers.h"
 
 namespace {
 
@@ -30,6 +33,19 @@ int32_t clearAbove(T (&entries)[MAP_TILE_COUNT], int32_t last) {
         }
     }
     return cleared;
+}
+
+// Whether the tile lies in the footprint square of the live structure the
+// index names.
+bool coversTile(int32_t index, int32_t slot) {
+    const StructureRecord* r = structure_grid::structureOf(index);
+    const StructureTypeDef* d = structure_grid::defOfStructure(index);
+    if (d == nullptr) return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    MapView::slotToTile(slot, &x, &y);
+    const int32_t size = structure_grid::footprintOf(*d);
+    return x >= r->tileX && x < r->tileX + size && y >= r->tileY && y < r->tileY + size;
 }
 
 bool isValidVegIndex(uint16_t v) {
@@ -81,6 +97,20 @@ int32_t MapGrid::repairAfterLoad() {
     // The view's marks mean nothing in a file; not counted as repairs.
     clearViewMarks();
     return repaired;
+}
+
+int32_t MapGrid::clearStrayStructureIndexes() {
+    int32_t cleared = 0;
+    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
+        for (uint16_t* index : {&structureIndex[slot], &networkStructureIndex[slot]}) {
+            if (*index == 0 || coversTile(*index, slot)) continue;
+            *index = 0;
+            ++cleared;
+        }
+        // The floor under a structure keeps the tile, as a removal leaves it.
+        if (structureIndex[slot] == 0) structureIndex[slot] = networkStructureIndex[slot];
+    }
+    return cleared;
 }
 
 void MapGrid::clearViewMarks() {

@@ -224,6 +224,11 @@ int32_t loadVegetationBlockImages() {
     b.calmStarted = breeze.i32();
     if (b.position < 0 || b.position >= BREEZE_TABLE_SIZE) b.position = 0;
     if (b.value < 0 || b.value > BREEZE_BLOWING) b.value = BREEZE_CALM;
+    // The cycle steps every other tick and counts its double ticks down
+    // from the start value; words outside those ranges (a file's extreme
+    // ones would overflow) start the step or the count again.
+    if (b.parity < 0 || b.parity > 1) b.parity = 0;
+    if (b.countdown < 0 || b.countdown > BREEZE_COUNTDOWN_START) b.countdown = BREEZE_COUNTDOWN_START;
 
     platform::ByteReader tally(images.tally, sizeof images.tally);
     for (uint32_t& n : m.kindTally) n = tally.u32();
