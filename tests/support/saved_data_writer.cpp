@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/compressor.h"
+#include "app/save_format.h"
 #include "platform/bytes.h"
 
 namespace support {
@@ -76,7 +77,7 @@ std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const
     std::vector<int32_t> ids(entries), flags(entries);
     for (size_t i = 0; i < blocks.size() && i < entries; ++i) {
         const SavedBlock& b = blocks[i];
-        std::vector<uint8_t> body = b.packed ? packed(b.raw) : b.raw;
+        std::vector<uint8_t> body = !b.packed ? b.raw : b.stored.empty() ? packed(b.raw) : b.stored;
         raw[i] = static_cast<uint32_t>(b.raw.size());
         stored[i] = static_cast<uint32_t>(body.size());
         ids[i] = b.id;
@@ -107,6 +108,40 @@ std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const
     w.bytes(data.data(), data.size());
     if (layout != nullptr) *layout = at;
     return w.buffer();
+}
+
+std::vector<SavedBlock> readSavedBlocks(const std::vector<uint8_t>& file) {
+    platform::ByteReader in(file.data(), file.size());
+    uint32_t length = in.u32();
+    if (static_cast<int32_t>(length) == SAVE_MARKER) {
+        SaveSectionWords words;
+        SaveSectionsRead sections;
+        if (readSaveSections(in, words, false, sections) != nullptr) return {};
+        length = in.u32();
+    }
+    SaveDirectory dir;
+    if (!readSaveDirectory(in, length, dir) || checkSaveDirectory(dir, in.current(), in.remaining()) != nullptr)
+        return {};
+    const uint8_t* data = in.current();
+    std::vector<SavedBlock> blocks;
+    Compressor c;
+    for (uint32_t i = 0; i < dir.blockCount; ++i) {
+        SavedBlock b;
+        b.id = dir.blockId[i];
+        b.packed = dir.packFlag[i] != 0;
+        const uint8_t* body = data + dir.offset[i];
+        b.raw.resize(dir.rawSize[i]);
+        if (b.packed) {
+            b.stored.assign(body, body + dir.storedSize[i]);
+            uint32_t raw = 0;
+            if (!c.expandBlock(body, dir.storedSize[i], b.raw.data(), b.raw.size(), &raw) || raw != dir.rawSize[i])
+                return {};
+        } else {
+            std::copy_n(body, dir.rawSize[i], b.raw.begin());
+        }
+        blocks.push_back(std::move(b));
+    }
+    return blocks;
 }
 
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at) {
