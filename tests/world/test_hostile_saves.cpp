@@ -57,7 +57,7 @@ constexpr size_t BREEZE_COUNTDOWN_AT = 8;
 constexpr size_t BREEZE_PARITY_AT = 12;
 
 // The settlement the file holds: a light (two sprites), a colonist and a
-// creature, a robot, wasps, a blast and plants, on a small map.
+// creature, a robot with its mine, wasps, a blast and plants, on a small map.
 struct Settlement {
     int32_t light = 0;
     int32_t colonist = 0;
@@ -74,6 +74,11 @@ Settlement buildSettlement() {
     s.colonist = support::SmallWorld::placePeep(1, X, Y, 1);
     support::SmallWorld::placePeep(47, X + 3, Y - 2, 0);
     s.robot = support::SmallWorld::placeRobot(41, X - 3, Y + 2, 1);
+    const int32_t mine = support::SmallWorld::build(2, 1, X - 12, Y + 10);
+    if (s.robot != 0) {
+        gPeepManager.robots[s.robot].assignedStructure = static_cast<int16_t>(mine);
+        gPeepManager.robots[s.robot].assignedStructureSerial = gStructureManager.serialOf(mine);
+    }
     world.flyLine(21, 3, X - 6, Y - 6);
     s.blast = gFlyPool.createFlyAt(1, 8 * (X + 2) + 4, 8 * (Y - 8) + 4, 20, 45, 0);
     if (s.blast != 0) gFlyPool.records[s.blast].trailCopyLevel = 101;
@@ -179,6 +184,7 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
     ASSERT_NE(s.blast, 0);
     enterGame();
     for (int32_t t = 0; t < 2; ++t) tickAndDraw();
+    ASSERT_EQ(gPeepManager.robots[s.robot].state, PEEP_LIVE) << "the robot stays at its home";
     SaveBlockList list;
     buildGameStateBlockList(list);
     Bytes written;
@@ -219,9 +225,12 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
         {"a structure's second image at the 32-bit limit",
          word(STRUCTURES_BLOCK, light + SECOND_SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
          [&] { EXPECT_EQ(gStructureManager.records[s.light].sprite2.image, EMPTY_FRAME_IMAGE); }},
-        {"a peep's image at the 32-bit limit", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x7FFFFFFF), false},
-        {"a peep's image past it", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x80000000), false},
-        {"a robot's image past the 32-bit limit", word(ROBOTS_BLOCK_ID, robot + SPRITE_IMAGE_AT, 0x80000000), false},
+        {"a peep's image at the 32-bit limit", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
+         [&] { EXPECT_EQ(colonist.sprite.image, EMPTY_FRAME_IMAGE); }},
+        {"a peep's image past it", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x80000000), false,
+         [&] { EXPECT_EQ(colonist.sprite.image, EMPTY_FRAME_IMAGE); }},
+        {"a robot's image past the 32-bit limit", word(ROBOTS_BLOCK_ID, robot + SPRITE_IMAGE_AT, 0x80000000), false,
+         [&] { EXPECT_EQ(gPeepManager.robots[s.robot].sprite.image, EMPTY_FRAME_IMAGE); }},
         {"the breeze's parity at the 32-bit limit", word(BREEZE_BLOCK, BREEZE_PARITY_AT, 0x7FFFFFFF), false,
          [] { EXPECT_EQ(gVegetationManager.breeze.parity, 0); }},
         {"the breeze's countdown at the lowest", word(BREEZE_BLOCK, BREEZE_COUNTDOWN_AT, 0x80000000), false,
