@@ -101,15 +101,17 @@ int32_t MapGrid::repairAfterLoad() {
 
 int32_t MapGrid::clearStrayStructureIndexes() {
     int32_t cleared = 0;
-    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
-        for (uint16_t* index : {&structureIndex[slot], &networkStructureIndex[slot]}) {
-            if (*index == 0 || coversTile(*index, slot)) continue;
-            *index = 0;
-            ++cleared;
-        }
-        // The floor under a structure keeps the tile, as a removal leaves it.
-        if (structureIndex[slot] == 0) structureIndex[slot] = networkStructureIndex[slot];
-    }
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            for (uint16_t* index : {&structureIndex[slot], &networkStructureIndex[slot]}) {
+                if (*index == 0 || coversTile(*index, slot)) continue;
+                *index = 0;
+                ++cleared;
+            }
+            // The floor under a structure keeps the tile, as a removal leaves it.
+            if (structureIndex[slot] == 0) structureIndex[slot] = networkStructureIndex[slot];
+        },
+        structureIndex, networkStructureIndex);
     return cleared;
 }
 

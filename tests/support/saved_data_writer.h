@@ -14,8 +14,13 @@ struct SavedBlock {
     int32_t id = 0;
     std::vector<uint8_t> raw;
     bool packed = false;
-    // A packed block as a file stores it (its header and stream), so that
-    // a file written again need not pack it again; empty: packed from raw.
+};
+
+// A block with, when packed, the bytes a file stores (its header and
+// stream), so that a file written again need not pack it again; an empty
+// `stored` is packed from the raw bytes.
+struct StoredBlock {
+    SavedBlock block;
     std::vector<uint8_t> stored;
 };
 
@@ -48,11 +53,13 @@ struct SavedDataLayout {
 
 std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const SavedDataOptions& options,
                                     SavedDataLayout* layout = nullptr);
+std::vector<uint8_t> writeStoredBlocks(const std::vector<StoredBlock>& blocks, const SavedDataOptions& options,
+                                       SavedDataLayout* layout = nullptr);
 
 // The blocks of a saved-data file in its directory's order, each raw and,
 // when packed, as stored; empty when the sections, the directory or a
 // block do not read.
-std::vector<SavedBlock> readSavedBlocks(const std::vector<uint8_t>& file);
+std::vector<StoredBlock> readSavedBlocks(const std::vector<uint8_t>& file);
 
 // Little-endian word at a place in a file.
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at);

@@ -123,14 +123,14 @@ void tickAndDraw() {
 
 // The file's parts a case changes: its blocks in order, and the container.
 struct FileParts {
-    std::vector<support::SavedBlock> blocks;
+    std::vector<support::StoredBlock> blocks;
     support::SavedDataOptions options;
 
-    support::SavedBlock& block(int16_t id) {
-        for (support::SavedBlock& b : blocks)
-            if (b.id == id) return b;
+    support::StoredBlock& block(int16_t id) {
+        for (support::StoredBlock& b : blocks)
+            if (b.block.id == id) return b;
         ADD_FAILURE() << "no block " << id;
-        static support::SavedBlock none;
+        static support::StoredBlock none;
         return none;
     }
 };
@@ -138,12 +138,13 @@ struct FileParts {
 // A word of a block changed: little-endian, of 2 or 4 bytes.
 std::function<void(FileParts&)> word(int16_t id, size_t at, uint32_t value, int width = 4) {
     return [=](FileParts& f) {
-        support::SavedBlock& b = f.block(id);
-        ASSERT_LE(at + static_cast<size_t>(width), b.raw.size());
-        for (int k = 0; k < width; ++k) b.raw[at + static_cast<size_t>(k)] = static_cast<uint8_t>(value >> (8 * k));
+        support::StoredBlock& b = f.block(id);
+        std::vector<uint8_t>& raw = b.block.raw;
+        ASSERT_LE(at + static_cast<size_t>(width), raw.size());
+        for (int k = 0; k < width; ++k) raw[at + static_cast<size_t>(k)] = static_cast<uint8_t>(value >> (8 * k));
         // Written again: stored as it is where it fits the data area.
         b.stored.clear();
-        b.packed = b.raw.size() > 1000000;
+        b.block.packed = raw.size() > 1000000;
     };
 }
 
@@ -189,7 +190,7 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
     buildGameStateBlockList(list);
     Bytes written;
     ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), written));
-    const std::vector<support::SavedBlock> gameBlocks = support::readSavedBlocks(written);
+    const std::vector<support::StoredBlock> gameBlocks = support::readSavedBlocks(written);
     ASSERT_FALSE(gameBlocks.empty());
     // The file as the game wrote it loads without a repair.
     testing::internal::CaptureStderr();
@@ -267,7 +268,7 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
         SCOPED_TRACE(c.name);
         FileParts parts{gameBlocks, {}};
         c.change(parts);
-        const Bytes file = support::writeSavedData(parts.blocks, parts.options);
+        const Bytes file = support::writeStoredBlocks(parts.blocks, parts.options);
         const Blocks before = c.refused ? snapshot() : Blocks{};
         testing::internal::CaptureStderr();
         const bool loaded = gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false);
