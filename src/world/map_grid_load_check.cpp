@@ -26,12 +26,13 @@ constexpr int32_t BLOCK_SIZE_LAST = 8;
 template <class T>
 int32_t clearAbove(T (&entries)[MAP_TILE_COUNT], int32_t last) {
     int32_t cleared = 0;
-    for (T& e : entries) {
-        if (static_cast<int32_t>(e) > last) {
-            e = 0;
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            if (static_cast<int32_t>(entries[slot]) <= last) return;
+            entries[slot] = 0;
             ++cleared;
-        }
-    }
+        },
+        entries);
     return cleared;
 }
 
@@ -72,12 +73,13 @@ int32_t MapGrid::repairAfterLoad() {
         playableSize = MAP_SIZE;
         ++repaired;
     }
-    for (uint16_t& v : vegIndex) {
-        if (!isValidVegIndex(v)) {
-            v = 0;
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            if (isValidVegIndex(vegIndex[slot])) return;
+            vegIndex[slot] = 0;
             ++repaired;
-        }
-    }
+        },
+        vegIndex);
     repaired += clearAbove(structureIndex, STRUCTURE_INDEX_LAST);
     repaired += clearAbove(networkStructureIndex, STRUCTURE_INDEX_LAST);
     repaired += clearAbove(animObjectHead, ANIM_OBJECT_LAST);
@@ -87,13 +89,14 @@ int32_t MapGrid::repairAfterLoad() {
     repaired += clearAbove(surroundOwner, PLAYER_LAST);
     repaired += clearAbove(areaMark, AREA_MARK_LAST);
     repaired += clearAbove(edgeShape, EDGE_SHAPE_LAST);
-    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
-        uint16_t& code = terrainCode[slot];
-        if ((tileFlags[slot] & TILE_BLOCKING) != 0 && code != 0 && !isDrawableBlockCode(code)) {
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            uint16_t& code = terrainCode[slot];
+            if ((tileFlags[slot] & TILE_BLOCKING) == 0 || isDrawableBlockCode(code)) return;
             code = 0;
             ++repaired;
-        }
-    }
+        },
+        terrainCode);
     // The view's marks mean nothing in a file; not counted as repairs.
     clearViewMarks();
     return repaired;
