@@ -16,8 +16,8 @@ namespace {
 constexpr uint32_t SMALLEST_DISPLAY = 4;
 constexpr int32_t VIEW_WIDTH = 640;
 constexpr int32_t VIEW_HEIGHT = 480;
-constexpr int32_t VIEW_COLUMNS = 12;
-constexpr int32_t VIEW_ROWS = 24;
+constexpr int32_t VIEW_COLUMNS = 8;
+constexpr int32_t VIEW_ROWS = 12;
 
 void useSmallView() {
     static support::TestSurface display{VIEW_WIDTH, VIEW_HEIGHT, VIEW_WIDTH, 0, 0};

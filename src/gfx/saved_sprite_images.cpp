@@ -7,9 +7,6 @@
 
 namespace {
 
-// Sets hold at most 65,535 images and the empty frames lie just past them.
-constexpr uint32_t LARGEST_SAVED_IMAGE = 1u << 24;
-
 // Bytes 38-47 of a sprite's image: nothing of ours lives there.
 constexpr size_t SPRITE_SPARE_BYTES = 10;
 
