@@ -20,7 +20,7 @@
 
 #include "app/definitions.h"
 #include "app/game_mode.h"
-#include "peeps/peep_kinds.h"
+#include "flies/fly_pool.h"
 #include "bench_arguments.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -54,13 +54,35 @@ std::vector<StampCall> stampCalls(bool playerZero) {
     return calls;
 }
 
-void prepareMap() {
-    static bool ready = false;
-    if (ready) return;
+// The scene the managers hold. Repeated benchmarks run interleaved, so a
+// benchmark whose runs share one scene builds it again whenever another
+// benchmark's scene came in between, and every scene starts from a fresh
+// game with the definitions built, whatever ran before it.
+enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap };
+Scene gScene = Scene::None;
+
+void freshScene(Scene scene) {
     support::resetGame();
+    buildDefinitions();
+    gScene = scene;
+}
+
+// A game that has run a while: the whole map's restamp and terrain rebuild
+// a fresh map leaves for its first ticks are done, and the emitters'
+// fragments fill the fly records (within about a hundred ticks), before the
+// timing starts. Timed from a fresh map, the tick's figure would depend on
+// how many iterations the run took.
+constexpr int32_t SETTLING_TICKS = 200;
+
+void settleWorld() {
+    for (int32_t tick = 0; tick < SETTLING_TICKS; ++tick) gGameSession.worldTick();
+}
+
+void prepareMap() {
+    if (gScene == Scene::Stamps) return;
+    freshScene(Scene::Stamps);
     support::SmallWorld world;
     gPathFinder.buildSightStamps();
-    ready = true;
 }
 
 void BM_ByteMinimum(benchmark::State& state) {
@@ -109,9 +131,10 @@ void BM_SightStamp(benchmark::State& state, bool playerZero) {
 }
 
 // A game in progress on the whole map: 1,000 emitters of every phase, all
-// in sight, the trail and force-field maps full for the decay sweep.
+// in sight, firing their fragments, the trail and force-field maps full for
+// the decay sweep.
 void prepareWorld() {
-    support::resetGame();
+    freshScene(Scene::World);
     support::SmallWorld world;
     int32_t painted = 0;
     for (int32_t y = 150; y < 350 && painted < EMITTER_SLOTS; y += 4) {
@@ -126,6 +149,7 @@ void prepareWorld() {
     }
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
+    settleWorld();
 }
 
 void BM_WorldTick(benchmark::State& state) {
@@ -136,6 +160,9 @@ void BM_WorldTick(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    int32_t flies = 0;
+    for (const FlyRecord& f : gFlyPool.records) flies += f.state != FLY_FREE;
+    state.counters["flies"] = flies;
 }
 
 // The map's own upkeep of a tick, as the world tick runs it.
@@ -155,7 +182,7 @@ void BM_MapUpkeep(benchmark::State& state) {
 // mixed kinds and 4,999 ground items (turf, stones, rubble, flat plants),
 // weeds in a large movement zone so that they live.
 void prepareVegetation() {
-    support::resetGame();
+    freshScene(Scene::Vegetation);
     support::SmallWorld world;
     std::fill_n(gMapGrid.zoneMap, MAP_TILE_COUNT, static_cast<uint16_t>(1));
     gPathFinder.tilesPerZone[1] = MAP_TILE_COUNT;
@@ -210,10 +237,9 @@ void BM_VegetationPass(benchmark::State& state) {
 // and block codes, blocks of blocking terrain, ground kinds, item ground
 // and ground detail in bands over the whole map.
 void prepareBusyMap() {
-    support::resetGame();
+    freshScene(Scene::BusyMap);
     support::SmallWorld world;
     world.seeAll();
-    buildDefinitions();
     support::SmallWorld::buildEveryType([](int32_t) { return 1; });
     const uint32_t kinds[] = {TILE_FIELD_A, TILE_FIELD_B, TILE_GROUND_1, TILE_GROUND_2, TILE_ITEM};
     int32_t k = 0;
@@ -287,6 +313,7 @@ void BM_RebuildWholeMap(benchmark::State& state) {
 // spread, swarm, hatch and burst as a game does.
 void prepareLivelyVegetation() {
     prepareVegetation();
+    gScene = Scene::LivelyVegetation;
     gMapGrid.fillFog(0);
     VegetationManager& v = gVegetationManager;
     for (int32_t i = 1; i < VEG_RECORD_SLOTS; ++i) {
@@ -325,14 +352,12 @@ void BM_VegetationKindUpdates(benchmark::State& state) {
 enum class VegSearch { Weeds, RipePlants, Ore, Resources, CountResources, Crystals };
 
 void BM_VegetationSearch(benchmark::State& state, VegSearch search) {
-    static bool ready = false;
     static int32_t colonist = 0;
-    if (!ready) {
+    if (gScene != Scene::VegetationSearches) {
         prepareLivelyVegetation();
         gVegetationManager.tick();
-        buildPeepKindDefinitions();
         colonist = support::SmallWorld::placePeep(1, 250, 250, 1);
-        ready = true;
+        gScene = Scene::VegetationSearches;
     }
     VegetationManager& v = gVegetationManager;
     const int32_t centre = MapView::tileToSlot(250, 250);

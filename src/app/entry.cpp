@@ -138,6 +138,9 @@ void runStartup(const CommandLine& commandLine) {
     gGameMode.optionWord = 0;
     gConfigFile.read();
     traceStep("Display::create");
+    // The game plays full screen: the window is made so from the start,
+    // which a window system without a window manager honours too.
+    gDisplay.fullScreen = 1;
     gDisplay.create("Nembrel Demo", 101);
     traceStep("Display::start");
     gDisplay.start(1, gDisplay.displaySize);
