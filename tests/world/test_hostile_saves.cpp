@@ -56,11 +56,14 @@ constexpr size_t FLY_BLAST_RING_AT = 412 + 2 * 27;  // type word 27
 constexpr size_t BREEZE_COUNTDOWN_AT = 8;
 constexpr size_t BREEZE_PARITY_AT = 12;
 
-// The settlement the file holds: a light (two sprites), a colonist and a
-// creature, a robot with its mine, wasps, a blast and plants, on a small map.
+// The settlement the file holds: a light, a shuttle pad complex (a wide
+// footprint), a colonist and a creature, a robot with its mine, wasps, a
+// blast and plants, on a small map.
 struct Settlement {
     int32_t light = 0;
+    int32_t pad = 0;
     int32_t colonist = 0;
+    int32_t creature = 0;
     int32_t robot = 0;
     int32_t blast = 0;
 };
@@ -70,9 +73,9 @@ Settlement buildSettlement() {
     support::SmallWorld world(160);
     world.walkableSquare(X - 20, Y - 20, 40).seeAll();
     s.light = support::SmallWorld::build(97, 1, X + 6, Y + 6);
-    support::SmallWorld::build(9, 1, X - 16, Y + 4);
+    s.pad = support::SmallWorld::build(9, 1, X - 16, Y + 4);
     s.colonist = support::SmallWorld::placePeep(1, X, Y, 1);
-    support::SmallWorld::placePeep(47, X + 3, Y - 2, 0);
+    s.creature = support::SmallWorld::placePeep(47, X + 3, Y - 2, 0);
     s.robot = support::SmallWorld::placeRobot(41, X - 3, Y + 2, 1);
     const int32_t mine = support::SmallWorld::build(2, 1, X - 12, Y + 10);
     if (s.robot != 0) {
@@ -92,20 +95,28 @@ void enterGame() {
     gGameMode.gameRunning = 1;
 }
 
-// Every block as a save would write it (its images filled from the records).
+// What a load could change: every block's bytes as they lie, and the
+// records that the blocks of images are read into.
 Blocks snapshot() {
     SaveBlockList list;
     buildGameStateBlockList(list);
     Blocks out;
     for (int i = 0; i < list.count(); ++i) {
         const SaveBlockEntry& e = list.entries()[i];
-        if (e.beforeSave != nullptr) e.beforeSave();
-    }
-    for (int i = 0; i < list.count(); ++i) {
-        const SaveBlockEntry& e = list.entries()[i];
         const auto* p = static_cast<const uint8_t*>(e.data);
         out[e.blockId] = Bytes(p, p + e.size);
     }
+    auto records = [&](int16_t key, const auto& array) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&array);
+        out[key] = Bytes(p, p + sizeof array);
+    };
+    records(-1, gStructureManager.records);
+    records(-2, gStructureManager.animObjects);
+    records(-3, gPeepManager.peeps);
+    records(-4, gPeepManager.robots);
+    records(-5, gFlyPool.records);
+    records(-6, gVegetationManager.records);
+    records(-7, gVegetationManager.groundItems);
     return out;
 }
 
@@ -180,7 +191,9 @@ protected:
 TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDraws) {
     const Settlement s = buildSettlement();
     ASSERT_NE(s.light, 0);
+    ASSERT_NE(s.pad, 0);
     ASSERT_NE(s.colonist, 0);
+    ASSERT_NE(s.creature, 0);
     ASSERT_NE(s.robot, 0);
     ASSERT_NE(s.blast, 0);
     enterGame();
@@ -206,8 +219,10 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
     gDisplay.modeHeight = 600;
 
     const size_t peep = static_cast<size_t>(s.colonist) * PEEP_SAVED_BYTES;
+    // A creature draws from a set of its own (a colonist's is its character's).
+    const size_t creature = static_cast<size_t>(s.creature) * PEEP_SAVED_BYTES;
     const size_t robot = static_cast<size_t>(s.robot) * ROBOT_SAVED_BYTES;
-    const size_t light = static_cast<size_t>(s.light) * STRUCTURE_SAVED_BYTES;
+    const size_t pad = static_cast<size_t>(s.pad) * STRUCTURE_SAVED_BYTES;
     const size_t blast = static_cast<size_t>(s.blast) * FLY_RECORD_SAVED_BYTES;
     const PeepRecord& colonist = gPeepManager.peeps[s.colonist];
     // A tile of the settlement outside the light's footprint, and the light's.
@@ -221,15 +236,15 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
         {"a game tick below 0", word(GAME_TICK_BLOCK, 0, 0xFFFFFFFF), true},
         {"the game tick at the most a file may hold", word(GAME_TICK_BLOCK, 0, MOST_SAVED_TICKS), false, [] {},
          [] { EXPECT_EQ(gGameMode.gameTick, MOST_SAVED_TICKS + 1 + TICKS); }},
-        {"a structure's image at the 32-bit limit", word(STRUCTURES_BLOCK, light + SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
-         [&] { EXPECT_EQ(gStructureManager.records[s.light].sprite.image, EMPTY_FRAME_IMAGE); }},
+        {"a structure's image at the 32-bit limit", word(STRUCTURES_BLOCK, pad + SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
+         [&] { EXPECT_EQ(gStructureManager.records[s.pad].sprite.image, EMPTY_FRAME_IMAGE); }},
         {"a structure's second image at the 32-bit limit",
-         word(STRUCTURES_BLOCK, light + SECOND_SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
-         [&] { EXPECT_EQ(gStructureManager.records[s.light].sprite2.image, EMPTY_FRAME_IMAGE); }},
-        {"a peep's image at the 32-bit limit", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
-         [&] { EXPECT_EQ(colonist.sprite.image, EMPTY_FRAME_IMAGE); }},
-        {"a peep's image past it", word(PEEPS_BLOCK_ID, peep + SPRITE_IMAGE_AT, 0x80000000), false,
-         [&] { EXPECT_EQ(colonist.sprite.image, EMPTY_FRAME_IMAGE); }},
+         word(STRUCTURES_BLOCK, pad + SECOND_SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
+         [&] { EXPECT_EQ(gStructureManager.records[s.pad].sprite2.image, EMPTY_FRAME_IMAGE); }},
+        {"a peep's image at the 32-bit limit", word(PEEPS_BLOCK_ID, creature + SPRITE_IMAGE_AT, 0x7FFFFFFF), false,
+         [&] { EXPECT_EQ(gPeepManager.peeps[s.creature].sprite.image, EMPTY_FRAME_IMAGE); }},
+        {"a peep's image past it", word(PEEPS_BLOCK_ID, creature + SPRITE_IMAGE_AT, 0x80000000), false,
+         [&] { EXPECT_EQ(gPeepManager.peeps[s.creature].sprite.image, EMPTY_FRAME_IMAGE); }},
         {"a robot's image past the 32-bit limit", word(ROBOTS_BLOCK_ID, robot + SPRITE_IMAGE_AT, 0x80000000), false,
          [&] { EXPECT_EQ(gPeepManager.robots[s.robot].sprite.image, EMPTY_FRAME_IMAGE); }},
         {"the breeze's parity at the 32-bit limit", word(BREEZE_BLOCK, BREEZE_PARITY_AT, 0x7FFFFFFF), false,
@@ -241,6 +256,8 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
          [&] { EXPECT_EQ(colonist.ticksSinceMeal, MOST_SAVED_TICKS); },
          // Counted on by the passes from the bound.
          [&] { EXPECT_GT(colonist.ticksSinceMeal, MOST_SAVED_TICKS); }},
+        {"a colonist's mood at the 32-bit limit", word(PEEPS_BLOCK_ID, peep + peepFieldAt("happiness"), 0x7FFFFFFF),
+         false, [&] { EXPECT_EQ(colonist.happiness, 10000); }},
         {"a colonist's training progress at the 32-bit limit",
          word(PEEPS_BLOCK_ID, peep + peepFieldAt("trainingProgress") + 4, 0x7FFFFFFF), false,
          [&] { EXPECT_EQ(colonist.trainingProgress[1], MOST_SAVED_TICKS); }},
@@ -290,6 +307,8 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
         enterGame();
         gMapView.setViewArea(0, 0, 800, 600);
         gMapView.centreOnTile(X, Y);
+        // The first frame draws what the map start left, then the game runs.
+        gMapView.drawWorld();
         for (int32_t t = 0; t < TICKS; ++t) tickAndDraw();
         c.ran();
     }
