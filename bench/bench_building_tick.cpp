@@ -30,7 +30,7 @@
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
+#include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
@@ -106,8 +106,8 @@ void staffStructures() {
 // (crates stand on them), the domes used, tourists of each player about.
 void liveSettlement() {
     StructureManager& m = gStructureManager;
-    gSettlementWords.artefactSwitch = 1;
-    gSettlementWords.computerPlayersSwitch = 1;
+    gMissionManager.artefactSwitch = 1;
+    gMissionManager.computerPlayersSwitch = 1;
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
         StructureRecord& r = m.records[slot];
         if (r.state == STRUCTURE_FREE) continue;

@@ -4,7 +4,6 @@
 #include "app/game_mode.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/render_target.h"
-#include "peeps/peep_manager.h"
 #include "session/game_session.h"
 #include "support/gfx_fixtures.h"
 #include "world/map_grid.h"
@@ -57,12 +56,7 @@ void tickAndDrawWorld(int32_t centreX, int32_t centreY) {
     // A game in progress, so that the in-game upkeep runs.
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
-    gGameSession.cycleStep = (gGameMode.gameTick + 1) % 200;
     gGameSession.worldTick();
-    // The world tick does not run the people's passes yet.
-    gPeepManager.updatePeeps();
-    gPeepManager.updateColonistNeedsAndRelations();
-    gPeepManager.updateRobots();
 
     useSmallView();
     centreOn(centreX, centreY);

@@ -30,6 +30,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/simulation_run.h"
 #include "structures/structure_types.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
@@ -252,10 +253,7 @@ void runFrame() {
     for (int32_t i = 0; i < ticks; ++i) {
         gGameMode.tickIndex = i;
         if (i == ticks - 1) gMapView.lastTickOfFrame = 1;
-        traceStep("MultiplayerManager::runDueChores");
-        gMultiplayerManager.runDueChores();
-        traceStep("GameSession::worldTick");
-        gGameSession.worldTick();
+        sim::runOneTick();
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();

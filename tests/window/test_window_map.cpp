@@ -1,6 +1,7 @@
 // The kit's sample map started as the game starts, full screen on a bare X
 // server: after a few frames the landmark tile shows its flat colour on the
-// X screen, one tile of it scaled to the screen.
+// X screen, one tile of it scaled to the screen; then the game runs on, its
+// tick and its hour advance.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/events.h"
 #include "platform/sdl_session.h"
 #include "platform/sdl_window.h"
+#include "session/game_session.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
@@ -120,6 +122,20 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     EXPECT_LT(cx, SCREEN_WIDTH);
     EXPECT_GE(cy, 0);
     EXPECT_LT(cy, SCREEN_HEIGHT);
+
+    // The game runs through the world tick: a few hundred ticks at the
+    // frames' pace move the game tick and the clock's hour on.
+    const int32_t tickBefore = gGameMode.gameTick;
+    const int32_t hourBefore = gGameSession.tail.hour;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    for (int f = 0; f < 20000 && gGameMode.gameTick < tickBefore + 250 &&
+                    std::chrono::steady_clock::now() < deadline;
+         ++f) {
+        drainEvents();
+        runFrame();
+    }
+    EXPECT_GE(gGameMode.gameTick, tickBefore + 250);
+    EXPECT_GE(gGameSession.tail.hour, hourBefore + 1) << "the clock's hour after 250 ticks";
 
     runShutdown();
     gDisplay.reset();

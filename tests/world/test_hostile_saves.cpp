@@ -120,14 +120,9 @@ Blocks snapshot() {
     return out;
 }
 
-// The passes a tick of the game runs, and the world drawn after it.
+// A world tick (every pass of the simulation), and the world drawn after it.
 void tickAndDraw() {
-    gGameSession.cycleStep = (gGameMode.gameTick + 1) % 200;
     gGameSession.worldTick();
-    // The world tick does not run the people's passes yet.
-    gPeepManager.updatePeeps();
-    gPeepManager.updateColonistNeedsAndRelations();
-    gPeepManager.updateRobots();
     gMapView.resetVisibleLightAndMarks();
     gMapView.drawWorld();
 }
