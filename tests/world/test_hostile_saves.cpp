@@ -6,6 +6,7 @@
 // its type (the sanitizer build sees any that does).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -219,6 +220,8 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
     const size_t robot = static_cast<size_t>(s.robot) * ROBOT_SAVED_BYTES;
     const size_t pad = static_cast<size_t>(s.pad) * STRUCTURE_SAVED_BYTES;
     const size_t blast = static_cast<size_t>(s.blast) * FLY_RECORD_SAVED_BYTES;
+    // The settlement's player's record in the block of player records.
+    const size_t player = sizeof(PlayerRecord);
     const PeepRecord& colonist = gPeepManager.peeps[s.colonist];
     // A tile of the settlement outside the light's footprint, and the light's.
     const int32_t away = MapView::tileToSlot(X - 2, Y + 8);
@@ -265,6 +268,18 @@ TEST_F(HostileSaveTest, EachChangedWordIsRefusedOrBoundedAndTheGamePlaysOnAndDra
              word(FLIES_BLOCK, blast + FLY_BLAST_RING_AT, 32767, 2)(f);
          },
          false, [&] { EXPECT_EQ(gFlyPool.records[s.blast].state, FLY_FREE); }, [] {}, "blast"},
+        {"a player's power handed out at the lowest",
+         word(PLAYER_RECORDS_BLOCK_ID, player + offsetof(PlayerRecord, powerHandedOut), 0x80000000), false,
+         [] { EXPECT_EQ(gGameSession.players[1].powerHandedOut, 0); }, [] {}, "power handed out"},
+        {"a player's air consumers at the 32-bit limit",
+         word(PLAYER_RECORDS_BLOCK_ID, player + offsetof(PlayerRecord, airConsumers), 0x7FFFFFFF), false,
+         [] { EXPECT_LE(gGameSession.players[1].airConsumers, 1 << 24); }, [] {}, "air consumers"},
+        {"a player's power demand at the 32-bit limit",
+         word(PLAYER_RECORDS_BLOCK_ID, player + offsetof(PlayerRecord, lastPowerDemand), 0x7FFFFFFF), false,
+         [] { EXPECT_LE(gGameSession.players[1].lastPowerDemand, 1 << 24); }, [] {}, "power demand"},
+        {"a player's air reserve at the 32-bit limit",
+         word(PLAYER_RECORDS_BLOCK_ID, player + offsetof(PlayerRecord, airReserve), 0x7FFFFFFF), false,
+         [] { EXPECT_LE(gGameSession.players[1].airReserve, 1 << 24); }, [] {}, "air reserve"},
         {"a structure index outside the footprint it names",
          word(STRUCTURE_INDEX_BLOCK, awayAt, static_cast<uint32_t>(s.light), 2), false, [&] {
              EXPECT_EQ(gMapGrid.structureIndex[away], 0);
