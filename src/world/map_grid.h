@@ -5,6 +5,7 @@
 // the grid's small shared states (rotation, playable size, the square
 // iteration and the neighbourhood cursor).
 #include <cstdint>
+#include <utility>
 
 #include "world/map_rotation.h"
 #include "world/structure_grid_tables.h"
@@ -262,6 +263,11 @@ public:
     // rotation or playable size outside their lists and a block code that
     // cannot be drawn are repaired. Returns the number of entries changed.
     int32_t repairAfterLoad();
+    // Once the structures are loaded and checked: an index (plain or of the
+    // network) that names no live structure, or one whose footprint does not
+    // hold the tile, is cleared, as a removal would have left it; a tile of
+    // a floor keeps the floor. Returns the number of entries cleared.
+    int32_t clearStrayStructureIndexes();
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
@@ -514,6 +520,32 @@ private:
 };
 
 extern MapGrid gMapGrid;
+
+// The OR of the entries at + K. The caller's loop keeps them inside the
+// array, so the sanitizers' checks of every step (which a fuzzing build
+// would trace as comparisons) are left out of this one.
+template <class T, int32_t... K>
+__attribute__((no_sanitize("undefined"))) inline uint32_t orOfEntries(const T* entries, int32_t at,
+                                                                       std::integer_sequence<int32_t, K...>) {
+    return (static_cast<uint32_t>(entries[at + K]) | ...);
+}
+
+// Calls visit(slot), in slot order, for every slot at which one of the
+// per-tile arrays holds an entry other than 0. The load checks walk the
+// whole map for the few entries a map holds: 16 tiles are tested at a time.
+template <class T, class... Rest, class Visit>
+void forEachNonZeroEntry(Visit visit, const T (&first)[MAP_TILE_COUNT], const Rest (&... rest)[MAP_TILE_COUNT]) {
+    constexpr int32_t STEP = 16;
+    int32_t slot = 0;
+    for (; slot + STEP <= MAP_TILE_COUNT; slot += STEP) {
+        constexpr auto block = std::make_integer_sequence<int32_t, STEP>{};
+        if ((orOfEntries(+first, slot, block) | ... | orOfEntries(+rest, slot, block)) == 0) continue;
+        for (int32_t k = slot; k < slot + STEP; ++k)
+            if ((static_cast<uint32_t>(first[k]) | ... | rest[k]) != 0) visit(k);
+    }
+    for (; slot < MAP_TILE_COUNT; ++slot)
+        if ((static_cast<uint32_t>(first[slot]) | ... | rest[slot]) != 0) visit(slot);
+}
 
 // A cell outside: off the grid, no structure on it, or no structure floor.
 inline bool isOutdoorCell(int32_t cell) {
