@@ -22,6 +22,9 @@ constexpr int32_t ZONE_LINK_GROUPS = 2048;
 constexpr int32_t LINK_GROUP_LAST = 255;
 // Served relabels are this many throttled calls apart.
 constexpr int32_t ZONE_RELABEL_PERIOD = 200;
+// The bridge distance keeps out of blocking terrain, items, plants and the
+// row ends.
+constexpr uint32_t BRIDGE_FLOOD_REFUSED = 0x12B0;
 
 constexpr int32_t SHARED_ROUTES = 200;
 constexpr int32_t SHARED_ROUTE_BYTES = 516;
