@@ -278,6 +278,17 @@ public:
     // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
     // The points of a circle, one step in four, into circleX and circleY;
     // returns how many were written (none for r < 2, at most the capacity).
+    // The standing stamps laid, by place; an entry holds while the fog's
+    // raise count is the one it was laid at.
+    struct LaidStamp {
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t n = 0;
+        int16_t player = 0;
+        uint64_t raises = 0;
+    };
+    static constexpr int32_t LAID_STAMP_ENTRIES = 8192;
+    LaidStamp laidStamps[LAID_STAMP_ENTRIES] = {};
     int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
     int16_t circleY[CIRCLE_POINT_CAPACITY] = {};
     int32_t circlePoints(int32_t cx, int32_t cy, int32_t r);
@@ -290,6 +301,13 @@ public:
     // maps), keeping the lower value of each tile on the map. An |n| above 19
     // does nothing.
     void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // The same for what lays its stamp at one place tick after tick (a
+    // light plant, a wreck): skipped when that very stamp was laid since the
+    // fog was last raised (MapGrid::fogRaises), which leaves the maps as
+    // laying it again would.
+    void applyStandingSightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // Off, every standing stamp is laid: to measure or check the skip.
+    bool skipLaidStandingStamps = true;
     // A structure's circular sight on its owner's fog: for n < 0 its
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);

@@ -21,8 +21,10 @@ void repairGridAfterLoad() {
 }
 
 // A file of the original format carries player 1's fog only: the other
-// players start from the same map.
+// players start from the same map. Whatever a load brings may lie above the
+// fog it replaced.
 void fillMissingFogAfterLoad() {
+    gMapGrid.noteFogRaised();
     const SaveDirectory& dir = gSaveDataFile.directory;
     const uint32_t count = dir.blockCount < 150 ? dir.blockCount : 150;
     for (uint32_t i = 0; i < count; ++i) {
