@@ -47,16 +47,21 @@ platform::CursorHandle loadCursorFile(const char* name) {
     platform::CursorAnimation animation;
     std::string reason;
     platform::CursorHandle handle = 0;
+    bool fileRead = false;
     if (!platform::findBelow(platform::dataRoot(), name, &path)) {
         path = platform::dataRoot() + "/" + name;
         reason = "is missing";
     } else if (loadAnimatedCursorFile(path, &animation, &reason)) {
         handle = platform::makeAnimatedCursor(animation);
         if (handle == 0) reason = "cannot be made into a cursor";
+        fileRead = true;
     }
     if (handle == 0) {
-        std::fprintf(stderr, "nembrel: cursor file %s %s; using the system arrow\n", path.c_str(), reason.c_str());
         handle = platform::makeSystemCursor(platform::SystemCursor::Arrow);
+        // A display that makes no cursors at all (the headless one) refuses
+        // a good file too: that is no fault of the file.
+        if (!fileRead || handle != 0)
+            std::fprintf(stderr, "nembrel: cursor file %s %s; using the system arrow\n", path.c_str(), reason.c_str());
     }
     return handle;
 }

@@ -13,6 +13,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/image_tables.h"
 #include "gfx/text_drawer.h"
 #include "peeps/peep_manager.h"
 #include "world/draw_list.h"
@@ -66,6 +67,20 @@ PeepRecord* riderOf(const FlyRecord& f) {
     PeepRecord* p = gPeepManager.peepInSlot(f.typeI16(FLY_WORD_RIDER));
     if (p == nullptr || p->state != 2 || p->serial != f.typeU32(FLY_WORD_RIDER_SERIAL)) return nullptr;
     return p;
+}
+
+// The image's own offsets in its set's table: the horizontal one moves the
+// image right and the vertical one up, as the tall terrain tops and the
+// glyphs read them. The images of the cache slots keep no table: 0 and 0.
+void imageOffsets(int32_t set, int32_t image, int32_t* dx, int32_t* dy) {
+    *dx = 0;
+    *dy = 0;
+    if (set < 1 || set >= FIRST_CACHE_SLOT || image < 1 || image > gGfxManager.setHead(set).imageCount) return;
+    const int32_t number = gImageTables.setFirstImage[set] + image - 1;
+    if (number < 0 || number >= HEADER_NUMBER_COUNT) return;
+    const ImageHeader& h = gImageTables.headers[number];
+    *dx = h.tallTopX;
+    *dy = -h.verticalOffset;
 }
 
 // A sprite by the plain rules: fade f 1-31 blends, a darkness alone darkens.
@@ -153,8 +168,11 @@ int32_t FlyRecord::queueDraw(int32_t penX, int32_t penY, int32_t cell, int32_t, 
         drawSet = static_cast<int16_t>(set);
         drawImage = frozen ? static_cast<uint32_t>(frozenFrame) : sprite.image;
         if (frozen && set == UNSHADED_TRAIL_SET) darkness = 0;
-        int32_t sx = x - gGfxManager.getSetOriginX(set);
-        int32_t sy = y - gGfxManager.getSetOriginY(set);
+        int32_t ox = 0;
+        int32_t oy = 0;
+        imageOffsets(set, static_cast<int32_t>(drawImage), &ox, &oy);
+        int32_t sx = x - gGfxManager.getSetOriginX(set) + ox;
+        int32_t sy = y - gGfxManager.getSetOriginY(set) + oy;
         if (type == FLY_TYPE_MOOD_ICON) {
             if (gFlyDrawSwitches.moodIcons == 0 || gFlyDrawSwitches.panelOpen != 0) return next;
             sx += typeI16(FLY_WORD_ICON_OFFSET_X);

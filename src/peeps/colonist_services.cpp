@@ -115,6 +115,10 @@ constexpr SeatRow SEAT_ROWS[] = {
     {139, 2, {{-1, 2}, {-1, 3}}},  {141, 2, {{-1, -1}, {-1, 2}}},
 };
 
+// The place a seat structure of a social area seats its peep on: the part
+// the pair search counts and the area's opinion icons watch.
+constexpr int32_t SEAT_PLACE_PART = 1;
+
 const SeatRow* seatRowFor(int32_t type) {
     for (const SeatRow& r : SEAT_ROWS) {
         if (r.type == type) return &r;
@@ -805,10 +809,10 @@ void PeepRecord::runSocialSeat(ColonistTick& t) {
             if (k < 0 || k >= STRUCTURE_LINKS) continue;
             const StructureRecord* seat = colonist::liveStructure(s->linkSlots[k]);
             if (seat == nullptr) continue;
-            const AnimObject* part = gStructureManager.validPart(*seat, 0);
+            const AnimObject* part = gStructureManager.validPart(*seat, SEAT_PLACE_PART);
             if (part == nullptr || part->hasAnyUser()) continue;
             if (walkTo(s->tileX + row->seats[entry].dx, s->tileY + row->seats[entry].dy) == 0) continue;
-            bindPart(*this, *seat, 0);
+            bindPart(*this, *seat, SEAT_PLACE_PART);
             activity = ACTIVITY_SOCIAL_TALK;
             repeatCount = static_cast<int16_t>(gRandomTable.next() % 20 + 10);
             return;

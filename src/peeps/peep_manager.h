@@ -119,6 +119,15 @@ public:
     // robot. 0 when none.
     int32_t findNearestColonist(int32_t x, int32_t y);
     int32_t findNearestRobot(int32_t x, int32_t y);
+    // As findNearestColonist, but a peep in any state but free counts, and
+    // only within the radius (peep_spare_operations.cpp).
+    int32_t findNearestColonistWithin(int32_t x, int32_t y, int32_t radius);
+    // The live peep of kind 47 or 52 nearest by axis distance (tiles) to the
+    // point, standing where the player's base-distance map is set, within
+    // nearest..farthest; and whether one peep (slot and serial) is such.
+    int32_t findBandTarget(int32_t player, int32_t x, int32_t y, int32_t nearest, int32_t farthest);
+    int32_t isPeepInBand(int32_t slot, uint32_t serial, int32_t player, int32_t x, int32_t y, int32_t nearest,
+                         int32_t farthest);
 
     // ---- Cell lists ---------------------------------------------------------------
     // At most five occupants a cell, by slot; hidden and concealed peeps

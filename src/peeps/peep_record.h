@@ -517,6 +517,17 @@ public:
 
     // ---- Fades ----------------------------------------------------------------------
     void stepFade();
+    // A fade of n steps in from nearly invisible, or out, one step per
+    // `interval` passes (peep_spare_operations.cpp).
+    void startFadeIn(int32_t steps, int32_t interval);
+    void startFadeOut(int32_t steps, int32_t interval);
+    // Flag n (1-8) of the peep's kind, as a signed byte; 0 for any other n.
+    int32_t getKindFlag(int32_t n) const;
+    // The structure's main link becomes the job target of the category,
+    // without a job on the stack; its serial, 0 when it has none.
+    int32_t setJobTarget(int32_t category, int32_t structure);
+    // findBuildingForJob from the current job.
+    int32_t findBuildingForCurrentJob();
 
     // ---- Words with a meaning of their own per kind -------------------------------
     // creatureStage
@@ -850,6 +861,17 @@ public:
 int32_t buildingAcceptsRestrictedPeep(int32_t structure);
 // Player commands to selected colonists are always allowed.
 int32_t peepCommandsEnabled();
+// The image of a peep's training badge in a work category: its level on
+// from the code's first badge (the mining categories 2-4 each from their
+// own); 0 for a category without a training code or a free slot. The small
+// form answers 111 for a category without a code.
+int32_t trainingBadgeImage(int32_t peep, int32_t category);
+int32_t trainingBadgeImageSmall(int32_t peep, int32_t category);
+// Fixed answers kept beside the meeting operations.
+void stubNoEffect(int32_t value);
+int32_t stubAnswerZero();
+int32_t stubAnswerOne();
+int32_t stubAnswerFive();
 // The offset of a bridge standing spot from the bridge's top corner:
 // androids by sequenceNumber, others by bridgeSpot - 1 plus (2, 2); an
 // index outside its table takes entry 0.

@@ -113,6 +113,9 @@ struct WorldObject {
     // call that kills, 0 otherwise and for an object already dead.
     int32_t takeDamage(int32_t amount, int32_t attacker);
     void heal(int32_t amount);
+    // The damage a fly of its type does, from the fly's owner, by the
+    // table of fly types (peep_spare_operations.cpp); 1 when it killed.
+    int32_t takeDamageFromFly(int32_t fly);
     // The ground, slime and force fields of the object's cell: the common
     // end of every peep, robot and fly tick.
     void applyCellHazards();

@@ -19,6 +19,14 @@ public:
     // The alien-life switch: while it is off the planet's plants neither
     // spread nor release what they breed.
     int32_t alienLife = 1;
+    // The range rings the world draw shows around the local player's oxygen
+    // plants and defence shields (1 shows them) and their radius in pixels.
+    // TODO: the command modes that place those types turn them on with the
+    // type's range (the in-game interface's command modes).
+    int32_t oxygenRangesShown = 0;
+    int32_t oxygenRangeRadius = 0;
+    int32_t shieldRangesShown = 0;
+    int32_t shieldRangeRadius = 0;
 
     void setCommandMode(int32_t mode);
 

@@ -387,6 +387,34 @@ public:
 
     // Per player: the air network must be flooded again.
     uint32_t networkDirty[STRUCTURE_PLAYERS] = {};
+    // While the owner's networkDirty is set: every supply mark of the
+    // owner's structures cleared, then the ground within 21 tiles of each
+    // oxygen plant flooded on along the owner's corridors; a structure on
+    // or beside that network is marked (air_network.cpp).
+    void rebuildAirNetwork(int32_t owner);
+
+    // ---- Queries nothing asks yet (structure_spare_queries.cpp) ----------------
+    // A random live structure of the owner of one of the types, one draw of
+    // the main cursor; no draw and 0 when there is none.
+    int32_t pickRandomOfEitherType(int32_t owner, int32_t typeA, int32_t typeB);
+    int32_t pickRandomOfThreeTypes(int32_t owner, int32_t typeA, int32_t typeB, int32_t typeC);
+    // The owner's first operating, undamaged bed without a live sleeper; the
+    // beds passed on the way forget a sleeper who has gone.
+    int32_t findFreeBed(int32_t owner);
+    // The nearest operating, undamaged detention pod and counselling pod of
+    // the peep's owner with a free place, each kind on its own; 0 none.
+    void findNearestFreeCorrectionPods(int32_t peep, int32_t* detentionPod, int32_t* counsellingPod);
+    // The same for the cash machine.
+    int32_t findNearestFreeCashMachine(int32_t peep);
+    // The owner's first live type-95 structure with goods room.
+    int32_t findType95WithRoom(int32_t owner);
+    // The shuttle pad's first linked import bay (type 100) with goods room.
+    int32_t findImportBayWithRoom(int32_t shuttlePad);
+    // Units of the goods kind in the owner's live warehouses (of state 1 too).
+    int32_t sumWarehouseGoods(int32_t owner, int32_t goodsKind);
+    // The next peep after slot `after` of the owner and of kinds 1-40 that
+    // waits (activity 66) with the structure (slot and serial) as its own.
+    int32_t findNextPeepWaitingAt(int32_t after, int32_t owner, int32_t structure, uint32_t serial);
     // 1 when the player has a live structure of the type within the radius
     // of (x, y), or none of that type at all.
     int32_t isNearTypeOrNone(int32_t player, int32_t tileX, int32_t tileY, int32_t radius, int32_t type);

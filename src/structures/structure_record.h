@@ -271,6 +271,19 @@ struct StructureRecord : WorldObject {
     // count 0), else -1.
     int32_t findSlotToFill(int32_t kind, int32_t* count) const;
     bool isWarehouse() const { return kind == 11; }
+    // The first slot holding the kind with room for more, else the first
+    // empty slot, else -1 (structure_trading.cpp).
+    int32_t findSlotWithRoomFor(int32_t kind) const;
+    // The first member of a plain or compound kind (50-54) the record holds,
+    // with its count; 0 and a count of 0 when it holds none.
+    int32_t findHeldMemberKind(int32_t kind, int32_t* count) const;
+    // A trade depot (type 99): up to 16 of the units it holds sold at the
+    // goods table's prices, each credited to the owner and booked as trade;
+    // and, for every kind whose buy-below level is set, units bought into
+    // it while the owner's warehouses and the depot hold fewer, as far as
+    // its room and the owner's credits go. Each answers the units traded.
+    int32_t sellSurplusGoods();
+    int32_t buyGoodsBelowReserve();
 
     // ---- Power and air (structure_power.cpp, structure_air.cpp).
     void setPowered(int32_t on);
@@ -322,6 +335,10 @@ struct StructureRecord : WorldObject {
     // (2, with its left click); a refusal may set the manager's reasonTextId.
     int32_t canOperate(int32_t mode, int32_t source, int32_t leftClick = 0);
     int32_t hasFreeWorkPosition(int32_t mode) const;
+    // hasFreeWorkPosition for mode 0 (structure_spare_queries.cpp).
+    int32_t isWorkPositionFree() const;
+    // The peep on the part's seat moves from cold sleep (297) on to 298.
+    void advanceFrozenUser(int32_t part);
     // The interface's peep (queryPeep) thinks of the occupant holding the place.
     void noteOccupiedPlace(int32_t occupant);
     // A robot order of the recipe, placed once.

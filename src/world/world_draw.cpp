@@ -104,6 +104,7 @@ private:
     void afterPasses();
     void findUnlistedPeeps();
     void showRelationshipOfPickedPeep();
+    void drawRangeRings();
     int32_t slotAt(int64_t index) const { return v_.screenSlotAt(rotation_, index); }
 
     MapView& v_;
@@ -602,6 +603,18 @@ void WorldWalker::showRelationshipOfPickedPeep() {
     peep->relationshipIconTicks = RELATIONSHIP_ICON_FRAMES;
 }
 
+// The range rings the interface turns on lie over the world and under the
+// map cursor.
+void WorldWalker::drawRangeRings() {
+    const InGameInterface& ui = gInGameInterface;
+    if (ui.oxygenRangesShown == 0 && ui.shieldRangesShown == 0) return;
+    const int32_t held = gDraw2D.toBackBuffer;
+    gDraw2D.toBackBuffer = 1;
+    gStructureManager.drawOxygenRanges(ui.oxygenRangeRadius, ui.oxygenRangesShown);
+    gStructureManager.drawShieldRanges(ui.shieldRangeRadius, ui.shieldRangesShown);
+    gDraw2D.toBackBuffer = held;
+}
+
 void WorldWalker::afterPasses() {
     GfxManager& gfx = gGfxManager;
     g_.previewSpriteCount = 0;
@@ -645,6 +658,7 @@ void WorldWalker::afterPasses() {
         }
     }
     showRelationshipOfPickedPeep();
+    drawRangeRings();
 
     MouseInput& mouse = gMouseInput;
     if (v_.overMap != 0 && mouse.pickState == 1) {

@@ -8,7 +8,13 @@ work=$2
 shift 2
 rm -rf "$work" && mkdir -p "$work/data" "$work/user" || exit 1
 if [ -n "$NEMBREL_DATAKIT" ]; then
-    "$NEMBREL_DATAKIT" "$work/data" || exit 1
+    "$NEMBREL_DATAKIT" "$work/data" 2>"$work/kit-stderr" || { cat "$work/kit-stderr"; exit 1; }
+    # The kit is written without reading anything it lacks.
+    if [ -s "$work/kit-stderr" ]; then
+        cat "$work/kit-stderr"
+        echo "the data kit writer complained"
+        exit 1
+    fi
 fi
 "$program" --data "$work/data" --user "$work/user" "$@" 2>"$work/stderr" &
 pid=$!
@@ -25,7 +31,7 @@ code=$?
 cat "$work/stderr"
 echo "exit code $code"
 [ "$code" -eq 0 ] || exit 1
-if [ -n "$NEMBREL_DATAKIT" ] && grep -q "missing file\|refused" "$work/stderr"; then
+if [ -n "$NEMBREL_DATAKIT" ] && grep -q "missing file\|refused\|not found\|using the system arrow" "$work/stderr"; then
     echo "the data kit lacks files the program reads"
     exit 1
 fi

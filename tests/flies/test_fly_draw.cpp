@@ -11,6 +11,8 @@
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "platform/bytes.h"
+#include "support/gfx_fixtures.h"
+#include "support/image_stream_writer.h"
 #include "world/draw_list.h"
 #include "world/map_view.h"
 
@@ -231,6 +233,35 @@ TEST_F(FlyDraw, MoodIconsShowOnlyWhileTheViewShowsIconsAndNoPanelIsOpen) {
         if (c.queuedIt) {
             EXPECT_EQ(icon.screenX, 100 + icon.subTileDx - gGfxManager.getSetOriginX(icon.sprite.spriteSet) + 7);
         }
+    }
+}
+
+TEST_F(FlyDraw, AFlyStandsByItsImagesOwnOffsetsFromItsSetsOrigin) {
+    // A set of the start-up slots whose images each carry offsets of their own.
+    constexpr int32_t SET = 900;
+    const struct {
+        int8_t across;
+        int16_t up;
+    } offsets[] = {{0, 0}, {5, 7}, {-3, -2}};
+    support::Gm2Set set;
+    set.kind = KIND_COLOUR_STREAM;
+    set.originX = 11;
+    set.originY = 21;
+    for (const auto& o : offsets) {
+        support::Gm2Image image =
+            support::gm2StreamImage(KIND_COLOUR_STREAM, 4, 4, std::vector<int32_t>(16, support::rgb555(31, 0, 0)));
+        image.tallTopX = o.across;
+        image.verticalOffset = o.up;
+        set.images.push_back(image);
+    }
+    ASSERT_TRUE(support::loadSets({{SET, set}}));
+    for (int32_t k = 0; k < 3; ++k) {
+        FlyRecord& f = rec(gFlyPool.createFlyAt(1, MID, MID, 20, 5, 0));
+        f.sprite.spriteSet = SET;
+        f.sprite.image = static_cast<uint32_t>(k + 1);
+        f.queueDraw(100, 200, f.cell, 8, 0);
+        EXPECT_EQ(f.screenX, 100 + f.subTileDx - 11 + offsets[k].across) << k;
+        EXPECT_EQ(f.screenY, 200 + f.subTileDy - f.height - 21 - offsets[k].up) << k;
     }
 }
 

@@ -22,10 +22,30 @@
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
+#include "support/temp_dir.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr uint16_t BACKGROUND = 0x0842;
+
+// The kit writer run from any folder: the sample map's animations read the
+// sets the kit has just written, not the current folder's, and nothing is
+// reported missing.
+TEST(AnimationKit, TheKitIsWrittenFromItsOwnSetsWhereverItIsRun) {
+    support::resetGame();
+    const support::GameFolders elsewhere;  // the data root: an empty folder
+    const support::TempDir kit;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(datakit::writeDataKit(kit.path()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("missing file"), std::string::npos) << said;
+    EXPECT_EQ(platform::dataRoot(), elsewhere.data().path()) << "the root is given back";
+    // The machine's action takes its frames from its set's file: six of them.
+    const AnimationAction* action = animationDef(ANIM_SAMPLE_MACHINE)->action(0);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->frameCount, 6);
+}
 
 TEST(AnimationKit, TheSampleAnimationsTickAndDrawFromTheKitsSets) {
     support::resetGame();

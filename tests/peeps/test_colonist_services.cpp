@@ -10,10 +10,13 @@
 #include "app/game_mode.h"
 #include "structures/structure_types.h"
 #include "support/call_log.h"
+#include "flies/fly_pool.h"
+#include "search/path_finder.h"
 #include "world/map_grid.h"
 
 namespace {
 
+using support::SmallWorld;
 using support::UseTest;
 
 class ServiceTest : public UseTest {
@@ -275,7 +278,7 @@ TEST_F(ServiceTest, ASocialAreaReadsNoSeatPastItsRow) {
     StructureRecord& area = structure(5, 130, X + 6, Y);
     for (int32_t k = 1; k <= 3; ++k) {
         StructureRecord& seat = structure(10 + k, 55, X + 6 + k * 6, Y + 10);
-        givePlace(seat, 0, 40 + k);
+        givePlace(seat, 1, 40 + k);  // a seat structure seats its peep on part 1
         area.linkSlots[k] = static_cast<uint16_t>(10 + k);
         area.linkSerials[k] = seat.serial;
     }
@@ -305,6 +308,47 @@ TEST_F(ServiceTest, ASocialAreaReadsNoSeatPastItsRow) {
     EXPECT_EQ(p.destY, area.tileY);
     def.userPartCount = savedCount;
     def.userPartFirst = savedFirst;
+}
+
+TEST_F(ServiceTest, APairTalksSeatedAtASocialAreaOfTheKitAndShowsWhatTheyThinkOfEachOther) {
+    // The social area and its two seats as the build command lays them.
+    const int32_t area = SmallWorld::build(133, 1, X + 4, Y);
+    ASSERT_NE(area, 0);
+    StructureRecord& a = gStructureManager.records[area];
+    for (int32_t k = 0; k < 3; ++k) gStructureManager.records[a.linkSlots[k]].operating = 1;
+    PeepRecord& first = colonist(1, X, Y);
+    PeepRecord& second = colonist(2, X, Y + 1);
+    EXPECT_EQ(gPathFinder.findStructureForPair(first.slot, second.slot, 1), area) << "both seats are free places";
+
+    for (PeepRecord* p : {&first, &second}) {
+        p->activity = 81;
+        target(*p, area);
+        ColonistTick t;
+        p->runServiceHandler(t);
+        ASSERT_EQ(p->activity, 82);
+        p->walking = 0;  // arrived at the seat
+    }
+    const AnimObject& seat = SmallWorld::part(a.linkSlots[structureTypeDef(133)->userPartFirst], 1);
+    ASSERT_NE(seat.userSlot, 0) << "the first seat's place holds one of the pair";
+    PeepRecord& third = colonist(3, X, Y + 2);
+    PeepRecord& fourth = colonist(4, X, Y + 3);
+    EXPECT_EQ(gPathFinder.findStructureForPair(third.slot, fourth.slot, 1), 0) << "no places left for another pair";
+    EXPECT_EQ(gPathFinder.findStructureForPair(first.slot, second.slot, 1), area) << "the pair's own places";
+
+    PeepRecord& sitter = peep(seat.userSlot);
+    PeepRecord& other = sitter.slot == first.slot ? second : first;
+    sitter.conversationPartner = other.slot;
+    other.conversationPartner = static_cast<int16_t>(-sitter.slot);
+    const auto icons = [] {
+        int32_t n = 0;
+        for (int32_t f = 1; f < FLY_SLOTS; ++f)
+            n += gFlyPool.records[f].state != 0 && gFlyPool.records[f].kindCopy == 66 ? 1 : 0;
+        return n;
+    };
+    const int32_t before = icons();
+    gGameMode.gameTick = 125;
+    a.updateSocialArea();
+    EXPECT_EQ(icons(), before + 1) << "the opinion icon over the talk";
 }
 
 }  // namespace

@@ -298,4 +298,79 @@ TEST_F(GoodsTest, ASurplusIsAKindHeldAboveItsSellLevelByMoreThanTheRequests) {
     EXPECT_EQ(m_.findSurplusKind(0), 0);
 }
 
+TEST_F(GoodsTest, TheSlotWithRoomAndTheFirstHeldMemberOfAKind) {
+    StructureRecord& w = warehouse(3, 1, 250, 250);
+    EXPECT_EQ(w.findSlotWithRoomFor(5), 0) << "every slot empty: the first";
+    fill(w, 0, 7, 10);
+    fill(w, 1, 5, 10);
+    fill(w, 3, 5, 4);
+    EXPECT_EQ(w.findSlotWithRoomFor(5), 3) << "the slot of the kind with room before an empty one";
+    EXPECT_EQ(w.findSlotWithRoomFor(6), 2);
+    w.slotKind[2] = 5;  // a slot marked with the kind but holding nothing is empty
+    EXPECT_EQ(w.findSlotWithRoomFor(5), 3);
+    fill(w, 2, 6, 10);
+    w.slotCount[3] = 10;
+    EXPECT_EQ(w.findSlotWithRoomFor(5), -1);
+
+    int32_t count = -1;
+    StructureRecord store = w;
+    store.goods[11] = 0;
+    store.goods[12] = 3;
+    store.goods[10] = 0;
+    EXPECT_EQ(store.findHeldMemberKind(50, &count), 12) << "10 and 11 come first but are not held";
+    EXPECT_EQ(count, 3);
+    store.goods[11] = 1;
+    EXPECT_EQ(store.findHeldMemberKind(51, &count), 11);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(store.findHeldMemberKind(7, &count), 7) << "a plain kind answers for itself";
+    EXPECT_EQ(count, 10);
+    for (int32_t kind : {52, 53, 9, 0, 60, -3}) {
+        EXPECT_EQ(store.findHeldMemberKind(kind, &count), 0) << kind;
+        EXPECT_EQ(count, 0);
+    }
+}
+
+TEST_F(GoodsTest, ATradeDepotSellsWhatItHoldsAndBuysUpToTheReserve) {
+    constexpr int32_t DEPOT = 99;
+    StructureRecord& d = warehouse(5, 1, 200, 200);
+    d.type() = DEPOT;
+    d.typeCopy() = DEPOT;
+    d.definition = structureTypeDef(DEPOT);
+    ASSERT_NE(d.def(), nullptr);
+    const int32_t room = d.def()->goodsCapacity;
+    PlayerRecord& p = gGameSession.players[1];
+    for (int32_t k = 0; k < GOODS_KIND_COUNT; ++k) p.buyBelowLevel[k] = -1;
+
+    // Sixteen units a call, the lower kinds first, each at the table's price.
+    d.goods[3] = 10;
+    d.goods[8] = 7;
+    p.credits = 0;
+    EXPECT_EQ(d.sellSurplusGoods(), 16);
+    EXPECT_EQ(d.goods[3], 0);
+    EXPECT_EQ(d.goods[8], 1);
+    EXPECT_EQ(p.credits, 10 * goodsKindRow(3).sellPrice + 6 * goodsKindRow(8).sellPrice);
+    EXPECT_EQ(d.sellSurplusGoods(), 1);
+    EXPECT_EQ(d.sellSurplusGoods(), 0);
+
+    // Buying fills the depot while the owner's stock stays below the level.
+    StructureRecord& w = warehouse(6, 1, 250, 250);
+    fill(w, 0, 5, 3);
+    p.buyBelowLevel[5] = 8;
+    p.credits = 3 * goodsKindRow(5).buyPrice + 10;
+    EXPECT_EQ(d.buyGoodsBelowReserve(), 3) << "the credits run out after three";
+    EXPECT_EQ(d.goods[5], 3);
+    EXPECT_EQ(p.credits, 10);
+    p.credits = 100000;
+    EXPECT_EQ(d.buyGoodsBelowReserve(), 2) << "3 in the warehouse and 5 here make 8";
+    EXPECT_EQ(d.goods[5], 5);
+    p.buyBelowLevel[6] = 1000;
+    EXPECT_EQ(d.buyGoodsBelowReserve(), room - 5) << "no more than the depot holds";
+    EXPECT_EQ(d.getFreeCapacity(), 0);
+
+    StructureRecord& other = warehouse(7, 1, 100, 100);
+    other.goods[3] = 4;
+    EXPECT_EQ(other.sellSurplusGoods(), 0) << "only a depot trades";
+    EXPECT_EQ(other.buyGoodsBelowReserve(), 0);
+}
+
 }  // namespace

@@ -371,4 +371,45 @@ TEST_F(ReservesTest, TheRangeRingsAreTheLocalPlayersOxygenPlants) {
     gGfxManager.useDisplaySurfaces();
 }
 
+TEST_F(ReservesTest, TheAirNetworkReachesAlongTheCorridorsFromTheOxygenPlants) {
+    World world;
+    world.putStructure(2, 4, 1, 240, 240);  // an oxygen plant, 6 x 6
+    StructureRecord& plant = World::structure(2);
+    plant.centreX = 243;
+    plant.centreY = 243;
+    world.putStructure(3, 50, 1, 250, 240);  // a library beside the plant
+    // A corridor from inside the plant's ground out to a far library.
+    for (int32_t x = 260; x <= 280; ++x) world.putStructure(10 + x - 260, 93, 1, x, 243);
+    world.putStructure(40, 50, 1, 281, 242);
+    world.putStructure(41, 50, 1, 286, 242);  // two tiles past the corridor's end
+    world.putStructure(42, 50, 2, 281, 246);  // beside the corridor, another player's
+    World::structure(42).supplyReached = 7;
+    // Another player's corridor does not carry player 1's air.
+    for (int32_t y = 260; y <= 270; ++y) world.putStructure(43 + y - 260, 93, 2, 243, y);
+    world.putStructure(60, 50, 1, 242, 271);  // under the end of that corridor
+    World::structure(41).supplyReached = 1;  // a mark from an earlier flood
+
+    m_.networkDirty[1] = 0;
+    m_.rebuildAirNetwork(1);
+    EXPECT_EQ(World::structure(41).supplyReached, 1) << "not asked: the marks stay";
+
+    m_.networkDirty[1] = 1;
+    m_.rebuildAirNetwork(1);
+    EXPECT_EQ(m_.networkDirty[1], 0u);
+    EXPECT_EQ(World::structure(2).supplyReached, 1) << "the plant itself";
+    EXPECT_EQ(World::structure(3).supplyReached, 1) << "on the plant's ground";
+    EXPECT_EQ(World::structure(30).supplyReached, 1) << "the corridor's last piece";
+    EXPECT_EQ(World::structure(40).supplyReached, 1) << "at the corridor's end";
+    EXPECT_EQ(World::structure(41).supplyReached, 0) << "not beside the network";
+    EXPECT_EQ(World::structure(42).supplyReached, 7) << "other players' marks are theirs";
+    EXPECT_EQ(World::structure(60).supplyReached, 0) << "past another player's corridor";
+
+    // Without its plant the network is gone.
+    World::structure(2).state = STRUCTURE_DOOMED;
+    m_.networkDirty[1] = 1;
+    m_.rebuildAirNetwork(1);
+    EXPECT_EQ(World::structure(40).supplyReached, 0);
+    m_.rebuildAirNetwork(7);  // no such player: nothing
+}
+
 }  // namespace

@@ -289,7 +289,7 @@ std::vector<FieldRule> fieldRules() {
         {"tag1028Flag", [](D d) { return d.tag1028Flag; }, 0, {{t1028, 1}}},
         {"tag1052Flag", [](D d) { return d.tag1052Flag; }, 0,
          {{span({{2, 2}, {4, 7}, {15, 18}, {26, 28}, {31, 31}, {33, 34}, {40, 40}, {75, 87}, {104, 104}, {113, 113},
-                 {116, 116}, {120, 120}}),
+                 {116, 116}, {120, 120}, {93, 93}}),
            1}}},
         {"tag1059Flag", [](D d) { return d.tag1059Flag; }, 0, {}},
         {"tag1030Value", [](D d) { return d.tag1030Value; }, 1, {}},

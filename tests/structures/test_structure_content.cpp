@@ -91,8 +91,10 @@ TEST_F(StructureContent, EveryAnimationObjectAndPartAListNamesExists) {
         // Users sit on parts.
         for (int32_t k = d->userPartFirst; k < d->userPartFirst + d->userPartCount; ++k)
             EXPECT_GT(d->parts[k].def, 0) << "user part " << k;
-        // Peeps reach a structure with tiles from tiles just outside it.
-        if (d->footprint > 0) {
+        // Peeps reach a structure with tiles from tiles just outside it; a
+        // corridor is walked through, and such tiles would mark the tiles
+        // its further pieces are laid on.
+        if (d->footprint > 0 && t != 93) {
             EXPECT_NE(d->approachTiles[0], (StructureTileOffset{0, 0}));
         }
         for (int32_t k = 1; k < d->groupCount; ++k)

@@ -16,6 +16,7 @@
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
 #include "gfx/pixel_format.h"
+#include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
@@ -120,17 +121,34 @@ TEST(StructureKit, TheSampleBaseStandsWholeWithoutOverlaps) {
             }
         }
     }
-    // Every group stands with all its members; the corridor's other pieces
-    // would lie on its own surround and are not laid.
+    // Every group stands with all its members, the corridor's four pieces
+    // among them.
     int32_t members = 0;
-    for (int32_t slot : base) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        members += r.type() == 93 ? 1 : r.def()->groupCount;
-    }
+    for (int32_t slot : base) members += gStructureManager.records[slot].def()->groupCount;
     EXPECT_EQ(records, members) << "the groups' members are there";
     // The bed and the mess hall stand on the dome's floor.
     const StructureRecord& bed = gStructureManager.records[base[8]];
     EXPECT_EQ(gMapGrid.networkStructureIndex[bed.cell], base[7]);
+}
+
+// The corridor a player lays: the whole 2 x 2 of pieces, each a corridor
+// the next one stands beside, and a line of them across the ground.
+TEST(StructureKit, TheCorridorLaysItsWholeGroupAndItsLines) {
+    support::resetGame();
+    buildDefinitions();
+    support::SmallWorld().seeAll(1);
+    gGameSession.players[1].credits = 100000;
+    const int32_t corridor = support::SmallWorld::build(93, 1, 200, 200);
+    ASSERT_NE(corridor, 0);
+    const auto typeAt = [](int32_t x, int32_t y) {
+        const StructureRecord* r = gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(x, y)]);
+        return r != nullptr && isLiveState(r->state) ? r->type() : 0;
+    };
+    for (int32_t dy = 0; dy < 2; ++dy)
+        for (int32_t dx = 0; dx < 2; ++dx) EXPECT_EQ(typeAt(200 + dx, 200 + dy), 93) << dx << " " << dy;
+    // A line dragged by the player, through the build command's test.
+    gMapGrid.buildCorridorLine(1, 210, 220, 220, 220);
+    for (int32_t x = 210; x <= 220; ++x) EXPECT_EQ(typeAt(x, 220), 93) << x;
 }
 
 }  // namespace

@@ -398,4 +398,185 @@ TEST_F(StructureQueryTest, RodentsComeToTheHostsBedElseARandomBedElseTheBridge) 
     EXPECT_EQ(rodentsAt(bridge), 1) << "a player with neither gets none";
 }
 
+// The queries kept for later callers, over the same kind of fixture.
+TEST_F(StructureQueryTest, QueriesKeptForLaterCallers) {
+    struct Case {
+        std::string name;
+        std::function<void(StructureManager&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"random picks among two or three types: one draw, the k-th in slot order",
+         [](StructureManager& m) {
+             put(3, 50, 1, 100, 100);
+             put(5, 51, 1, 110, 100);
+             put(7, 52, 1, 120, 100);
+             put(9, 50, 2, 130, 100);                             // another owner's
+             put(11, 51, 1, 140, 100).state = STRUCTURE_DOOMED;  // not live
+             for (int32_t draw = 0; draw < 6; ++draw) {
+                 RandomTable copy = gRandomTable;
+                 const int32_t two[] = {3, 5};
+                 EXPECT_EQ(m.pickRandomOfEitherType(1, 50, 51), two[copy.next() % 2]);
+                 EXPECT_EQ(gRandomTable.mainCursor, copy.mainCursor) << "exactly one draw";
+                 copy = gRandomTable;
+                 const int32_t three[] = {3, 5, 7};
+                 EXPECT_EQ(m.pickRandomOfThreeTypes(1, 52, 50, 51), three[copy.next() % 3]);
+             }
+             const uint32_t before = gRandomTable.mainCursor;
+             EXPECT_EQ(m.pickRandomOfEitherType(1, 60, 61), 0);
+             EXPECT_EQ(m.pickRandomOfThreeTypes(3, 50, 51, 52), 0);
+             EXPECT_EQ(gRandomTable.mainCursor, before) << "no candidate, no draw";
+         }},
+        {"a free bed: a live sleeper keeps it, a gone one is forgotten on the way",
+         [](StructureManager& m) {
+             const int32_t sleeper = peepAt(50, 50);
+             const int32_t gone = peepAt(60, 60);
+             StructureRecord& taken = put(2, 42, 1, 100, 100);
+             taken.unitIndex = static_cast<uint16_t>(sleeper);
+             taken.unitSerial = gPeepManager.peeps[sleeper].serial;
+             StructureRecord& broken = put(3, 42, 1, 110, 100);
+             broken.damage = 100;
+             broken.unitIndex = static_cast<uint16_t>(gone);
+             broken.unitSerial = gPeepManager.peeps[gone].serial + 1;  // someone else now
+             StructureRecord& stale = put(4, 42, 1, 120, 100);
+             stale.unitIndex = static_cast<uint16_t>(gone);
+             stale.unitSerial = gPeepManager.peeps[gone].serial + 1;
+             StructureRecord& later = put(5, 42, 1, 130, 100);
+             later.unitIndex = 77;  // never looked at: the search ends before it
+             EXPECT_EQ(m.findFreeBed(1), 4);
+             EXPECT_EQ(taken.unitIndex, sleeper);
+             EXPECT_EQ(broken.unitIndex, 0) << "a damaged bed forgets its gone sleeper too";
+             EXPECT_EQ(stale.unitIndex, 0);
+             EXPECT_EQ(stale.unitSerial, 0u);
+             EXPECT_EQ(later.unitIndex, 77);
+             EXPECT_EQ(m.findFreeBed(2), 0);
+         }},
+        {"the nearest free detention and counselling pods, each on its own, and the cash machine",
+         [](StructureManager& m) {
+             const int32_t peep = peepAt(100, 100);
+             const int32_t detention = structureTypeDef(59)->userPartFirst;
+             const int32_t counselling = structureTypeDef(53)->userPartFirst;
+             const int32_t cash = structureTypeDef(127)->userPartFirst;
+             put(2, 59, 1, 140, 100);
+             place(2, detention);
+             put(3, 59, 1, 101, 100);
+             place(3, detention, 9);  // nearer, but taken
+             put(4, 53, 1, 120, 100);
+             place(4, counselling);
+             put(5, 53, 1, 110, 100).operating = 0;
+             place(5, counselling);
+             put(6, 53, 1, 105, 100);  // its place was never made
+             put(7, 127, 1, 130, 100);
+             place(7, cash);
+             put(8, 127, 2, 100, 100);  // another owner's
+             place(8, cash);
+             int32_t d = -1, c = -1;
+             m.findNearestFreeCorrectionPods(peep, &d, &c);
+             EXPECT_EQ(d, 2);
+             EXPECT_EQ(c, 4);
+             EXPECT_EQ(m.findNearestFreeCashMachine(peep), 7);
+             gStructureManager.animObjects[m.records[3].partIndex[detention]].userSlot = 0;
+             m.findNearestFreeCorrectionPods(peep, &d, &c);
+             EXPECT_EQ(d, 3);
+             m.findNearestFreeCorrectionPods(0, &d, &c);
+             EXPECT_EQ(d, 0);
+             EXPECT_EQ(c, 0);
+         }},
+        {"stores with room: a type-95 structure and a shuttle pad's import bay",
+         [](StructureManager& m) {
+             // The catalogue gives type 95 no goods room: lend it some.
+             static StructureTypeDef roomy = *structureTypeDef(95);
+             roomy.goodsCapacity = 3;
+             put(2, 95, 1, 100, 100);
+             EXPECT_EQ(m.findType95WithRoom(1), 0) << "no room in the catalogue";
+             m.records[2].definition = &roomy;
+             put(3, 95, 1, 110, 100).definition = &roomy;
+             m.records[2].goods[4] = 3;
+             EXPECT_EQ(m.findType95WithRoom(1), 3) << "the first is full";
+             EXPECT_EQ(m.findType95WithRoom(2), 0);
+
+             StructureRecord& pad = put(10, 9, 1, 200, 200);
+             StructureRecord& full = put(11, 100, 1, 210, 200);
+             StructureRecord& bay = put(12, 100, 1, 220, 200);
+             full.goods[5] = static_cast<uint16_t>(full.def()->goodsCapacity);
+             pad.linkSlots[1] = 11;
+             pad.linkSerials[1] = full.serial;
+             pad.linkSlots[2] = 12;
+             pad.linkSerials[2] = bay.serial + 1;  // not the bay the pad was placed with
+             EXPECT_EQ(m.findImportBayWithRoom(10), 0);
+             pad.linkSerials[2] = bay.serial;
+             EXPECT_EQ(m.findImportBayWithRoom(10), 12);
+             EXPECT_EQ(m.findImportBayWithRoom(12), 0) << "only a shuttle pad asks";
+         }},
+        {"goods of a kind over the live warehouses, new ones included",
+         [](StructureManager& m) {
+             put(2, 11, 1, 100, 100).goods[5] = 4;
+             put(3, 11, 1, 110, 100).goods[5] = 2;
+             m.records[3].state = STRUCTURE_NEW;
+             put(4, 11, 1, 120, 100).goods[5] = 8;
+             m.records[4].state = STRUCTURE_DOOMED;
+             put(5, 11, 2, 130, 100).goods[5] = 16;
+             EXPECT_EQ(m.sumWarehouseGoods(1, 5), 6);
+             EXPECT_EQ(m.countWarehouseStock(1, 5), 4) << "the game's own count takes active ones only";
+             EXPECT_EQ(m.sumWarehouseGoods(1, 35), 0);
+         }},
+        {"a work position is free as for station mode 0",
+         [](StructureManager& m) {
+             StructureRecord& library = put(2, 50, 1, 100, 100);
+             EXPECT_EQ(library.isWorkPositionFree(), 1);
+             const int32_t worker = peepAt(100, 100);
+             library.workerIndex = static_cast<uint16_t>(worker);
+             library.workerSerial = gPeepManager.peeps[worker].serial;
+             EXPECT_EQ(library.isWorkPositionFree(), 0);
+             EXPECT_EQ(library.isWorkPositionFree(), library.hasFreeWorkPosition(0));
+             (void)m;
+         }},
+        {"the peeps waiting at a structure, one after the other",
+         [](StructureManager& m) {
+             StructureRecord& post = put(2, 94, 1, 100, 100);
+             auto waiting = [&](int32_t kind, int32_t owner, uint32_t serial) {
+                 const int32_t s = World::placePeep(kind, 90, 90, owner);
+                 PeepRecord& p = gPeepManager.peeps[s];
+                 p.activity = 66;
+                 p.assignedStructure = 2;
+                 p.assignedStructureSerial = serial;
+                 return s;
+             };
+             const int32_t a = waiting(3, 1, post.serial);
+             const int32_t stale = waiting(4, 1, post.serial + 1);
+             const int32_t theirs = waiting(5, 2, post.serial);
+             const int32_t creature = waiting(47, 1, post.serial);
+             const int32_t b = waiting(6, 1, post.serial);
+             gPeepManager.peeps[waiting(7, 1, post.serial)].activity = 65;  // still on its way
+             (void)stale;
+             (void)theirs;
+             (void)creature;
+             EXPECT_EQ(m.findNextPeepWaitingAt(0, 1, 2, post.serial), a);
+             EXPECT_EQ(m.findNextPeepWaitingAt(a, 1, 2, post.serial), b);
+             EXPECT_EQ(m.findNextPeepWaitingAt(b, 1, 2, post.serial), 0);
+             EXPECT_EQ(m.findNextPeepWaitingAt(0, 2, 2, post.serial), theirs);
+         }},
+        {"a frozen sleeper on a seat moves on, anyone else stays",
+         [](StructureManager& m) {
+             StructureRecord& unit = put(2, 119, 1, 100, 100);
+             const int32_t frozen = peepAt(100, 100);
+             const int32_t awake = peepAt(101, 100);
+             gPeepManager.peeps[frozen].activity = 297;
+             gPeepManager.peeps[awake].activity = 1;
+             place(2, 0, frozen);
+             unit.advanceFrozenUser(1);  // no such part
+             EXPECT_EQ(gPeepManager.peeps[frozen].activity, 297);
+             unit.advanceFrozenUser(0);
+             EXPECT_EQ(gPeepManager.peeps[frozen].activity, 298);
+             m.animObjects[unit.partIndex[0]].userSlot = static_cast<uint16_t>(awake);
+             unit.advanceFrozenUser(0);
+             EXPECT_EQ(gPeepManager.peeps[awake].activity, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.run(m_);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/cast_names.h"
 #include "data_kit.h"
 #include "kit_controls.h"
+#include "platform/files.h"
 #include "support/game_folders.h"
 
 namespace datakit {
@@ -36,7 +37,12 @@ bool writeDataKit(const std::string& folder) {
     writeLoadingScreen(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);
+    // The sample world's definitions read the animation sets written above:
+    // the kit is the data folder while it is made.
+    const std::string heldRoot = platform::dataRoot();
+    platform::setDataRoot(folder);
     bool ok = writeSampleMap(kit);
+    platform::setDataRoot(heldRoot);
     ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;

@@ -8,8 +8,20 @@
 
 namespace datakit {
 
+namespace {
+
+// The silence some effects play between their sounds (their rows name
+// "null.wav", a file of the data folder's top): a tenth of a second.
+constexpr int32_t SILENCE_RATE = 22050;
+
+}  // namespace
+
 bool writeSoundAndSpeech(const std::string& folder) {
-    bool ok = support::writeSoundDataFiles(folder);
+    KitFolder kit(folder);
+    const std::vector<int16_t> silence(SILENCE_RATE / 10, 0);
+    kit.write("null.wav", support::wavPcm16(silence, 1, SILENCE_RATE));
+    bool ok = kit.ok();
+    ok = support::writeSoundDataFiles(folder) && ok;
     ok = support::writeEffectDataFiles(folder) && ok;
     ok = support::writeSpeechDataFiles(folder) && ok;
     return ok;

@@ -17,9 +17,8 @@ struct BasePiece {
 };
 
 // Offsets from the base's corner; no two footprints overlap, and the
-// interior pieces stand on the dome's floor. A corridor piece is laid only
-// on seen ground and off any surround, so it keeps a tile from the dome's
-// ring.
+// interior pieces stand on the dome's floor. A corridor is laid only on
+// seen ground.
 constexpr BasePiece SAMPLE_BASE[] = {
     {108, 0, 0},    // bridge site, 14 x 14
     {5, 0, 16},     // lava, solar and iridium power plants
@@ -31,7 +30,7 @@ constexpr BasePiece SAMPLE_BASE[] = {
     {123, 45, 12},  // small bio dome, 10 x 10
     {42, 46, 13},   // a bed and a mess hall with its food counter, on the dome
     {44, 51, 13},
-    {93, 57, 16},   // a corridor piece clear of the dome's surround
+    {93, 57, 16},   // a corridor of four pieces beside the dome
     {2, 60, 0},     // base nutrient extractor with its annex below it
 };
 
