@@ -276,8 +276,6 @@ public:
     void update() {}
 
     // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
-    // The points of a circle, one step in four, into circleX and circleY;
-    // returns how many were written (none for r < 2, at most the capacity).
     // The standing stamps laid, by place; an entry holds while the fog's
     // raise count is the one it was laid at.
     struct LaidStamp {
@@ -289,6 +287,8 @@ public:
     };
     static constexpr int32_t LAID_STAMP_ENTRIES = 8192;
     LaidStamp laidStamps[LAID_STAMP_ENTRIES] = {};
+    // The points of a circle, one step in four, into circleX and circleY;
+    // returns how many were written (none for r < 2, at most the capacity).
     int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
     int16_t circleY[CIRCLE_POINT_CAPACITY] = {};
     int32_t circlePoints(int32_t cx, int32_t cy, int32_t r);
