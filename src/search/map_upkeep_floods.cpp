@@ -147,44 +147,38 @@ struct GolfFlagFlood : FloodSearchBase {
 
 // ---- Bridge distance -----------------------------------------------------------------
 
-// Whether the bridge distance may still enter a tile: not refused and not
-// reached yet. One byte a tile, filled in one pass, so that a neighbour
-// costs one load where the flood template reads the stamps, the flags and
-// the area marks.
-uint8_t gBridgeEnterable[MAP_TILE_COUNT];
-
 // The flood template with the bridge distance's search, written out: the
 // same tiles in the same order, the same levels, stamps, queue and level
-// left behind.
+// left behind. The cleared map itself tells what was reached: a tile takes
+// its level as it joins the queue, so that most neighbours cost one load
+// where the template reads the stamps, the flags and the area marks.
 void floodBridgeDistance(PathFinder& f) {
     MapGrid& g = gMapGrid;
-    uint8_t* const enterable = gBridgeEnterable;
     const uint32_t* const flags = g.tileFlags;
     const uint8_t* const marks = g.areaMark;
-    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
-        enterable[s] = static_cast<uint8_t>(((flags[s] & BRIDGE_FLOOD_REFUSED) == 0) & (marks[s] == 0));
-    }
     const int16_t stamp = static_cast<int16_t>(f.generation);
     int16_t* const distance = g.distanceField;
     int16_t* const stamps = g.generationStamps;
     uint16_t* const bridge = g.bridgeDistance;
     int32_t head = f.queueHead;
     int32_t tail = f.queueTail;
-    for (int32_t i = head; i != tail; i = i + 1 == MAP_TILE_COUNT ? 0 : i + 1) enterable[f.queueSlot[i]] = 0;
+    for (int32_t i = head; i != tail; i = i + 1 == MAP_TILE_COUNT ? 0 : i + 1) {
+        const uint32_t s = f.queueSlot[i];
+        bridge[s] = static_cast<uint16_t>(distance[s]);
+    }
     while (head != tail) {
         const int32_t slot = static_cast<int32_t>(f.queueSlot[head]);
         const int32_t row = f.queueRow[head];
         const int32_t column = f.queueColumn[head];
         const int16_t level = distance[slot];
         f.currentLevel = level;
-        bridge[slot] = static_cast<uint16_t>(level);
         const int32_t* const delta = g.neighbourDelta[row];
         const int16_t next = static_cast<int16_t>(level + 1);
         auto step = [&]<int32_t D, bool OFF_MAP>() {
             if (OFF_MAP && !isDiamondTile(column + TILE_DIRECTION_DX[D], row + TILE_DIRECTION_DY[D])) return;
             const int32_t n = slot + delta[D];
-            if (enterable[n] == 0) return;
-            enterable[n] = 0;
+            if (bridge[n] != 0 || (flags[n] & BRIDGE_FLOOD_REFUSED) != 0 || marks[n] != 0) return;
+            bridge[n] = static_cast<uint16_t>(next);
             distance[n] = next;
             stamps[n] = stamp;
             f.queueSlot[tail] = static_cast<uint32_t>(n);
