@@ -3,6 +3,8 @@
 // with every airlock closed; link groups then join the zones on both sides
 // of each airlock, so two tiles are connected when their zones are equal or
 // share a group.
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -62,25 +64,41 @@ bool seedsZone(int32_t slot) {
 
 // One bit per slot from `base` on: the slot has no zone yet and its flags
 // allow a seed (a 0x1000 tile still needs its plant asked). Slots past the
-// map's end are left out.
+// map's end are left out. Sixteen slots at a time in vector registers.
 constexpr int32_t SEED_CHUNK = 32;
 uint32_t mayStartZone(int32_t base) {
     const MapGrid& g = gMapGrid;
-    const int32_t count = MAP_TILE_COUNT - base < SEED_CHUNK ? MAP_TILE_COUNT - base : SEED_CHUNK;
     const uint16_t* const zones = g.zoneMap + base;
     const uint32_t* const flags = g.tileFlags + base;
-    uint32_t mask = 0;
-    if (count == SEED_CHUNK) {
-        for (int32_t i = 0; i < SEED_CHUNK; ++i) {
-            const uint32_t f = flags[i];
-            const bool may = (zones[i] == 0) & ((f & TILE_ITEM) == 0) &
-                             (((f & TILE_BLOCKS_WALKING) == 0) | ((f & TILE_PLANT) != 0));
-            mask |= static_cast<uint32_t>(may) << i;
+    const int32_t count = MAP_TILE_COUNT - base < SEED_CHUNK ? MAP_TILE_COUNT - base : SEED_CHUNK;
+    if (count < SEED_CHUNK) {
+        uint32_t mask = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            if (zones[i] == 0) mask |= 1u << i;
         }
         return mask;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        if (zones[i] == 0) mask |= 1u << i;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i item = _mm_set1_epi32(static_cast<int32_t>(TILE_ITEM));
+    const __m128i blocks = _mm_set1_epi32(static_cast<int32_t>(TILE_BLOCKS_WALKING));
+    const __m128i plant = _mm_set1_epi32(static_cast<int32_t>(TILE_PLANT));
+    // All ones in each 32-bit lane whose flags allow a seed.
+    auto allowed = [&](int32_t i) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + i));
+        const __m128i noItem = _mm_cmpeq_epi32(_mm_and_si128(f, item), zero);
+        const __m128i open = _mm_cmpeq_epi32(_mm_and_si128(f, blocks), zero);
+        const __m128i noPlant = _mm_cmpeq_epi32(_mm_and_si128(f, plant), zero);
+        return _mm_and_si128(noItem, _mm_or_si128(open, _mm_andnot_si128(noPlant, _mm_set1_epi32(-1))));
+    };
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < SEED_CHUNK; i += 16) {
+        const __m128i z0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zones + i));
+        const __m128i z1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zones + i + 8));
+        const __m128i noZone = _mm_packs_epi16(_mm_cmpeq_epi16(z0, zero), _mm_cmpeq_epi16(z1, zero));
+        const __m128i low = _mm_packs_epi32(allowed(i), allowed(i + 4));
+        const __m128i high = _mm_packs_epi32(allowed(i + 8), allowed(i + 12));
+        const __m128i may = _mm_and_si128(noZone, _mm_packs_epi16(low, high));
+        mask |= static_cast<uint32_t>(_mm_movemask_epi8(may)) << i;
     }
     return mask;
 }
