@@ -30,7 +30,7 @@
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
+#include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structures_save_blocks.h"
@@ -42,7 +42,15 @@ namespace {
 
 constexpr double TICK_BUDGET_US = 25000.0;  // one tick at rate 40
 
+// The askers of the query benchmarks' scene; empty while that scene is not
+// the one in the managers.
+std::vector<int32_t> gAskers;
+
+// Every scene starts here, so that the queries' scene, built once and
+// shared by the query benchmarks, is built again after any other scene ran
+// (benchmarks run interleaved when repeated).
 void freshWorld() {
+    gAskers.clear();
     support::resetGame();
     buildDefinitions();
     const support::SmallWorld world;
@@ -98,8 +106,8 @@ void staffStructures() {
 // (crates stand on them), the domes used, tourists of each player about.
 void liveSettlement() {
     StructureManager& m = gStructureManager;
-    gSettlementWords.artefactSwitch = 1;
-    gSettlementWords.computerPlayersSwitch = 1;
+    gMissionManager.artefactSwitch = 1;
+    gMissionManager.computerPlayersSwitch = 1;
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
         StructureRecord& r = m.records[slot];
         if (r.state == STRUCTURE_FREE) continue;
@@ -335,8 +343,6 @@ BENCHMARK(BM_BuildingTickBattle)->Unit(benchmark::kMicrosecond)->Iterations(300)
 // every structure working, every food counter serving, every other user
 // place free, and 64 of the
 // peeps the staffing made moved onto open tiles of the zones, to ask in turn.
-std::vector<int32_t> gAskers;
-
 void queryManager() {
     if (!gAskers.empty()) return;
     fullManager();
@@ -373,6 +379,20 @@ void queryManager() {
 
 int32_t asker(int64_t i) { return gAskers[static_cast<size_t>(i) % gAskers.size()]; }
 
+// The queries' scene, and a check that it gives the query something to
+// find: without one the query measures its search for nothing (a ring
+// search of every candidate, for the amenities), and a repetition would
+// time that at the iteration count of a quick one. False (the benchmark
+// skipped with the reason) when no asker finds anything.
+template <typename Query>
+bool queryScene(benchmark::State& state, Query finds) {
+    queryManager();
+    for (int32_t peep : gAskers)
+        if (finds(peep)) return true;
+    state.SkipWithError("no asker of the scene finds anything");
+    return false;
+}
+
 void BM_QueryPlainScan(benchmark::State& state) {
     queryManager();
     int64_t i = 0;
@@ -389,22 +409,28 @@ void BM_QueryPlainScan(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryPlainScan)->Unit(benchmark::kMicrosecond);
 
+bool findsAmenity(int32_t peep) {
+    const AmenityChoice a = gStructureManager.findNearestAmenities(peep);
+    return a.medicalBay != 0 || a.eatery != 0 || a.shower != 0 || a.cashMachineOrBridge != 0 || a.likedAmenityFree != 0;
+}
+
 void BM_QueryFindNearestAmenities(benchmark::State& state) {
-    queryManager();
+    if (!queryScene(state, findsAmenity)) return;
     int64_t i = 0;
     int64_t found = 0;
-    for (auto _ : state) {
-        const AmenityChoice a = gStructureManager.findNearestAmenities(asker(i++));
-        found += a.medicalBay != 0 || a.eatery != 0 || a.shower != 0 || a.cashMachineOrBridge != 0 ||
-                 a.likedAmenityFree != 0;
-    }
+    for (auto _ : state) found += findsAmenity(asker(i++));
     // The share of the calls that found an amenity within reach.
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(i > 0 ? i : 1);
 }
 BENCHMARK(BM_QueryFindNearestAmenities)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryFindWorkplaceForJob(benchmark::State& state) {
-    queryManager();
+    const auto findsWorkplace = [](int32_t peep) {
+        for (int32_t job = 1; job <= 25; ++job)
+            if (gStructureManager.findWorkplaceForJob(gPeepManager.peeps[peep].owner, job, 0, 0) != 0) return true;
+        return false;
+    };
+    if (!queryScene(state, findsWorkplace)) return;
     int64_t i = 0;
     for (auto _ : state) {
         const PeepRecord& p = gPeepManager.peeps[asker(i)];
@@ -415,7 +441,8 @@ void BM_QueryFindWorkplaceForJob(benchmark::State& state) {
 BENCHMARK(BM_QueryFindWorkplaceForJob)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryFindNearestEatery(benchmark::State& state) {
-    queryManager();
+    const auto findsEatery = [](int32_t peep) { return gStructureManager.findNearestEatery(peep) != 0; };
+    if (!queryScene(state, findsEatery)) return;
     int64_t i = 0;
     int64_t found = 0;
     for (auto _ : state) found += gStructureManager.findNearestEatery(asker(i++)) != 0;
@@ -424,7 +451,10 @@ void BM_QueryFindNearestEatery(benchmark::State& state) {
 BENCHMARK(BM_QueryFindNearestEatery)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryPickRandomStructure(benchmark::State& state) {
-    queryManager();
+    const auto picks = [](int32_t peep) {
+        return gStructureManager.pickRandomStructure(gPeepManager.peeps[peep].owner) != 0;
+    };
+    if (!queryScene(state, picks)) return;
     int64_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(gStructureManager.pickRandomStructure(1 + static_cast<int32_t>(i++ % 4)));
 }

@@ -493,6 +493,11 @@ int main(int argc, char** argv) {
                     m.frameMs, m.framePixels, m.blitPixelsPerMs / 1000.0, ceilingMs, 100.0 * ceilingMs / m.frameMs);
     }
     if (m.halfFrameMs > 0) std::printf("half-size view: %.3f ms per frame\n", m.halfFrameMs);
+    if (m.frameMs > 0 && m.blitPixelsPerMs > 0)
+        std::printf("normal view against its bare blits: %.2f x (goal at most 1.3 x)\n",
+                    m.frameMs / (m.framePixels / m.blitPixelsPerMs));
+    if (m.frameMs > 0 && m.halfFrameMs > 0)
+        std::printf("half-size view against the normal view: %.2f x (goal under 1 x)\n", m.halfFrameMs / m.frameMs);
     std::printf("placement test and preview: goal at most %.0f us a frame\n", PLACEMENT_GOAL_US);
     return 0;
 }

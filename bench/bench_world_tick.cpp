@@ -12,19 +12,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/call_trace.h"
 #include "app/definitions.h"
 #include "app/game_mode.h"
+#include "flies/fly_pool.h"
 #include "peeps/peep_kinds.h"
+#include "peeps/peep_manager.h"
 #include "bench_arguments.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "world/map_commands.h"
@@ -55,13 +62,35 @@ std::vector<StampCall> stampCalls(bool playerZero) {
     return calls;
 }
 
-void prepareMap() {
-    static bool ready = false;
-    if (ready) return;
+// The scene the managers hold. Repeated benchmarks run interleaved, so a
+// benchmark whose runs share one scene builds it again whenever another
+// benchmark's scene came in between, and every scene starts from a fresh
+// game with the definitions built, whatever ran before it.
+enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap, WholeWorld };
+Scene gScene = Scene::None;
+
+void freshScene(Scene scene) {
     support::resetGame();
+    buildDefinitions();
+    gScene = scene;
+}
+
+// A game that has run a while: the whole map's restamp and terrain rebuild
+// a fresh map leaves for its first ticks are done, and the emitters'
+// fragments fill the fly records (within about a hundred ticks), before the
+// timing starts. Timed from a fresh map, the tick's figure would depend on
+// how many iterations the run took.
+constexpr int32_t SETTLING_TICKS = 200;
+
+void settleWorld() {
+    for (int32_t tick = 0; tick < SETTLING_TICKS; ++tick) gGameSession.worldTick();
+}
+
+void prepareMap() {
+    if (gScene == Scene::Stamps) return;
+    freshScene(Scene::Stamps);
     support::SmallWorld world;
     gPathFinder.buildSightStamps();
-    ready = true;
 }
 
 void BM_ByteMinimum(benchmark::State& state) {
@@ -110,9 +139,10 @@ void BM_SightStamp(benchmark::State& state, bool playerZero) {
 }
 
 // A game in progress on the whole map: 1,000 emitters of every phase, all
-// in sight, the trail and force-field maps full for the decay sweep.
+// in sight, firing their fragments, the trail and force-field maps full for
+// the decay sweep.
 void prepareWorld() {
-    support::resetGame();
+    freshScene(Scene::World);
     support::SmallWorld world;
     int32_t painted = 0;
     for (int32_t y = 150; y < 350 && painted < EMITTER_SLOTS; y += 4) {
@@ -127,6 +157,7 @@ void prepareWorld() {
     }
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
+    settleWorld();
 }
 
 void BM_WorldTick(benchmark::State& state) {
@@ -137,6 +168,9 @@ void BM_WorldTick(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    int32_t flies = 0;
+    for (const FlyRecord& f : gFlyPool.records) flies += f.state != FLY_FREE;
+    state.counters["flies"] = flies;
 }
 
 // The map's own upkeep of a tick, as the world tick runs it.
@@ -156,7 +190,7 @@ void BM_MapUpkeep(benchmark::State& state) {
 // mixed kinds and 4,999 ground items (turf, stones, rubble, flat plants),
 // weeds in a large movement zone so that they live.
 void prepareVegetation() {
-    support::resetGame();
+    freshScene(Scene::Vegetation);
     support::SmallWorld world;
     std::fill_n(gMapGrid.zoneMap, MAP_TILE_COUNT, static_cast<uint16_t>(1));
     gPathFinder.tilesPerZone[1] = MAP_TILE_COUNT;
@@ -208,16 +242,227 @@ void BM_VegetationPass(benchmark::State& state, bool everyStampLaid) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// ---- The whole world tick ------------------------------------------------------
+
+// The world near its record limits on the whole map, for the world tick in
+// its full order: 2,999 structures (every type, then mixed) of players 1-4
+// with workers where peeps are left; four rosters of 40 colonists, visitors
+// and creatures up to 499 peeps; 199 robots; 1,999 ordinary flies and 2,000
+// effects; 2,999 plants and 4,999 ground items; open droid and repair
+// requests of the four players; the clock a little before an hour's end.
+constexpr int32_t WHOLE_WORLD_WARM_UP = 20;
+constexpr int32_t WHOLE_WORLD_TICKS = 100;
+constexpr int32_t WHOLE_WORLD_EFFECTS = 2000;
+
+int32_t spreadPixel(int32_t k, int32_t salt) { return 8 * (60 + static_cast<int32_t>((k * 7919u + salt * 104729u) % 380)); }
+
+// Ordinary flies (shots, bolts, a meteor now and then) and effects
+// (explosions, smoke, debris) into every free slot of their ranges.
+void topUpFlies() {
+    FlyPool& pool = gFlyPool;
+    for (int32_t k = 1; k < FLY_FIRST_EFFECT_SLOT; ++k) {
+        if (pool.records[k].state != FLY_FREE) continue;
+        const int32_t x = spreadPixel(k, 1), y = spreadPixel(k, 2), toX = spreadPixel(k, 3), toY = spreadPixel(k, 4);
+        switch (k % 4) {
+        case 0: pool.createFly(1 + k % 4, x, y, 40, toX, toY, 10, 42, 0); break;
+        case 1: pool.createFly(1 + k % 4, x, y, 12, toX, toY, 12, 62, 0); break;
+        case 2: pool.createFly(1 + k % 4, x, y, 40, toX, toY, 10, 25, 0); break;
+        default: pool.createFly(0, x, y, 900 + k % 100, x + 500, y, 0, 7, k % 2); break;
+        }
+    }
+    int32_t effects = 0;
+    for (int32_t s = FLY_FIRST_EFFECT_SLOT; s < FLY_SLOTS; ++s) effects += pool.records[s].state != FLY_FREE;
+    for (int32_t k = 0; effects < WHOLE_WORLD_EFFECTS && k < 4 * WHOLE_WORLD_EFFECTS; ++k) {
+        const int32_t x = spreadPixel(k, 5), y = spreadPixel(k, 6);
+        int32_t made = 0;
+        switch (k % 4) {
+        case 0: made = pool.createFlyAt(0, x, y, 20, 1, 0); break;
+        case 1: made = pool.createFlyAt(0, x, y, 20, 17 + k % 4, 0); break;
+        case 2: made = pool.createFly(0, x, y, 30, x + 20, y - 12, 8, 2, 0); break;
+        default: made = pool.createFly(0, x, y, 30, x - 16, y + 20, 8, 29, 0); break;
+        }
+        effects += made >= FLY_FIRST_EFFECT_SLOT;
+    }
+}
+
+// Ground no structure and no other plant or item stands on (either would
+// take the tile from it).
+bool freeGround(int32_t x, int32_t y) {
+    const int32_t slot = MapView::tileToSlot(x, y);
+    return slot >= 0 && gMapGrid.structureIndex[slot] == 0 && gMapGrid.networkStructureIndex[slot] == 0 &&
+           gMapGrid.vegIndex[slot] == 0;
+}
+
+struct WholeWorldCounts {
+    int32_t structures = 0, peeps = 0, robots = 0, flies = 0, effects = 0, plants = 0, items = 0;
+    int32_t droidRequests = 0, repairRequests = 0;
+};
+
+WholeWorldCounts countWholeWorld() {
+    WholeWorldCounts c;
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) c.structures += gStructureManager.records[s].state != STRUCTURE_FREE;
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) c.peeps += gPeepManager.peeps[s].state != PEEP_FREE;
+    for (int32_t s = 1; s < ROBOT_SLOTS; ++s) c.robots += gPeepManager.robots[s].state != PEEP_FREE;
+    for (int32_t s = 1; s < FLY_SLOTS; ++s) {
+        const bool live = gFlyPool.records[s].state != FLY_FREE;
+        (s < FLY_FIRST_EFFECT_SLOT ? c.flies : c.effects) += live;
+    }
+    c.plants = static_cast<int32_t>(gVegetationManager.liveRecordCount);
+    c.items = static_cast<int32_t>(gVegetationManager.liveGroundItemCount);
+    for (int32_t p = 1; p <= 4; ++p) {
+        for (const DroidRequest& r : gGameSession.players[p].droidRequests) c.droidRequests += r.state == 2;
+        for (const RepairRequest& r : gGameSession.players[p].repairRequests) c.repairRequests += r.state == 2;
+    }
+    return c;
+}
+
+void prepareWholeWorld() {
+    freshScene(Scene::WholeWorld);
+    support::SmallWorld world;
+    world.seeAll();
+    // Open ground everywhere, one zone: the weeds live and the people walk.
+    world.walkableSquare(0, 0, MAP_SIZE);
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 1;
+    for (int32_t p = 1; p <= 4; ++p) {
+        gGameSession.players[p].airReserve = 100000;
+        gGameSession.players[p].credits = 50000;
+        gGameSession.players[p].wageRate = 2;
+    }
+    // The structures: every type once, then mixed types up to 2,999.
+    support::SmallWorld::buildEveryType([](int32_t type) { return 1 + type % 4; });
+    StructureManager& m = gStructureManager;
+    const int32_t mixed[] = {1, 2, 4, 6, 7, 11, 15, 16, 17, 35, 42, 44, 47, 52, 63, 128};
+    uint32_t seed = 12345;
+    int32_t next = 0;
+    int32_t live = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) live += m.records[slot].state != STRUCTURE_FREE;
+    // Mixed types where they fit, then corridor pieces into the gaps.
+    for (int32_t tries = 0; tries < 20000 && live + next < STRUCTURE_SLOTS - 1; ++tries) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t type = tries < 10000 ? mixed[next % std::size(mixed)] : 93;
+        const StructureTypeDef* def = structureTypeDef(type);
+        const int32_t x = 30 + static_cast<int32_t>((seed >> 8) % 440);
+        const int32_t y = 30 + static_cast<int32_t>((seed >> 20) % 440);
+        if (def != nullptr && m.createStructure(1 + next % 4, x, y, 0, type, def->footprint, 0, 0) != 0) ++next;
+    }
+    // The people: four rosters, visitors, then creatures of the wild.
+    int32_t n = 0;
+    auto place = [&](int32_t kind, int32_t owner) {
+        const int32_t slot = support::SmallWorld::placePeep(kind, 80 + (n * 37) % 340, 80 + (n * 53) % 340, owner);
+        ++n;
+        if (slot != 0) gPeepManager.peeps[slot].state = PEEP_LIVE;
+        return slot;
+    };
+    for (int32_t p = 1; p <= 4; ++p)
+        for (int32_t i = 0; i < ROSTER_SLOTS; ++i) gGameSession.addToRoster(p, place(1 + (p * 40 + i) % 20, p));
+    for (int32_t v = 0; v < 60; ++v) place(35 + v % 6, 1 + v % 4);
+    const int32_t creatures[] = {44, 47, 48, 51, 52, 53, 54, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
+    for (int32_t k = 0, misses = 0; misses < 500; ++k) misses += place(creatures[k % std::size(creatures)], 0) == 0;
+    const int32_t robotKinds[] = {41, 46, 49, 50};
+    for (int32_t k = 0, misses = 0; misses < 20; ++k)
+        misses += support::SmallWorld::placeRobot(robotKinds[k % 4], 80 + (k * 29) % 340, 80 + (k * 43) % 340,
+                                                  1 + k % 4) == 0;
+    // The plants and the ground items where the ground is free.
+    const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_METAFLAXUS, VEG_SPINEWEED, VEG_XEROXIAN_INKJET,
+                             VEG_IRON,         VEG_BAMBOO,     VEG_LUPULUS,   VEG_MOON_GRASS,
+                             VEG_PHOTOCYN,     VEG_SILICON,    VEG_STRIPPER_POD, VEG_PYROCYN};
+    int32_t plants = 0, items = 0;
+    for (int32_t y = 2; y < MAP_SIZE && plants < VEG_RECORD_SLOTS - 1; ++y)
+        for (int32_t x = y % 2; x < MAP_SIZE && plants < VEG_RECORD_SLOTS - 1; x += 2)
+            plants += freeGround(x, y) && world.placePlant(kinds[(x + y) % 12], x, y) != 0;
+    const int32_t itemKinds[] = {GROUND_ITEM_TURF, 5, 1, GROUND_ITEM_RUBBLE};
+    for (int32_t y = 1; y < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++y)
+        for (int32_t x = 0; x < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++x)
+            items += freeGround(x, y) && world.placeGroundItem(itemKinds[(x / 2 + y) % 4], x, y, 16) != 0;
+    // The requests the structures post, open.
+    for (int32_t s = 1, posted = 0; s < STRUCTURE_SLOTS; ++s) {
+        const StructureRecord& r = m.records[s];
+        if (r.state == STRUCTURE_FREE || r.owner < 1 || r.owner > 4) continue;
+        if (posted++ % 3 == 0) gGameSession.addDroidRequest(r.owner, s, 3 + s % 7, 50 + s % 200, 1, s % 2);
+        if (s % 5 == 0) gGameSession.addRepairRequest(r.owner, s, r.serial, 0);
+    }
+    topUpFlies();
+    gGameSession.cycleStep = 150;
+    gGameMode.state = 14;
+    gGameMode.gameRunning = 1;
+}
+
+// Where a world tick's time goes: the time from each of its calls to the
+// next, summed by call over some ticks outside the timed loop.
+struct TickSplit {
+    std::map<std::string, double> ns;
+    std::string current;
+    std::chrono::steady_clock::time_point since;
+    static void observe(void* context, const char* step) {
+        auto* self = static_cast<TickSplit*>(context);
+        // What the called upkeep reports of itself ("name(argument)") is
+        // part of the call that runs it.
+        if (std::strchr(step, '(') != nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!self->current.empty())
+            self->ns[self->current] += std::chrono::duration<double, std::nano>(now - self->since).count();
+        self->current = step;
+        self->since = std::chrono::steady_clock::now();
+    }
+};
+
+void printTickSplit(int32_t ticks) {
+    TickSplit split;
+    app::setTraceObserver(TickSplit::observe, &split);
+    for (int32_t t = 0; t < ticks; ++t) {
+        gGameSession.worldTick();
+        TickSplit::observe(&split, "");
+    }
+    app::setTraceObserver(nullptr, nullptr);
+    std::vector<std::pair<double, std::string>> byTime;
+    for (const auto& [name, ns] : split.ns) byTime.emplace_back(ns / ticks, name);
+    std::sort(byTime.rbegin(), byTime.rend());
+    std::printf("whole world tick by call (us a tick, the heaviest):");
+    for (size_t i = 0; i < byTime.size() && i < 8; ++i)
+        std::printf(" %s %.0f;", byTime[i].second.c_str(), byTime[i].first / 1000.0);
+    std::printf("\n");
+}
+
+void BM_WholeWorldTick(benchmark::State& state) {
+    prepareWholeWorld();
+    for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
+    topUpFlies();
+    const WholeWorldCounts c = countWholeWorld();
+    static bool told = false;
+    if (!told) {
+        std::printf("whole world: %d structures, %d peeps, %d robots, %d flies, %d effects, %d plants, "
+                    "%d ground items, %d droid and %d repair requests open\n",
+                    c.structures, c.peeps, c.robots, c.flies, c.effects, c.plants, c.items, c.droidRequests,
+                    c.repairRequests);
+        told = true;
+    }
+    // Once, on a scene of its own: where the time of its first ticks goes.
+    static bool split = false;
+    if (!split) {
+        split = true;
+        printTickSplit(WHOLE_WORLD_TICKS);
+        prepareWholeWorld();
+        for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
+        topUpFlies();
+    }
+    const int32_t hourBefore = gGameSession.tail.hour;
+    for (auto _ : state) {
+        gGameSession.worldTick();
+        benchmark::ClobberMemory();
+    }
+    if (gGameSession.tail.hour == hourBefore) state.SkipWithError("the clock did not cross an hour");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // ---- Rebuild passes ----------------------------------------------------------------
 
 // A busy map: one placement of every type, painted fields with their edge
 // and block codes, blocks of blocking terrain, ground kinds, item ground
 // and ground detail in bands over the whole map.
 void prepareBusyMap() {
-    support::resetGame();
+    freshScene(Scene::BusyMap);
     support::SmallWorld world;
     world.seeAll();
-    buildDefinitions();
     support::SmallWorld::buildEveryType([](int32_t) { return 1; });
     const uint32_t kinds[] = {TILE_FIELD_A, TILE_FIELD_B, TILE_GROUND_1, TILE_GROUND_2, TILE_ITEM};
     int32_t k = 0;
@@ -291,6 +536,7 @@ void BM_RebuildWholeMap(benchmark::State& state) {
 // spread, swarm, hatch and burst as a game does.
 void prepareLivelyVegetation() {
     prepareVegetation();
+    gScene = Scene::LivelyVegetation;
     gMapGrid.fillFog(0);
     VegetationManager& v = gVegetationManager;
     for (int32_t i = 1; i < VEG_RECORD_SLOTS; ++i) {
@@ -332,14 +578,12 @@ void BM_VegetationKindUpdates(benchmark::State& state, bool everyStampLaid) {
 enum class VegSearch { Weeds, RipePlants, Ore, Resources, CountResources, Crystals };
 
 void BM_VegetationSearch(benchmark::State& state, VegSearch search) {
-    static bool ready = false;
     static int32_t colonist = 0;
-    if (!ready) {
+    if (gScene != Scene::VegetationSearches) {
         prepareLivelyVegetation();
         gVegetationManager.tick();
-        buildPeepKindDefinitions();
         colonist = support::SmallWorld::placePeep(1, 250, 250, 1);
-        ready = true;
+        gScene = Scene::VegetationSearches;
     }
     VegetationManager& v = gVegetationManager;
     const int32_t centre = MapView::tileToSlot(250, 250);
@@ -370,6 +614,7 @@ public:
             const double ns = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit);
             auto it = best_.find(run.run_name.function_name);
             if (it == best_.end() || ns < it->second) best_[run.run_name.function_name] = ns;
+            all_[run.run_name.function_name].push_back(ns);
         }
     }
     void Finalize() override {
@@ -401,6 +646,17 @@ public:
             std::printf("%-29s %8.2f us   %.2f x with every stamp laid (%.2f us)\n", name, tick / 1000.0,
                         laid > 0 ? tick / laid : 0.0, laid / 1000.0);
         }
+        // The whole tick over its repetitions: the least and the median.
+        auto whole = all_.find("WholeWorldTick");
+        if (whole != all_.end() && !whole->second.empty()) {
+            std::vector<double> ns = whole->second;
+            std::sort(ns.begin(), ns.end());
+            const double median = ns.size() % 2 == 1 ? ns[ns.size() / 2] : (ns[ns.size() / 2 - 1] + ns[ns.size() / 2]) / 2;
+            for (const auto& [label, value] : {std::pair{"min", ns.front()}, std::pair{"median", median}}) {
+                std::printf("WholeWorldTick %-14s %8.1f us   %.2f %% of the 25 ms tick (goal: at most 20 %%)\n",
+                            label, value / 1000.0, value / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
+            }
+        }
     }
 
 private:
@@ -417,6 +673,7 @@ private:
         return it == best_.end() ? 0.0 : it->second;
     }
     std::map<std::string, double> best_;
+    std::map<std::string, std::vector<double>> all_;
 };
 
 }  // namespace
@@ -429,6 +686,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass, false);
     benchmark::RegisterBenchmark("VegetationPass/every-stamp-laid", BM_VegetationPass, true);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
+    benchmark::RegisterBenchmark("WholeWorldTick", BM_WholeWorldTick)->Iterations(WHOLE_WORLD_TICKS);
     // The plants' behaviour and searches.
     benchmark::RegisterBenchmark("VegetationKindUpdates", BM_VegetationKindUpdates, false);
     benchmark::RegisterBenchmark("VegetationKindUpdates/every-stamp-laid", BM_VegetationKindUpdates, true);

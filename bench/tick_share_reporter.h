@@ -13,8 +13,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             char line[240];
+            // The coefficient of variation of repetitions is a ratio, not
+            // a time: it says how far the repetitions spread.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_unit == benchmark::kPercentage) {
+                std::snprintf(line, sizeof line, "  %s: the repetitions' times vary by %.1f %%\n",
+                              run.benchmark_name().c_str(), run.real_accumulated_time * 100.0);
+                GetOutputStream() << line;
+                continue;
+            }
+            const double us = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             std::snprintf(line, sizeof line, "  %s: %.1f us a tick, %.2f %% of the %.0f ms tick%s\n",
                           run.benchmark_name().c_str(), us, us / (TICK_MS * 10.0), TICK_MS, goal_);
             GetOutputStream() << line;

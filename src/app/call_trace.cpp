@@ -33,4 +33,12 @@ void traceCall(const char* name, int32_t a, int32_t b, int32_t c) {
     gObserver(gObserverContext, text);
 }
 
+void traceCall(const char* name, int32_t a, int32_t b, int32_t c, int32_t d) {
+    if (gObserver == nullptr) return;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s(%d, %d, %d, %d)", name, static_cast<int>(a), static_cast<int>(b),
+                  static_cast<int>(c), static_cast<int>(d));
+    gObserver(gObserverContext, text);
+}
+
 }  // namespace app

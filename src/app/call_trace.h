@@ -15,5 +15,7 @@ void traceStep(const char* step);
 void traceCall(const char* name, int32_t argument);
 // The same with three arguments: "name(a, b, c)".
 void traceCall(const char* name, int32_t a, int32_t b, int32_t c);
+// And with four: "name(a, b, c, d)".
+void traceCall(const char* name, int32_t a, int32_t b, int32_t c, int32_t d);
 
 }  // namespace app

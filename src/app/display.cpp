@@ -147,6 +147,8 @@ bool Display::setUpDirectDraw() {
     backBufferMemory_.assign(static_cast<size_t>(BACK_BUFFER_WIDTH) * BACK_BUFFER_HEIGHT, 0);
     displayPixels = displayMemory_.data();
     backBufferPixels = backBufferMemory_.data() + BACK_BUFFER_WIDTH;
+    unshownRows_ = RowSpan{};
+    wholeImageDue_ = true;
     pixelFormat = info.greenMask == platform::GREEN_MASK_565 ? platform::PIXELS_565 : platform::PIXELS_555;
     ++setUpCount;
     // The colours and the blend table follow the pixel format: built on the
@@ -204,7 +206,10 @@ bool Display::restart() {
 
 bool Display::restoreSurfaces() {
     if (started == 0 || displayPixels == nullptr || backBufferPixels == nullptr || primaryMemory_.empty()) return false;
-    return backend_.restoreSurfaces(backend_.context);
+    if (!backend_.restoreSurfaces(backend_.context)) return false;
+    // A restored image may be a new one.
+    wholeImageDue_ = true;
+    return true;
 }
 
 void Display::restoreAfterFocus() {
@@ -269,12 +274,20 @@ void Display::presentToPrimary(const Surface16& from, DisplayRect source, Displa
     destination.right -= clientRect.left;
     destination.top -= clientRect.top;
     destination.bottom -= clientRect.top;
-    blitRect(primarySurface(), destination, from, source);
+    blitRect(primarySurface(), destination, from, source, &unshownRows_);
 }
 
 void Display::showPrimary() {
     if (primaryMemory_.empty()) return;
-    backend_.present(backend_.context, primaryMemory_.data(), modeWidth, modeHeight, modeWidth * 2, pixelFormat);
+    if (wholeImageDue_) unshownRows_ = RowSpan{0, modeHeight};
+    // An idle screen composes the same image frame after frame: the window
+    // already shows it, and handing it over again would cost a texture
+    // upload and a render of the whole window for nothing.
+    if (unshownRows_.empty()) return;
+    backend_.present(backend_.context, primaryMemory_.data(), modeWidth, modeHeight, modeWidth * 2, pixelFormat,
+                     unshownRows_.top, unshownRows_.bottom - unshownRows_.top);
+    unshownRows_ = RowSpan{};
+    wholeImageDue_ = false;
     ++imagesShown;
 }
 

@@ -79,6 +79,12 @@ public:
     bool restart();
     void restoreAfterFocus();
     bool restoreSurfaces();
+    // The window lost what it showed (uncovered, resized, back from another
+    // program): the next present hands it the whole image, changed or not.
+    void reshowWholeImage() { wholeImageDue_ = true; }
+    // Copies what the present mode shows into the primary image and hands
+    // the window the rows that changed; an unchanged image is not handed
+    // over at all.
     void present(int32_t mode);
     // A rectangle of the display surface (grown by 32 pixels left and
     // right and 8 up and down), at once, at the same place on the screen.
@@ -131,8 +137,10 @@ private:
     void screenMetrics(int32_t* width, int32_t* height) const;
     void clearDisplaySurface();
     bool foreground() const;
-    // Copies into the primary image; the destination is in screen positions.
+    // Copies into the primary image, noting the rows that changed; the
+    // destination is in screen positions.
     void presentToPrimary(const Surface16& from, DisplayRect source, DisplayRect destination, bool cutToScreen);
+    // Hands the window the primary image's changed rows, if any.
     void showPrimary();
 
     platform::DisplayBackend backend_ = platform::nullDisplayBackend();
@@ -141,6 +149,10 @@ private:
     std::vector<uint16_t> backBufferMemory_;
     // The format the colour and blend tables were last built for (0: never).
     uint32_t tablesBuiltFor_ = 0;
+    // Rows of the primary image the window has not been shown yet.
+    RowSpan unshownRows_;
+    // The window's image is unknown (a new one, or lost): show it whole.
+    bool wholeImageDue_ = true;
 };
 
 extern Display gDisplay;

@@ -30,6 +30,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/simulation_run.h"
 #include "structures/structure_types.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
@@ -138,6 +139,9 @@ void runStartup(const CommandLine& commandLine) {
     gGameMode.optionWord = 0;
     gConfigFile.read();
     traceStep("Display::create");
+    // The game plays full screen: the window is made so from the start,
+    // which a window system without a window manager honours too.
+    gDisplay.fullScreen = 1;
     gDisplay.create("Nembrel Demo", 101);
     traceStep("Display::start");
     gDisplay.start(1, gDisplay.displaySize);
@@ -249,10 +253,7 @@ void runFrame() {
     for (int32_t i = 0; i < ticks; ++i) {
         gGameMode.tickIndex = i;
         if (i == ticks - 1) gMapView.lastTickOfFrame = 1;
-        traceStep("MultiplayerManager::runDueChores");
-        gMultiplayerManager.runDueChores();
-        traceStep("GameSession::worldTick");
-        gGameSession.worldTick();
+        sim::runOneTick();
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();

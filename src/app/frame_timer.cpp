@@ -45,14 +45,17 @@ constexpr uint64_t SPIN_MICROSECONDS = 1000;
 
 }  // namespace
 
-uint64_t waitForClockStep(bool counterClock, uint64_t base, uint64_t step) {
+uint64_t waitForClockStep(bool counterClock, uint64_t base, uint64_t step, bool spinLastMillisecond) {
+    const uint64_t spin = spinLastMillisecond ? SPIN_MICROSECONDS : 0;
     for (;;) {
         const uint64_t now = clockNow(counterClock);
         const uint64_t elapsed = elapsedSince(counterClock, now, base);
         if (elapsed >= step) return now;
-        const uint64_t left = microsecondsLeft(counterClock, step - elapsed);
-        if (left > SPIN_MICROSECONDS) {
-            const uint64_t nap = left - SPIN_MICROSECONDS;
+        uint64_t left = microsecondsLeft(counterClock, step - elapsed);
+        // Less than a microsecond of counts left still sleeps one.
+        if (!spinLastMillisecond && left == 0) left = 1;
+        if (left > spin) {
+            const uint64_t nap = left - spin;
             platform::sleepMicroseconds(nap > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(nap));
         }
     }
@@ -105,5 +108,5 @@ void FrameCap::beginFrame() {
 void FrameCap::endFrame(bool pacedByPresent) {
     if (rate == 0 || !begun_) return;
     begun_ = false;
-    if (!pacedByPresent) waitForClockStep(counterClock_, frameStart_, step_);
+    if (!pacedByPresent) waitForClockStep(counterClock_, frameStart_, step_, false);
 }

@@ -31,13 +31,17 @@ extern FrameTimer gFrameTimer;
 
 // Waits until `step` counts of the clock have passed since `base`: the high-
 // resolution counter, or the milliseconds (their 32-bit wrap taken into
-// account). Sleeps while more than a millisecond is left and spins the rest.
-// Returns the clock value at which the wait ended.
-uint64_t waitForClockStep(bool counterClock, uint64_t base, uint64_t step);
+// account). Sleeps while more than a millisecond is left and spins the rest,
+// or, without `spinLastMillisecond`, sleeps the whole wait. Returns the
+// clock value at which the wait ended.
+uint64_t waitForClockStep(bool counterClock, uint64_t base, uint64_t step, bool spinLastMillisecond = true);
 
 // The main loop's cap: a frame that ends early sleeps until one frame of the
 // rate has passed since it began, so that the loop does not hold a whole
-// core where nothing waits for the display. A frame whose present waited for
+// core where nothing waits for the display. It sleeps the whole wait: a
+// frame a fraction of a millisecond late shows no difference, while spinning
+// out the last millisecond of every frame would hold a core a sixteenth of
+// the time on a screen where nothing happens. A frame whose present waited for
 // the display's vertical blank was paced by that and does not wait again.
 // The cap lies inside the frame stopwatch's measurement, so the frame time
 // the tick regulator adds up stays the real length of a frame and the

@@ -72,6 +72,9 @@ void GameMode::update() {
         requestDelay = -1;
         if (state == 12) gameRunning = 1;
     }
+    // The developer's switch of the local player rewrites the session's
+    // player ids: never while a session is open.
+    if (pendingLocalPlayer != 0 && gMultiplayerManager.sessionOpen != 0) pendingLocalPlayer = 0;
     if (pendingLocalPlayer != 0) {
         int32_t oldPlayer = gMultiplayerManager.localPlayer;
         for (int32_t& id : gMultiplayerManager.networkIds) id = -1;

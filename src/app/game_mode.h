@@ -30,9 +30,6 @@ public:
     int32_t subStateBeforeHiding = 0;
     int32_t gameTick = 0;
     int32_t gameKind = 0;
-    // With gameKind 1, while set, the world tick runs only the map's ambient
-    // events after its map upkeep.
-    int32_t ambientOnly = 0;
     int32_t gameRunning = 0;
     int32_t tickIndex = 0;
     int32_t ticksThisFrame = 0;
@@ -44,7 +41,12 @@ public:
     int32_t hintsOn = 1;
     int32_t pendingLocalPlayer = 0;
     LeaveCallback leaveCallback = nullptr;
+    // The pause flag: 1 paused, 0 running, -1 cleared at the next tick
+    // (which then runs whatever a pause or a menu would hold). And the
+    // ticks after which the pause falls again: the chores that act while
+    // paused lift it for a few ticks so that what they did shows.
     int32_t paused = 0;
+    uint32_t pauseCountdown = 0;
     int32_t fadeCounter = 0;
     char userName[100] = {};
     int32_t tutorialRunning = 0;

@@ -14,6 +14,7 @@
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/session_save_blocks.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
 #include "world/vegetation_save_blocks.h"
@@ -93,6 +94,7 @@ void resetBeforeLoad(bool isMap) {
     }
     startInGameMusicCycle();
     gGameSession.clearSavedTail();
+    clearSessionBlockImages();
     gGameMode.descriptionArea[0] = 0;
     gGameMode.descriptionWordF = 0;
     gGameMode.descriptionWordG = 0;

@@ -32,7 +32,8 @@ uint16_t* at(const Surface16& s, int32_t x, int32_t y) {
 
 }  // namespace
 
-void blitRect(const Surface16& to, DisplayRect destination, const Surface16& from, DisplayRect source) {
+void blitRect(const Surface16& to, DisplayRect destination, const Surface16& from, DisplayRect source,
+              RowSpan* changed) {
     if (!usable(to) || !usable(from)) return;
     if (destination.width() <= 0 || destination.height() <= 0 || source.width() <= 0 || source.height() <= 0) return;
 
@@ -42,9 +43,15 @@ void blitRect(const Surface16& to, DisplayRect destination, const Surface16& fro
         int32_t w = destination.width();
         int32_t h = destination.height();
         if (w <= 0 || h <= 0) return;
+        const size_t bytes = static_cast<size_t>(w) * 2;
         for (int32_t row = 0; row < h; ++row) {
-            std::memmove(at(to, destination.left, destination.top + row), at(from, source.left, source.top + row),
-                         static_cast<size_t>(w) * 2);
+            uint16_t* out = at(to, destination.left, destination.top + row);
+            const uint16_t* in = at(from, source.left, source.top + row);
+            if (changed != nullptr) {
+                if (std::memcmp(out, in, bytes) == 0) continue;
+                changed->add(destination.top + row);
+            }
+            std::memmove(out, in, bytes);
         }
         return;
     }
@@ -64,11 +71,14 @@ void blitRect(const Surface16& to, DisplayRect destination, const Surface16& fro
         if (sy < 0 || sy >= from.height) continue;
         uint16_t* out = at(to, 0, y);
         const uint16_t* in = at(from, 0, static_cast<int32_t>(sy));
+        bool rowChanged = false;
         for (int32_t x = x1; x < x2; ++x) {
             int64_t sx = source.left + (static_cast<int64_t>(x - destination.left) * sw) / dw;
             if (sx < 0 || sx >= from.width) continue;
+            rowChanged |= out[x] != in[sx];
             out[x] = in[sx];
         }
+        if (rowChanged && changed != nullptr) changed->add(y);
     }
 }
 

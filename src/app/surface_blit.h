@@ -17,6 +17,24 @@ struct DisplayRect {
     bool operator==(const DisplayRect&) const = default;
 };
 
+// Rows [top, bottom) of a surface; empty while top >= bottom.
+struct RowSpan {
+    int32_t top = 0;
+    int32_t bottom = 0;
+
+    bool empty() const { return top >= bottom; }
+    void add(int32_t row) { add(RowSpan{row, row + 1}); }
+    void add(RowSpan rows) {
+        if (rows.empty()) return;
+        if (empty()) {
+            *this = rows;
+            return;
+        }
+        if (rows.top < top) top = rows.top;
+        if (rows.bottom > bottom) bottom = rows.bottom;
+    }
+};
+
 struct Surface16 {
     uint16_t* pixels = nullptr;
     int32_t width = 0;
@@ -27,8 +45,11 @@ struct Surface16 {
 // Copies the source rectangle of `from` into the destination rectangle of
 // `to`. Equal sizes copy pixel for pixel, the parts outside either surface
 // cut off on both sides alike; different sizes scale to the nearest source
-// pixel, as a stretching blit does.
-void blitRect(const Surface16& to, DisplayRect destination, const Surface16& from, DisplayRect source);
+// pixel, as a stretching blit does. With `changed`, the rows of `to` whose
+// pixels the copy altered are added to it (a pixel that already held its
+// new value is not a change).
+void blitRect(const Surface16& to, DisplayRect destination, const Surface16& from, DisplayRect source,
+              RowSpan* changed = nullptr);
 
 // Windowed presents are cut to the screen: a destination edge beyond
 // (0, 0)-(screenWidth, screenHeight) moves back to it, and the source edge

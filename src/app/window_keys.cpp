@@ -33,7 +33,6 @@ constexpr int32_t QUESTION_LEAVE_TUTORIAL = 52;
 constexpr int32_t MENU_GAME = 5;
 constexpr int32_t MENU_QUESTION = 11;
 constexpr int32_t PHRASE_LEAVE_TUTORIAL = 345;
-constexpr int32_t CHORE_NETWORK_WAIT_ANSWER = 92;
 constexpr int32_t PROFILE_BUTTON_BACK = 17;
 constexpr int32_t OVERLAY_PAUSE_NOTICE = 23;
 constexpr int32_t STATE_HELP_SCREEN = 22;
@@ -154,7 +153,9 @@ int32_t handleKeyDown(const Event& event) {
         pushKey(EDIT_END);
         break;
     case 'P':
-        if (!repeated && gGameMode.isInGame() && gGameMode.tutorialRunning != 1) {
+        // A pause on one machine of a network game would hold only that
+        // machine: in a session the key does nothing.
+        if (!repeated && gGameMode.isInGame() && gGameMode.tutorialRunning != 1 && gMultiplayerManager.sessionOpen == 0) {
             gGameMode.paused = gGameMode.paused == 0 ? 1 : 0;
             if (gGameMode.paused == 1) {
                 app::traceCall("setOverlayValue", OVERLAY_PAUSE_NOTICE);
@@ -188,9 +189,9 @@ int32_t handleEscape(const Event& event) {
         if (gMenuHistory.pendingQuestion == QUESTION_KEEPS_ESCAPE) return 0;
         break;
     case DIALOG_NETWORK_WAIT:
-        gMultiplayerManager.requestWords[0] = 1;
-        app::traceCall("MultiplayerManager::issueChore", CHORE_NETWORK_WAIT_ANSWER);
-        gMultiplayerManager.issueChore(CHORE_NETWORK_WAIT_ANSWER);
+        gMultiplayerManager.choreArgs[0] = 1;
+        app::traceCall("MultiplayerManager::issueChore", CHORE_WAIT_ANSWER);
+        gMultiplayerManager.issueChore(CHORE_WAIT_ANSWER);
         closeMainWindow();
         return 0;
     case 402:

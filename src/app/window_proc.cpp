@@ -32,10 +32,12 @@ void handleActivateApp(const Event& event) {
         gMouseInput.consumeClicks();
         gMouseInput.resetHistory();
     }
+    gDisplay.reshowWholeImage();
     gDisplay.presentRequest = 1;
 }
 
 void handlePaint() {
+    gDisplay.reshowWholeImage();
     if (!gGameMode.isInGame()) {
         gDisplay.presentRequest = 2;
         gDisplay.present(1);
@@ -74,6 +76,7 @@ int32_t windowProcedure(const Event& event) {
         }
         break;
     case EventKind::Size:
+        gDisplay.reshowWholeImage();
         if (gDisplay.fullScreen == 0) gDisplay.restoreAfterFocus();
         gDisplay.refreshClientRect();
         break;

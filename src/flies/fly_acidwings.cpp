@@ -46,7 +46,7 @@ bool finished(FlyRecord& f, int32_t action) { return f.sprite.action == action &
 // Nest or attack tile: the nearest tile of the base-distance level, else
 // the fly's own.
 void tileAtLevel(const FlyRecord& f, int32_t level, int32_t* x, int32_t* y) {
-    const int32_t slot = gPathFinder.findTileAtBaseDistance(f.tileX, f.tileY, level, ALIEN_MISSION_PLAYER);
+    const int32_t slot = gPathFinder.findTileAtBaseDistance(f.tileX, f.tileY, level, MISSION_PLAYER);
     if (slot > 0 && slot < MAP_TILE_COUNT) {
         MapView::slotToTile(slot, x, y);
     } else {

@@ -59,12 +59,12 @@ void raiseTallyPair() {
 void countPresence(const FlyRecord& f) {
     if (!onGrid(f.cell)) return;
     if (gMapGrid.areaMark[f.cell] != 0) return;
-    const int32_t d = gMapGrid.baseDistance[ALIEN_MISSION_PLAYER][f.cell];
+    const int32_t d = gMapGrid.baseDistance[MISSION_PLAYER][f.cell];
     if (d >= 1 && d <= 39) raiseTallyPair();
 }
 
 int32_t baseDistanceAt(const FlyRecord& f) {
-    return onGrid(f.cell) ? gMapGrid.baseDistance[ALIEN_MISSION_PLAYER][f.cell] : 0;
+    return onGrid(f.cell) ? gMapGrid.baseDistance[MISSION_PLAYER][f.cell] : 0;
 }
 
 void swarmSteer(FlyRecord& f, int32_t vx, int32_t vy, bool wasp) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "flies/fly_record.h"
+#include "session/game_session.h"
 
 // The aliens' working words (see the layout table in fly_record.h).
 enum FlyAlienWord : int32_t {
@@ -56,10 +57,6 @@ enum FlyAlienType : int32_t {
     FLY_ALIEN_ROCK_HOPPER_MOTHER = 57,
     FLY_ALIEN_ACID_DROP = 59,
 };
-
-// The mission player: whatever machine runs the tick, the aliens count,
-// pick and steer by player 1 (the local player of every one-player game).
-constexpr int32_t ALIEN_MISSION_PLAYER = 1;
 
 namespace fly_aliens {
 

@@ -226,7 +226,7 @@ void FlyRecord::tickRockHopperMother() {
         const bool fromOne = phase >= 1;
         ++phase;
         if (fromOne) {
-            const int32_t tile = gPathFinder.findFreeTileAtBaseDistance(tileX, tileY, RALLY_LEVEL, ALIEN_MISSION_PLAYER);
+            const int32_t tile = gPathFinder.findFreeTileAtBaseDistance(tileX, tileY, RALLY_LEVEL, MISSION_PLAYER);
             // Without a free tile she keeps the rally tile she had.
             if (tile > 0 && tile < MAP_TILE_COUNT) {
                 int32_t x = 0;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t TRANSPORTER_TYPE = 143;
 constexpr int32_t HI_POWER_LASER_TYPE = 84;
-constexpr int32_t FOLLOW_HOSTS_OPTION = 11;
 constexpr int32_t HOSTS_FOLLOWED = 10;
 constexpr int32_t HOSTS_PICKED = 50;
 constexpr float HOST_CRUISE_HEIGHT = 150.0f;
@@ -299,7 +298,7 @@ int32_t FlyPool::noHostAlive() const {
 }
 
 int32_t FlyPool::sendHostsToTransporter(int32_t n) {
-    const int32_t transporter = gStructureManager.findFirstOfType(ALIEN_MISSION_PLAYER, TRANSPORTER_TYPE);
+    const int32_t transporter = gStructureManager.findFirstOfType(MISSION_PLAYER, TRANSPORTER_TYPE);
     const StructureRecord* t = gStructureManager.structureAt(transporter);
     if (t == nullptr) return 0;
     int32_t sent = 0;
@@ -316,7 +315,7 @@ int32_t FlyPool::sendHostsToTransporter(int32_t n) {
 }
 
 void FlyPool::centreViewOnHosts() {
-    uint32_t& follow = gGameSession.tail.gameOptionWords[FOLLOW_HOSTS_OPTION];
+    uint32_t& follow = gGameSession.tail.gameOptionWords[GAME_OPTION_FOLLOW_HOSTS];
     if (follow == 0) return;
     int32_t found = 0;
     int32_t minX = 0;

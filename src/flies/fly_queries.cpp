@@ -20,7 +20,6 @@ constexpr int32_t FLY_TYPE_LITTER = 75;
 constexpr int32_t STRUCTURE_TYPE_MINE_ATTRACTOR = 78;
 constexpr int32_t STRUCTURE_TYPE_CORRIDOR = 93;
 constexpr int32_t MINES_PER_ATTRACTOR = 8;
-constexpr int32_t MISSION_PLAYER = 1;
 constexpr int32_t CLAIMS_COUNTED = 40;
 // The cleaning activities: walking to the litter, at it, cleaning.
 constexpr int32_t FIRST_CLEANING_ACTIVITY = 316;

@@ -32,7 +32,9 @@ int32_t nextFreeNumber(const FlyPool& pool, int32_t type) {
     bool taken[MARKER_NUMBERS + 1] = {};
     for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s) {
         const FlyRecord& f = pool.records[s];
-        if (f.state == FLY_LIVE && f.typeCopy() == type && f.parameter >= 1 && f.parameter <= MARKER_NUMBERS)
+        // A beacon placed this tick already carries its number.
+        const bool live = f.state == FLY_LIVE || f.state == FLY_NEW;
+        if (live && f.typeCopy() == type && f.parameter >= 1 && f.parameter <= MARKER_NUMBERS)
             taken[f.parameter] = true;
     }
     for (int32_t n = 1; n <= MARKER_NUMBERS; ++n)

@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr int32_t SHOWER_INTERVAL_OPTION = 5;
 constexpr int32_t TICKS_PER_DAY = 4800;
-constexpr int32_t MISSION_PLAYER = 1;
 constexpr int32_t FLY_TYPE_METEOR = 7;
 constexpr int32_t METEOR_START_HEIGHT = 1000;
 constexpr int32_t METEOR_RUN_EAST = 500;
@@ -20,7 +18,7 @@ constexpr int32_t METEOR_SPREAD = 480;
 }  // namespace
 
 void MeteorShower::update() {
-    const int32_t interval = static_cast<int32_t>(gGameSession.tail.gameOptionWords[SHOWER_INTERVAL_OPTION]);
+    const int32_t interval = static_cast<int32_t>(gGameSession.tail.gameOptionWords[GAME_OPTION_METEOR_SHOWERS]);
     if (interval == 0) return;
     if (countdown == 0) {
         // A huge setting from a file still gives a countdown that ends.

@@ -899,10 +899,16 @@ void drawHalfLines(const Placed& at, ptrdiff_t pitch, int32_t columnBase, int32_
                 continue;
             }
             const int32_t n = runLength(Enc::kind, c);
-            const bool fill = (c & RUN_FILL) != 0;
-            const uint16_t v = fill ? Enc::fill(c, s, pal) : 0;
-            for (int32_t i = 0; i < n; ++i, counter += DIR)
-                if ((counter & 1) == 0) fx(row + (counter >> 1), fill ? v : Enc::literal(s, i, pal), 0);
+            // The pixels whose counter is even: every second one, from the
+            // first or the second as the counter stands.
+            if ((c & RUN_FILL) != 0) {
+                const uint16_t v = Enc::fill(c, s, pal);
+                for (int32_t i = counter & 1; i < n; i += 2) fx(row + ((counter + DIR * i) >> 1), v, 0);
+            } else {
+                for (int32_t i = counter & 1; i < n; i += 2)
+                    fx(row + ((counter + DIR * i) >> 1), Enc::literal(s, i, pal), 0);
+            }
+            counter += DIR * n;
             s += runPayloadBytes(Enc::kind, c);
             if ((c & RUN_ENDS_LINE) != 0) break;
         }
@@ -1005,18 +1011,25 @@ inline void drawPlainForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, 
         drawFormLines16(at, t.pitch, PlainRuns16{});
 }
 
-// The translucent one, with the run writers: masked loads of the target
-// that follow masked stores to the same lines wait for those stores to
-// reach the cache, which made the masked form slower than the stream walk
-// (bench/bench_blitters). False (nothing drawn) when the blend table is not
-// built for a format the lane arithmetic knows, for the stream walk's
-// look-ups to draw instead.
+// The translucent one. A masked load of the target that follows a masked
+// store to the same 32 bytes waits for that store to reach the cache, so
+// the masked moves pay only where spans are long and far apart: an image
+// with at least this much of its rectangle per span (solid bodies) takes
+// them, one with short spans close together (foliage, outlines) the run
+// writers, whose loads never reach a pixel they stored (bench/bench_blitters).
+constexpr int64_t WIDE_TRANSLUCENT_AREA_PER_SPAN = 20;
+
+// False (nothing drawn) when the blend table is not built for a format the
+// lane arithmetic knows, for the stream walk's look-ups to draw instead.
 inline bool drawTranslucentForm(const BlitTarget& t, int32_t x, int32_t y, int32_t w, int32_t h, StreamBytes data,
                                 const Translucent& fx) {
     const uint32_t format = gBlendTable.format();
     if (format != PIXEL_FORMAT_565 && format != PIXEL_FORMAT_555) return false;
     Placed at;
     if (!placeFull<true>(t, StreamEncoding::Colour16, x, y, w, h, data, false, at)) return true;
+    if (wideFormDrawing() && static_cast<int64_t>(w) * h >= WIDE_TRANSLUCENT_AREA_PER_SPAN * data.form.controls)
+        return drawFormTranslucentWide(FormLines{at.row, t.pitch, at.s, at.end, at.q, at.p, at.base, at.lines},
+                                       fx.underLevel, fx.overLevel, format);
     const Level8 under(fx.underLevel), over(fx.overLevel);
     if (format == PIXEL_FORMAT_565)
         drawFormLines16(at, t.pitch, TranslucentRuns16<PIXEL_FORMAT_565>{under, over, fx.under, fx.over});

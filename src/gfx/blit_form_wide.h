@@ -1,10 +1,10 @@
 #pragma once
-// The plain blit of a blit form's lines with the masked 512-bit moves of
-// processors that have them (AVX-512 BW): a span of either kind is one
-// masked load and store per 32 pixels whatever its length, so the walk
-// guesses nothing about a span's size below 33 pixels. Elsewhere the blitters
-// draw the form with their run writers. Only the blitters and their tests
-// use this.
+// The plain blit of a blit form's lines with the masked moves of
+// processors that have them (AVX-512 BW and VL): a span of either kind is
+// one masked load and store per 16 pixels whatever its length, so the walk
+// guesses nothing about a span's size below 17 pixels. Elsewhere the
+// blitters draw the form with their run writers. Only the blitters and
+// their tests use this.
 #include <cstddef>
 #include <cstdint>
 
@@ -30,5 +30,9 @@ bool wideFormDrawing();
 bool allowWideFormDrawing(bool on);
 
 void drawFormPlainWide(const FormLines& at);
+// The translucent blit, d' = T[under][d] + T[over][p], with the blend
+// table's lane arithmetic of a 5-6-5 or 5-5-5 format; false (nothing drawn)
+// for another format.
+bool drawFormTranslucentWide(const FormLines& at, int32_t underLevel, int32_t overLevel, uint32_t format);
 
 }  // namespace blit

@@ -53,8 +53,10 @@ void TileCache::setSize(int32_t c, int32_t r) {
     clearKeys();
 }
 
+// Cells lie row by row, so that the cells of a row of tiles, which the
+// world draw takes one after another, are neighbours in memory.
 int32_t TileCache::cellIndex(int32_t c, int32_t r) const {
-    return wrap(c, columns) * HALF_TILE_CACHE_MAX_ROWS + wrap(r, rows);
+    return wrap(r, rows) * HALF_TILE_CACHE_MAX_COLUMNS + wrap(c, columns);
 }
 
 uint32_t TileCache::keyAt(int32_t c, int32_t r) const {
@@ -67,18 +69,14 @@ uint32_t TileCache::variantAt(int32_t c, int32_t r) const {
     return variants_[static_cast<size_t>(cellIndex(c, r))];
 }
 
-uint16_t* TileCache::cellPixels(int32_t cell, bool half) {
-    // Full scale: block column x 178 + row of 256 pixels; half scale: the
-    // key index itself, blocks of 64.
-    const int32_t c = cell / HALF_TILE_CACHE_MAX_ROWS;
-    const int32_t r = cell % HALF_TILE_CACHE_MAX_ROWS;
-    const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(c * TILE_CACHE_MAX_ROWS + r);
-    return pixels_.data() + block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
-}
+uint16_t* TileCache::cellPixels(int32_t cell, bool half) { return pixels_.data() + cellStart(cell, half); }
 
-void TileCache::drawTile(int32_t c, int32_t r) {
-    if (columns <= 0 || rows <= 0) return;
-    const int32_t cell = cellIndex(c, r);
+int32_t TileCache::cellOf(int32_t c, int32_t r) const { return columns <= 0 || rows <= 0 ? -1 : cellIndex(c, r); }
+
+void TileCache::drawTile(int32_t c, int32_t r) { drawCell(cellOf(c, r)); }
+
+void TileCache::drawCell(int32_t cell) {
+    if (cell < 0) return;
     DrawState& ds = gDrawState;
     int32_t paletteNumber;
     if (ds.paletteIndex == -1) {

@@ -3,6 +3,7 @@
 // view, each holding a tile already converted through its shade palette.
 // A cell converts again only when its tile or palette changes; every other
 // frame a tile costs one copy of its diamond into the back buffer.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -47,6 +48,26 @@ public:
     uint32_t variantAt(int32_t c, int32_t r) const;
     // Draws the tile the DrawState describes for map cell (c, r).
     void drawTile(int32_t c, int32_t r);
+    // The same by grid cell, for a walk along a row: cellOf gives map cell
+    // (c, r)'s (-1 while the grid has none), nextCellInRow that of (c + 1,
+    // r), so that a row costs one division, not two a tile.
+    int32_t cellOf(int32_t c, int32_t r) const;
+    int32_t nextCellInRow(int32_t cell) const {
+        if (cell < 0) return -1;
+        const int32_t column = cell % HALF_TILE_CACHE_MAX_COLUMNS;
+        return column + 1 >= columns ? cell - column : cell + 1;
+    }
+    void drawCell(int32_t cell);
+    uint32_t keyOfCell(int32_t cell) const { return cell < 0 ? 0 : keys_[static_cast<size_t>(cell)]; }
+    uint32_t variantOfCell(int32_t cell) const { return cell < 0 ? 0 : variants_[static_cast<size_t>(cell)]; }
+    // Asks for a cell's key and pixels ahead of its draw at the scale given.
+    void prefetchCell(int32_t cell, bool half) const {
+        if (cell < 0) return;
+        __builtin_prefetch(&keys_[static_cast<size_t>(cell)]);
+        __builtin_prefetch(&variants_[static_cast<size_t>(cell)]);
+        const auto* pixels = reinterpret_cast<const char*>(&pixels_[cellStart(cell, half)]);
+        for (int32_t at = 0; at < 2 * (half ? HALF_TILE_PIXELS : TILE_PIXELS); at += 64) __builtin_prefetch(pixels + at);
+    }
     // The copy step of drawTile: a cell's pixels at the DrawState's pen.
     void copyTileToBackBuffer(const uint16_t* cellPixels);
     void clearKeys();
@@ -55,6 +76,14 @@ public:
 
 private:
     int32_t cellIndex(int32_t c, int32_t r) const;
+    // Where a cell's pixels start in the store. Full scale: block row x 48
+    // + column of 256 pixels; half scale: the key index itself, blocks of 64.
+    static size_t cellStart(int32_t cell, bool half) {
+        const int32_t r = cell / HALF_TILE_CACHE_MAX_COLUMNS;
+        const int32_t c = cell % HALF_TILE_CACHE_MAX_COLUMNS;
+        const size_t block = half ? static_cast<size_t>(cell) : static_cast<size_t>(r * TILE_CACHE_MAX_COLUMNS + c);
+        return block * static_cast<size_t>(half ? HALF_TILE_PIXELS : TILE_PIXELS);
+    }
     uint16_t* cellPixels(int32_t cell, bool half);
 
     ZeroedArray<uint32_t> keys_;

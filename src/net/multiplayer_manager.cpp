@@ -1,9 +1,17 @@
 #include "net/multiplayer_manager.h"
 
+#include <memory>
+
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
 
 MultiplayerManager gMultiplayerManager;
+
+void MultiplayerManager::reset() {
+    // Rebuilt in place: the ring and the buffers are too large for a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
+}
 
 void MultiplayerManager::parseCommandLine(const char*) {
     // TODO: "+connect", "+host" and "+name".
@@ -11,6 +19,17 @@ void MultiplayerManager::parseCommandLine(const char*) {
 
 void MultiplayerManager::receivePackets() {
     // TODO: network receive.
+}
+
+void MultiplayerManager::sendPacket(uint8_t, int32_t, const uint8_t*, int32_t, uint32_t) {
+    // TODO: the chore packet and its run-length form (the network issue);
+    // without a session nothing is sent in any case.
+}
+
+int32_t MultiplayerManager::slotOfPlayerId(uint32_t id) const {
+    for (int32_t slot = PLAYER_SLOTS - 1; slot >= 1; --slot)
+        if (networkIds[slot] != -1 && static_cast<uint32_t>(networkIds[slot]) == id) return slot;
+    return sessionOpen != 0 ? 0 : localPlayer;
 }
 
 int32_t MultiplayerManager::computeTicksThisFrame(int32_t) {
@@ -34,20 +53,12 @@ void MultiplayerManager::autosaveIfDue() {
     // TODO: network autosave.
 }
 
-void MultiplayerManager::runDueChores() {
-    // TODO: the command queue.
-}
-
 void MultiplayerManager::serviceConnection() {
     // TODO: pending sends, pings and status.
 }
 
 void MultiplayerManager::shutdownNetwork() {
     // TODO: leave the session.
-}
-
-void MultiplayerManager::issueChore(int32_t) {
-    // TODO: the command queue.
 }
 
 void MultiplayerManager::drawSyncOverlay(int32_t, int32_t, int32_t, int32_t) {

@@ -6,10 +6,6 @@
 
 namespace {
 
-// Whose roster: the mission player's, the same on both machines of a
-// network game, so both draw alike.
-constexpr int32_t MISSION_PLAYER = 1;
-
 bool busyBeyondReach(int32_t activity) { return activity == 26 || activity == 226 || activity == 297 || activity == 298; }
 
 }  // namespace

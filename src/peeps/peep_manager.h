@@ -48,6 +48,14 @@ struct SocialChoice {
 };
 constexpr int32_t OUTING_KINDS_OFFERED = 7;
 
+struct PairingRequest {
+    int32_t first = 0;
+    uint32_t firstSerial = 0;
+    int32_t second = 0;
+    uint32_t secondSerial = 0;
+    int32_t progress = 0;
+};
+
 class PeepManager {
 public:
     uint32_t livePeepCount = 0;
@@ -238,6 +246,11 @@ public:
     // The choice clicked on the social icons in this frame, for the
     // interface to issue; it changes nothing in the simulation by itself.
     SocialChoice clickedSocialChoice;
+    // The pairing request a click on a second colonist makes while one is
+    // picked (the peep-setting chore's operation 8): the clicked colonist,
+    // the picked one, each with its serial, and the progress the colonists
+    // make on it. A stale serial counts as no request.
+    PairingRequest pairingRequest;
     // The command's work at its due tick on every machine: refused (false,
     // nothing changed) unless both peeps are live with their serials, the
     // sender is a named colonist of the issuing player and, for an outing,

@@ -89,7 +89,7 @@ void updateOnePeep(int32_t slot, PeepRecord& p) {
     if (p.injured != 0 && p.activity != ACTIVITY_MEETING_TALK) p.injured = 0;
     if (p.hitEffectCountdown > 0) --p.hitEffectCountdown;
     if (p.bubbleCount != 0) --p.bubbleCount;
-    if (p.kind < 39 && isPlayer(p.owner) && breathesInAction(p.sprite.action)) ++gGameSession.airConsumers[p.owner];
+    if (p.kind < 39 && isPlayer(p.owner) && breathesInAction(p.sprite.action)) ++gGameSession.players[p.owner].airConsumers;
 
     p.updatesThisTick = 0;
     p.speedAccumulator = static_cast<int16_t>(p.speedAccumulator + p.speedPercent);
@@ -167,7 +167,7 @@ void PeepManager::updatePeeps() {
     selectedTrooperCount = 0;
     GameSession& session = gGameSession;
     for (int32_t p = 0; p < PLAYER_RECORDS; ++p) {
-        session.airConsumers[p] = 0;
+        session.players[p].airConsumers = 0;
         session.colonistsAtBase[p] = 0;
         session.creaturesInBaseCountPrevious[p] = session.creaturesInBaseCount[p];
         session.creaturesInBaseCount[p] = 0;

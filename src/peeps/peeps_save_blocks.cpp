@@ -56,6 +56,37 @@ void writeBlastCounterImage() {
     std::memcpy(gPeopleBlockImages.hyrascusBlastCounter, w.buffer().data(), 4);
 }
 
+// Field by field: the two colonists with their serials and the progress.
+void writePairingRequestImage() {
+    const PairingRequest& r = gPeepManager.pairingRequest;
+    platform::ByteWriter w;
+    w.i32(r.first);
+    w.u32(r.firstSerial);
+    w.i32(r.second);
+    w.u32(r.secondSerial);
+    w.i32(r.progress);
+    std::memcpy(gPeopleBlockImages.pairingRequest, w.buffer().data(), PAIRING_REQUEST_BLOCK_BYTES);
+}
+
+// A slot outside the peep array is no request; a stale serial is caught
+// where the request is read.
+void loadPairingRequestImage() {
+    platform::ByteReader r(gPeopleBlockImages.pairingRequest, PAIRING_REQUEST_BLOCK_BYTES);
+    PairingRequest request;
+    request.first = r.i32();
+    request.firstSerial = r.u32();
+    request.second = r.i32();
+    request.secondSerial = r.u32();
+    request.progress = r.i32();
+    const auto outside = [](int32_t slot) { return slot < 0 || slot >= PEEP_SLOTS; };
+    if (outside(request.first) || outside(request.second)) {
+        std::fprintf(stderr, "nembrel: people: pairing request of peeps %d and %d out of range, cleared\n",
+                     static_cast<int>(request.first), static_cast<int>(request.second));
+        request = PairingRequest{};
+    }
+    gPeepManager.pairingRequest = request;
+}
+
 // A file of the original format has no counter: its image stays 0, as in
 // a new game.
 void loadBlastCounterImage() {
@@ -70,7 +101,9 @@ void loadBlastCounterImage() {
 
 // Run once all blocks of a load are in place.
 void loadPeopleBlocks() {
-    if (!loadPeopleBlockImages().refused) loadBlastCounterImage();
+    if (loadPeopleBlockImages().refused) return;
+    loadBlastCounterImage();
+    loadPairingRequestImage();
 }
 
 }  // namespace
@@ -82,6 +115,7 @@ void writePeopleBlockImages() {
     writeSpawnPointsImage();
     writeSpawnCountImage();
     writeBlastCounterImage();
+    writePairingRequestImage();
 }
 
 void clearPeopleBlockImages() { std::memset(&gPeopleBlockImages, 0, sizeof gPeopleBlockImages); }
@@ -100,4 +134,6 @@ void addPeepsSaveBlocks(SaveBlockList& list) {
     list.setBeforeSave(SPAWN_COUNT_BLOCK_ID, writeSpawnCountImage);
     list.add(HYRASCUS_BLAST_BLOCK_ID, i.hyrascusBlastCounter, sizeof i.hyrascusBlastCounter, false, loadPeopleBlocks);
     list.setBeforeSave(HYRASCUS_BLAST_BLOCK_ID, writeBlastCounterImage);
+    list.add(PAIRING_REQUEST_BLOCK_ID, i.pairingRequest, sizeof i.pairingRequest, false, loadPeopleBlocks);
+    list.setBeforeSave(PAIRING_REQUEST_BLOCK_ID, writePairingRequestImage);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The people's blocks of the game-state block list: the colonist names
 // with their templates (3089), the peep records (3090), the robot records
-// (3091), the spawn points (3119) and their count (3120), and a block of
-// our own, the hyrascus blast counter (3122). Records are
+// (3091), the spawn points (3119) and their count (3120), and blocks of
+// our own, the hyrascus blast counter (3122) and the pairing request
+// (3212). Records are
 // written field by field into images that the blocks carry; a load checks
 // the images before anything takes them (peeps_load_check.cpp).
 #include <cstddef>
@@ -20,6 +21,9 @@ constexpr int16_t SPAWN_COUNT_BLOCK_ID = 3120;
 // Ours: without it a game saved in the middle of a blast would go on
 // differently after a load.
 constexpr int16_t HYRASCUS_BLAST_BLOCK_ID = 3122;
+// Ours: the pairing request of the colonist panels, which the people read.
+constexpr int16_t PAIRING_REQUEST_BLOCK_ID = 3212;
+constexpr size_t PAIRING_REQUEST_BLOCK_BYTES = 20;
 // The counter runs from 1 to 299 and goes back to 0.
 constexpr int32_t HYRASCUS_BLAST_COUNTER_END = 300;
 
@@ -37,6 +41,7 @@ struct PeopleBlockImages {
     uint8_t spawnPoints[SPAWN_POINTS_BLOCK_BYTES];
     uint8_t spawnPointCount[4];
     uint8_t hyrascusBlastCounter[4];
+    uint8_t pairingRequest[PAIRING_REQUEST_BLOCK_BYTES];
 };
 
 extern PeopleBlockImages gPeopleBlockImages;

@@ -56,7 +56,7 @@ void PeepManager::runLavaBeetleSpawnPoints() {
         SpawnPoint& point = spawnPoints[i];
         --point.countdown;
         if (point.countdown >= 1) continue;
-        point.countdown = beetlePeriod(gGameSession.lavaBeetleRate);
+        point.countdown = beetlePeriod(static_cast<int32_t>(gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE]));
         // A cell off the map (a damaged save) spawns nothing.
         if (point.cell <= 0 || point.cell >= MAP_TILE_COUNT) continue;
         int32_t x = 0;

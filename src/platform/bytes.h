@@ -128,6 +128,47 @@ private:
     bool ok_ = true;
 };
 
+// Little-endian writer into a buffer of fixed size, for records built where
+// nothing may be allocated: a write that would pass the end writes nothing
+// and marks the writer failed.
+class SpanWriter {
+public:
+    SpanWriter(void* data, size_t size) : data_(static_cast<uint8_t*>(data)), size_(size) {}
+
+    bool ok() const { return ok_; }
+    size_t position() const { return pos_; }
+
+    void u8(uint8_t v) {
+        if (room(1)) data_[pos_++] = v;
+    }
+    void u16(uint16_t v) {
+        if (!room(2)) return;
+        data_[pos_++] = static_cast<uint8_t>(v);
+        data_[pos_++] = static_cast<uint8_t>(v >> 8);
+    }
+    void u32(uint32_t v) {
+        if (!room(4)) return;
+        for (int i = 0; i < 4; ++i) data_[pos_++] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void bytes(const void* p, size_t n) {
+        if (n == 0 || !room(n)) return;
+        std::memcpy(data_ + pos_, p, n);
+        pos_ += n;
+    }
+
+private:
+    bool room(size_t n) {
+        if (ok_ && n <= size_ - pos_) return true;
+        ok_ = false;
+        return false;
+    }
+
+    uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
 // Growing little-endian writer.
 class ByteWriter {
 public:

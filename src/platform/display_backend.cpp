@@ -40,7 +40,7 @@ void nullOrigin(void*, int* x, int* y) {
     *x = 0;
     *y = 0;
 }
-void nullPresent(void*, const uint16_t*, int, int, int, uint32_t) {}
+void nullPresent(void*, const uint16_t*, int, int, int, uint32_t, int, int) {}
 
 RecordingDisplayBackend* rec(void* context) { return static_cast<RecordingDisplayBackend*>(context); }
 
@@ -77,6 +77,7 @@ bool recSetUp(void* context, int width, int height, bool fullScreen, SurfaceInfo
         return false;
     }
     ++r->setUps;
+    r->imageUnknown = true;
     r->fullScreen = fullScreen;
     r->width = width;
     r->height = height;
@@ -101,14 +102,20 @@ void recOrigin(void* context, int* x, int* y) {
     *x = rec(context)->clientX;
     *y = rec(context)->clientY;
 }
-void recPresent(void* context, const uint16_t* pixels, int width, int height, int pitchBytes, uint32_t format) {
+void recPresent(void* context, const uint16_t* pixels, int width, int height, int pitchBytes, uint32_t format,
+                int firstRow, int rowCount) {
     auto* r = rec(context);
     ++r->presents;
     r->lastImageWidth = width;
     r->lastImageHeight = height;
     r->lastPixelFormat = format;
+    r->lastFirstRow = firstRow;
+    r->lastRowCount = rowCount;
+    if (r->imageUnknown) r->lastImage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), r->UNKNOWN_PIXEL);
+    r->imageUnknown = false;
     r->lastImage.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
+    const int end = std::min(height, firstRow + rowCount);
+    for (int y = std::max(0, firstRow); y < end; ++y) {
         std::memcpy(&r->lastImage[static_cast<size_t>(y) * static_cast<size_t>(width)],
                     reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitchBytes,
                     static_cast<size_t>(width) * 2);

@@ -63,8 +63,11 @@ struct DisplayBackend {
     // Top left of the client area on the desktop (windowed).
     void (*clientOrigin)(void* context, int* x, int* y) = nullptr;
     // Shows the primary image, scaled to the window keeping its aspect ratio.
+    // Only rows firstRow to firstRow + rowCount - 1 changed since the last
+    // present (all of them after a set-up): the window's copy of the rest is
+    // still right.
     void (*present)(void* context, const uint16_t* pixels, int width, int height, int pitchBytes,
-                    uint32_t pixelFormat) = nullptr;
+                    uint32_t pixelFormat, int firstRow, int rowCount) = nullptr;
     // The screen's refresh rate in frames a second, 0 when it is not known
     // (may be nullptr: not known).
     int (*refreshRate)(void* context) = nullptr;
@@ -111,10 +114,18 @@ public:
     int height = 0;
     std::vector<WindowPlacement> placements;
     std::vector<int> setUpWidths;  // every attempt, in order
-    std::vector<uint16_t> lastImage;  // width x height of the last present, rows packed
+    // The window's image: width x height, rows packed, each present copying
+    // in only the rows it says changed, as a window's texture takes them.
+    std::vector<uint16_t> lastImage;
     int lastImageWidth = 0;
     int lastImageHeight = 0;
     uint32_t lastPixelFormat = 0;
+    int lastFirstRow = 0;
+    int lastRowCount = 0;
+    // A set-up makes a new image whose pixels are unknown: a present after
+    // it that leaves rows out shows them as this value.
+    static constexpr uint16_t UNKNOWN_PIXEL = 0xA5A5;
+    bool imageUnknown = true;
 
     uint16_t pixel(int x, int y) const {
         return lastImage[static_cast<size_t>(y) * static_cast<size_t>(lastImageWidth) + static_cast<size_t>(x)];

@@ -329,11 +329,9 @@ bool makeGameFolders(std::string_view gamePath) {
 
 void clearDirectoryCache() { listings().clear(); }
 
-bool readGameFile(std::string_view gamePath, std::vector<uint8_t>* out, size_t maxBytes) {
+bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* out, size_t maxBytes) {
     out->clear();
-    std::string host;
-    if (!findGameFile(gamePath, &host)) return false;
-    int handle = openForReading(host);
+    int handle = openForReading(hostPath);
     if (handle < 0) return false;
     out->resize(maxBytes);
     int64_t got = readHandle(handle, out->data(), maxBytes);
@@ -346,10 +344,15 @@ bool readGameFile(std::string_view gamePath, std::vector<uint8_t>* out, size_t m
     return true;
 }
 
-bool writeGameFile(std::string_view gamePath, const void* data, size_t size) {
+bool readGameFile(std::string_view gamePath, std::vector<uint8_t>* out, size_t maxBytes) {
+    out->clear();
     std::string host;
-    if (!writablePath(gamePath, true, &host)) return false;
-    if (isDirectory(host)) return false;
+    if (!findGameFile(gamePath, &host)) return false;
+    return readHostFile(host, out, maxBytes);
+}
+
+bool writeHostFile(const std::string& host, const void* data, size_t size) {
+    if (host.empty() || isDirectory(host)) return false;
     std::string temporary = host + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
@@ -374,6 +377,12 @@ bool writeGameFile(std::string_view gamePath, const void* data, size_t size) {
     size_t slash = host.find_last_of('/');
     if (slash != std::string::npos) forgetListing(host.substr(0, slash));
     return ok;
+}
+
+bool writeGameFile(std::string_view gamePath, const void* data, size_t size) {
+    std::string host;
+    if (!writablePath(gamePath, true, &host)) return false;
+    return writeHostFile(host, data, size);
 }
 
 int openForReading(const std::string& hostPath) {

@@ -78,6 +78,12 @@ bool readGameFile(std::string_view gamePath, std::vector<uint8_t>* out, size_t m
 // file as it was.
 bool writeGameFile(std::string_view gamePath, const void* data, size_t size);
 
+// The same for a path of the host's own, as a developer tool is given one:
+// at most maxBytes read; the write through a temporary file renamed over
+// the old one.
+bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* out, size_t maxBytes);
+bool writeHostFile(const std::string& hostPath, const void* data, size_t size);
+
 // --- Low-level handles ---------------------------------------------------
 
 // -1 when the file cannot be opened.

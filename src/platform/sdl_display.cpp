@@ -170,6 +170,16 @@ void sdlFrame(void*, int* w, int* h) {
 void sdlPlace(void*, const WindowPlacement& placement) {
     if (gSdl.window == nullptr) return;
     if (placement.fullScreen) {
+        // Full screen is a request to the window manager, and without one
+        // (a bare X server) nobody answers it: a window not shown yet is
+        // first given the whole display, so that it covers the screen
+        // either way once it is shown.
+        SDL_Rect bounds;
+        if ((SDL_GetWindowFlags(gSdl.window) & SDL_WINDOW_HIDDEN) != 0 &&
+            SDL_GetDisplayBounds(displayIndex(), &bounds) == 0) {
+            SDL_SetWindowSize(gSdl.window, bounds.w, bounds.h);
+            SDL_SetWindowPosition(gSdl.window, bounds.x, bounds.y);
+        }
         SDL_SetWindowFullscreen(gSdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(gSdl.window);
         return;
@@ -222,16 +232,33 @@ void sdlOrigin(void*, int* x, int* y) {
     if (gSdl.window != nullptr) SDL_GetWindowPosition(gSdl.window, x, y);
 }
 
-void sdlPresent(void*, const uint16_t* pixels, int width, int height, int pitchBytes, uint32_t pixelFormat) {
+void sdlPresent(void*, const uint16_t* pixels, int width, int height, int pitchBytes, uint32_t pixelFormat,
+                int firstRow, int rowCount) {
     if (gSdl.renderer == nullptr || gSdl.texture == nullptr || pixels == nullptr) return;
     // The display decides the format from what set-up reported; a mismatch
     // means a stale image and is dropped rather than shown in wrong colours.
     uint32_t wanted = pixelFormat == PIXELS_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     if (wanted != gSdl.textureFormat || width != gSdl.width || height != gSdl.height) return;
     if (gSdl.headless) return;
-    SDL_UpdateTexture(gSdl.texture, nullptr, pixels, pitchBytes);
-    SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gSdl.renderer);
+    if (firstRow < 0) {
+        rowCount += firstRow;
+        firstRow = 0;
+    }
+    if (rowCount > height - firstRow) rowCount = height - firstRow;
+    // The texture keeps the rows that did not change: only the others go up.
+    if (rowCount > 0) {
+        const SDL_Rect rows{0, firstRow, width, rowCount};
+        SDL_UpdateTexture(gSdl.texture, &rows, reinterpret_cast<const uint8_t*>(pixels) + firstRow * pitchBytes,
+                          pitchBytes);
+    }
+    // The bars beside a scaled image need clearing; an image as large as
+    // the window covers it, and is copied without scaling.
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(gSdl.renderer, &outputWidth, &outputHeight) != 0 || outputWidth != width ||
+        outputHeight != height) {
+        SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(gSdl.renderer);
+    }
     SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, nullptr);
     SDL_RenderPresent(gSdl.renderer);
 }

@@ -26,10 +26,6 @@ constexpr int32_t FLY_TYPE_ACIDWING_HUNTER = 43;
 constexpr int32_t FLY_TYPE_ACIDWING = 49;
 constexpr int32_t FLY_TYPE_HOST = 51;
 constexpr int32_t PLANT_KIND_PROTORAPTOR_POD = 3;
-// Game option words of the session tail.
-constexpr int32_t OPTION_RODENTS_TARGETABLE = 4;
-constexpr int32_t OPTION_PLAYER0_ATTACKS_PLAYER3 = 12;
-constexpr int32_t OPTION_PLAYER1_ATTACKS_PLAYER3 = 13;
 constexpr int32_t NO_SIDE = 9;
 
 struct TargetCandidate {
@@ -56,7 +52,7 @@ struct CandidateList {
     }
 };
 
-bool rodentsTargetable() { return gGameSession.tail.gameOptionWords[OPTION_RODENTS_TARGETABLE] != 0; }
+bool rodentsTargetable() { return gGameSession.tail.gameOptionWords[GAME_OPTION_RODENTS_TARGETABLE] != 0; }
 
 // The start tile of a search given by slot; false for a slot off the arrays.
 bool startTile(int32_t slot, int32_t* x, int32_t* y) {
@@ -192,9 +188,9 @@ int32_t PathFinder::findBestVisibleTarget(int32_t player, int32_t startSlot, int
     const uint32_t* options = gGameSession.tail.gameOptionWords;
     if (player == 0) {
         search.friendly[2] = true;
-        search.friendly[3] = options[OPTION_PLAYER0_ATTACKS_PLAYER3] == 0;
+        search.friendly[3] = options[GAME_OPTION_PLAYER0_ATTACKS_PLAYER3] == 0;
     } else if (player == 1) {
-        search.friendly[3] = options[OPTION_PLAYER1_ATTACKS_PLAYER3] == 0;
+        search.friendly[3] = options[GAME_OPTION_PLAYER1_ATTACKS_PLAYER3] == 0;
     }
     int32_t ownStructure = -1;
     if (attackerKind == TARGET_FLY) {

@@ -8,7 +8,6 @@
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
-#include "session/settlement_words.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
 #include "world/minimap.h"
@@ -16,62 +15,6 @@
 #include "world/vegetation_manager.h"
 
 GameSession gGameSession;
-
-void GameSession::worldTick() {
-    // TODO: the fixed update order of the world tick; the map upkeep and the
-    // simulation upkeep built so far stand at their places in it.
-    ++gGameMode.gameTick;
-    // A map start leaves paused at -1: this one tick runs whatever would
-    // hold the simulation, and the pause word is 0 after it.
-    const bool forced = gGameMode.paused == -1;
-    if (forced) gGameMode.paused = 0;
-    gMapGrid.applyPendingRotation();
-    gMapGrid.tickAnimationPhases();
-    // The map's rebuild passes run every tick, held or not.
-    gMapGrid.rescanOccupiedTiles(0);
-    gMapGrid.tickEditorRebuilds();
-    gMapGrid.restampStructures();
-    gMapGrid.rebuildTerrainSprites();
-    gPathFinder.resetRebuildRows(0);
-    gFlyPool.centreViewOnHosts();
-    if (gGameMode.gameKind == 1 && gGameMode.ambientOnly != 0) {
-        gMapGrid.tickAmbientEvents();
-        return;
-    }
-    if (!gGameMode.isInGame()) return;
-    // The map's upkeep runs only in a game that is neither paused nor held.
-    const bool running = forced || (gGameMode.paused == 0 && !gGameMode.isSimulationHeld());
-    if (running) gMapGrid.tickTileDecay();
-    // The in-game upkeep: the growth cycle, the buildings' upkeep and the
-    // vegetation before the people and the flies, the late type pass near
-    // the end.
-    if (running) gVegetationManager.tickGrowthCycle();
-    gStructureManager.updateReserves();
-    gStructureManager.tick();
-    gStructureManager.tickAnimObjects();
-    if (running) {
-        gVegetationManager.tick();
-        gVegetationManager.tickGroundItems();
-    }
-    gMinimap.expireBlips();
-    gFlyPool.meteorShower.update();
-    gFlyPool.assignBikeRides();
-    gFlyPool.updateAll();
-    if (running) {
-        gMapGrid.tickAmbientEvents();
-        gNoticeTimer.tick();
-        gTimedMarkerList.expire();
-    }
-    gStructureManager.runLateTypePass();
-    rollTickTallies();
-}
-
-void GameSession::rollTickTallies() {
-    for (int32_t k = 0; k < 2; ++k) {
-        tail.previousTickTallyPair[k] = tail.tickTallyPair[k];
-        tail.tickTallyPair[k] = 0;
-    }
-}
 
 int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
                                      int32_t step, int32_t flag) {
@@ -119,10 +62,14 @@ int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t
 
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
+void GameSession::onPlayerLeft(int32_t) {}
+
 void GameSession::clearSavedTail() { std::memset(&tail, 0, sizeof tail); }
 
 void GameSession::restoreWordGroupStartValues() {
-    // TODO: the word group of block 3072 and its start copy.
+    // Nothing gives the contents or the size of block 3072's word group, so
+    // the game keeps no such group and the block is not in the list; a
+    // load has no start values to restore.
 }
 
 void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
@@ -133,19 +80,9 @@ void GameSession::reset() {
     // Rebuilt in place: the records are too large for a temporary.
     std::destroy_at(this);
     std::construct_at(this);
-    gSettlementWords.reset();
-}
-
-void GameSession::addCredits(int32_t playerSlot, int32_t amount, int32_t) {
-    // TODO: the money-flow ledger of the category (the world tick's accounts).
-    if (PlayerRecord* p = player(playerSlot)) p->credits += amount;
-}
-
-int32_t GameSession::spendCredits(int32_t playerSlot, int32_t amount, int32_t flowCategory) {
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr || amount < 0 || p->credits < amount) return 0;
-    addCredits(playerSlot, -amount, flowCategory);
-    return 1;
+    // As after the world reset: the request lists hold no entry.
+    resetDroidRequests();
+    resetRepairRequests();
 }
 
 void GameSession::addToRoster(int32_t playerSlot, int32_t peep) {
@@ -227,8 +164,9 @@ void GameSession::recordKill(int32_t p) {
     PlayerRecord* record = player(p);
     if (record == nullptr) return;
     ++record->kills;
-    // TODO: the current hourly sample of the player's kills history, with
-    // the session's report histories (world tick).
+    // The hourly sample the ring's index points at is the current hour's.
+    const int32_t at = tail.historyIndex;
+    if (at >= 0 && at < HISTORY_RING_SAMPLES) ++tail.killsHistory[p][at];
 }
 
 void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
@@ -271,4 +209,22 @@ int32_t SkirmishPlayers::pickListedStructure(int32_t) {
 
 void SkirmishPlayers::coolDownWar(int32_t) {
     // TODO: the player's war value (computer players).
+}
+
+void SkirmishPlayers::update() {
+    // TODO: the computer players' turns (the computer players issue).
+}
+
+uint32_t* GameSession::gameOption(int32_t word) {
+    if (word >= 0 && word < GAME_OPTION_ARRAY_WORDS) return &tail.gameOptionWords[word];
+    if (word == GAME_OPTION_VEGETATION_FOURTH) return &tail.gameOptionWord17;
+    if (word == GAME_OPTION_COLONIST_NEEDS) return &tail.gameOptionWord18;
+    return nullptr;
+}
+
+uint32_t GameSession::gameOptionValue(int32_t word) const {
+    if (word >= 0 && word < GAME_OPTION_ARRAY_WORDS) return tail.gameOptionWords[word];
+    if (word == GAME_OPTION_VEGETATION_FOURTH) return tail.gameOptionWord17;
+    if (word == GAME_OPTION_COLONIST_NEEDS) return tail.gameOptionWord18;
+    return 0;
 }

@@ -6,8 +6,9 @@
 // games store these as they lie in memory (the records and the tail are
 // stored, checksummed and sent to the peer whole), so every field below
 // sits at the offset of the stored layout; the static_asserts after each
-// structure hold them there. Words whose use belongs to later work carry
-// names after their offset until that work names them.
+// structure hold them there. Blocks of bytes whose fields later work names
+// (the computer players' values, the reserved spans) keep their offsets in
+// their names until then.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,11 @@ constexpr int32_t PLAYER_KIND_ALIEN_HIVE = 2;
 constexpr int32_t PLAYER_KIND_COMPUTER = 3;
 
 constexpr int32_t PLAYER_RECORDS = 5;
+// The player every decision "for the local player" is made for, so that
+// both machines of a network game decide alike: player 1, the local player
+// of every one-player game. What only shows (a phrase, a sound) stays with
+// the machine's own local player.
+constexpr int32_t MISSION_PLAYER = 1;
 // Slots of the record tables; slot 0 of each is never used.
 constexpr int32_t DROID_REQUEST_SLOTS = 1000;
 constexpr int32_t REPAIR_REQUEST_SLOTS = 500;
@@ -86,10 +92,25 @@ struct LedgerRow {
     int32_t expenseYesterday;
 };
 
-// One player's record (players 0-4; 1-4 take part), 61,956 bytes.
+// The computer player's production entries: five words each, which the
+// computer players read and write.
+struct ProductionEntry {
+    uint16_t words[5];
+};
+static_assert(sizeof(ProductionEntry) == 10);
+
+constexpr int32_t PRODUCTION_ENTRY_SLOTS = 500;
+constexpr int32_t REGISTERED_STRUCTURE_SLOTS = 100;
+
+// One player's record (players 0-4; 1-4 take part), 61,956 bytes. The
+// record is stored, checksummed and sent whole, so it holds no pointer and
+// every field keeps the offset the static_asserts below name.
 struct PlayerRecord {
     uint8_t reserved0[4];
-    int32_t wageSettingChosen;  // 1-10, the bridge's finances page
+    // The wage setting chosen on the bridge's finances page (1-10, shown x 5)
+    // and the one last sent to every machine. Both are the bridge page's
+    // local choice and lie outside the checksummed part.
+    int32_t wageSettingChosen;
     int32_t wageSettingSent;
     uint8_t reserved12[80];
     // From offset 92 on the record is checksummed.
@@ -98,10 +119,12 @@ struct PlayerRecord {
     // The stored layout gives neither a place; they take these spare words.
     int32_t buildCounter;
     int32_t landingWord;
-    int32_t tickTally100;  // cleared every tick
-    int32_t word104;       // 2,000 at the start of a game
+    // Tallies the subsystems raise during a tick; the world tick clears
+    // them before the simulation upkeep of every tick.
+    int32_t tickTally;
+    int32_t gameStartWordA;  // 2,000 at the start of a game
     uint8_t reserved108[4];
-    int32_t tickTallies112[3];  // cleared every tick
+    int32_t tickTallies[3];
     // The goods in the player's warehouses by kind 0-22 (computer players);
     // the two words after them are cleared with them.
     int32_t warehouseStockTotals[25];
@@ -109,21 +132,27 @@ struct PlayerRecord {
     // tallies that peeps raise and flies read.
     int32_t playerNotes[25];
     int32_t gas;
-    uint16_t structureFlag328;
+    uint16_t structureFlagForColonists;  // set by structure behaviour, tested by colonists
+    // 1 at the start of a game when the player owns a structure of type
+    // 108; the interface toggles it through a chore.
     uint16_t structureDisplayToggle;
     uint8_t reserved332[8];
+    // Attacks seen this tick, cleared every tick with the tallies above.
     int32_t attacksSeenThisTick[2];
-    int32_t word348;
-    int32_t word352;
+    int32_t gameStartWordB;  // 0 at the start of a game
+    int32_t gameStartWordC;  // 0 at the start of a game
     uint8_t reserved356[12];
-    int32_t tickTally368;
+    int32_t attackTallyThisTick;
     uint8_t reserved372[8];
-    int32_t word380;  // 2 at the start of a game
+    int32_t gameStartWordD;  // 2 at the start of a game
     uint8_t reserved384[4];
-    int32_t standDown;  // non-zero: the computer player decides nothing
+    // While not 0 the player makes no computer-player decisions and is left
+    // out of the computer players' table; cleared by the question dialog.
+    int32_t standDown;
     int32_t credits;
-    // The settlement's damage as the advisor announces it: the repair
-    // requests kept by the last sort over the structures tallied.
+    // The repair tallies of the last repair sort: the requests it kept,
+    // which the advisor announces as the settlement's damage, and of those
+    // the requests for robots.
     uint16_t baseDamage;
     uint16_t robotRepairTally;
     // Live structures with hit points that are not interior, counted anew
@@ -147,7 +176,7 @@ struct PlayerRecord {
     uint16_t conditionAverage;
     uint16_t conditionMinimum;
     uint16_t conditionStatus;  // 3 while a structure is below full strength
-    uint16_t choreFlag55466;
+    uint16_t choreHandlerFlag;  // set by a chore handler
     GoodsPrice goodsPrices[14];
     // The building tick's other per-tick counters, cleared at its start for
     // the tick's structures to fill, and the two it carries over from them.
@@ -179,53 +208,62 @@ struct PlayerRecord {
     int16_t powerStationManned;
     int16_t sunAngle;
     uint8_t reserved55568[40];
-    // Per goods kind: trading buys below the first level and sells above
-    // the second; -1 and -11 at the start of a game switch it off.
+    // Limit A and limit B per goods kind: trading buys below the first and
+    // the cargo jobs keep the second back (a surplus lies above it). The
+    // start of a game sets kinds 0-13 to 65,535 and 65,525, which read as
+    // -1 and -11 here and switch both off.
     int16_t buyBelowLevel[35];
     int16_t sellAboveLevel[35];
     uint16_t powerBalanceWord;
-    uint16_t developerCounter;
-    int32_t wageRate;
-    uint16_t periodicPick;
-    uint16_t ticksSincePeriodicPick;
+    uint16_t developerCounter;  // lowered by the developer panel; 8 at the start of a game
+    int32_t wageRate;  // in force, set on every machine by CHORE_SET_PLAYER_VALUE
+    uint16_t periodicPick;  // 0-12, drawn every 1,200 ticks
+    uint16_t ticksSincePeriodicPick;  // 0-1,199
     // The colonist roster: peep slots (0 empty) and their serials.
     int16_t roster[ROSTER_SLOTS];
     uint32_t rosterSerials[ROSTER_SLOTS];
-    int32_t surveyProgress;  // 0-500
-    int32_t surveyHourStamp;
-    int32_t surveyDayStamp;
+    int32_t surveyProgress;  // 0-500 (500 finished)
+    int32_t surveyHourStamp;  // -1 never started
+    int32_t surveyDayStamp;   // -1 never started
     int32_t surveyTallies[20];
     uint8_t reserved56092[12];
     int32_t playerKind;  // 0 a person, 2 the alien hive, 3 another computer player
-    uint8_t computerValues56108[144];
-    uint16_t registeredStructures[100];
+    // The computer player's own values, whose fields the computer players
+    // name.
+    uint8_t computerPlayerValuesA[144];
+    uint16_t registeredStructures[REGISTERED_STRUCTURE_SLOTS];
     int32_t registeredStructureCount;
     int32_t registeredListStart;
-    uint8_t computerValues56460[128];
+    uint8_t computerPlayerValuesB[128];
     int32_t rebuildOverride;
     uint8_t reserved56592[8];
     // The tile of the player's structure destroyed last.
     int32_t lastDestroyedStructureX;
     int32_t lastDestroyedStructureY;
     uint8_t reserved56608[32];
-    uint16_t productionEntries[500][5];
+    ProductionEntry productionEntries[PRODUCTION_ENTRY_SLOTS];
     int32_t productionEntryCount;
     int32_t rebuildAllowance;
     int32_t reserved61648;
     int32_t rebuildTurnCounter;
+    // 1 after bought goods were stored; the trade craft reads and clears it.
     uint16_t boughtGoodsDelivered;
-    uint16_t tickFlags61658[2];
+    // Flags raised by colonist and creature behaviour during a tick,
+    // cleared every tick.
+    uint16_t peepTickFlags[2];
     uint16_t reserved61662;
+    // The computer player's home structure (for player 3 the bridge that
+    // replaced its bridge site).
     int32_t homeStructure;
     uint32_t homeStructureSerial;
-    uint16_t creatureTickFlag;
+    uint16_t creatureTickFlag;  // raised by creature behaviour, cleared every tick
     uint16_t reserved61674;
     int32_t threat;  // 0-10
     int32_t attacksSuffered;
     int32_t breedingAims[3];  // creature kinds 53, 54 and 40
     int32_t attackFlag;
     int32_t warLevel;
-    int16_t structureScores[10];
+    int16_t structureScores[10];  // 0-10 each
     // The air the settlement breathes (full scale 360,000).
     int32_t airReserve;
     // Grows by 10 every tenth tick while the power reserve is empty; each
@@ -235,10 +273,10 @@ struct PlayerRecord {
     int32_t airConsumers;     // the breathing peeps, counted by the peep pass
     int32_t airEmptyCounter;  // ticks the air reserve has been empty
     int32_t airNominal;       // the nominal level of the air reserve
-    uint16_t structureCounters61748[2];
+    uint16_t structureCounters[2];
     uint16_t reserved61752;
     int16_t jobReviewCountdown;
-    uint16_t flag61756;
+    uint16_t peepPassFlag;  // raised by the interface and the peep pass
     int16_t tradeCountdown;
     uint16_t jobRanking[20];
     uint16_t tradeTurnsWithoutFood;
@@ -250,26 +288,26 @@ struct PlayerRecord {
     int32_t shortageMarkKind7;
     uint16_t domeCount;   // domes counted this tick by the dome behaviour
     int16_t domesWithAir;  // domes that still hold air
-    uint16_t hoursSincePayday;  // 0-3
-    uint16_t structureFlag61910;
+    uint16_t hoursSincePayday;  // 0-3, the wage counter
+    uint16_t structureFlag;
     // The power the consumers draw (full scale 200,000).
     int32_t powerReserve;
     // Mission statistics read by event conditions and the objective bar.
-    int16_t structureStatistic61916;
+    int16_t structureStatistic;  // raised by structure behaviour
     int16_t missionCharactersFlag;
     // Set to 200 by every fly pass; each piece of litter lowers it.
     int16_t cleanliness;
     int16_t vegetationScore;  // 0-200
     int16_t damageEvents;
-    int16_t statistic61926;
+    int16_t colonistCounterHighest;  // the highest of a per-colonist counter
     int16_t colonistDeaths;
     // Set to 0 by every fly pass; each settled piece of litter counts itself.
     uint16_t litterCount;
     // What the last power balance handed to the consumers; the power
     // reserve loses it (and 5) every tenth tick.
     int32_t powerHandedOut;
-    uint16_t counter61936;
-    uint16_t structureFlag61938;
+    uint16_t structureCounter;
+    uint16_t operatingFlag;  // a structure flag tested before operating
     uint8_t reserved61940[12];
     // The settlement's upkeep as the advisor announces it, in steps of ten
     // percent of the maximum.
@@ -278,36 +316,89 @@ struct PlayerRecord {
 };
 
 constexpr size_t PLAYER_RECORD_BYTES = 61956;
+// The part of each record that the state checksums cover and a
+// resynchronisation compares.
+constexpr size_t PLAYER_RECORD_CHECKED_FROM = 92;
 static_assert(sizeof(PlayerRecord) == PLAYER_RECORD_BYTES);
+static_assert(offsetof(PlayerRecord, wageSettingChosen) == 4);
+static_assert(offsetof(PlayerRecord, wageSettingSent) == 8);
+static_assert(offsetof(PlayerRecord, buildCounter) == PLAYER_RECORD_CHECKED_FROM);
+static_assert(offsetof(PlayerRecord, tickTally) == 100);
+static_assert(offsetof(PlayerRecord, gameStartWordA) == 104);
+static_assert(offsetof(PlayerRecord, tickTallies) == 112);
+static_assert(offsetof(PlayerRecord, warehouseStockTotals) == 124);
+static_assert(offsetof(PlayerRecord, playerNotes) == 224);
+static_assert(offsetof(PlayerRecord, gas) == 324);
+static_assert(offsetof(PlayerRecord, structureFlagForColonists) == 328);
+static_assert(offsetof(PlayerRecord, structureDisplayToggle) == 330);
+static_assert(offsetof(PlayerRecord, attacksSeenThisTick) == 340);
+static_assert(offsetof(PlayerRecord, gameStartWordB) == 348);
+static_assert(offsetof(PlayerRecord, gameStartWordC) == 352);
+static_assert(offsetof(PlayerRecord, attackTallyThisTick) == 368);
+static_assert(offsetof(PlayerRecord, gameStartWordD) == 380);
+static_assert(offsetof(PlayerRecord, standDown) == 388);
 static_assert(offsetof(PlayerRecord, credits) == 392);
+static_assert(offsetof(PlayerRecord, baseDamage) == 396);
+static_assert(offsetof(PlayerRecord, robotRepairTally) == 398);
+static_assert(offsetof(PlayerRecord, structureCount) == 400);
+static_assert(offsetof(PlayerRecord, plantTickCount) == 402);
 static_assert(offsetof(PlayerRecord, kills) == 404);
+static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
 static_assert(offsetof(PlayerRecord, droidRequests) == 408);
+static_assert(offsetof(PlayerRecord, droidRequestList) == 40408);
 static_assert(offsetof(PlayerRecord, droidRequestCount) == 42408);
 static_assert(offsetof(PlayerRecord, repairRequests) == 42412);
+static_assert(offsetof(PlayerRecord, repairList) == 54412);
 static_assert(offsetof(PlayerRecord, repairCount) == 55412);
+static_assert(offsetof(PlayerRecord, powerOutputTotal) == 55416);
+static_assert(offsetof(PlayerRecord, powerDemandTotal) == 55420);
+static_assert(offsetof(PlayerRecord, powerPriority) == 55424);
+static_assert(offsetof(PlayerRecord, classPower) == 55442);
+static_assert(offsetof(PlayerRecord, conditionAverage) == 55460);
+static_assert(offsetof(PlayerRecord, conditionMinimum) == 55462);
+static_assert(offsetof(PlayerRecord, conditionStatus) == 55464);
+static_assert(offsetof(PlayerRecord, choreHandlerFlag) == 55466);
 static_assert(offsetof(PlayerRecord, goodsPrices) == 55468);
-static_assert(offsetof(PlayerRecord, structureCount) == 400);
-static_assert(offsetof(PlayerRecord, runningPlantCount) == 406);
 static_assert(offsetof(PlayerRecord, oxygenPlantTicks) == 55524);
 static_assert(offsetof(PlayerRecord, radarPresent) == 55544);
 static_assert(offsetof(PlayerRecord, bridgeCacheSerial) == 55556);
 static_assert(offsetof(PlayerRecord, airAlarmCountdown) == 55560);
 static_assert(offsetof(PlayerRecord, buyBelowLevel) == 55608);
 static_assert(offsetof(PlayerRecord, sellAboveLevel) == 55678);
-static_assert(offsetof(PlayerRecord, powerOutputTotal) == 55416);
-static_assert(offsetof(PlayerRecord, powerPriority) == 55424);
-static_assert(offsetof(PlayerRecord, classPower) == 55442);
+static_assert(offsetof(PlayerRecord, powerBalanceWord) == 55748);
+static_assert(offsetof(PlayerRecord, developerCounter) == 55750);
 static_assert(offsetof(PlayerRecord, wageRate) == 55752);
+static_assert(offsetof(PlayerRecord, periodicPick) == 55756);
+static_assert(offsetof(PlayerRecord, ticksSincePeriodicPick) == 55758);
 static_assert(offsetof(PlayerRecord, roster) == 55760);
 static_assert(offsetof(PlayerRecord, rosterSerials) == 55840);
+static_assert(offsetof(PlayerRecord, surveyProgress) == 56000);
+static_assert(offsetof(PlayerRecord, surveyHourStamp) == 56004);
+static_assert(offsetof(PlayerRecord, surveyDayStamp) == 56008);
+static_assert(offsetof(PlayerRecord, surveyTallies) == 56012);
 static_assert(offsetof(PlayerRecord, playerKind) == 56104);
+static_assert(offsetof(PlayerRecord, computerPlayerValuesA) == 56108);
 static_assert(offsetof(PlayerRecord, registeredStructures) == 56252);
+static_assert(offsetof(PlayerRecord, registeredStructureCount) == 56452);
+static_assert(offsetof(PlayerRecord, registeredListStart) == 56456);
+static_assert(offsetof(PlayerRecord, computerPlayerValuesB) == 56460);
 static_assert(offsetof(PlayerRecord, rebuildOverride) == 56588);
 static_assert(offsetof(PlayerRecord, lastDestroyedStructureX) == 56600);
+static_assert(offsetof(PlayerRecord, lastDestroyedStructureY) == 56604);
 static_assert(offsetof(PlayerRecord, productionEntries) == 56640);
+static_assert(offsetof(PlayerRecord, productionEntryCount) == 61640);
+static_assert(offsetof(PlayerRecord, rebuildAllowance) == 61644);
+static_assert(offsetof(PlayerRecord, rebuildTurnCounter) == 61652);
 static_assert(offsetof(PlayerRecord, boughtGoodsDelivered) == 61656);
+static_assert(offsetof(PlayerRecord, peepTickFlags) == 61658);
 static_assert(offsetof(PlayerRecord, homeStructure) == 61664);
+static_assert(offsetof(PlayerRecord, homeStructureSerial) == 61668);
+static_assert(offsetof(PlayerRecord, creatureTickFlag) == 61672);
+static_assert(offsetof(PlayerRecord, threat) == 61676);
 static_assert(offsetof(PlayerRecord, attacksSuffered) == 61680);
+static_assert(offsetof(PlayerRecord, breedingAims) == 61684);
+static_assert(offsetof(PlayerRecord, attackFlag) == 61696);
+static_assert(offsetof(PlayerRecord, warLevel) == 61700);
 static_assert(offsetof(PlayerRecord, structureScores) == 61704);
 static_assert(offsetof(PlayerRecord, airReserve) == 61724);
 static_assert(offsetof(PlayerRecord, powerDeficit) == 61728);
@@ -315,51 +406,102 @@ static_assert(offsetof(PlayerRecord, lastPowerDemand) == 61732);
 static_assert(offsetof(PlayerRecord, airConsumers) == 61736);
 static_assert(offsetof(PlayerRecord, airEmptyCounter) == 61740);
 static_assert(offsetof(PlayerRecord, airNominal) == 61744);
+static_assert(offsetof(PlayerRecord, structureCounters) == 61748);
+static_assert(offsetof(PlayerRecord, jobReviewCountdown) == 61754);
+static_assert(offsetof(PlayerRecord, peepPassFlag) == 61756);
+static_assert(offsetof(PlayerRecord, tradeCountdown) == 61758);
+static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
+static_assert(offsetof(PlayerRecord, tradeTurnsWithoutFood) == 61800);
+static_assert(offsetof(PlayerRecord, peepPassCounter) == 61802);
+static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
+static_assert(offsetof(PlayerRecord, vegetationWarningStep) == 61806);
+static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
+static_assert(offsetof(PlayerRecord, tradeTurnsShortOfKind7) == 61896);
+static_assert(offsetof(PlayerRecord, shortageMarkKind7) == 61900);
 static_assert(offsetof(PlayerRecord, domeCount) == 61904);
 static_assert(offsetof(PlayerRecord, domesWithAir) == 61906);
-static_assert(offsetof(PlayerRecord, powerHandedOut) == 61932);
-static_assert(offsetof(PlayerRecord, jobRanking) == 61760);
-static_assert(offsetof(PlayerRecord, rosterCount) == 61804);
-static_assert(offsetof(PlayerRecord, keepLevels) == 61808);
 static_assert(offsetof(PlayerRecord, hoursSincePayday) == 61908);
+static_assert(offsetof(PlayerRecord, structureFlag) == 61910);
 static_assert(offsetof(PlayerRecord, powerReserve) == 61912);
-static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
+static_assert(offsetof(PlayerRecord, structureStatistic) == 61916);
 static_assert(offsetof(PlayerRecord, cleanliness) == 61920);
+static_assert(offsetof(PlayerRecord, vegetationScore) == 61922);
+static_assert(offsetof(PlayerRecord, damageEvents) == 61924);
+static_assert(offsetof(PlayerRecord, colonistCounterHighest) == 61926);
+static_assert(offsetof(PlayerRecord, colonistDeaths) == 61928);
 static_assert(offsetof(PlayerRecord, litterCount) == 61930);
+static_assert(offsetof(PlayerRecord, powerHandedOut) == 61932);
+static_assert(offsetof(PlayerRecord, structureCounter) == 61936);
+static_assert(offsetof(PlayerRecord, operatingFlag) == 61938);
 static_assert(offsetof(PlayerRecord, baseMaintenance) == 61952);
+static_assert(offsetof(PlayerRecord, baseMaintenanceMax) == 61954);
 
-// The session tail after the five records, 87,420 bytes.
+// The game option words, numbered as the missions number them: 0-16 lie
+// in the session tail's option array, 17 and 18 in two tail words of their
+// own (`GameSession::gameOption` reaches all of them). The start of a game
+// sets them, mission actions and the developer panel change them; each is
+// named after what reads it.
+enum GameOptionWord : int32_t {
+    GAME_OPTION_VEGETATION_FIRST = 0,   // read by the vegetation update
+    GAME_OPTION_LAVA_BEETLE_RATE = 1,   // 0-2: spawn points reset to 8,000, 4,000 or 2,000 ticks
+    GAME_OPTION_CREATURE_SPAWNING = 2,  // read by the creature update
+    GAME_OPTION_VEGETATION_SECOND = 3,  // read by the vegetation update
+    GAME_OPTION_RODENTS_TARGETABLE = 4, // read by the defence target searches
+    GAME_OPTION_METEOR_SHOWERS = 5,     // days between meteor showers, 0 none
+    GAME_OPTION_DEVELOPER = 6,          // only the developer panel sets it
+    GAME_OPTION_LATE_PLAYERS = 7,       // players 3 and 4 age, behave and decide
+    GAME_OPTION_STRUCTURE_SIGHT = 8,    // read by the structures' sight
+    GAME_OPTION_HIVE_PLAYER = 9,        // player 2's computer player decides
+    GAME_OPTION_CLICKS_IGNORED = 10,    // the interface ignores clicks on structures and peeps
+    GAME_OPTION_FOLLOW_HOSTS = 11,      // the view follows the hosts
+    GAME_OPTION_PLAYER0_ATTACKS_PLAYER3 = 12,  // read by the target searches
+    GAME_OPTION_PLAYER1_ATTACKS_PLAYER3 = 13,  // read by the target searches
+    GAME_OPTION_UNREAD = 14,            // set by missions, read by nothing
+    GAME_OPTION_VEGETATION_THIRD = 15,  // read by the vegetation update
+    GAME_OPTION_AVAILABILITY = 16,      // build availability settings of 2 allow their items
+    GAME_OPTION_VEGETATION_FOURTH = 17, // read by the vegetation update and the event evaluator
+    GAME_OPTION_COLONIST_NEEDS = 18,    // read by the colonist needs pass
+};
+constexpr int32_t GAME_OPTION_ARRAY_WORDS = 17;
+constexpr int32_t GAME_OPTION_WORDS = 19;
+
+// The session tail after the five records, 87,420 bytes; stored and sent
+// whole like the records.
 struct SessionTail {
-    // Bytes 0-155 lie outside the checksummed part; word 1 is cleared at
-    // the start of a game.
-    uint32_t unchecked[39];
+    // Bytes 0-155 lie outside the checksummed part.
+    uint32_t reserved0;
+    uint32_t gameStartClearedA;  // cleared at the start of a game
+    uint32_t reserved8[37];
     uint8_t reserved156[8];
     int32_t hour;  // 0-23
     int32_t day;
     uint32_t reserved172;
-    uint32_t dayChanged;
-    uint32_t hourChanged;
+    uint32_t dayChanged;   // 1 during the tick in which the day advanced
+    uint32_t hourChanged;  // 1 during the tick in which the hour advanced
     // The path finder's relabel throttle: the calls left to the next
     // relabel that may be served.
     int32_t zoneRelabelCountdown;
-    uint32_t sessionTicks;
-    uint32_t word192;
-    uint32_t vegetationUpkeep196;
-    uint32_t word200;  // 5 at the start of a game
-    uint32_t vegetationUpkeep204;
+    uint32_t sessionTicks;  // every call of the scheduler
+    uint32_t gameStartClearedB;  // cleared at the start of a game
+    uint32_t vegetationUpkeepA;
+    uint32_t gameStartFive;  // 5 at the start of a game
+    uint32_t vegetationUpkeepB;
+    // 1 during the ticks at cycle steps 1, 51, 101 and 151 and after the
+    // events are re-armed: the event evaluator's per-tick pass runs only then.
     uint32_t missionArmed;
     uint32_t networkGameWord;
     uint32_t reserved216;
     uint32_t playerSlotMap[6];  // the network slot playing player n; 9 nobody
     uint8_t reserved244[3016];
-    uint32_t word3260;
-    uint8_t reserved3264[24];
+    uint32_t gameStartClearedC;  // cleared at the start of a game
+    uint8_t reserved3264[20];
+    uint32_t gameStartClearedD;  // cleared at the start of a game
     uint8_t tradeList[35][2];  // (buyable, sellable) goods kinds
     int16_t tradeListCount;
     uint32_t ticksInQuarter;
     uint32_t ticksInHour;
     uint32_t ticksInDay;
-    uint32_t upkeepWords3372[4];
+    uint32_t mapAndFlyUpkeep[4];
     uint8_t reserved3388[288];
     // The hourly histories: the ring index the next sample goes to, and
     // the samples held (statistics 1-3 of the report graphs).
@@ -373,10 +515,10 @@ struct SessionTail {
     uint16_t reserved39734;
     int32_t goodsTraded[PLAYER_RECORDS][35];
     RobotOrder robotOrders[PLAYER_RECORDS][ROBOT_ORDER_SLOTS];
-    uint8_t missionValues48436[1000];
+    uint8_t missionAndInterfaceValues[1000];
     int16_t arrivalListB[PLAYER_RECORDS][40];
     int16_t arrivalListA[PLAYER_RECORDS][40];
-    uint32_t gameOptionWords[17];
+    uint32_t gameOptionWords[GAME_OPTION_ARRAY_WORDS];
     // The two reserves' rings, one sample every tenth tick per player, each
     // with its cursor.
     int32_t powerHistory[PLAYER_RECORDS][RESERVE_RING_SAMPLES];
@@ -392,71 +534,125 @@ struct SessionTail {
     int32_t producedHistoryIndex;
     int32_t producedHistoryCount;
     uint8_t reserved86992[80];
-    uint32_t interfaceValues87072[8];
-    uint32_t word87104;
+    uint32_t mapAndInterfaceValues[8];
+    uint32_t gameOptionWord17;
     LedgerRow moneyLedger[8];
-    uint32_t word87236;
+    uint32_t gameOptionWord18;
+    // Raised together by the flying aliens near player 1's base while a tick
+    // runs; the military warnings read the previous-tick copies.
     uint32_t tickTallyPair[2];
     uint32_t previousTickTallyPair[2];
-    uint32_t upkeepValues87256[23];
+    uint32_t vegetationAndPeepUpkeep[18];
+    int32_t colonistBehaviourWords[PLAYER_RECORDS];  // per player, kept by the colonist behaviour
+    // 1 when the player's last wage payment was made in full.
     int32_t wagesPaid[PLAYER_RECORDS];
-    uint32_t upkeepValues87368[8];
-    int32_t countdowns87400[PLAYER_RECORDS];
+    uint32_t moreUpkeepValues[8];
+    int32_t playerCountdowns[PLAYER_RECORDS];  // lowered every tick while above 0
 };
 
 constexpr size_t SESSION_TAIL_BYTES = 87420;
 constexpr int16_t SESSION_TAIL_BLOCK_ID = 3042;
+// The part of the tail that the state checksums cover.
+constexpr size_t SESSION_TAIL_CHECKED_FROM = 156;
 static_assert(sizeof(SessionTail) == SESSION_TAIL_BYTES);
+static_assert(offsetof(SessionTail, gameStartClearedA) == 4);
+static_assert(offsetof(SessionTail, reserved156) == SESSION_TAIL_CHECKED_FROM);
 static_assert(offsetof(SessionTail, hour) == 164);
 static_assert(offsetof(SessionTail, day) == 168);
+static_assert(offsetof(SessionTail, dayChanged) == 176);
+static_assert(offsetof(SessionTail, hourChanged) == 180);
 static_assert(offsetof(SessionTail, zoneRelabelCountdown) == 184);
+static_assert(offsetof(SessionTail, sessionTicks) == 188);
+static_assert(offsetof(SessionTail, gameStartClearedB) == 192);
+static_assert(offsetof(SessionTail, vegetationUpkeepA) == 196);
+static_assert(offsetof(SessionTail, gameStartFive) == 200);
+static_assert(offsetof(SessionTail, vegetationUpkeepB) == 204);
 static_assert(offsetof(SessionTail, missionArmed) == 208);
+static_assert(offsetof(SessionTail, networkGameWord) == 212);
 static_assert(offsetof(SessionTail, playerSlotMap) == 220);
+static_assert(offsetof(SessionTail, gameStartClearedC) == 3260);
+static_assert(offsetof(SessionTail, gameStartClearedD) == 3284);
 static_assert(offsetof(SessionTail, tradeList) == 3288);
+static_assert(offsetof(SessionTail, tradeListCount) == 3358);
 static_assert(offsetof(SessionTail, ticksInQuarter) == 3360);
+static_assert(offsetof(SessionTail, ticksInHour) == 3364);
+static_assert(offsetof(SessionTail, ticksInDay) == 3368);
+static_assert(offsetof(SessionTail, mapAndFlyUpkeep) == 3372);
 static_assert(offsetof(SessionTail, historyIndex) == 3676);
+static_assert(offsetof(SessionTail, historyCount) == 3680);
 static_assert(offsetof(SessionTail, creditsHistory) == 3684);
 static_assert(offsetof(SessionTail, moodHistory) == 18104);
 static_assert(offsetof(SessionTail, killsHistory) == 25314);
 static_assert(offsetof(SessionTail, producedHistory) == 32524);
 static_assert(offsetof(SessionTail, goodsTraded) == 39736);
 static_assert(offsetof(SessionTail, robotOrders) == 40436);
+static_assert(offsetof(SessionTail, missionAndInterfaceValues) == 48436);
 static_assert(offsetof(SessionTail, arrivalListB) == 49436);
+static_assert(offsetof(SessionTail, arrivalListA) == 49836);
 static_assert(offsetof(SessionTail, gameOptionWords) == 50236);
 static_assert(offsetof(SessionTail, powerHistory) == 50304);
+static_assert(offsetof(SessionTail, powerHistoryIndex) == 51304);
 static_assert(offsetof(SessionTail, airHistory) == 51308);
+static_assert(offsetof(SessionTail, airHistoryIndex) == 52308);
 static_assert(offsetof(SessionTail, powerFlags) == 52312);
+static_assert(offsetof(SessionTail, producedTotals) == 52328);
 static_assert(offsetof(SessionTail, producedByKind) == 52376);
 static_assert(offsetof(SessionTail, producedHistoryIndex) == 86984);
+static_assert(offsetof(SessionTail, producedHistoryCount) == 86988);
+static_assert(offsetof(SessionTail, mapAndInterfaceValues) == 87072);
+static_assert(offsetof(SessionTail, gameOptionWord17) == 87104);
 static_assert(offsetof(SessionTail, moneyLedger) == 87108);
+static_assert(offsetof(SessionTail, gameOptionWord18) == 87236);
+static_assert(offsetof(SessionTail, tickTallyPair) == 87240);
+static_assert(offsetof(SessionTail, previousTickTallyPair) == 87248);
+static_assert(offsetof(SessionTail, vegetationAndPeepUpkeep) == 87256);
+static_assert(offsetof(SessionTail, colonistBehaviourWords) == 87328);
 static_assert(offsetof(SessionTail, wagesPaid) == 87348);
-static_assert(offsetof(SessionTail, countdowns87400) == 87400);
+static_assert(offsetof(SessionTail, moreUpkeepValues) == 87368);
+static_assert(offsetof(SessionTail, playerCountdowns) == 87400);
+
+// The advisor's trend talk at the bridge for the local player: ticks each
+// reserve station has worked (held at their maximum) and whether the first
+// power warning was said. Presentation only: no record depends on them and
+// nothing saves them.
+struct AdvisorTrendWords {
+    int16_t powerTrendTicks = 0;
+    int16_t airTrendTicks = 0;
+    int16_t powerWarningSpoken = 0;
+};
 
 class GameSession {
 public:
+    // ---- The session's image (blocks 3041-3043), then its unsaved counts.
     PlayerRecord players[PLAYER_RECORDS];
     SessionTail tail;
     // The step of the 200-tick cycle, 0-199.
     int32_t cycleStep;
     // Not saved: the last ageing pass's open requests of priority 0, and
-    // whether a collection found no warehouse with room.
+    // whether a collection found no warehouse with room; 0 after a load.
     int32_t zeroPriorityCount[PLAYER_RECORDS];
     int32_t noRoomFlag[PLAYER_RECORDS];
 
-    // Live xeroxian wasps, counted afresh by every fly pass.
+    // ---- Words of the running game outside the image. Those a later tick
+    // reads are saved field by field in the session's words (block 3210,
+    // session_save_blocks.cpp); the others say why no file carries them.
+
+    // Live xeroxian wasps, counted afresh by every fly pass; the plants read
+    // the last pass's count.
     int32_t liveWaspCount;
     // The difficulty in force (0-2), which the briefing sets when a mission
-    // starts: how often a wasp plants a veronica where it lands.
+    // starts: how often a wasp plants a veronica where it lands. A mission
+    // word: the missions save it.
     int32_t difficulty = 1;
     // Raised by every refog of the fog maps (fog put back to unseen), so that
     // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
-    // 1-299 while the ground shakes, else 0; the world draw shakes the view
-    // by it (its saved home comes with the quakes).
+    // 1-299 while the ground shakes, else 0; only the world draw reads it
+    // (it shakes the view), so no file carries it.
     int32_t quakeCounter;
     // The vegetation counters of the running game: zeroed by the vegetation
-    // pass at the start of every tick and counted by the kind updates, so
-    // no file carries them.
+    // pass at the start of every tick and counted by the kind updates before
+    // anything reads them, so no file carries them.
     struct VegetationCounters {
         uint32_t deposits;
         uint32_t iron;
@@ -469,15 +665,18 @@ public:
         uint32_t veronicas;
     } vegetationCounters;
     // The running game's fog-of-war switch: while it is on, light plants
-    // and wrecks reveal the fog around them. TODO: the game option that
-    // sets it and its saved place come with the world tick.
+    // and wrecks reveal the fog around them.
     int32_t fogOfWar = 1;
 
-    // Game option word 7 of the tail: while 0 the structures of players 3
-    // and 4 do not age, time out or behave.
-    bool latePlayersActive() const { return tail.gameOptionWords[7] != 0; }
+    // A game option word 0-18 wherever the tail keeps it; null for any
+    // other number.
+    uint32_t* gameOption(int32_t word);
+    uint32_t gameOptionValue(int32_t word) const;
+    // While the late players' option is 0 the structures of players 3 and 4
+    // do not age, time out or behave.
+    bool latePlayersActive() const { return tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] != 0; }
 
-    // Mission words the colonists' needs read; not in the stored records.
+    // Mission words the colonists' needs read; the missions save them.
     // The difficulty flag shortens the rest after a need is met (4,000 ticks
     // for 6,000) and lets a breakdown build up; the hold flag stops
     // breakdowns; the low-start flag gives new colonists low needs.
@@ -485,15 +684,16 @@ public:
     uint32_t breakdownHoldFlag;
     uint32_t lowStartFlag;
     // Each player's spending level, taken as 0 while its switch is off:
-    // colonists whose spending class lies below it spend faster. Not in the
-    // stored records.
+    // colonists whose spending class lies below it spend faster.
     int32_t spendingLevel[PLAYER_RECORDS];
     uint32_t spendingSwitch[PLAYER_RECORDS];
 
-    // The people passes' per-player tallies (players 0-4), rebuilt every
-    // tick and kept in no stored record. The peep pass resets them; the
-    // behaviours count into the creature, android and tourist ones.
-    int32_t airConsumers[PLAYER_RECORDS];  // breathing peeps
+    // The people passes' per-player tallies (players 0-4). The peep pass
+    // resets them at its start and the behaviours count into them during
+    // the pass, which alone reads the android, tourist, fribulan, harvester
+    // and orge counts: no file carries those. The colonists at the base are
+    // read by the next tick's building tick, and the creatures in the base
+    // by the next pass, so those two are saved.
     int16_t colonistsAtBase[PLAYER_RECORDS];
     uint32_t creaturesInBaseCount[PLAYER_RECORDS];  // creatures at the player's structures this tick
     uint32_t creaturesInBaseCountPrevious[PLAYER_RECORDS];
@@ -502,8 +702,6 @@ public:
     // The colonist behaviour's own per-player words: fribulans counted this
     // tick (the peep pass clears them), the game's fribulan switch and the
     // tourist ship's unloading, which holds tourists at their hotel.
-    // TODO: the switch and the unloading word come with the world tick and
-    // the tourist port, and take their saved places there.
     int32_t fribulanCount[PLAYER_RECORDS];
     // The fribulan harvesters and orges counted this tick (the peep pass
     // clears them): each takes its rank among its owner's from them.
@@ -511,10 +709,11 @@ public:
     uint16_t orgeCount[PLAYER_RECORDS];
     int32_t fribulansActive = 1;
     int16_t touristShipBusy[PLAYER_RECORDS];
-    // Words the colonists' uses and the fribulans' roaming read. TODO: the
-    // game's meal setting, the advisor's bridge and litter warning words, the
-    // best golf strokes, the harvester death tile and the attack order take
-    // their saved places with the world tick and the computer players.
+    // Words the colonists' uses and the fribulans' roaming read: the pay
+    // and cash point, the game's meal setting, the advisor's bridge and
+    // litter warning words (presentation: saved so that a loaded game does
+    // not repeat them), the best golf strokes, the harvester death tile and
+    // the attack order.
     int32_t payLevel[PLAYER_RECORDS];
     uint32_t cashSwitch[PLAYER_RECORDS];  // while 0 there is no pay and no cash point
     int32_t mealSetting = 1;  // 0: 6,000 ticks of meal rest after a full meal, else 4,000
@@ -529,42 +728,83 @@ public:
     int32_t lastHarvesterDeathX[PLAYER_RECORDS];
     int32_t lastHarvesterDeathY[PLAYER_RECORDS];
     uint32_t attackOrder[PLAYER_RECORDS];
-    // Takes the amount from the player's credits, booked in the money-flow
-    // category; 0 and nothing spent when the credits are short.
-    int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
     // The goods units the fribulan cargo ship lifted, per player and goods
-    // kind. TODO: its place in the stored session comes with the world
-    // tick's statistics; until then no file carries it.
+    // kind.
     uint32_t shippedGoods[PLAYER_RECORDS][35];
-    // Credits earned or spent in a money-flow category.
-    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
-    // Creatures near player 1's base: two counters raised together; the
-    // military warnings read the first.
-    uint32_t creaturesNearBaseCount;
-    uint32_t creaturesNearBaseTally;
-    // Mission settings the people read: the lava beetles' rate (0, 1 or 2)
-    // and the silicon-depleted notice.
-    int32_t lavaBeetleRate;
+    // Mission settings the people read: the silicon-depleted notice. The
+    // missions save it.
     uint32_t siliconNoticeFlag;
     // The disease rodents pass on to the colonists of their cell, 0 none.
     // TODO: the mission event action that sets it and its saved place come
-    // with the world tick's missions.
+    // with the missions.
     int16_t rodentDiseaseValue = 0;
     // Whether the social icons offer outings; set by the mission start.
     uint32_t outingsEnabled;
     // Per player: the ticks its defence guns stood without a usable weapon
     // cell (one a gun a tick; the computer player reads and clears it), and
     // the hostile units near its base, which the weapon cells' refill
-    // requests read. TODO: their saved places in the player records, and the
-    // count of hostile units kept by the world tick's survey of the bases.
+    // requests read. TODO: the count of hostile units kept by a survey of
+    // the bases (the computer players issue).
     int32_t unsuppliedDefenceTicks[PLAYER_RECORDS] = {};
     int32_t hostileUnitsNearBase[PLAYER_RECORDS] = {};
+    // Per player: colonists still expected at the shuttle pad.
+    int16_t colonistsToArrive[PLAYER_RECORDS] = {};
+    AdvisorTrendWords advisorTrends;
 
+    // ---- Money and goods (game_session.cpp).
+    // Credits added or taken without a floor, held in the i32 range.
+    void addCredits(int32_t player, int32_t amount);
+    // Credits earned in a money-flow category, booked as its income.
+    void addCredits(int32_t player, int32_t amount, int32_t flowCategory);
+    void spendCredits(int32_t player, int32_t amount);
+    // Takes the amount from the player's credits, booked as an expense of
+    // the money-flow category; 0 and nothing spent when the credits are short.
+    int32_t spendCredits(int32_t player, int32_t amount, int32_t flowCategory);
+    // 1 when the player can pay `count` structures of the build item in
+    // credits and gas; always in the map editor (state 12). The third
+    // argument is not looked at.
+    int32_t canAffordStructures(int32_t item, int32_t player, int32_t ignored, int32_t count);
+    // Takes the credits and gas of `count` structures of the build item
+    // from the player, the credits booked as ledger category 2; nothing in
+    // the map editor. The caller has checked that the player can pay.
+    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+    // Bought goods brought home: each unit into a warehouse with room, a
+    // unit that finds none refunded at the buy price.
+    void deliverBoughtGoods(int32_t player, int32_t goodsKind, int32_t count);
+    // Books an amount in player 1's money ledger: column 1 an expense, any
+    // other an income (session_statistics.cpp).
+    void recordMoneyFlow(int32_t player, int32_t category, int32_t column, int32_t amount);
+
+    // ---- The world tick and its clock (world_tick.cpp).
+    // One tick of the world in the fixed order every machine runs.
     void worldTick();
+    // One step of the 200-tick scheduler and the clock.
+    void runCycleScheduler();
+    void advanceClock(int32_t isCycleStart, int32_t step);
+    // The day, at hour 0, with both changed flags clear.
+    void setDay(int32_t day);
+    // The four per-player countdowns of the tail and the per-tick fields of
+    // records 1-4, before the simulation upkeep of every tick.
+    void clearTickCounters();
+    // One main-cursor draw per player every 1,200 ticks: the periodic pick.
+    void redrawPeriodicPicks();
     // The last step of every in-game tick: each word of the tick tally pair
     // (aliens near player 1's base) goes to its previous-tick copy and
     // starts again from 0.
     void rollTickTallies();
+    // Every fourth hour, the wages of each player a person plays (payday.cpp).
+    void payWages();
+    // The scheduler's step 95: nothing to recheck in this edition.
+    void recheckState() {}
+
+    // ---- Services of the statistics and work requests the tick runs.
+    void sortAllDroidRequests(int32_t ageing);
+    void sortAllRepairRequests();
+    void recordHourlyHistory();
+    void runTouristVisits();
+    // The player's structures rated 0-10.
+    int32_t evaluatePlayerStructures(int32_t player);
+
     // A hostile unit destroyed by one of the player's units: the player's
     // kills and the current hour's sample of them.
     void recordKill(int32_t player);
@@ -577,11 +817,13 @@ public:
     // addDroidRequest, then sortDroidRequests with mode 0.
     int32_t postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority, int32_t step,
                              int32_t flag);
+    // Empty hooks kept for their callers.
     void onLocalPlayerChanged(int32_t oldSlot, int32_t newSlot);
+    void onPlayerLeft(int32_t slot);
     // Clears the 87,420-byte session tail (block 3042) before a load.
     void clearSavedTail();
-    // Gives the 20-byte word group of block 3072 its start values from the
-    // copy kept beside it, before a load.
+    // Gives the word group of block 3072 its start values from the copy kept
+    // beside it, before a load.
     void restoreWordGroupStartValues();
     // The local player's developer values in the rectangle (x, y, w, h).
     void drawDebugOverlay(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -624,35 +866,76 @@ public:
     // Frees the order and clears robotOrderPending of the structure that
     // placed it, while that structure still has the order's serial.
     void removeRobotOrder(int32_t owner, int32_t order);
+    // The robotics plant no longer works the order it had taken, so that
+    // another plant may take it.
+    void releaseRobotOrder(int32_t player, int32_t plant);
+    // The settlement survey of a player: whether a new one may start (the
+    // last finished, or none ever started), and its start.
+    int32_t canStartSurvey(int32_t player) const;
+    void startSurvey(int32_t player);
     // One produced unit of a goods kind for the player: the index of the
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);
 
-    // The resets of a new world, in the order the world reset calls them
-    // (session_resets.cpp); resetForNewMap also at every map start.
+    // ---- Clearing (session_resets.cpp). The resets of a new world, in the
+    // order the world reset calls them; resetForNewMap also at every map
+    // start.
+    // The tail, then the five records, become zeros.
     void clearAll();
+    // Records 1-4 and the tail become zeros.
+    void clearPlayersAndTail();
+    // The start values of a new game for players 1-4.
     void resetPlayersForNewGame();
+    // The 100-byte notes block of records 1-4.
     void clearPlayerNotes();
-    void resetForNewMap();
+    // The display toggle of records 1-4.
+    void clearPlayerFlag();
+    // Slot map 0-5; outside a network game nobody plays players 2-5.
+    void resetPlayerSlotMap();
+    // The player-slot map (unless a network session is open) and, unless a
+    // saved game goes on with the cycle it carries, the cycle step 0.
+    void resetForNewMap(bool keepCycleStep = false);
     void initPlayerGoodsPrices();
     void resetDroidRequests();
     void resetRepairRequests();
     // Brings the session data of an older file up to date.
     void upgradeSavedData(int32_t loadedVersion, int32_t formatVersion);
-    // Takes the credits and gas of `count` structures of the build item
-    // from the player; the caller has checked that the player can pay.
-    void chargeBuildCost(int32_t player, int32_t item, int32_t count);
+
+    // ---- Loading (session_save_blocks.cpp). Repairs what a file or the
+    // peer may have put out of range in the records and the tail, each
+    // repair reported once on standard error; the number of values repaired.
+    int32_t checkAfterLoad();
 
     void reset();
 };
 
+// The session's image: the records, the tail and the cycle step are saved
+// (blocks 3041-3043); the zero-priority counts and no-room flags after them
+// are not and read 0 after a load.
 constexpr size_t GAME_SESSION_SAVED_BYTES = 397204;
+constexpr size_t GAME_SESSION_IMAGE_BYTES = 397244;
+constexpr int16_t PLAYER_RECORDS_BLOCK_ID = 3041;
+constexpr int16_t CYCLE_STEP_BLOCK_ID = 3043;
+static_assert(offsetof(GameSession, players) == 0);
+static_assert(offsetof(GameSession, tail) == PLAYER_RECORDS * PLAYER_RECORD_BYTES);
 static_assert(offsetof(GameSession, tail) == 309780);
 static_assert(offsetof(GameSession, cycleStep) == 397200);
-static_assert(offsetof(GameSession, zeroPriorityCount) == 397204);
+static_assert(offsetof(GameSession, zeroPriorityCount) == GAME_SESSION_SAVED_BYTES);
 static_assert(offsetof(GameSession, noRoomFlag) == 397224);
+static_assert(offsetof(GameSession, noRoomFlag) + sizeof(GameSession::noRoomFlag) == GAME_SESSION_IMAGE_BYTES);
+
+// The clock: one game hour is one 200-tick cycle, a day 24 hours, a quarter
+// 50 ticks.
+constexpr int32_t CYCLE_STEPS = 200;
+constexpr int32_t HOURS_PER_DAY = 24;
+constexpr int32_t QUARTER_TICKS = 50;
 
 extern GameSession gGameSession;
+
+// The payday writes the net it paid into `floatValue` of the bridges of the
+// player: the floating number a bridge makes of it is a fly of the shared
+// pool, so every machine writes it for every paying player.
+void notePaydayOnBridges(int32_t player, int32_t net);
 
 // The computer players.
 class SkirmishPlayers {
@@ -673,6 +956,8 @@ public:
     int32_t pickListedStructure(int32_t player);
     // The player's war value falls by 1 while above 0.
     void coolDownWar(int32_t player);
+    // Every in-game tick: the turns of the computer players.
+    void update();
     // Where a harvester of the peep slot puts its load down: the slot of a
     // free tile at level 4 of its owner's base-distance map nearest the
     // centre of its home structure; 0 when the home is gone.

@@ -60,6 +60,27 @@ void MissionManager::queuePopup(int32_t presenter, int32_t popupId) {
     pendingPopupPresenter = presenter;
 }
 
+void MissionManager::evaluateEvents(int32_t) {
+    // TODO: the live mission's events, conditions and actions (the missions
+    // issue).
+}
+
+void MissionManager::updateDrops() {
+    // TODO: the falling drops (the drops and day hooks issue).
+}
+
+void MissionManager::runDayHookCountdown() {
+    // TODO: the day hooks' countdown (the drops and day hooks issue).
+}
+
+void MissionManager::scheduleDayHook(int32_t) {
+    // TODO: the day hook's countdown started (the drops and day hooks issue).
+}
+
+void ObjectiveBar::layout() {
+    // TODO: the icons from the objective slots (the objectives issue).
+}
+
 void ObjectiveBar::draw(int32_t, int32_t) {
     // TODO: objective icons.
 }
@@ -68,6 +89,14 @@ bool ObjectiveBar::isMouseOverIcon() {
     // TODO: the objective icons and their boxes, which the bar's draw
     // measures against the mouse.
     return mouseOverIcon != 0;
+}
+
+void TutorialController::update() {
+    // TODO: the tutorial script's step (the tutorial issue).
+}
+
+void TutorialController::updateButtonFlags() {
+    // TODO: the main bar's buttons the script allows (the tutorial issue).
 }
 
 void TutorialController::drawPointerArrow() {

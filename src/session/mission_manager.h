@@ -77,8 +77,32 @@ public:
     ScenarioDeadline scenarioDeadline;
     // Chooses the deadline strip's caption: 0 or less, 1, 2 and more.
     int32_t deadlineCaptionMode = 0;
-    // The mission's number within its campaign, from 0.
+    // The mission's number within its campaign, from 0: the current
+    // campaign mission's index.
     int32_t missionNumber = 0;
+    // The training places the mission has left for the training dialog.
+    // TODO: set by the mission start and saved with the mission's words
+    // (the missions issue, block 3211).
+    int32_t trainingPlacesLeft = 0;
+    // The current mission's periodic grant, paid with the wages (a signed
+    // 16-bit mission word, block 4018), and the one-shot flag of the first
+    // mission's hour test. TODO: their saved places with the mission's
+    // words (the missions issue).
+    int16_t periodicGrant = 0;
+    uint16_t firstMissionOneShot = 0;
+    // Mission switches: players 3 and 4 receive colonists only while the
+    // first is set; transporters and monoliths work only while the second
+    // is; a power boost of 1 doubles the bridge's power refill. TODO: set by
+    // the mission start and its event actions and saved with the mission's
+    // words (block 3211, the missions issue).
+    uint32_t computerPlayersSwitch = 0;
+    uint32_t artefactSwitch = 0;
+    uint32_t powerBoost = 0;
+    // The relationship preset mode the arrivals seed with, and whether the
+    // preset was cleared. TODO: saved with the carry-over's player value
+    // (block 4017, the objectives issue).
+    int32_t relationshipPresetMode = 0;
+    uint32_t relationshipPresetCleared = 0;
     char scenarioName[SCENARIO_NAME_BYTES] = {};
     uint16_t eventWords[MISSION_EVENT_WORDS] = {};
     // The running mission's reserve setting: at 0 the settlement draws its
@@ -128,6 +152,13 @@ public:
     int32_t isStructureAllowed(int32_t item) const;
     // A new mission's two default events.
     void setDefaultEvents();
+    // The world tick's mission steps: the event evaluator (mode 0 every
+    // tick), the falling drops, the day hooks' countdown, and the day hook
+    // the scheduler starts on a day change.
+    void evaluateEvents(int32_t mode);
+    void updateDrops();
+    void runDayHookCountdown();
+    void scheduleDayHook(int32_t hook);
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.
@@ -148,6 +179,8 @@ public:
     int32_t mouseOverIcon = 0;
 
     void draw(int32_t x, int32_t y);
+    // Every in-game tick: the icons laid out from the objective slots.
+    void layout();
     // Whether the mouse is over one of the shown objective icons; the world
     // draw then lets nothing on the map be picked.
     bool isMouseOverIcon();
@@ -161,12 +194,15 @@ public:
     // tutorial runs with this at 0 the colonists say only a few lines.
     int32_t voiceLinesUnrestricted = 0;
     // The step of the tutorial script the player has reached; bikes give
-    // no rides before step 47. TODO: advanced by the tutorial controller.
+    // no rides before step 47. Saved with the session's words (block 3210).
+    // TODO: advanced by the tutorial controller.
     int32_t step = 0;
     // While the tutorial runs with this set, the oxygen plants work as if
-    // manned.
+    // manned; with the forced-station word a bridge station counts as
+    // manned. Both are saved with the session's words (block 3210).
     // TODO: raised and lowered by the tutorial script's steps.
     int32_t oxygenFlag = 0;
+    uint32_t forcedStation = 0;
     // The two tiles the tutorial points at (slots; among the tiles marked
     // with TileFlag2 0x1000000), the colour of each marker and the string
     // of section 229 shown over it (0 none).
@@ -175,6 +211,14 @@ public:
     int32_t highlightLabels[2] = {};
 
     void drawPointerArrow();
+    // Every in-game tick: the script's step.
+    void update();
+    // The world changes of the script's step in a phase (0 enter, 1 test,
+    // 2 leave, 3 stop) for the player: only through CHORE_TUTORIAL_STEP.
+    void applyWorldChanges(int32_t step, int32_t phase, int32_t player);
+    // The main bar's buttons the script allows, from the first mission's
+    // hour test.
+    void updateButtonFlags();
 };
 
 extern TutorialController gTutorialController;

@@ -25,3 +25,14 @@ int32_t GameSession::assignRepairJob(int32_t) {
     // requests). Until then no craft finds a job and stays at home.
     return 0;
 }
+
+void GameSession::sortAllDroidRequests(int32_t ageing) {
+    // TODO: stale requests marked before a stable sort with the slot as the
+    // last key (the work requests issue); the player's own sort stands in.
+    for (int32_t p = 1; p < PLAYER_RECORDS; ++p) sortDroidRequests(p, ageing);
+}
+
+void GameSession::sortAllRepairRequests() {
+    // TODO: every player's repair list sorted and its tallies taken (the
+    // work requests issue).
+}

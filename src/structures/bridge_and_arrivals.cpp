@@ -15,7 +15,7 @@
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
+#include "session/mission_manager.h"
 #include "structures/structure_part_access.h"
 #include "structures/structure_units.h"
 #include "world/map_grid.h"
@@ -107,7 +107,7 @@ void countUp(int16_t& ticks) {
 }
 
 void powerTrendTalk(StructureRecord& r) {
-    SettlementWords& w = gSettlementWords;
+    AdvisorTrendWords& w = gGameSession.advisorTrends;
     countUp(w.powerTrendTicks);
     const int32_t t = w.powerTrendTicks;
     if (t < 200 || t % 40 != 0) return;
@@ -141,7 +141,7 @@ void powerTrendTalk(StructureRecord& r) {
 }
 
 void airTrendTalk(StructureRecord& r, const PlayerRecord& p) {
-    SettlementWords& w = gSettlementWords;
+    AdvisorTrendWords& w = gGameSession.advisorTrends;
     countUp(w.airTrendTicks);
     const int32_t t = w.airTrendTicks;
     if (t < 200 || t % 40 != 0) return;
@@ -161,11 +161,11 @@ void airTrendTalk(StructureRecord& r, const PlayerRecord& p) {
 }
 
 void runPowerStation(StructureRecord& r, PlayerRecord& p, bool local) {
-    p.powerStationManned = tutorial() && gSettlementWords.tutorialForcedStation != 0 ? 1 : 0;
+    p.powerStationManned = tutorial() && gTutorialController.forcedStation != 0 ? 1 : 0;
     PeepRecord* w = stationWorker(r, r.workerIndex, r.workerSerial, 275, 276);
     if (w == nullptr || w->activity != 276) {
         parts::start(r, 9, p.powerReserve == 0 ? 2 : 0);
-        if (local) gSettlementWords.powerTrendTicks = 0;
+        if (local) gGameSession.advisorTrends.powerTrendTicks = 0;
         return;
     }
     parts::start(r, 9, 1);
@@ -181,7 +181,7 @@ void runPowerStation(StructureRecord& r, PlayerRecord& p, bool local) {
             const int32_t d = p.powerReserve >= POWER_QUARTER_RATE_FROM ? 4 : 1;
             const int64_t amount = 8LL * p.powerOutputTotal / d;
             int64_t reserve = p.powerReserve + amount;
-            if (gSettlementWords.powerBoost == 1) reserve += amount;
+            if (gMissionManager.powerBoost == 1) reserve += amount;
             // A refill below the cap may not carry the reserve past it.
             p.powerReserve = static_cast<int32_t>(std::clamp<int64_t>(reserve, 0, POWER_RESERVE_CAP));
         }
@@ -250,7 +250,7 @@ void runAirStation(StructureRecord& r, PlayerRecord& p, bool local) {
         parts::start(r, 10, p.airReserve <= 0 ? 2 : 0);
         // Left at the cap, the reserve falls back to once the nominal level.
         if (p.airReserve >= cap) p.airReserve = p.airNominal;
-        if (local) gSettlementWords.airTrendTicks = 0;
+        if (local) gGameSession.advisorTrends.airTrendTicks = 0;
         return;
     }
     parts::start(r, 10, 1);
@@ -276,7 +276,7 @@ void runAirStation(StructureRecord& r, PlayerRecord& p, bool local) {
 
 void StructureRecord::runColonistArrivals() {
     if (owner < 0 || owner >= PLAYER_RECORDS) return;
-    if ((owner == 3 || owner == 4) && gSettlementWords.computerPlayersSwitch == 0) return;
+    if ((owner == 3 || owner == 4) && gMissionManager.computerPlayersSwitch == 0) return;
     StructureManager& m = gStructureManager;
     int16_t* list = gGameSession.tail.arrivalListA[owner];
     dropUnknownHeads(list);
@@ -327,7 +327,7 @@ void StructureRecord::runColonistArrivals() {
     if (peep == 0) return closeShuttleDoors(pad);
 
     PlayerRecord& player = gGameSession.players[owner];
-    int16_t& toArrive = gSettlementWords.colonistsToArrive[owner];
+    int16_t& toArrive = gGameSession.colonistsToArrive[owner];
     --toArrive;
     PeepRecord& c = gPeepManager.peeps[peep];
     c.assignedStructure = 0;
@@ -340,8 +340,8 @@ void StructureRecord::runColonistArrivals() {
     gGameSession.addToRoster(owner, peep);
     gGameSession.refreshRosters();
     if (tutorial()) {
-        gSettlementWords.relationshipPresetCleared = 1;
-        gSettlementWords.relationshipPresetMode = 4;
+        gMissionManager.relationshipPresetCleared = 1;
+        gMissionManager.relationshipPresetMode = 4;
     }
     gPeepManager.seedRelationships(peep);
     gSpeechManager.queuePhraseAboutPeepWithArgs(224, 0, 0, peep);
@@ -411,8 +411,8 @@ int32_t StructureRecord::updateBridgeSite() {
     }
     gGameSession.players[owner0].alertMode = 0;
     if (owner0 == 3) {
-        gSettlementWords.baseStructure[3] = bridge;
-        gSettlementWords.baseStructureSerial[3] = m.records[bridge].serial;
+        gGameSession.players[3].homeStructure = bridge;
+        gGameSession.players[3].homeStructureSerial = m.records[bridge].serial;
     }
     return 1;
 }

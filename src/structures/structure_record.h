@@ -235,9 +235,14 @@ struct StructureRecord : WorldObject {
     uint8_t chickenSlots[4];  // 1294: chicken farmer bays
     // 1298: network structures: the supply reaches them.
     int16_t supplyReached;
-    // 1300: 1 once a golf ball it struck has come down. 1302-1319 are spare
-    // and saved as 0.
+    // 1300: 1 once a golf ball it struck has come down.
     uint16_t struck;
+    // 1302: the orders the structure-setting chore gives: the order state
+    // (2 once an order value is given), the order value and the setting
+    // word. 1310-1319 are spare and saved as 0.
+    uint16_t orderState;
+    int32_t orderValue;  // 1304
+    uint16_t settingWord;  // 1308
 
     // The saved image; the definition and sprite pointers are written as 0
     // and bound again after a load from the type. Nothing is checked on

@@ -1,7 +1,7 @@
 // The saved image of a structure record: 1,320 bytes, every field at the
 // offset written beside it in structure_record.h (the 32-bit layout, each
 // word on its own alignment). Pointers are written as 0, the world draw's
-// screen position and the spare bytes 1302-1319 as 0.
+// screen position and the spare bytes 1310-1319 as 0.
 #include <cassert>
 
 #include "platform/bytes.h"
@@ -214,7 +214,10 @@ void StructureRecord::writeTo(platform::ByteWriter& out) const {
     at(1298);
     out.i16(supplyReached);
     out.u16(struck);
-    out.zeros(STRUCTURE_SAVED_BYTES - 1302);
+    out.u16(orderState);
+    out.i32(orderValue);
+    out.u16(settingWord);
+    out.zeros(STRUCTURE_SAVED_BYTES - 1310);
     at(STRUCTURE_SAVED_BYTES);
 }
 
@@ -390,5 +393,8 @@ void StructureRecord::readFrom(platform::ByteReader& in) {
     in.bytes(chickenSlots, sizeof chickenSlots);
     supplyReached = in.i16();
     struck = in.u16();
-    in.skip(STRUCTURE_SAVED_BYTES - 1302);
+    orderState = in.u16();
+    orderValue = in.i32();
+    settingWord = in.u16();
+    in.skip(STRUCTURE_SAVED_BYTES - 1310);
 }

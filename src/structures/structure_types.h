@@ -199,6 +199,9 @@ public:
     int16_t amountPerTick = 0;
     int16_t blocksSight = 0;
     int16_t noComputedHeight = 0;
+    // While the tutorial runs a demolition leaves a structure of a type with
+    // this word alone. No tag sets it in this edition's definitions.
+    int16_t tutorialProtected = 0;
 
     StructureTypeDef() = default;
     // A copy of the default definition with the list's tags applied.

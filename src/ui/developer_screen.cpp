@@ -1,7 +1,9 @@
 #include "ui/developer_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "app/display.h"
 #include "app/game_mode.h"
@@ -55,10 +57,14 @@ void paint(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
     int32_t top = y < 0 ? 0 : y;
     int32_t right = x + w > gDisplay.modeWidth ? gDisplay.modeWidth : x + w;
     int32_t bottom = y + h > gDisplay.modeHeight ? gDisplay.modeHeight : y + h;
-    for (int32_t row = top; row < bottom; ++row) {
-        uint16_t* line = gDisplay.displayPixels + static_cast<size_t>(row) * static_cast<size_t>(gDisplay.modeWidth);
-        for (int32_t column = left; column < right; ++column) line[column] = colour;
-    }
+    if (right <= left || bottom <= top) return;
+    // The screen is painted whole every frame: the first row is filled and
+    // copied into the others, which costs a fraction of filling each.
+    const size_t width = static_cast<size_t>(gDisplay.modeWidth);
+    uint16_t* first = gDisplay.displayPixels + static_cast<size_t>(top) * width + left;
+    std::fill_n(first, right - left, colour);
+    for (int32_t row = top + 1; row < bottom; ++row)
+        std::memcpy(first + static_cast<size_t>(row - top) * width, first, static_cast<size_t>(right - left) * 2);
 }
 
 // Idle, hovered and pressed shades of a control.

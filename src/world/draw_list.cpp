@@ -301,10 +301,46 @@ void MapView::drawCallImmediate(int32_t row, int32_t layer, int32_t kind, uint32
     drawListEntry(e);
 }
 
+namespace {
+
+// A queued sprite's entry in the image tables and, once that is at hand,
+// its pixels, asked for a draw or two ahead: the tables' entries of the
+// sprites of a row lie far apart, a cache line each, and the draw would
+// wait for every one in turn. Asking changes nothing but when they arrive.
+void prefetchImage(const DrawListEntry& e, bool pixels) {
+    if (e.kind == DRAW_PEEP || e.kind == DRAW_ROBOT || e.kind == DRAW_FLY || e.kind == DRAW_GLOW ||
+        e.kind == DRAW_GLOW_B || e.kind == DRAW_LABEL)
+        return;
+    if (e.set < 1 || e.set >= SET_SLOT_COUNT || e.frame == 0) return;
+    const int32_t number = gImageTables.setFirstImage[e.set] + (e.frame < 0 ? -e.frame : e.frame) - 1;
+    if (number < 0 || number >= IMAGE_NUMBER_COUNT) return;
+    const ImageEntry& image = gImageTables.images[number];
+    if (pixels) {
+        if (image.data != nullptr) __builtin_prefetch(image.data);
+        return;
+    }
+    __builtin_prefetch(&image);
+    if (number < HEADER_NUMBER_COUNT) __builtin_prefetch(&gImageTables.headers[number]);
+}
+
+}  // namespace
+
 void MapView::flushDrawList() {
+    auto entryAfter = [this](int32_t i) {
+        const int32_t next = i > 0 && i < drawCount ? drawEntries[i].next : 0;
+        return next > i && next < drawCount ? next : 0;
+    };
     for (const DrawBucket& bucket : drawBuckets) {
         // Entries are appended in order, so a bucket's links only go forward.
+        int32_t ahead = entryAfter(bucket.head);
+        if (bucket.head > 0 && bucket.head < drawCount) prefetchImage(drawEntries[bucket.head], false);
+        if (ahead != 0) prefetchImage(drawEntries[ahead], false);
         for (int32_t i = bucket.head; i > 0 && i < drawCount;) {
+            if (ahead != 0) {
+                prefetchImage(drawEntries[ahead], true);
+                ahead = entryAfter(ahead);
+                if (ahead != 0) prefetchImage(drawEntries[ahead], false);
+            }
             const int32_t next = drawListEntry(drawEntries[i]);
             if (next <= i) break;
             i = next;

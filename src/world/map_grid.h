@@ -285,7 +285,10 @@ public:
     // Corridor pieces from (x0, y0) towards (x1, y1), the end tile left
     // out; an airlock on the way becomes a piece, and the first piece the
     // player cannot pay ends the line.
-    void buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // The command's two further words travel with it; the line keeps its
+    // own corridor piece.
+    void buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t valueA = 0,
+                           int32_t valueB = 0);
 
     // ---- Vegetation and ground items on the grid (vegetation_grid.cpp) --------------
     // A ground item of a kind over its square at (x, y): its index, 0 when
@@ -482,6 +485,11 @@ public:
     int32_t fitsMoveArea(int32_t structure, int32_t x, int32_t y);
     int32_t isFootprintClearOfUnits(int32_t structure);
     int32_t moveStructure(int32_t structure, int32_t x, int32_t y);
+    // What the move command asks before it moves: the structure is live, its
+    // type movable (it stands on a floor) and no unit stands on it; and it
+    // fits at (x, y) in its owner's move area.
+    int32_t canMoveStructure(int32_t structure);
+    int32_t fitsAtTile(int32_t structure, int32_t x, int32_t y);
 
     // The placement test (placement_test.cpp): 1 when the tile blocks a type
     // (-type: a placement spot of the type); the result fields of a site;

@@ -155,7 +155,7 @@ int32_t MapGrid::buildStructure(int32_t player, int32_t x, int32_t y, int32_t it
     return main;
 }
 
-void MapGrid::buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void MapGrid::buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t, int32_t) {
     if (tileSlot(x0, y0) < 0 || tileSlot(x1, y1) < 0) return;
     const int32_t steps = (x1 > x0 ? x1 - x0 : x0 - x1) + (y1 > y0 ? y1 - y0 : y0 - y1) + 1;
     int32_t x = x0;

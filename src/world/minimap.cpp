@@ -125,6 +125,125 @@ void putPixel(const MinimapSurface& t, int32_t x, int32_t y, uint16_t c) {
     t.pixels[static_cast<int64_t>(y) * t.pitch + x] = c;
 }
 
+// Whether eight list heads in a row are all empty.
+bool noListHeads(const uint16_t* heads) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, heads, 8);
+    std::memcpy(&b, heads + 4, 8);
+    return (a | b) == 0;
+}
+
+// Screen row of a table index at or past the row's first entry.
+int32_t screenRowOfIndex(int64_t index) {
+    const int64_t pair = index / SCREEN_ROW_PAIR;
+    return static_cast<int32_t>(2 * pair + (index - pair * SCREEN_ROW_PAIR >= EVEN_ROW_ENTRIES ? 1 : 0));
+}
+
+// The dots of the units on a panel. Panel row i shows screen row r =
+// firstRow + i (with row r + 1 at half density, which draws only rows
+// whose r * sy is even): its entries firstColumn - 2 .. firstColumn +
+// columnsShown - 1, counted on from the row's first table index, so that an
+// entry past a row's end is one of the next row's. Units are few and the
+// tiles the panel reaches many, so the band of screen rows the panel reaches
+// is scanned in memory order for a unit's list head, and each tile that has
+// a unit is dotted wherever a panel row reaches its table index.
+struct UnitDots {
+    MinimapSurface target;
+    int32_t x, y, clipRight, clipBottom, dotWidth, dotHeight, sx, sy, dens;
+    int32_t firstRow, firstColumn, rowsShown, columnsShown;
+
+    bool rowDrawn(int32_t r) const {
+        const int32_t i = r - firstRow;
+        if (i < 0 || i >= rowsShown || r < 0 || r >= SCREEN_ROWS) return false;
+        return dens != 2 || (r * sy) % 2 == 0;
+    }
+
+    void dot(int32_t r, int32_t c) const {
+        const int32_t py = y + ((r - firstRow) * sy) / dens;
+        const int32_t px = x + (c * sx) / dens;
+        for (int32_t dy = 0; dy < dotHeight; ++dy) {
+            const int32_t ty = py + dy;
+            if (ty < y || ty >= clipBottom) continue;
+            for (int32_t dx = 0; dx < dotWidth; ++dx) {
+                const int32_t tx = px + dx;
+                if (tx < x || tx >= clipRight) continue;
+                putPixel(target, tx, ty, DOT_COLOUR);
+            }
+        }
+    }
+
+    // Every panel row that reaches table index `index`: through its own
+    // screen row (`lead` 0) or, at half density, through the next (`lead` 1).
+    void dotIndex(int64_t index) const {
+        for (int32_t lead = 0; lead < (dens == 2 ? 2 : 1); ++lead) {
+            const int64_t last = index - firstColumn + 2;  // the row starts at or before it
+            if (last < 0) continue;
+            for (int32_t shown = screenRowOfIndex(last); shown >= 0; --shown) {
+                const int64_t c = index - screenRowStart(shown) - firstColumn;
+                if (c >= columnsShown) break;
+                const int32_t r = shown - lead;
+                if (c >= -2 && rowDrawn(r) && (lead == 0 || shown < SCREEN_ROWS)) dot(r, static_cast<int32_t>(c));
+            }
+        }
+    }
+
+    void draw(const int32_t* table, int32_t rotationTable) const {
+        // The table indices the panel rows reach.
+        int32_t rowFirst = -1;
+        int32_t rowLast = -1;
+        for (int32_t i = 0; i < rowsShown; ++i) {
+            if (!rowDrawn(firstRow + i)) continue;
+            if (rowFirst < 0) rowFirst = firstRow + i;
+            rowLast = firstRow + i;
+        }
+        if (rowFirst < 0 || columnsShown + 2 <= 0) return;
+        if (dens == 2 && rowLast + 1 < SCREEN_ROWS) ++rowLast;
+        const int64_t lowest = std::max<int64_t>(0, screenRowStart(rowFirst) + firstColumn - 2);
+        const int64_t highest =
+            std::min<int64_t>(MAP_TILE_COUNT - 1, screenRowStart(rowLast) + firstColumn + columnsShown - 1);
+        if (lowest > highest) return;
+        const int32_t bandLow = screenRowOfIndex(lowest);
+        const int32_t bandHigh = screenRowOfIndex(highest);
+        const MapGrid& g = gMapGrid;
+        const MapView& v = gMapView;
+        for (int32_t ty = 0; ty < MAP_ROWS; ++ty) {
+            // The unrotated tile (ux, uy) stands in screen row ux + uy - 249;
+            // each table turns that into a sum or difference of tx and ty.
+            int32_t from = 0;
+            int32_t to = 0;
+            switch (rotationTable) {
+            case 1: from = bandLow - 250 + ty; to = bandHigh - 250 + ty; break;
+            case 2: from = 749 - ty - bandHigh; to = 749 - ty - bandLow; break;
+            case 3: from = ty + 250 - bandHigh; to = ty + 250 - bandLow; break;
+            default: from = bandLow + 249 - ty; to = bandHigh + 249 - ty; break;
+            }
+            const MapRowRecord& row = v.rows[ty];
+            const int32_t width = v.rows[ty + 1].firstSlot - row.firstSlot;
+            from = std::max(from, row.firstX);
+            to = std::min(to, row.firstX + width - 1);
+            for (int32_t slot = row.slotOffset + from, end = row.slotOffset + to; slot <= end; ++slot) {
+                // Eight tiles at a time while their list heads are all empty.
+                while (slot + 8 <= end + 1 && noListHeads(g.peepCellHead + slot) && noListHeads(g.flyCellHead + slot))
+                    slot += 8;
+                if (slot > end) break;
+                if ((g.peepCellHead[slot] | g.flyCellHead[slot]) == 0 || !tileHasUnit(slot)) continue;
+                const int32_t tx = slot - row.slotOffset;
+                int32_t ux = tx;
+                int32_t uy = ty;
+                switch (rotationTable) {
+                case 1: ux = 499 - ty; uy = tx; break;
+                case 2: ux = 499 - tx; uy = 499 - ty; break;
+                case 3: ux = ty; uy = 499 - tx; break;
+                default: break;
+                }
+                const int32_t shown = ux + uy - 249;
+                const int64_t index = screenRowStart(shown) + ux - shown / 2;
+                if (index >= lowest && index <= highest && table[index] == slot) dotIndex(index);
+            }
+        }
+    }
+};
 }  // namespace
 
 void Minimap::reset() { *this = Minimap{}; }
@@ -362,47 +481,28 @@ void Minimap::drawPanel(const MinimapSurface& target, int32_t x, int32_t y, int3
         const int32_t inFirst = rowInside ? std::max(left, -shift) : right;
         const int32_t inEnd = rowInside ? std::min(right, PREVIEW_SIZE - shift) : right;
         const uint16_t* source = rowInside ? picture + py * PREVIEW_SIZE + shift : nullptr;
+        if (!blend) {
+            // Black, the picture's part of the row, black.
+            const int32_t from = std::min(std::max(inFirst, left), right);
+            const int32_t to = std::max(from, std::min(inEnd, right));
+            std::fill(out + left, out + from, uint16_t{0});
+            if (to > from) std::memcpy(out + from, source + from, static_cast<size_t>(to - from) * 2);
+            std::fill(out + to, out + right, uint16_t{0});
+            continue;
+        }
         for (int32_t tx = left; tx < right; ++tx) {
             const bool inside = tx >= inFirst && tx < inEnd;
             const uint16_t c = inside ? source[tx] : 0;
-            out[tx] = blend ? static_cast<uint16_t>(gBlendTable.at(BLEND_OPAQUE - level, c) +
-                                                    gBlendTable.at(level, out[tx]))
-                            : c;
+            out[tx] = static_cast<uint16_t>(gBlendTable.at(BLEND_OPAQUE - level, c) + gBlendTable.at(level, out[tx]));
         }
     }
 
     // The units, clipped to the panel and the target.
     const int32_t clipRight = std::min(x + w, target.width);
     const int32_t clipBottom = std::min(y + h, target.height);
-    const int32_t dotWidth = std::max(1, sx / dens);
-    const int32_t dotHeight = std::max(1, sy / dens);
-    const int32_t* table = view.screenSlots(gMapGrid.rotation);
-    auto unitAt = [&](int64_t index) {
-        return index >= 0 && index < MAP_TILE_COUNT && tileHasUnit(table[index]);
-    };
-    for (int32_t i = 0; i < rowsShown; ++i) {
-        const int32_t r = firstRow + i;
-        if (r < 0 || r >= SCREEN_ROWS) continue;
-        if (dens == 2 && (r * sy) % 2 != 0) continue;
-        const int64_t start = screenRowStart(r);
-        const int64_t next = screenRowStart(r + 1);
-        const int32_t py = y + (i * sy) / dens;
-        for (int32_t c = -2; c < columnsShown; ++c) {
-            const int64_t e = firstColumn + c;
-            const bool unit = unitAt(start + e) || (dens == 2 && r + 1 < SCREEN_ROWS && unitAt(next + e));
-            if (!unit) continue;
-            const int32_t px = x + (c * sx) / dens;
-            for (int32_t dy = 0; dy < dotHeight; ++dy) {
-                const int32_t ty = py + dy;
-                if (ty < y || ty >= clipBottom) continue;
-                for (int32_t dx = 0; dx < dotWidth; ++dx) {
-                    const int32_t tx = px + dx;
-                    if (tx < x || tx >= clipRight) continue;
-                    putPixel(target, tx, ty, DOT_COLOUR);
-                }
-            }
-        }
-    }
+    const UnitDots dots{target, x, y, clipRight, clipBottom, std::max(1, sx / dens), std::max(1, sy / dens), sx, sy,
+                        dens, firstRow, firstColumn, rowsShown, columnsShown};
+    dots.draw(view.screenSlots(gMapGrid.rotation), screenTableOfRotation(gMapGrid.rotation));
 
     blendLevel = 0;
     if ((flags & MINIMAP_VIEW_FRAME) != 0 && frameShown) {

@@ -231,3 +231,17 @@ int32_t MapGrid::moveStructure(int32_t structure, int32_t x, int32_t y) {
     gPathFinder.zonesDirty = 1;
     return 1;
 }
+
+int32_t MapGrid::canMoveStructure(int32_t structure) {
+    const StructureRecord* r = structureOf(structure);
+    const StructureTypeDef* d = r != nullptr && isLiveState(r->state) ? defOfRecord(*r) : nullptr;
+    if (d == nullptr || d->isInterior == 0) return 0;
+    return isFootprintClearOfUnits(structure);
+}
+
+int32_t MapGrid::fitsAtTile(int32_t structure, int32_t x, int32_t y) {
+    const StructureRecord* r = structureOf(structure);
+    if (r == nullptr || !isLiveState(r->state)) return 0;
+    buildMoveArea(r->owner, structure);
+    return fitsMoveArea(structure, x, y);
+}

@@ -38,6 +38,8 @@ constexpr int32_t ROW_PAIR = 501;
 constexpr int32_t EVEN_ROW_LENGTH = 250;
 constexpr int32_t ODD_ROW_LENGTH = 251;
 constexpr int32_t TILE_LIFT = 8;
+// How far ahead along its row the walk asks for a tile's words.
+constexpr int32_t PREFETCH_TILES = 4;
 // The pass that draws the terrain is the one whose height window holds it.
 constexpr int32_t GROUND_HEIGHT = 8;
 constexpr int32_t TOP_HEIGHT = 100000;
@@ -94,8 +96,9 @@ public:
 private:
     void setUp();
     void runPass(int32_t pass);
-    void drawTile(int32_t slot, int32_t c, int32_t r, bool inner);
-    void drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, int32_t d, int32_t& s);
+    void prefetchTile(int32_t slot, int32_t cell) const;
+    void drawTile(int32_t slot, int32_t r, bool inner);
+    void drawTerrain(int32_t slot, int32_t r, bool inner, int32_t d, int32_t& s);
     void queueParts(int32_t slot, int32_t r, int32_t s, int32_t structure);
     void queueVegetation(int32_t slot, int32_t r, int32_t s, int32_t veg);
     void queuePart(const AnimObject& part, int32_t slot, int32_t r, int32_t s, int32_t darkness, int32_t* x,
@@ -105,11 +108,15 @@ private:
     void findUnlistedPeeps();
     void showRelationshipOfPickedPeep();
     void drawRangeRings();
-    int32_t slotAt(int64_t index) const { return v_.screenSlotAt(rotation_, index); }
+    // MapView::screenSlotAt with the table of the frame's rotation.
+    int32_t slotAt(int64_t index) const {
+        return index < -SCREEN_TABLE_LEAD || index >= MAP_TILE_COUNT + SCREEN_TABLE_TAIL ? 0 : screenTable_[index];
+    }
 
     MapView& v_;
     MapGrid& g_;
     MapRotation rotation_ = MAP_ROTATION_0;
+    const int32_t* screenTable_ = nullptr;
     const uint8_t* fog_ = nullptr;
     int32_t pass_ = 0;
     int32_t heightLow_ = 0;
@@ -119,6 +126,8 @@ private:
     int32_t firstRow_ = 0;
     int32_t penX_ = 0;
     int32_t penY_ = 0;
+    // The tile cache's cell of the tile being drawn.
+    int32_t cell_ = -1;
     // Peeps a full cell left out of its list: drawn at their tile all the same.
     int16_t unlisted_[PEEP_SLOTS] = {};
     int32_t unlistedCount_ = 0;
@@ -139,6 +148,7 @@ void WorldWalker::setUp() {
     int32_t firstColumnX = 32 * hs + 70;
     if (gGameSession.quakeCounter != 0) firstColumnX += shakeOffset(gGameSession.quakeCounter);
     rotation_ = isMapRotation(g_.rotation) ? g_.rotation : MAP_ROTATION_0;
+    screenTable_ = v_.screenSlots(rotation_);
 
     int32_t scrollX = v_.scrollX;
     if (scrollX < 0) {
@@ -257,9 +267,14 @@ void WorldWalker::runPass(int32_t pass) {
         const bool even = r % 2 == 0;
         const int32_t limit = even ? a.evenColumnLimit : a.oddColumnLimit;
         penX_ = even ? a.firstColumnX + 16 : a.firstColumnX;
+        cell_ = gTileCache.cellOf(hs + scrollColumn_, r + firstRow_);
+        int32_t aheadCell = gTileCache.cellOf(hs + PREFETCH_TILES + scrollColumn_, r + firstRow_);
         for (int32_t c = hs; c < limit; ++c) {
-            drawTile(slotAt(index + c), c, r, c >= 2 && c < limit - 6);
+            prefetchTile(slotAt(index + c + PREFETCH_TILES), aheadCell);
+            drawTile(slotAt(index + c), r, c >= 2 && c < limit - 6);
             penX_ += 32;
+            cell_ = gTileCache.nextCellInRow(cell_);
+            aheadCell = gTileCache.nextCellInRow(aheadCell);
         }
         index += even ? EVEN_ROW_LENGTH : ODD_ROW_LENGTH;
         penY_ += 8;
@@ -267,7 +282,33 @@ void WorldWalker::runPass(int32_t pass) {
     v_.flushDrawList();
 }
 
-void WorldWalker::drawTile(int32_t slot, int32_t c, int32_t r, bool inner) {
+// Tiles next to each other on the screen lie a map row apart, so each of
+// a tile's words is a cache line of its own, and the walk would wait for
+// every one in turn: the words of the tile a few steps on are asked for
+// ahead of it. Asking changes nothing but when the lines arrive.
+void WorldWalker::prefetchTile(int32_t slot, int32_t cell) const {
+    const bool half = v_.halfSize != 0;
+    __builtin_prefetch(&g_.tileFlags[slot]);
+    __builtin_prefetch(&g_.flyCellHead[slot]);
+    __builtin_prefetch(&g_.spriteLayers[3].set[slot]);
+    __builtin_prefetch(&g_.spriteLayers[3].frame[slot]);
+    __builtin_prefetch(&g_.previewSpriteHead[slot]);
+    __builtin_prefetch(&g_.tileFlags2[slot]);
+    if (!terrainPass_) return;
+    __builtin_prefetch(&fog_[slot]);
+    __builtin_prefetch(&g_.light[slot]);
+    const SpriteLayer& ground = g_.spriteLayers[half ? 1 : 0];
+    __builtin_prefetch(&ground.set[slot]);
+    __builtin_prefetch(&ground.frame[slot]);
+    __builtin_prefetch(&g_.structureIndex[slot]);
+    __builtin_prefetch(&g_.vegIndex[slot]);
+    __builtin_prefetch(&g_.peepCellHead[slot]);
+    __builtin_prefetch(&g_.robotCellHead[slot]);
+    if (!half) __builtin_prefetch(&g_.animObjectHead[slot]);
+    gTileCache.prefetchCell(cell, half);
+}
+
+void WorldWalker::drawTile(int32_t slot, int32_t r, bool inner) {
     DrawState& ds = gDrawState;
     ds.penX = penX_;
     ds.penY = penY_;
@@ -281,20 +322,25 @@ void WorldWalker::drawTile(int32_t slot, int32_t c, int32_t r, bool inner) {
             ds.paletteIndex = 0;
             ds.tilePaletteVariant = 0;
             ds.tileTint = 0;
-            gTileCache.drawTile(c + scrollColumn_, r + firstRow_);
+            gTileCache.drawCell(cell_);
         }
         return;
     }
-    const int32_t d = std::min(fog_[slot], g_.light[slot]);
-    int32_t s = std::max(0, (d + 1) >> 3);
     ds.tileLift = TILE_LIFT;
-    if (terrainPass_) drawTerrain(slot, c, r, inner, d, s);
-    queueFlies(slot, s);
+    // The tile's shade is for its terrain and the flies over it.
+    if (terrainPass_ || g_.flyCellHead[slot] != 0) {
+        const int32_t d = std::min(fog_[slot], g_.light[slot]);
+        int32_t s = std::max(0, (d + 1) >> 3);
+        if (terrainPass_) drawTerrain(slot, r, inner, d, s);
+        queueFlies(slot, s);
+    }
     if (pass_ == 1) {
-        g_.spriteLayers[3].frame[slot] = 1;
-        g_.spriteLayers[3].set[slot] = 0;
-        g_.previewSpriteHead[slot] = 0;
-        g_.tileFlags2[slot] &= ~(TILE2_COVER_1 | TILE2_COVER_2);
+        // Most tiles hold no mark: their lines are read, not written back.
+        SpriteLayer& marks = g_.spriteLayers[3];
+        if (marks.frame[slot] != 1) marks.frame[slot] = 1;
+        if (marks.set[slot] != 0) marks.set[slot] = 0;
+        if (g_.previewSpriteHead[slot] != 0) g_.previewSpriteHead[slot] = 0;
+        if ((g_.tileFlags2[slot] & (TILE2_COVER_1 | TILE2_COVER_2)) != 0) g_.tileFlags2[slot] &= ~(TILE2_COVER_1 | TILE2_COVER_2);
     }
 }
 
@@ -303,7 +349,7 @@ int32_t layerKey(const SpriteLayer& layer, int32_t slot) {
     return (static_cast<int32_t>(layer.set[slot]) << 16) | (static_cast<int32_t>(layer.frame[slot]) - 1);
 }
 
-void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, int32_t d, int32_t& s) {
+void WorldWalker::drawTerrain(int32_t slot, int32_t r, bool inner, int32_t d, int32_t& s) {
     DrawState& ds = gDrawState;
     const bool half = v_.halfSize != 0;
     const uint32_t flags = g_.tileFlags[slot];
@@ -376,7 +422,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
         ds.tileShade = shade;
         ds.tilePaletteVariant = 0;
         ds.tileTint = tint;
-        gTileCache.drawTile(c + scrollColumn_, r + firstRow_);
+        gTileCache.drawCell(cell_);
         if (d > 0) {
             WorldSpriteCall fogCall;
             fogCall.op = WorldSpriteOp::Blended;
@@ -393,7 +439,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
     // A tall tile's top goes into the list, or is drawn at once for the
     // structures that stand under it.
     if (inner && !plainMark) {
-        const uint32_t cellKey = gTileCache.keyAt(c + scrollColumn_, r + firstRow_);
+        const uint32_t cellKey = gTileCache.keyOfCell(cell_);
         const int32_t set = static_cast<int32_t>(cellKey >> 16);
         const int32_t image = static_cast<int32_t>(cellKey & 0xffff);
         if (cellKey == static_cast<uint32_t>(key) && set > 0 && set < FIRST_CACHE_SLOT &&
@@ -401,7 +447,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t c, int32_t r, bool inner, in
             const int32_t number = gImageTables.setFirstImage[set] + image;
             const ImageHeader& h = gImageTables.headers[number];
             if (h.contentFlag != 0 && gImageTables.images[number].tallTopStream(half) != nullptr) {
-                const int32_t variant = static_cast<int32_t>(gTileCache.variantAt(c + scrollColumn_, r + firstRow_) & 0xffff);
+                const int32_t variant = static_cast<int32_t>(gTileCache.variantOfCell(cell_) & 0xffff);
                 const int32_t x = half ? penX_ / 2 + h.tallTopX : penX_ + h.tallTopX;
                 const int32_t y = half ? (penY_ - 8) / 2 - h.height : penY_ - 8 - h.height;
                 if (def != nullptr && def->drawFlag != 0)

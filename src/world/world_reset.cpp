@@ -8,6 +8,7 @@
 #include "app/random_table.h"
 #include "app/save_data_file.h"
 #include "flies/fly_pool.h"
+#include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "screens/in_game_interface.h"
 #include "search/path_finder.h"
@@ -179,6 +180,10 @@ void MapGrid::resetWorld() {
 }
 
 void MapGrid::startMapPlay() {
+    // The start's forced relabels restart the zones' relabel throttle; a
+    // saved game goes on with the one it carries, so that its relabels fall
+    // on the ticks they would have fallen on without the save.
+    const int32_t keptRelabelCountdown = gGameSession.tail.zoneRelabelCountdown;
     const int32_t keptScrollX = gMapView.scrollX;
     const int32_t keptScrollY = gMapView.scrollY;
     traceStep("MapGrid::setRotation");
@@ -238,13 +243,15 @@ void MapGrid::startMapPlay() {
     // A map starts the breeze afresh; a saved game goes on with the cycle it
     // carries, so that it plays on as it would have without the save.
     if (gSaveDataFile.loadedWasMap != 0) gVegetationManager.resetGrowthCycle();
-    gGameSession.resetForNewMap();
+    gGameSession.resetForNewMap(gSaveDataFile.loadedWasMap == 0);
     collectEmitterTiles();
 
     gPathFinder.relabelZones(1);
     resetInGameInterface();
     gNoticeTimer.countdown = 0;
     gTimedMarkerList.clear();
+    // No chore queued in the game left behind runs in this one.
+    gMultiplayerManager.resetChoreRing();
     gGameMode.paused = -1;
 
     traceStep("GameSession::worldTick");
@@ -261,6 +268,7 @@ void MapGrid::startMapPlay() {
     fieldBTimer = 0;
     previewSpriteCount = 0;
     rescanOccupiedTiles(1);
+    if (gSaveDataFile.loadedWasMap == 0) gGameSession.tail.zoneRelabelCountdown = keptRelabelCountdown;
 }
 
 void MapGrid::setRotation(int32_t r) {

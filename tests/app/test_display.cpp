@@ -55,6 +55,22 @@ protected:
         for (int32_t i = 0; i < gDisplay.modeWidth * gDisplay.modeHeight; ++i) gDisplay.displayPixels[i] = value;
     }
     void later(uint32_t ms) { clock.ms += ms; }
+    // A pixel of both sources of a present changes, so that the present has
+    // something to show.
+    void changeImage() {
+        gDisplay.displayPixels[0] ^= 1;
+        gDisplay.backBufferPixels[gMapView.screenOriginY * BACK_BUFFER_WIDTH + gMapView.screenOriginX] ^= 1;
+    }
+    // Every pixel of the window's image is the primary image's.
+    void expectWindowShowsThePrimaryImage() {
+        const Surface16 primary = gDisplay.primarySurface();
+        ASSERT_EQ(backend.lastImageWidth, primary.width);
+        ASSERT_EQ(backend.lastImageHeight, primary.height);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < primary.height; ++y)
+            for (int32_t x = 0; x < primary.width; ++x) wrong += backend.pixel(x, y) != primary.pixels[y * primary.pitchPixels + x];
+        EXPECT_EQ(wrong, 0);
+    }
 
     platform::FakeClock clock;
     RecordingDisplayBackend backend;
@@ -333,6 +349,7 @@ TEST_F(PresentTest, AnyModeButZeroEndsTheSkipping) {
         SCOPED_TRACE(mode);
         gDisplay.presentSkipCount = 4;
         later(10);
+        changeImage();
         int presents = backend.presents;
         gDisplay.present(mode);
         EXPECT_EQ(gDisplay.presentSkipCount, 0);
@@ -346,11 +363,13 @@ TEST_F(PresentTest, AnyModeButZeroEndsTheSkipping) {
 
 TEST_F(PresentTest, PresentsCloserThanFiveMillisecondsAreDroppedUnlessAFullOneIsAsked) {
     int presents = backend.presents;
+    changeImage();
     gDisplay.present(0);
     EXPECT_EQ(backend.presents, presents + 1);
     EXPECT_EQ(gDisplay.lastPresentTime, clock.ms);
 
     later(4);
+    changeImage();
     gFullRedrawRequested = 0;
     gDisplay.present(0);
     EXPECT_EQ(backend.presents, presents + 1);
@@ -363,8 +382,98 @@ TEST_F(PresentTest, PresentsCloserThanFiveMillisecondsAreDroppedUnlessAFullOneIs
     EXPECT_EQ(gDisplay.presentRequest, 0u);
 
     later(5);
+    changeImage();
     gDisplay.present(0);
     EXPECT_EQ(backend.presents, presents + 3);
+    expectWindowShowsThePrimaryImage();
+}
+
+// An idle screen composes the same image every frame: the window is handed
+// only what changed, and nothing at all when nothing did, unless it lost
+// what it showed.
+TEST_F(PresentTest, TheWindowGetsOnlyTheRowsThatChanged) {
+    fillDisplay(0x1234);
+    gDisplay.present(1);
+    ASSERT_EQ(backend.lastFirstRow, 0);
+    ASSERT_EQ(backend.lastRowCount, 600);
+    const int presents = backend.presents;
+    const uint32_t shown = gDisplay.imagesShown;
+
+    // The same image again, as full and as partial presents: nothing goes.
+    later(10);
+    gDisplay.present(1);
+    later(10);
+    gDisplay.presentRect(100, 100, 300, 200);
+    EXPECT_EQ(backend.presents, presents);
+    EXPECT_EQ(gDisplay.imagesShown, shown);
+
+    // Two changed rows far apart: the rows from the first to the last.
+    struct Case {
+        const char* name;
+        int32_t rows[2];
+        int32_t first, count;
+    };
+    const Case cases[] = {
+        {"one row", {250, 250}, 250, 1},
+        {"rows apart", {37, 412}, 37, 376},
+        {"the first and the last", {0, 599}, 0, 600},
+    };
+    uint16_t value = 0x4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++value;
+        for (int32_t row : c.rows) gDisplay.displayPixels[row * 800 + 399] = value;
+        later(10);
+        gDisplay.present(0);
+        EXPECT_EQ(backend.lastFirstRow, c.first);
+        EXPECT_EQ(backend.lastRowCount, c.count);
+        expectWindowShowsThePrimaryImage();
+    }
+
+    // A rectangle present hands over the changed rows inside its grown area.
+    gDisplay.displayPixels[150 * 800 + 120] = 0x7777;
+    gDisplay.displayPixels[400 * 800 + 120] = 0x7777;  // outside it: stays back
+    gDisplay.presentRect(100, 140, 200, 160);
+    EXPECT_EQ(backend.lastFirstRow, 150);
+    EXPECT_EQ(backend.lastRowCount, 1);
+    EXPECT_NE(backend.pixel(120, 400), 0x7777);
+
+    // The window lost its image (uncovered, resized, the game back in
+    // front): the whole image goes, unchanged as it is.
+    const struct {
+        const char* name;
+        platform::EventKind kind;
+    } losses[] = {{"uncovered", platform::EventKind::Paint}, {"resized", platform::EventKind::Size}};
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        later(10);
+        gDisplay.present(0);  // the row left behind above
+        const int before = backend.presents;
+        platform::Event event;
+        event.kind = loss.kind;
+        windowProcedure(event);
+        later(10);
+        gDisplay.present(0);
+        EXPECT_EQ(backend.presents, before + 1);
+        EXPECT_EQ(backend.lastFirstRow, 0);
+        EXPECT_EQ(backend.lastRowCount, 600);
+        expectWindowShowsThePrimaryImage();
+    }
+}
+
+// A new display image starts unknown: the first present after a start
+// shows all of it, even where the new primary image equals the old.
+TEST_F(PresentTest, TheFirstPresentAfterAStartShowsTheWholeImage) {
+    fillDisplay(0);
+    later(10);
+    gDisplay.present(1);
+    ASSERT_TRUE(gDisplay.start(1, 4));
+    later(10);
+    gDisplay.present(1);
+    EXPECT_EQ(backend.lastFirstRow, 0);
+    EXPECT_EQ(backend.lastRowCount, 480);
+    expectWindowShowsThePrimaryImage();
+    EXPECT_EQ(backend.pixel(639, 479), 0);
 }
 
 TEST_F(PresentTest, NoPresentWhileAnotherWindowIsInFront) {
@@ -487,6 +596,41 @@ TEST_F(PresentTest, BackBufferBlitsScaleAndTheViewCopyAddsTheRow) {
     gDisplay.copyViewToDisplaySurface();
     EXPECT_EQ(gDisplay.displayPixels[0], backBufferValue(40, 50));
     EXPECT_EQ(gDisplay.displayPixels[599 * 800 + 799], backBufferValue(839, 649));
+}
+
+// A copy notes the destination rows it altered, 1:1 and scaled alike; a
+// row that already held the copied pixels is no change.
+TEST(SurfaceBlit, CopiesNoteTheRowsTheyChanged) {
+    struct Case {
+        const char* name;
+        DisplayRect destination;
+        DisplayRect source;
+        RowSpan changed;
+    };
+    // The source is 8 x 8 of 1s, with rows 2 and 5 of 2s; the destination
+    // holds 1s already.
+    const Case cases[] = {
+        {"1:1", {0, 0, 8, 8}, {0, 0, 8, 8}, {2, 6}},
+        {"1:1 of the plain rows only", {0, 0, 8, 2}, {0, 0, 8, 2}, {}},
+        {"1:1 moved down and cut at the bottom", {0, 10, 8, 18}, {0, 0, 8, 8}, {12, 16}},
+        {"doubled", {0, 0, 16, 16}, {0, 0, 8, 8}, {4, 12}},
+        {"halved", {0, 0, 4, 4}, {0, 0, 8, 8}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> in(64, 1), out(16 * 16, 1);
+        for (int32_t x = 0; x < 8; ++x) in[2 * 8 + x] = in[5 * 8 + x] = 2;
+        const Surface16 from{in.data(), 8, 8, 8};
+        const Surface16 to{out.data(), 16, 16, 16};
+        RowSpan changed;
+        blitRect(to, c.destination, from, c.source, &changed);
+        EXPECT_EQ(changed.top, c.changed.top);
+        EXPECT_EQ(changed.bottom, c.changed.bottom);
+        EXPECT_EQ(changed.empty(), c.changed.empty());
+        // The copy itself is made whatever is noted.
+        const int32_t shownRow = c.changed.empty() ? 0 : c.changed.top;
+        EXPECT_EQ(out[static_cast<size_t>(shownRow) * 16 + 1], c.changed.empty() ? 1 : 2);
+    }
 }
 
 TEST(ScreenCapture, BytesOfAKnown565Image) {

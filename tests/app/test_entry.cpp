@@ -221,10 +221,36 @@ TEST_F(FrameTest, AFrameDoneEarlySleepsOutItsTimeInsideTheStopwatch) {
     display.vsync = true;
     const uint32_t sleeps = clock.sleeps;
     const int presents = display.presents;
-    runFrame();
-    runFrame();
-    EXPECT_GT(display.presents, presents);
+    for (int i = 0; i < 2; ++i) {
+        gDisplay.displayPixels[0] ^= 1;  // a frame with something new to show
+        runFrame();
+    }
+    EXPECT_EQ(display.presents, presents + 2);
     EXPECT_EQ(clock.sleeps, sleeps);
+}
+
+// Frames of a screen where nothing moves compose the same image: after the
+// first, the window is handed nothing, and each frame sleeps out its time
+// even where a present would have waited for the screen.
+TEST_F(FrameTest, FramesOfAnUnchangedScreenShowNothingAndSleep) {
+    display.vsync = true;
+    gFrameCap.setRate(60);
+    runFrame();
+    const int presents = display.presents;
+    const uint32_t sleeps = clock.sleeps;
+    for (int i = 0; i < 5; ++i) {
+        runFrame();
+        EXPECT_GE(gFrameTimer.elapsedMs, 16u) << i;
+    }
+    EXPECT_EQ(display.presents, presents);
+    EXPECT_EQ(clock.sleeps - sleeps, 5u);
+    // One changed pixel is shown, in its row alone.
+    gDisplay.displayPixels[300 * gDisplay.modeWidth + 5] ^= 0x00FF;
+    runFrame();
+    EXPECT_EQ(display.presents, presents + 1);
+    EXPECT_EQ(display.lastFirstRow, 300);
+    EXPECT_EQ(display.lastRowCount, 1);
+    EXPECT_EQ(display.pixel(5, 300), gDisplay.displayPixels[300 * gDisplay.modeWidth + 5]);
 }
 
 TEST_F(FrameTest, FrameWithoutTicksKeepsTheAverageAndSkipsTheConnection) {

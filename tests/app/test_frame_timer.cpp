@@ -131,6 +131,10 @@ TEST(FrameCap, EarlyFramesSleepLateOrDisplayPacedOnesDoNot) {
     EXPECT_GE(clock.count - start, 1000000u / 60);
     EXPECT_LE(clock.count - start, 1000000u / 60 + 1100);
 
+    // The whole wait is slept: nothing of it is spun on the clock.
+    EXPECT_GE(clock.sleptMicroseconds, 1000000u / 60 - 4000 - 20);
+    EXPECT_LE(clock.count - start - clock.sleptMicroseconds, 4000u + 20);
+
     const uint32_t sleeps = clock.sleeps;
     cap.beginFrame();
     clock.count += 25000;  // late: no sleep

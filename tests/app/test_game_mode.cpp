@@ -47,6 +47,15 @@ TEST_F(GameModeTest, DelayedRequestWaitsForItsTimeAndHoldsTheLocalPlayerChange) 
     EXPECT_EQ(gMultiplayerManager.localPlayer, 2);
     EXPECT_EQ(gMultiplayerManager.networkIds[1], -1);
     EXPECT_EQ(gMultiplayerManager.networkIds[2], 1);
+
+    // The session's player ids are the session's: the switch does nothing.
+    gMultiplayerManager.sessionOpen = 1;
+    gGameMode.pendingLocalPlayer = 3;
+    gGameMode.update();
+    EXPECT_EQ(gGameMode.pendingLocalPlayer, 0);
+    EXPECT_EQ(gMultiplayerManager.localPlayer, 2);
+    EXPECT_EQ(gMultiplayerManager.networkIds[2], 1);
+    gMultiplayerManager.sessionOpen = 0;
 }
 
 TEST_F(GameModeTest, ChangeRunsTheLeaveCallbackOnceAndResetsTheScreen) {

@@ -37,7 +37,7 @@ constexpr int32_t BAR_Y = 550;
 // Watches every image the display shows.
 struct PresentWatcher {
     platform::RecordingDisplayBackend recorder;
-    void (*recordPresent)(void*, const uint16_t*, int, int, int, uint32_t) = nullptr;
+    void (*recordPresent)(void*, const uint16_t*, int, int, int, uint32_t, int, int) = nullptr;
     // The last image shown before the bar's first step.
     std::vector<uint16_t> beforeBar;
     int beforeBarWidth = 0;
@@ -46,9 +46,10 @@ struct PresentWatcher {
 
     static PresentWatcher* active;
 
-    static void present(void* context, const uint16_t* pixels, int width, int height, int pitch, uint32_t format) {
+    static void present(void* context, const uint16_t* pixels, int width, int height, int pitch, uint32_t format,
+                        int firstRow, int rowCount) {
         PresentWatcher& w = *active;
-        w.recordPresent(context, pixels, width, height, pitch, format);
+        w.recordPresent(context, pixels, width, height, pitch, format, firstRow, rowCount);
         const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<ptrdiff_t>(y) * (pitch / 2) + x]; };
         int32_t bar = 0;
         while (BAR_X + bar < width && at(BAR_X + bar, BAR_Y) == COLOUR_PANEL) ++bar;

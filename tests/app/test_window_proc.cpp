@@ -145,7 +145,7 @@ TEST_F(WindowProcTest, EscapeRoutine) {
         {"dialog 34 answers the network wait",
          [] { gMainDialogWindow.shownId = 34; }, false, false,
          [](const support::CallLog& log) {
-             EXPECT_EQ(gMultiplayerManager.requestWords[0], 1);
+             EXPECT_EQ(gMultiplayerManager.choreArgs[0], 1u);
              EXPECT_TRUE(log.has("MultiplayerManager::issueChore(92)"));
              EXPECT_EQ(gMainDialogWindow.shownId, -1);
          }},
@@ -457,6 +457,12 @@ TEST_F(WindowProcTest, PTogglesThePauseAndShowsItsNotice) {
     gGameMode.state = 106;
     keyDown('P');
     EXPECT_EQ(gGameMode.paused, 0);
+    // In a session a pause would hold one machine alone.
+    inGame();
+    gMultiplayerManager.sessionOpen = 1;
+    keyDown('P');
+    EXPECT_EQ(gGameMode.paused, 0);
+    gMultiplayerManager.sessionOpen = 0;
 }
 
 TEST_F(WindowProcTest, InsertTogglesTheInsertMode) {

@@ -134,7 +134,7 @@ struct FormParam {
 class BlitFormMatchesStream : public ::testing::TestWithParam<FormParam> {
 protected:
     void SetUp() override {
-        if (GetParam().wide && !blit::allowWideFormDrawing(true)) GTEST_SKIP() << "no masked 512-bit moves here";
+        if (GetParam().wide && !blit::allowWideFormDrawing(true)) GTEST_SKIP() << "no masked moves here";
         blit::allowWideFormDrawing(GetParam().wide);
         support::resetGame();
         support::usePixelFormat(GetParam().format);

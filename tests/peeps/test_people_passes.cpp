@@ -168,8 +168,8 @@ TEST_F(PassesTest, BreathingColonistsAndColonistsAtBaseAreCountedByTheirPlaces) 
     // The third stands in player 3's bridge.
     world().putStructure(1, 35, 3, X + 16, Y);
     gPeepManager.updatePeeps();
-    EXPECT_EQ(gGameSession.airConsumers[2], 2);
-    EXPECT_EQ(gGameSession.airConsumers[4], 1);
+    EXPECT_EQ(gGameSession.players[2].airConsumers, 2) << "into the record the air balance reads";
+    EXPECT_EQ(gGameSession.players[4].airConsumers, 1);
     EXPECT_EQ(gGameSession.colonistsAtBase[2], 1);
     EXPECT_EQ(gGameSession.colonistsAtBase[3], 1);
     EXPECT_EQ(gGameSession.colonistsAtBase[4], 0);
@@ -233,14 +233,14 @@ TEST_F(PassesTest, AnAreaMarkedCellIsNotCountedNearTheBase) {
     PeepRecord& p = peep(creature());
     gMapGrid.baseDistance[1][p.cell] = 20;
     p.countThreatNearBase();
-    EXPECT_EQ(gGameSession.creaturesNearBaseCount, 1u);
-    EXPECT_EQ(gGameSession.creaturesNearBaseTally, 1u);
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[0], 1u) << "the pair the aliens raise too";
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[1], 1u);
     gMapGrid.areaMark[p.cell] = 1;
     p.countThreatNearBase();
     gMapGrid.areaMark[p.cell] = 0;
     gMapGrid.baseDistance[1][p.cell] = 40;
     p.countThreatNearBase();
-    EXPECT_EQ(gGameSession.creaturesNearBaseCount, 1u);
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[0], 1u);
 }
 
 TEST_F(PassesTest, ACreatureOnPlayer2sCorridorRaisesPlayer2sIntrusions) {
@@ -451,7 +451,7 @@ TEST_F(PassesTest, StartingToWalkGivesTheStepSounds) {
 TEST_F(PassesTest, ABeetleRisesOnTheNextTickAndThenEvery2000) {
     const int32_t cell = cellOf(X, Y);
     gMapGrid.tileFlags[cell] |= 0x40000000u;
-    gGameSession.lavaBeetleRate = 2;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = 2;
     gPeepManager.spawnPoints[0] = {cell, 0};
     gPeepManager.spawnPointCount = 1;
     gPeepManager.runLavaBeetleSpawnPoints();
@@ -479,7 +479,7 @@ TEST_F(PassesTest, ASpawnCellWithoutLavaOrZoneMakesNothingAndAnOddRateIsTheSlowe
         const int32_t cell = cellOf(X, Y);
         gMapGrid.tileFlags[cell] = (gMapGrid.tileFlags[cell] & ~0x40000000u) | c.flags;
         gMapGrid.zoneMap[cell] = c.zone;
-        gGameSession.lavaBeetleRate = c.rate;
+        gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = c.rate;
         gPeepManager.spawnPoints[0] = {cell, 3};
         gPeepManager.spawnPointCount = 1;
         gPeepManager.runLavaBeetleSpawnPoints();

@@ -9,7 +9,7 @@
 #include "gfx/animated_sprite.h"
 #include "peeps/peep_manager.h"
 #include "session/game_session.h"
-#include "session/settlement_words.h"
+#include "session/mission_manager.h"
 #include "structure_test.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -93,7 +93,7 @@ TEST_F(ArrivalTest, NothingLeavesInTheFirst21Ticks) {
 TEST_F(ArrivalTest, ColonistsLeaveOneByOneAndTheListMovesUp) {
     list()[0] = 3;
     list()[1] = 5;
-    gSettlementWords.colonistsToArrive[1] = 2;
+    gGameSession.colonistsToArrive[1] = 2;
     rampDown();
     bridge().runColonistArrivals();
     const int32_t first = newestPeep();
@@ -104,7 +104,7 @@ TEST_F(ArrivalTest, ColonistsLeaveOneByOneAndTheListMovesUp) {
     EXPECT_EQ(a.activity, 1);
     EXPECT_EQ(a.announceIndoor, 0) << "the first colonist of the settlement does not greet";
     EXPECT_EQ(gGameSession.findRosterSlot(first), 0);
-    EXPECT_EQ(gSettlementWords.colonistsToArrive[1], 1);
+    EXPECT_EQ(gGameSession.colonistsToArrive[1], 1);
     EXPECT_EQ(list()[0], 5);
     EXPECT_EQ(list()[1], 0);
     EXPECT_EQ(action(pad_, 1), 1) << "the doors stay open for the next";
@@ -195,7 +195,7 @@ TEST_F(BridgeTest, StationARefillsThePowerReserveByItsPeriodAndRate) {
         gPeepManager.peeps[bridge().workerIndex].state = PEEP_FREE;
     }
     gGameMode.tutorialRunning = 0;
-    gSettlementWords.powerBoost = 1;
+    gMissionManager.powerBoost = 1;
     stationA(0);
     player().powerReserve = 0;
     gGameMode.gameTick = 20;
@@ -330,9 +330,9 @@ TEST_F(BridgeTest, TheTrendCountersStopAtTheirMaximum) {
     player().powerStationEnabled = 1;
     stationA(0);
     player().powerReserve = 10;
-    gSettlementWords.powerTrendTicks = 32766;
+    gGameSession.advisorTrends.powerTrendTicks = 32766;
     for (int32_t i = 0; i < 3; ++i) bridge().updateBridge();
-    EXPECT_EQ(gSettlementWords.powerTrendTicks, 32767);
+    EXPECT_EQ(gGameSession.advisorTrends.powerTrendTicks, 32767);
 }
 
 TEST_F(BridgeTest, TheFloatingNumberAndTheCache) {
@@ -385,7 +385,7 @@ TEST_F(StructureTest, TheBridgeSiteTurnsIntoABridgeOnlyUnderItsConditions) {
             EXPECT_EQ(m_.findFirstOfType(c.owner, 108), 0);
         }
         if (c.owner == 3) {
-            EXPECT_EQ(gSettlementWords.baseStructure[3], bridge);
+            EXPECT_EQ(gGameSession.players[3].homeStructure, bridge);
         }
         m_.reset();
         gMapGrid.reset();
@@ -397,7 +397,7 @@ TEST_F(StructureTest, TheBridgeSiteTurnsIntoABridgeOnlyUnderItsConditions) {
 
 TEST_F(StructureTest, ABridgeSiteWhereNoBridgeCanStandStaysASite) {
     gGameSession.colonistsAtBase[3] = 1;
-    gSettlementWords.baseStructure[3] = 77;
+    gGameSession.players[3].homeStructure = 77;
     const int32_t site = World::build(108, 3, 200, 200);
     ASSERT_NE(site, 0);
     // The site's record moved to the map's edge, where a bridge's square
@@ -408,7 +408,7 @@ TEST_F(StructureTest, ABridgeSiteWhereNoBridgeCanStandStaysASite) {
     EXPECT_EQ(m_.records[site].type(), 108);
     EXPECT_TRUE(isLiveState(m_.records[site].state));
     EXPECT_EQ(m_.findFirstOfType(3, 35), 0);
-    EXPECT_EQ(gSettlementWords.baseStructure[3], 77) << "the base names no other structure";
+    EXPECT_EQ(gGameSession.players[3].homeStructure, 77) << "the base names no other structure";
 }
 
 }  // namespace

@@ -238,6 +238,27 @@ TEST_F(WindowTest, WindowShowsTheGamesImageInBothPixelFormats) {
 
 }  // namespace
 
+// The game's start: full screen on a bare X server (no window manager to
+// act on the request), the image scaled to the whole screen with its
+// aspect ratio kept; 1280 x 1024 is narrower than the screen's 4:3, so
+// bars stand left and right.
+TEST_F(WindowTest, FullScreenCoversTheScreenWithoutAWindowManager) {
+    setenv("NEMBREL_PIXEL_FORMAT", "565", 1);
+    gDisplay.reset();
+    gDisplay.fullScreen = 1;
+    gDisplay.displaySize = DISPLAY_1280X1024;
+    ASSERT_TRUE(platform::startSdl());
+    ASSERT_TRUE(gDisplay.create("Nembrel Demo", 101));
+    ASSERT_EQ(gDisplay.started, 1u);
+    EXPECT_EQ(gDisplay.fullScreen, 1u);
+    EXPECT_EQ(gDisplay.modeWidth, 1280);
+    drawPattern();
+    int left = 0, top = 0;
+    EXPECT_EQ(presentUntilShown(&left, &top, SCREEN_WIDTH, SCREEN_HEIGHT), "");
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+}
+
 TEST_F(WindowTest, ResizedWindowScalesTheImageKeepingItsAspectRatio) {
     setenv("NEMBREL_PIXEL_FORMAT", "565", 1);
     gDisplay.reset();

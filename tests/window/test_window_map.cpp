@@ -1,6 +1,7 @@
-// The kit's sample map started in a real window: after a few frames the
-// landmark tile shows its flat colour on the X screen, one tile of it,
-// inside the window.
+// The kit's sample map started as the game starts, full screen on a bare X
+// server: after a few frames the landmark tile shows its flat colour on the
+// X screen, one tile of it scaled to the screen; then the game runs on, its
+// tick and its hour advance.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/events.h"
 #include "platform/sdl_session.h"
 #include "platform/sdl_window.h"
+#include "session/game_session.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
@@ -106,20 +108,34 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     }
     EXPECT_EQ(gGameMode.state, 14);
     ASSERT_GT(found, 0) << "the landmark's colour is nowhere on the screen";
-    // One tile's worth of pixels, inside the window: the colour is the
-    // landmark's alone.
-    gDisplay.refreshClientRect();
-    const DisplayRect& client = gDisplay.clientRect;
-    const double sx = static_cast<double>(client.right - client.left) / gDisplay.modeWidth;
-    const double sy = static_cast<double>(client.bottom - client.top) / gDisplay.modeHeight;
-    EXPECT_GE(found, static_cast<int>(32 * 16 / 2 * sx * sy * 0.75)) << found;
-    EXPECT_LE(found, static_cast<int>(32 * 16 / 2 * sx * sy * 1.5)) << found;
+    // The game starts full screen: its image is scaled to the whole screen
+    // (both 4:3), so one tile's worth of pixels grows by the scale squared,
+    // inside the screen; the colour is the landmark's alone.
+    EXPECT_EQ(gDisplay.fullScreen, 1u);
+    const double scale = static_cast<double>(SCREEN_WIDTH) / gDisplay.modeWidth;
+    ASSERT_EQ(SCREEN_HEIGHT, static_cast<int>(gDisplay.modeHeight * scale));
+    EXPECT_GE(found, static_cast<int>(32 * 16 / 2 * scale * scale * 0.75)) << found;
+    EXPECT_LE(found, static_cast<int>(32 * 16 / 2 * scale * scale * 1.5)) << found;
     const double cx = static_cast<double>(sumX) / found;
     const double cy = static_cast<double>(sumY) / found;
-    EXPECT_GE(cx, client.left);
-    EXPECT_LT(cx, client.right);
-    EXPECT_GE(cy, client.top);
-    EXPECT_LT(cy, client.bottom);
+    EXPECT_GE(cx, 0);
+    EXPECT_LT(cx, SCREEN_WIDTH);
+    EXPECT_GE(cy, 0);
+    EXPECT_LT(cy, SCREEN_HEIGHT);
+
+    // The game runs through the world tick: a few hundred ticks at the
+    // frames' pace move the game tick and the clock's hour on.
+    const int32_t tickBefore = gGameMode.gameTick;
+    const int32_t hourBefore = gGameSession.tail.hour;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    for (int f = 0; f < 20000 && gGameMode.gameTick < tickBefore + 250 &&
+                    std::chrono::steady_clock::now() < deadline;
+         ++f) {
+        drainEvents();
+        runFrame();
+    }
+    EXPECT_GE(gGameMode.gameTick, tickBefore + 250);
+    EXPECT_GE(gGameSession.tail.hour, hourBefore + 1) << "the clock's hour after 250 ticks";
 
     runShutdown();
     gDisplay.reset();

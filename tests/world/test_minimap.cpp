@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "flies/fly_pool.h"
 #include "gfx/pixel_format.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -248,6 +249,94 @@ TEST_F(MinimapTest, NoSizeOrRotationWritesOutsideThePictureOrTheTarget) {
                  {std::array<int32_t, 4>{0, 0, 200, 200}, {50, 50, 100, 100}, {20, 20, 160, 160}, {25, 25, 150, 150}})
                 gMinimap.renderFullImage(x, y, w, h);
             for (int32_t s = 1; s < MAP_TILE_COUNT; s += 3) gMapGrid.peepCellHead[s] = 0;
+        }
+    }
+}
+
+// The rule of the units' dots, tile by tile: panel row i shows screen row
+// firstRow + i, and at half density the row after it, from entry
+// firstColumn - 2 on, an entry past a row's end being the next row's.
+void referenceDots(const MinimapSurface& t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
+                   int32_t dens) {
+    const Minimap& m = gMinimap;
+    const int32_t rowsShown = (h / sy) * dens;
+    const int32_t columnsShown = (w / sx) * dens;
+    const int32_t* table = gMapView.screenSlots(gMapGrid.rotation);
+    auto unitAt = [&](int64_t index) {
+        if (index < 0 || index >= MAP_TILE_COUNT) return false;
+        const int32_t slot = table[index];
+        if (slot <= 0) return false;
+        if (gMapGrid.peepCellHead[slot] != 0) return true;
+        for (int32_t f = gMapGrid.flyCellHead[slot]; f != 0;) {
+            const FlyRecord* fly = gFlyPool.flyInSlot(f);
+            if (fly == nullptr) break;
+            for (int32_t dotted : {11, 21, 27, 49, 50, 51, 52, 56, 57})
+                if (fly->type() == dotted) return true;
+            f = fly->nextInTile;
+        }
+        return false;
+    };
+    auto rowStart = [](int32_t r) { return static_cast<int64_t>(r / 2) * 501 + (r % 2) * 250; };
+    for (int32_t i = 0; i < rowsShown; ++i) {
+        const int32_t r = m.firstRow + i;
+        if (r < 0 || r >= SCREEN_ROWS || (dens == 2 && (r * sy) % 2 != 0)) continue;
+        for (int32_t c = -2; c < columnsShown; ++c) {
+            const int64_t e = m.firstColumn + c;
+            if (!unitAt(rowStart(r) + e) && !(dens == 2 && r + 1 < SCREEN_ROWS && unitAt(rowStart(r + 1) + e))) continue;
+            for (int32_t dy = 0; dy < std::max(1, sy / dens); ++dy)
+                for (int32_t dx = 0; dx < std::max(1, sx / dens); ++dx) {
+                    const int32_t px = x + (c * sx) / dens + dx;
+                    const int32_t py = y + (i * sy) / dens + dy;
+                    if (px >= x && px < std::min(x + w, t.width) && py >= y && py < std::min(y + h, t.height) && px >= 0 &&
+                        py >= 0)
+                        t.pixels[py * t.pitch + px] = 0x001F;
+                }
+        }
+    }
+}
+
+TEST_F(MinimapTest, UnitsAreDottedWherePanelRowsReachTheirTiles) {
+    gDisplay.pixelFormat = PIXEL_FORMAT_565;
+    std::vector<uint16_t> target(330 * 270), expected(330 * 270);
+    const MinimapSurface withUnits{target.data(), 330, 270, 330};
+    const MinimapSurface reference{expected.data(), 330, 270, 330};
+    struct Panel {
+        int32_t x, y, w, h, cx, cy, sx, sy;
+    };
+    const Panel panels[] = {{20, 30, 150, 150, 250, 250, 2, 1}, {0, 0, 120, 100, 0, 0, 2, 1},
+                            {200, 150, 150, 150, 480, 480, 2, 1}, {-7, 5, 300, 250, 250, 250, 4, 2},
+                            {10, 10, 260, 250, 60, 300, 3, 3}, {5, 5, 150, 150, 250, 490, 4, 2}};
+    for (int32_t size : {500, 250, 160}) {
+        start(size == 250 ? 300 : size);
+        gMapGrid.playableSize = size;
+        // A colonist head on a scatter of tiles, a wasp (a dotted type) on
+        // one tile and another fly on the next.
+        for (int32_t s = 11; s < MAP_TILE_COUNT; s += 83 + s % 17) gMapGrid.peepCellHead[s] = 1;
+        world_->flyLine(21, 1, 250, 250).flyLine(5, 1, 252, 250);
+        for (MapRotation rotation : {MAP_ROTATION_0, MAP_ROTATION_2, MAP_ROTATION_4, MAP_ROTATION_6}) {
+            gMapGrid.rotation = rotation;
+            gMinimap.drawTerrainRows(0, 100);
+            for (const Panel& p : panels) {
+                for (int32_t flags : {MINIMAP_CENTRE | MINIMAP_HALF_DENSITY, MINIMAP_CENTRE, 0}) {
+                    SCOPED_TRACE(::testing::Message() << "size " << size << " rotation " << int(rotation) << " panel at "
+                                                      << p.x << "," << p.y << " flags " << flags);
+                    const int32_t dens = (flags & MINIMAP_HALF_DENSITY) != 0 ? 2 : 1;
+                    // Without the units, then the rule's dots over it.
+                    std::vector<uint16_t> heads(gMapGrid.peepCellHead, gMapGrid.peepCellHead + MAP_TILE_COUNT);
+                    std::vector<uint16_t> flies(gMapGrid.flyCellHead, gMapGrid.flyCellHead + MAP_TILE_COUNT);
+                    std::fill(gMapGrid.peepCellHead, gMapGrid.peepCellHead + MAP_TILE_COUNT, uint16_t{0});
+                    std::fill(gMapGrid.flyCellHead, gMapGrid.flyCellHead + MAP_TILE_COUNT, uint16_t{0});
+                    std::fill(expected.begin(), expected.end(), uint16_t{0x4321});
+                    gMinimap.drawPanel(reference, p.x, p.y, p.w, p.h, flags, p.cx, p.cy, p.sx, p.sy);
+                    std::copy(heads.begin(), heads.end(), gMapGrid.peepCellHead);
+                    std::copy(flies.begin(), flies.end(), gMapGrid.flyCellHead);
+                    referenceDots(reference, p.x, p.y, p.w, p.h, p.sx, p.sy, dens);
+                    std::fill(target.begin(), target.end(), uint16_t{0x4321});
+                    gMinimap.drawPanel(withUnits, p.x, p.y, p.w, p.h, flags, p.cx, p.cy, p.sx, p.sy);
+                    ASSERT_EQ(target, expected);
+                    ASSERT_NE(std::count(target.begin(), target.end(), uint16_t{0x001F}), 0);
+                }
+            }
         }
     }
 }

@@ -488,20 +488,19 @@ TEST_F(TileEffectsTest, TheWorldTickRunsTheUpkeepWhereTheGameRuns) {
     platform::ScopedClock scoped(clock.source());
     struct Case {
         const char* what;
-        int32_t state, paused, gameKind, ambientOnly;
+        int32_t state, paused, gameKind;
         bool decays, ambient;
     };
     const Case cases[] = {
-        {"in game", 14, 0, 0, 0, true, true},       {"the editor", 12, 0, 0, 0, true, true},
-        {"paused", 14, 1, 0, 0, false, false},      {"outside a game", 3, 0, 0, 0, false, false},
-        {"ambient only", 14, 0, 1, 1, false, true}, {"kind 1 without the flag", 16, 0, 1, 0, true, true},
+        {"in game", 14, 0, 0, true, true},  {"the editor", 12, 0, 0, true, true},
+        {"paused", 14, 1, 0, false, false}, {"outside a game", 3, 0, 0, false, false},
+        {"session mode 1", 16, 0, 1, true, true},
     };
     for (const Case& c : cases) {
         SmallWorld world;
         gGameMode.state = c.state;
         gGameMode.paused = c.paused;
         gGameMode.gameKind = c.gameKind;
-        gGameMode.ambientOnly = c.ambientOnly;
         gMapGrid.phaseStamp = clock.ms;
         const int32_t phase = gMapGrid.animationPhase;
         clock.ms += 1000;

@@ -112,7 +112,7 @@ TEST_F(WorldReset, ResetsTheWorldInItsOrder) {
     EXPECT_EQ(seen, steps);
     EXPECT_EQ(gNoticeTimer.countdown, 0);
     EXPECT_EQ(gGameSession.players[1].credits, 0);
-    EXPECT_EQ(gGameSession.players[1].word104, 2000) << "a new game's start values after the clearing";
+    EXPECT_EQ(gGameSession.players[1].gameStartWordA, 2000) << "a new game's start values after the clearing";
 }
 
 // A map written and read back, as the map files are.
@@ -169,7 +169,7 @@ TEST_F(MapStart, BringsBackTheStoredRotationAndPlayableSizeAndRunsOneTick) {
     EXPECT_EQ(gMapGrid.tileFlags[MapView::tileToSlot(250, 250)] & TILE_OFF_MAP, 0u);
     EXPECT_EQ(watch.ticks, 1);
     EXPECT_EQ(watch.pausedSeen, -1);
-    EXPECT_EQ(gGameMode.gameTick, tickBefore + 1);
+    EXPECT_EQ(gGameMode.gameTick, tickBefore) << "outside a game the start's tick does not step";
     EXPECT_EQ(gGameMode.paused, 0) << "the start's tick takes the -1 away";
     EXPECT_EQ(gMapGrid.emitterCount, 4);
     EXPECT_EQ(gNoticeTimer.countdown, 0);

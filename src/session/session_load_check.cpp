@@ -1,0 +1,138 @@
+// The load check of the session's records and tail. A saved game, a map or
+// a resynchronisation chore may carry any bytes: every count, list entry,
+// index and slot that later code uses to index an array is brought into
+// range here, before the game runs, identically on every machine. Each
+// kind of repair is reported once per check on standard error.
+#include <cstdio>
+
+#include "flies/fly_pool.h"
+#include "peeps/peep_record.h"
+#include "session/game_session.h"
+#include "structures/structure_record.h"
+
+namespace {
+
+constexpr uint16_t EMPTY_LIST_ENTRY = 65535;
+
+class Repairs {
+public:
+    // True when the value had to be repaired; the first repair of each
+    // field is reported.
+    bool note(bool bad, const char* field, int32_t player, int64_t value) {
+        if (!bad) return false;
+        ++count_;
+        for (int32_t i = 0; i < reportedCount_; ++i)
+            if (reported_[i] == field) return true;
+        if (reportedCount_ < MAX_REPORTED) reported_[reportedCount_++] = field;
+        std::fprintf(stderr, "nembrel: session: %s %lld of player %d out of range, repaired\n", field,
+                     static_cast<long long>(value), static_cast<int>(player));
+        return true;
+    }
+    int32_t count() const { return count_; }
+
+private:
+    static constexpr int32_t MAX_REPORTED = 64;
+    const char* reported_[MAX_REPORTED] = {};
+    int32_t reportedCount_ = 0;
+    int32_t count_ = 0;
+};
+
+template <class T>
+void keepWithin(Repairs& r, T& value, int64_t low, int64_t high, int64_t repaired, const char* field, int32_t player) {
+    const int64_t v = static_cast<int64_t>(value);
+    if (r.note(v < low || v > high, field, player, v)) value = static_cast<T>(repaired);
+}
+
+// A slot into an array of `slots` records (slot 0 means none), with its
+// serial cleared when the slot goes.
+// A count held inside its array: below it 0, above it the array's end.
+template <class T>
+void keepCount(Repairs& r, T& value, int64_t high, const char* field, int32_t player) {
+    const int64_t v = static_cast<int64_t>(value);
+    if (r.note(v < 0 || v > high, field, player, v)) value = static_cast<T>(v < 0 ? 0 : high);
+}
+
+template <class Slot, class Serial>
+void keepSlot(Repairs& r, Slot& slot, Serial& serial, int32_t slots, const char* field, int32_t player) {
+    const int64_t v = static_cast<int64_t>(slot);
+    if (!r.note(v < 0 || v >= slots, field, player, v)) return;
+    slot = 0;
+    serial = 0;
+}
+
+template <class Slot>
+void keepSlot(Repairs& r, Slot& slot, int32_t slots, const char* field, int32_t player) {
+    const int64_t v = static_cast<int64_t>(slot);
+    if (r.note(v < 0 || v >= slots, field, player, v)) slot = 0;
+}
+
+void checkList(Repairs& r, uint16_t* list, int32_t entries, const char* field, int32_t player) {
+    for (int32_t i = 0; i < entries; ++i) {
+        const uint16_t e = list[i];
+        if (r.note(e != EMPTY_LIST_ENTRY && (e < 1 || e >= entries), field, player, e)) list[i] = EMPTY_LIST_ENTRY;
+    }
+}
+
+void checkRequests(Repairs& r, PlayerRecord& p, int32_t n) {
+    keepCount(r, p.droidRequestCount, DROID_REQUEST_SLOTS - 1, "droid request count", n);
+    keepCount(r, p.repairCount, REPAIR_REQUEST_SLOTS - 1, "repair count", n);
+    checkList(r, p.droidRequestList, DROID_REQUEST_SLOTS, "droid request list entry", n);
+    checkList(r, p.repairList, REPAIR_REQUEST_SLOTS, "repair list entry", n);
+    for (DroidRequest& q : p.droidRequests) {
+        if (r.note(q.state != 0 && q.state != 2, "droid request state", n, q.state)) q = DroidRequest{};
+        keepSlot(r, q.structure, q.structureSerial, STRUCTURE_SLOTS, "droid request structure", n);
+        keepSlot(r, q.droid, q.droidSerial, FLY_SLOTS, "droid request cargo droid", n);
+    }
+    for (RepairRequest& q : p.repairRequests) {
+        if (r.note(q.state != 0 && q.state != 2, "repair request state", n, q.state)) q = RepairRequest{};
+        const int32_t targets = q.targetKind != 0 ? ROBOT_SLOTS : STRUCTURE_SLOTS;
+        keepSlot(r, q.target, q.targetSerial, targets, "repair request target", n);
+        keepSlot(r, q.craft, q.craftSerial, FLY_SLOTS, "repair request craft", n);
+    }
+}
+
+void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
+    const int32_t kind = p.playerKind;
+    if (r.note(kind != PLAYER_KIND_PERSON && kind != PLAYER_KIND_ALIEN_HIVE && kind != PLAYER_KIND_COMPUTER,
+               "player kind", n, kind))
+        p.playerKind = PLAYER_KIND_PERSON;
+    checkRequests(r, p, n);
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
+        keepSlot(r, p.roster[i], p.rosterSerials[i], PEEP_SLOTS, "roster slot", n);
+    keepWithin(r, p.registeredStructureCount, 0, REGISTERED_STRUCTURE_SLOTS, 0, "registered structure count", n);
+    keepWithin(r, p.registeredListStart, 0, REGISTERED_STRUCTURE_SLOTS - 1, 0, "registered list start", n);
+    for (uint16_t& slot : p.registeredStructures) keepSlot(r, slot, STRUCTURE_SLOTS, "registered structure", n);
+    keepWithin(r, p.productionEntryCount, 0, PRODUCTION_ENTRY_SLOTS, 0, "production entry count", n);
+    keepSlot(r, p.homeStructure, p.homeStructureSerial, STRUCTURE_SLOTS, "home structure", n);
+    keepSlot(r, p.bridgeCacheSlot, p.bridgeCacheSerial, STRUCTURE_SLOTS, "bridge", n);
+    keepWithin(r, p.periodicPick, 0, 12, 0, "periodic pick", n);
+    keepWithin(r, p.ticksSincePeriodicPick, 0, 1199, 0, "periodic pick counter", n);
+    keepWithin(r, p.hoursSincePayday, 0, 3, 0, "wage counter", n);
+}
+
+void checkTail(Repairs& r, SessionTail& t) {
+    keepWithin(r, t.tradeListCount, 0, 35, 0, "trade list count", 0);
+    keepWithin(r, t.historyIndex, 0, HISTORY_MOST_SAMPLES, 0, "hourly history index", 0);
+    keepCount(r, t.historyCount, HISTORY_MOST_SAMPLES, "hourly history count", 0);
+    keepWithin(r, t.producedHistoryIndex, 0, HISTORY_MOST_SAMPLES, 0, "four-hourly history index", 0);
+    keepCount(r, t.producedHistoryCount, HISTORY_MOST_SAMPLES, "four-hourly history count", 0);
+    keepWithin(r, t.powerHistoryIndex, 0, RESERVE_RING_SAMPLES - 1, 0, "power history index", 0);
+    keepWithin(r, t.airHistoryIndex, 0, RESERVE_RING_SAMPLES - 1, 0, "air history index", 0);
+    keepWithin(r, t.hour, 0, HOURS_PER_DAY - 1, 0, "hour", 0);
+    for (int32_t n = 0; n < PLAYER_RECORDS; ++n) {
+        for (RobotOrder& o : t.robotOrders[n]) {
+            keepSlot(r, o.structure, o.structureSerial, STRUCTURE_SLOTS, "robot order structure", n);
+            keepSlot(r, o.plant, o.plantSerial, STRUCTURE_SLOTS, "robot order plant", n);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t GameSession::checkAfterLoad() {
+    Repairs r;
+    for (int32_t n = 0; n < PLAYER_RECORDS; ++n) checkPlayer(r, players[n], n);
+    checkTail(r, tail);
+    keepWithin(r, cycleStep, 0, CYCLE_STEPS - 1, 0, "cycle step", 0);
+    return r.count();
+}

@@ -1,0 +1,86 @@
+// nembrel_sim: the simulation without a window or sound.
+//
+//   nembrel_sim [--data DIR] [--user DIR] (--map NAME | --load FILE)
+//               [--ticks N] [--chores FILE] [--save FILE]
+//
+// Report lines go to standard output, diagnostics to standard error. Exit
+// code 0 done, 2 a bad argument, script or file, 1 a failed save.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/definitions.h"
+#include "gfx/text_table.h"
+#include "platform/files.h"
+#include "session/simulation_run.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: nembrel_sim [--data DIR] [--user DIR] (--map NAME | --load FILE)\n"
+    "                   [--ticks N] [--chores FILE] [--save FILE]\n"
+    "  --map NAME     start the map maps\\NAME.map\n"
+    "  --load FILE    start the saved game FILE\n"
+    "  --ticks N      run N world ticks (0)\n"
+    "  --chores FILE  replay the chore script FILE (due tick, player, type, words)\n"
+    "  --save FILE    write the game as it ends to FILE\n";
+
+bool parseCount(const char* text, int* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 100000000L) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::RunSettings settings;
+    std::string dataRoot;
+    std::string userRoot;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "nembrel_sim: %s needs a value\n%s", arg, USAGE);
+            return 2;
+        }
+        const char* value = argv[++i];
+        if (std::strcmp(arg, "--data") == 0) {
+            dataRoot = value;
+        } else if (std::strcmp(arg, "--user") == 0) {
+            userRoot = value;
+        } else if (std::strcmp(arg, "--map") == 0) {
+            settings.map = value;
+        } else if (std::strcmp(arg, "--load") == 0) {
+            settings.load = value;
+        } else if (std::strcmp(arg, "--chores") == 0) {
+            settings.chores = value;
+        } else if (std::strcmp(arg, "--save") == 0) {
+            settings.save = value;
+        } else if (std::strcmp(arg, "--ticks") == 0) {
+            if (!parseCount(value, &settings.ticks)) {
+                std::fprintf(stderr, "nembrel_sim: --ticks takes a count, not %s\n", value);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "nembrel_sim: unknown option %s\n%s", arg, USAGE);
+            return 2;
+        }
+    }
+    if (!dataRoot.empty()) platform::setDataRoot(dataRoot);
+    if (!userRoot.empty()) platform::setUserRoot(userRoot);
+    if (!platform::isDirectory(platform::dataRoot())) {
+        std::fprintf(stderr, "nembrel_sim: the data folder %s does not exist (give it with --data DIR)\n",
+                     platform::dataRoot().c_str());
+        return 2;
+    }
+    buildDefinitions();
+    gTextTable.load();
+    return sim::runSimulation(settings, stdout);
+}
