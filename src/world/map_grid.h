@@ -152,6 +152,12 @@ public:
     // The fog of war of players 1-4 (fogOf); block 3031 carries player 1's
     // map, block 3200 the other three in order.
     uint8_t fog[FOG_PLAYERS][MAP_TILE_COUNT];
+    // Counts the writes that may raise a fog value (setFog, a refog, a fill,
+    // a fog brush, a reset, a load); lowering writes leave it. A sight stamp
+    // laid since the last count still holds everywhere it reached, so laying
+    // it again changes nothing (PathFinder::applyStandingSightStamp). Not
+    // saved: a load counts as a raise.
+    uint64_t fogRaises = 1;
     uint8_t light[MAP_TILE_COUNT] = {};          // 255 unlit, lower is brighter
     uint8_t surroundOwner[MAP_TILE_COUNT] = {};  // player 0-4
     uint8_t buildArea[MAP_TILE_COUNT] = {};      // scratch of the structure-move tool
@@ -331,6 +337,9 @@ public:
     // (also when no tile changed).
     void refogSquare(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void fillFog(uint8_t value);
+    // What a writer of the fog arrays themselves calls when it may have
+    // raised a value.
+    void noteFogRaised() { ++fogRaises; }
 
     // ---- Tile effects and periodic upkeep (tile_effects.cpp) -------------------
     // Damage landing on the structure of a tile, for the attacking player: 1
