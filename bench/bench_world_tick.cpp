@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/call_trace.h"
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
@@ -382,6 +384,42 @@ void prepareWholeWorld() {
     gGameMode.gameRunning = 1;
 }
 
+// Where a world tick's time goes: the time from each of its calls to the
+// next, summed by call over some ticks outside the timed loop.
+struct TickSplit {
+    std::map<std::string, double> ns;
+    std::string current;
+    std::chrono::steady_clock::time_point since;
+    static void observe(void* context, const char* step) {
+        auto* self = static_cast<TickSplit*>(context);
+        // What the called upkeep reports of itself ("name(argument)") is
+        // part of the call that runs it.
+        if (std::strchr(step, '(') != nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!self->current.empty())
+            self->ns[self->current] += std::chrono::duration<double, std::nano>(now - self->since).count();
+        self->current = step;
+        self->since = std::chrono::steady_clock::now();
+    }
+};
+
+void printTickSplit(int32_t ticks) {
+    TickSplit split;
+    app::setTraceObserver(TickSplit::observe, &split);
+    for (int32_t t = 0; t < ticks; ++t) {
+        gGameSession.worldTick();
+        TickSplit::observe(&split, "");
+    }
+    app::setTraceObserver(nullptr, nullptr);
+    std::vector<std::pair<double, std::string>> byTime;
+    for (const auto& [name, ns] : split.ns) byTime.emplace_back(ns / ticks, name);
+    std::sort(byTime.rbegin(), byTime.rend());
+    std::printf("whole world tick by call (us a tick, the heaviest):");
+    for (size_t i = 0; i < byTime.size() && i < 8; ++i)
+        std::printf(" %s %.0f;", byTime[i].second.c_str(), byTime[i].first / 1000.0);
+    std::printf("\n");
+}
+
 void BM_WholeWorldTick(benchmark::State& state) {
     prepareWholeWorld();
     for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
@@ -394,6 +432,15 @@ void BM_WholeWorldTick(benchmark::State& state) {
                     c.structures, c.peeps, c.robots, c.flies, c.effects, c.plants, c.items, c.droidRequests,
                     c.repairRequests);
         told = true;
+    }
+    // Once, on a scene of its own: where the time of its first ticks goes.
+    static bool split = false;
+    if (!split) {
+        split = true;
+        printTickSplit(WHOLE_WORLD_TICKS);
+        prepareWholeWorld();
+        for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
+        topUpFlies();
     }
     const int32_t hourBefore = gGameSession.tail.hour;
     for (auto _ : state) {

@@ -792,7 +792,7 @@ SettlementTopics settlementTopicsOf(int32_t owner) {
     int64_t stock = 0;
     for (int32_t kind : {5, 6, 4, 8}) stock += gStructureManager.countWarehouseStock(owner, kind);
     const int64_t mark = gGameSession.stockMark;
-    const uint32_t creatures = gGameSession.creaturesNearBaseCount;
+    const uint32_t creatures = gGameSession.tail.tickTallyPair[0];
     const int32_t tourists = gGameSession.touristCount[owner];
     // The settlement's upkeep, 200 when it is spotless.
     const int32_t upkeep = player->cleanliness;

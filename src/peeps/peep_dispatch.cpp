@@ -77,8 +77,10 @@ void PeepRecord::countThreatNearBase() const {
     if (!isMapCell(cell) || gMapGrid.areaMark[cell] != 0) return;
     const int32_t distance = gMapGrid.baseDistance[1][cell];
     if (distance < 1 || distance > 39) return;
-    ++gGameSession.creaturesNearBaseCount;
-    ++gGameSession.creaturesNearBaseTally;
+    // The session's tick tally pair, which the flying aliens near the base
+    // raise too; the world tick starts it again every tick.
+    ++gGameSession.tail.tickTallyPair[0];
+    ++gGameSession.tail.tickTallyPair[1];
 }
 
 void PeepRecord::countIntrusion() const {

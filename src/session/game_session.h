@@ -6,8 +6,9 @@
 // games store these as they lie in memory (the records and the tail are
 // stored, checksummed and sent to the peer whole), so every field below
 // sits at the offset of the stored layout; the static_asserts after each
-// structure hold them there. Words whose use belongs to later work carry
-// names after their offset until that work names them.
+// structure hold them there. Blocks of bytes whose fields later work names
+// (the computer players' values, the reserved spans) keep their offsets in
+// their names until then.
 #include <cstddef>
 #include <cstdint>
 
@@ -730,10 +731,6 @@ public:
     // The goods units the fribulan cargo ship lifted, per player and goods
     // kind.
     uint32_t shippedGoods[PLAYER_RECORDS][35];
-    // Creatures near player 1's base: two counters raised together; the
-    // colonists' talk reads the first.
-    uint32_t creaturesNearBaseCount;
-    uint32_t creaturesNearBaseTally;
     // Mission settings the people read: the silicon-depleted notice. The
     // missions save it.
     uint32_t siliconNoticeFlag;

@@ -1,5 +1,7 @@
 #include "session/session_save_blocks.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "app/save_block_list.h"
@@ -55,8 +57,6 @@ void visitSessionWords(Io& io, uint32_t& layout) {
     io.u16(s.litterWarningLevel);
     io.u32(s.fightFlag);
     io.u32(s.stockMark);
-    io.u32(s.creaturesNearBaseCount);
-    io.u32(s.creaturesNearBaseTally);
     for (int32_t p = 0; p < PLAYER_RECORDS; ++p) {
         io.i16(s.colonistsToArrive[p]);
         io.i16(s.touristShipBusy[p]);
@@ -86,7 +86,12 @@ void writeSessionWordsImage() {
     w.out.buffer().reserve(SESSION_WORDS_BLOCK_BYTES);
     uint32_t layout = SESSION_WORDS_LAYOUT;
     visitSessionWords(w, layout);
-    std::memcpy(gSessionWordsImage.bytes, w.out.buffer().data(), SESSION_WORDS_BLOCK_BYTES);
+    // The block's size is the fields' sum; a field added without it would
+    // otherwise be cut off, or copy past the buffer.
+    assert(w.out.buffer().size() == SESSION_WORDS_BLOCK_BYTES);
+    std::memset(gSessionWordsImage.bytes, 0, SESSION_WORDS_BLOCK_BYTES);
+    std::memcpy(gSessionWordsImage.bytes, w.out.buffer().data(),
+                std::min<size_t>(w.out.buffer().size(), SESSION_WORDS_BLOCK_BYTES));
 }
 
 // The words a new game starts with, for a file that carries none.
@@ -101,8 +106,6 @@ void startValuesOfSessionWords() {
     s.litterWarningLevel = 0;
     s.fightFlag = 0;
     s.stockMark = 0;
-    s.creaturesNearBaseCount = 0;
-    s.creaturesNearBaseTally = 0;
     for (int32_t p = 0; p < PLAYER_RECORDS; ++p) {
         s.colonistsToArrive[p] = 0;
         s.touristShipBusy[p] = 0;

@@ -7,7 +7,7 @@ class SaveBlockList;
 // Ours, after the world's 3200 and 3201 (3211 is the missions', 3212 the
 // chore queue's): the session's words outside the stored records.
 constexpr int16_t SESSION_WORDS_BLOCK_ID = 3210;
-constexpr uint32_t SESSION_WORDS_BLOCK_BYTES = 1018;
+constexpr uint32_t SESSION_WORDS_BLOCK_BYTES = 1010;
 
 struct SessionWordsImage {
     uint8_t bytes[SESSION_WORDS_BLOCK_BYTES];

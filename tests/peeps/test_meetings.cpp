@@ -454,7 +454,7 @@ protected:
         player.kills = 0;
         player.cleanliness = 180;
         player.plantTickCount = 3;
-        gGameSession.creaturesNearBaseCount = 0;
+        gGameSession.tail.tickTallyPair[0] = 0;
         gGameSession.touristCount[1] = 0;
     }
     void plan() { PeepRecord::planConversation(a_->slot, b_->slot); }
@@ -511,7 +511,7 @@ TEST_F(PlanningTest, TheObjectiveTopicsTakeThePlacesOf8And7) {
             gMissionManager.objectiveSlots[3] = {1, 10, 100};
         }
         gGameSession.players[1].kills = static_cast<uint16_t>(c.kills);
-        gGameSession.creaturesNearBaseCount = static_cast<uint32_t>(c.creatures);
+        gGameSession.tail.tickTallyPair[0] = static_cast<uint32_t>(c.creatures);
         scriptRandom({0, 0, 9, 0, 0, 0, 0, 0, 0, 0});
         plan();
         if (c.first == 0) EXPECT_TRUE(isChitChat(a_->lineQueue[0])) << c.what;

@@ -233,14 +233,14 @@ TEST_F(PassesTest, AnAreaMarkedCellIsNotCountedNearTheBase) {
     PeepRecord& p = peep(creature());
     gMapGrid.baseDistance[1][p.cell] = 20;
     p.countThreatNearBase();
-    EXPECT_EQ(gGameSession.creaturesNearBaseCount, 1u);
-    EXPECT_EQ(gGameSession.creaturesNearBaseTally, 1u);
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[0], 1u) << "the pair the aliens raise too";
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[1], 1u);
     gMapGrid.areaMark[p.cell] = 1;
     p.countThreatNearBase();
     gMapGrid.areaMark[p.cell] = 0;
     gMapGrid.baseDistance[1][p.cell] = 40;
     p.countThreatNearBase();
-    EXPECT_EQ(gGameSession.creaturesNearBaseCount, 1u);
+    EXPECT_EQ(gGameSession.tail.tickTallyPair[0], 1u);
 }
 
 TEST_F(PassesTest, ACreatureOnPlayer2sCorridorRaisesPlayer2sIntrusions) {

@@ -92,7 +92,6 @@ TEST_F(SessionBlocksTest, TheSessionsWordsComeBackAndAFileWithoutThemStartsThemA
     s.fogChanged = 1;
     s.liveWaspCount = 12;
     s.litterWarningLevel = 40;
-    s.creaturesNearBaseCount = 9;
     s.colonistsToArrive[3] = 4;
     s.lastHarvesterDeathX[2] = 251;
     s.attackOrder[4] = 1;
@@ -113,7 +112,6 @@ TEST_F(SessionBlocksTest, TheSessionsWordsComeBackAndAFileWithoutThemStartsThemA
     EXPECT_EQ(s.fogChanged, 1u);
     EXPECT_EQ(s.liveWaspCount, 12);
     EXPECT_EQ(s.litterWarningLevel, 40);
-    EXPECT_EQ(s.creaturesNearBaseCount, 9u);
     EXPECT_EQ(s.colonistsToArrive[3], 4);
     EXPECT_EQ(s.lastHarvesterDeathX[2], 251);
     EXPECT_EQ(s.attackOrder[4], 1u);

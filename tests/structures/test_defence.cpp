@@ -330,7 +330,7 @@ TEST_F(DefenceTest, AnEmptyCellAsksForAUnitByItsGunAndItsOwnersDanger) {
         support::SmallWorld().seeAll();
         // The local player's danger is no part of it.
         gMultiplayerManager.localPlayer = 2;
-        gGameSession.creaturesNearBaseCount = 50;
+        gGameSession.tail.tickTallyPair[0] = 50;
         gGameSession.hostileUnitsNearBase[1] = c.ownHostiles;
         const int32_t gun = place(c.gunType, 1, 250, 250);
         const int32_t cell = World::member(gun, 1);

@@ -64,10 +64,15 @@
 //   and searched, all the results folded into a value each run compares;
 //   rodents are spawned at a bed once before the save;
 // - the brushes: strokes of every paint kind, blocking terrain and the clear
-//   brush, an area mark, player 2's fog hidden around a place and a wipe of
-//   a plant, a ground item and a colonist, as their commands run them, once
-//   on each side of the save, with the rebuild passes redrawing the ground
-//   each tick;
+//   brush, an area mark, player 2's fog hidden around a place, a rock, a
+//   plant and a numbered beacon placed, an area rebuilt and a wipe of a
+//   plant, a ground item and a colonist, through the map editor's chores in
+//   its state, once on each side of the save, with the rebuild passes
+//   redrawing the ground each tick;
+// - the players' chores, queued for their ticks and run before the world
+//   tick: every game action a player issues and the peep, player and move
+//   settings of ours, players 1 and 2 at one tick, one player's two on both
+//   sides of the ring's wrap, and one refused chore of each kind of check;
 // - the view: one more run draws the world into memory and picks under a
 //   moving mouse every frame, as player 2, with one tick a frame as the frame
 //   loop runs them, and has the build mode preview a structure every frame;
@@ -85,7 +90,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -155,8 +162,45 @@ void enterGame() {
     gGameMode.gameRunning = 1;
 }
 
+// What a player's interface would issue: queued for the player at its
+// tick, as the runner's chore script queues it, and run by the queue
+// before that tick's world tick.
+void queueChore(int32_t t, int32_t player, int32_t type, std::initializer_list<uint32_t> words) {
+    MultiplayerManager& m = gMultiplayerManager;
+    std::fill(std::begin(m.choreArgs), std::end(m.choreArgs), 0u);
+    size_t i = 0;
+    for (uint32_t w : words) m.choreArgs[i++] = w;
+    m.queueScriptedChore(t, player, type);
+}
+
+// The map editor's chores run in its state: while an editing tick's due
+// chores run the script holds game state 12 (no other chore falls due on
+// such a tick), and the fog, which runs at once on the issuer, is queued in
+// it too.
+bool gEditingTick = false;
+void queueEdit(int32_t t, int32_t player, int32_t type, std::initializer_list<uint32_t> words) {
+    gEditingTick = true;
+    const int32_t state = gGameMode.state;
+    gGameMode.state = 12;
+    queueChore(t, player, type, words);
+    gGameMode.state = state;
+}
+
 constexpr int32_t CX = 250;
 constexpr int32_t CY = 250;
+
+// The players' chores' records (the chores' part of the script, below).
+struct ChoresScript {
+    int32_t first = 0;   // player 1's colonists of the chores
+    int32_t second = 0;
+    int32_t theirs = 0;  // player 2's
+    int32_t powered = 0;  // player 1's structure that draws power
+    int32_t siteX = 0;
+    int32_t siteY = 0;
+    int32_t built = 0;
+    int32_t marker = 0;  // a fly of player 1's to send away
+};
+ChoresScript gChores;
 
 // Bridge cells, on which colonists may meet, from (x, y) eastward.
 void bridgeCells(int32_t x, int32_t y, int32_t count) {
@@ -1568,9 +1612,8 @@ void structuresTick(int32_t t) {
         gScript.refusedReason = gMapGrid.placementReason;
         break;
     case 60:
-        gMapGrid.buildMoveArea(2, gScript.piece);
-        if (gMapGrid.fitsMoveArea(gScript.piece, 185, 335) != 0 && gMapGrid.isFootprintClearOfUnits(gScript.piece) != 0)
-            gMapGrid.moveStructure(gScript.piece, 185, 335);
+        queueChore(t, 2, CHORE_MOVE_STRUCTURE,
+                   {static_cast<uint32_t>(gScript.piece), gStructureManager.records[gScript.piece].serial, 185, 335});
         break;
     case 90:
         gStructureManager.records[gScript.plant].progressValue = t;
@@ -1685,6 +1728,8 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     for (int32_t dx = 0; dx < 3; ++dx) gMapGrid.areaMark[MapView::tileToSlot(214 + dx, 371)] = 2;
     gScript = {};
     gSettlement = {};
+    gChores = {};
+    gEditingTick = false;
     upkeepStart();
     troopersStart(world);
     grazingStart();
@@ -1726,7 +1771,7 @@ void mapTick(int32_t t) {
     if (t % 100 == 50) gMapGrid.refogSquare(1, 180, 180, 190, 190);
 }
 
-// ---- Brushes and area operations, as their commands run them ---------------------
+// ---- Brushes and area operations, through the map editor's chores ---------------
 
 // The centre of a square of 21 x 21 tiles without structures or vegetation,
 // searched from (x, y) eastward and then southward.
@@ -1757,25 +1802,38 @@ void brushesTick(int32_t t) {
     static std::pair<int32_t, int32_t> centre;
     if (step == 0) centre = openGround(t < SAVE_AT ? 300 : 330, t < SAVE_AT ? 380 : 410);
     const auto [x, y] = centre;
+    const uint32_t ux = static_cast<uint32_t>(x);
+    const uint32_t uy = static_cast<uint32_t>(y);
     switch (step) {
-    case 0: map_commands::paint(1, x, y, 5, TILE_FIELD_A, 0); break;
-    case 1: map_commands::paint(1, x, y, 2, TILE_EMITTER, 0); break;
-    case 2: map_commands::paint(2, x + 6, y, 4, TILE_FIELD_B, 0); break;
-    case 3: map_commands::paint(1, x - 6, y, 3, TILE_GROUND_1, 0); break;
-    case 4: map_commands::paint(1, x - 6, y + 4, 3, TILE_GROUND_2, 0); break;
-    case 5: map_commands::paint(1, x + 4, y - 5, 3, TILE_ITEM, 0); break;
-    case 6: map_commands::paint(1, x - 4, y - 6, 3, 0, 2); break;
-    case 7: map_commands::paint(1, x - 4, y - 6, 2, 0, 32); break;
-    case 8: map_commands::brush(x, y + 6, 4, BRUSH_MODE_BLOCKING); break;
-    case 12: map_commands::brush(x, y + 6, 2, BRUSH_MODE_CLEAR); break;
-    case 15: map_commands::areaMark(1, x, y, 12, 5); break;
-    case 18: map_commands::fog(2, x, y, 4, 341); break;
+    case 0: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux, uy, 5, TILE_FIELD_A, 0}); break;
+    case 1: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux, uy, 2, TILE_EMITTER, 0}); break;
+    case 2: queueEdit(t, 2, CHORE_BRUSH_PAINT, {ux + 6, uy, 4, TILE_FIELD_B, 0}); break;
+    case 3: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux - 6, uy, 3, TILE_GROUND_1, 0}); break;
+    case 4: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux - 6, uy + 4, 3, TILE_GROUND_2, 0}); break;
+    case 5: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux + 4, uy - 5, 3, TILE_ITEM, 0}); break;
+    case 6: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux - 4, uy - 6, 3, 0, 2}); break;
+    case 7: queueEdit(t, 1, CHORE_BRUSH_PAINT, {ux - 4, uy - 6, 2, 0, 32}); break;
+    case 8: queueEdit(t, 1, CHORE_BRUSH_CLEAR, {ux, uy + 6, 4, BRUSH_MODE_BLOCKING}); break;
+    case 12: queueEdit(t, 1, CHORE_BRUSH_CLEAR, {ux, uy + 6, 2, BRUSH_MODE_CLEAR}); break;
+    // Mark mode 524: the brush's value 12, stored as mark 4.
+    case 15: queueEdit(t, 1, CHORE_MARK_AREA, {ux, uy, 524, 5}); break;
+    case 18: queueEdit(t, 2, CHORE_SET_FOG, {ux, uy, 4, 341}); break;
     case 20:
         support::SmallWorld::placePlant(VEG_SPINEWEED, x + 8, y + 8);
         support::SmallWorld::placeGroundItem(GROUND_ITEM_RUBBLE, x + 9, y + 7, 2);
         support::SmallWorld::placePeep(1, x + 7, y + 8, 1);
         break;
-    case 30: map_commands::wipeArea(x + 8, y + 8, 4); break;
+    // A rock (ground item 463 of kind 1), a plant by its item and the
+    // rebuild of the area around them.
+    case 22: queueEdit(t, 1, CHORE_PLACE_ITEM, {ux - 8, uy + 8, 463, 1, 0}); break;
+    case 24:
+        queueEdit(t, 1, CHORE_PLACE_ITEM,
+                  {ux + 9, uy - 8, static_cast<uint32_t>(VegetationManager::itemIdOfKind(VEG_MOON_GRASS)), 0, 0});
+        break;
+    case 26: queueEdit(t, 1, CHORE_REBUILD_MAP_AREA, {ux - 8, uy + 8, 0, 1}); break;
+    // A numbered beacon placed for nobody.
+    case 28: queueEdit(t, 1, CHORE_PLACE_OBJECT, {ux - 9, uy - 9, 533}); break;
+    case 30: queueEdit(t, 1, CHORE_WIPE_AREA, {ux + 8, uy + 8, 4}); break;
     default: break;
     }
 }
@@ -2252,11 +2310,24 @@ void buildsTick(int32_t t) {
         ASSERT_TRUE(findClearStrip(&gLineX, &gLineY));
         gPathFinder.applySightStamp(gLineX + 8, gLineY + 1, 9, 1);
         gGameSession.players[1].credits += 5000;
-        EXPECT_NE(gMapGrid.buildStructure(1, gLineX + 6, gLineY, structureTypeToItemId(AIRLOCK), 2, 0, 0), 0)
-            << gMapGrid.placementBlocked;
+        queueChore(t, 1, CHORE_BUILD_STRUCTURE,
+                   {static_cast<uint32_t>(gLineX + 6), static_cast<uint32_t>(gLineY),
+                    static_cast<uint32_t>(structureTypeToItemId(AIRLOCK)), 2, 0, 0});
         break;
-    case 16: {
-        gMapGrid.buildCorridorLine(1, gLineX, gLineY, gLineX + 14, gLineY);
+    case 15: {
+        const StructureRecord* at =
+            gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(gLineX + 6, gLineY)]);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->type(), AIRLOCK) << "the build chore ran at its tick";
+        break;
+    }
+    // A tick on which no editor's chore falls due.
+    case 26:
+        queueChore(t, 1, CHORE_BUILD_CORRIDOR_LINE,
+                   {static_cast<uint32_t>(gLineX), static_cast<uint32_t>(gLineY), static_cast<uint32_t>(gLineX + 14),
+                    static_cast<uint32_t>(gLineY), 200, 0});
+        break;
+    case 27: {
         const StructureRecord* at =
             gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(gLineX + 6, gLineY)]);
         ASSERT_NE(at, nullptr);
@@ -2937,6 +3008,152 @@ void workersTick(int32_t t) {
 
 // The tick the script is in, for the events it sets between the world
 // tick's calls; and the day's change with the credits it left.
+// ---- The players' chores -------------------------------------------------------
+
+// Every game action a player's interface issues, and the chores of ours
+// that carry what it used to write itself, queued for their ticks: players
+// 1 and 2 at one tick, two chores of one player at one tick on both sides
+// of the ring's wrap, and one refused chore of each kind of check; none
+// falls due at the save, and none on an editing tick.
+
+uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
+uint32_t peepSerial(int32_t s) { return gPeepManager.peeps[s].serial; }
+uint32_t structureSerial(int32_t s) { return gStructureManager.records[s].serial; }
+
+// The last live structure of player 1 that draws power.
+int32_t lastPoweredOfPlayer1() {
+    for (int32_t s = gStructureManager.slotBound - 1; s >= 1; --s) {
+        const StructureRecord& r = gStructureManager.records[s];
+        const StructureTypeDef* d = structureTypeDef(r.type());
+        if (isLiveState(r.state) && r.owner == 1 && d != nullptr && d->powerUse > 0) return s;
+    }
+    return 0;
+}
+
+// A 2 x 2 site of clear ground in the structures' corner, which both
+// players see.
+bool findClearSite(int32_t* x, int32_t* y) {
+    for (int32_t ty = 380; ty < 398; ++ty) {
+        for (int32_t tx = 140; tx < 228; ++tx) {
+            bool clear = true;
+            for (int32_t k = 0; k < 4 && clear; ++k) {
+                const int32_t sx = tx + k % 2;
+                const int32_t sy = ty + k / 2;
+                const int32_t slot = isDiamondTile(sx, sy) ? MapView::tileToSlot(sx, sy) : 0;
+                clear = slot != 0 && gMapGrid.tileFlags[slot] == 0 && gMapGrid.structureIndex[slot] == 0 &&
+                        gMapGrid.vegIndex[slot] == 0 && gMapGrid.peepCellHead[slot] == 0 &&
+                        gMapGrid.areaMark[slot] == 0;
+            }
+            if (clear) {
+                *x = tx;
+                *y = ty;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void choresTick(int32_t t) {
+    ChoresScript& c = gChores;
+    const int32_t at = t - gFirstScriptedTick;
+    const uint32_t type5Item = u(structureTypeToItemId(5));
+    switch (at) {
+    case 61:
+        c.first = support::SmallWorld::placePeep(6, CX - 40, CY - 40, 1);
+        c.second = support::SmallWorld::placePeep(7, CX - 38, CY - 40, 1);
+        c.theirs = support::SmallWorld::placePeep(8, CX - 36, CY - 40, 2);
+        c.powered = lastPoweredOfPlayer1();
+        ASSERT_NE(c.first * c.second * c.theirs * c.powered, 0);
+        break;
+    // A switch off and on, the structure's settings and its target.
+    case 64: queueChore(t, 1, CHORE_SWITCH_STRUCTURE, {u(c.powered), 0, structureSerial(c.powered)}); break;
+    case 66: queueChore(t, 1, CHORE_SWITCH_STRUCTURE, {u(c.powered), 1, structureSerial(c.powered)}); break;
+    case 68:
+        queueChore(t, 1, CHORE_STRUCTURE_SETTING, {3, u(c.powered), structureSerial(c.powered), 5});
+        queueChore(t, 1, CHORE_STRUCTURE_SETTING,
+                   {5, u(c.powered), structureSerial(c.powered), u(MapView::tileToSlot(CX - 30, CY - 35))});
+        break;
+    case 70: queueChore(t, 1, CHORE_STRUCTURE_SETTING, {6, u(c.powered), structureSerial(c.powered), 0}); break;
+    // Both players' colonists ordered at one tick, player 2's first in
+    // the ring; the wages of both.
+    case 72:
+        queueChore(t, 2, CHORE_ORDER_PEEP, {2, u(CX - 34), u(CY - 36), u(c.theirs), 0, peepSerial(c.theirs)});
+        queueChore(t, 1, CHORE_ORDER_PEEP, {2, u(CX - 42), u(CY - 36), u(c.first), 0, peepSerial(c.first)});
+        queueChore(t, 2, CHORE_SET_PLAYER_VALUE, {2, 5});
+        queueChore(t, 1, CHORE_SET_PLAYER_VALUE, {1, 1900});
+        break;
+    case 74: queueChore(t, 1, CHORE_SWAP_LIST_ENTRIES, {3, 1}); break;
+    case 76: queueChore(t, 1, CHORE_TRADE_GOODS, {1, 1, 3, 1}); break;
+    case 78:
+        queueChore(t, 1, CHORE_ARRANGE_MEETING, {u(c.first), peepSerial(c.first), u(c.second), peepSerial(c.second)});
+        c.marker = gFlyPool.createFly(1, (CX - 30) * 8, (CY - 30) * 8, 20, (CX - 30) * 8, (CY - 30) * 8, 20, 73, 5);
+        break;
+    case 80: queueChore(t, 1, CHORE_SET_FLY_STATE, {1, u(c.marker), gFlyPool.records[c.marker].serial}); break;
+    // The peep settings: a training order, the wanted work, a pairing
+    // request that the save carries (block 3212); a social choice; the
+    // survey.
+    case 82:
+        queueChore(t, 1, CHORE_PEEP_SETTING, {12, u(c.first), peepSerial(c.first)});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {16, u(c.second), peepSerial(c.second), 7});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {8, u(c.first), peepSerial(c.first), u(c.second), peepSerial(c.second)});
+        break;
+    case 84:
+        queueChore(t, 1, CHORE_SOCIAL_CHOICE,
+                   {1, 0, u(c.first), peepSerial(c.first), u(c.second), peepSerial(c.second)});
+        break;
+    case 86: queueChore(t, 1, CHORE_PLAYER_SETTING, {1, 0, 0}); break;
+    // A build of player 1 on clear ground and a job at it, demolished
+    // later.
+    case 88:
+        ASSERT_TRUE(findClearSite(&c.siteX, &c.siteY));
+        queueChore(t, 1, CHORE_BUILD_STRUCTURE, {u(c.siteX), u(c.siteY), type5Item, 2, 0, 0});
+        break;
+    case 90:
+        c.built = gMapGrid.structureIndex[MapView::tileToSlot(c.siteX, c.siteY)];
+        ASSERT_NE(c.built, 0) << "the build chore ran at its tick";
+        queueChore(t, 1, CHORE_ORDER_PEEP, {0, 5, u(c.built), u(c.second), 0, peepSerial(c.second)});
+        break;
+    // Two chores of one player at one tick on both sides of the ring's
+    // wrap: the later wage is the one in force.
+    case 100:
+        gMultiplayerManager.ringWriteIndex = CHORE_RING_SLOTS - 1;
+        queueChore(t, 2, CHORE_SET_PLAYER_VALUE, {2, 7});
+        queueChore(t, 2, CHORE_SET_PLAYER_VALUE, {2, 8});
+        break;
+    case 101: EXPECT_EQ(gGameSession.players[2].wageRate, 8) << "in issue order across the wrap"; break;
+    // One refused chore of each kind of check: a slot out of range, a stale
+    // serial, another player's structure and peep, a tile off the map, a
+    // value the operation does not know, another player named, a map edit
+    // in a game, goods without payment, a protected type.
+    case 110:
+        queueChore(t, 1, CHORE_DEMOLISH_STRUCTURE, {3000, 50, 1});
+        queueChore(t, 1, CHORE_SWITCH_STRUCTURE, {u(c.powered), 0, structureSerial(c.powered) + 1});
+        queueChore(t, 2, CHORE_DEMOLISH_STRUCTURE, {u(c.powered), 50, structureSerial(c.powered)});
+        queueChore(t, 2, CHORE_ORDER_PEEP, {2, u(CX - 30), u(CY - 30), u(c.first), 0, peepSerial(c.first)});
+        queueChore(t, 1, CHORE_ORDER_PEEP, {2, 2, 2, u(c.first), 0, peepSerial(c.first)});
+        queueChore(t, 1, CHORE_SWAP_LIST_ENTRIES, {9, 1});
+        queueChore(t, 1, CHORE_SET_PLAYER_VALUE, {2, 99});
+        queueChore(t, 1, CHORE_WIPE_AREA, {u(CX - 30), u(CY - 30), 3});
+        queueChore(t, 1, CHORE_TRADE_GOODS, {3, 1, 3, 1});
+        break;
+    case 130:
+        queueChore(t, 1, CHORE_DEMOLISH_STRUCTURE, {u(c.built), 50, structureSerial(c.built)});
+        break;
+    // After the save: the other way round and a switch again.
+    case 220: queueChore(t, 1, CHORE_SWITCH_STRUCTURE, {u(c.powered), 0, structureSerial(c.powered)}); break;
+    case 222:
+        queueChore(t, 1, CHORE_ORDER_PEEP, {2, u(CX - 44), u(CY - 38), u(c.first), 0, peepSerial(c.first)});
+        queueChore(t, 2, CHORE_ORDER_PEEP, {2, u(CX - 32), u(CY - 38), u(c.theirs), 0, peepSerial(c.theirs)});
+        break;
+    default: break;
+    }
+}
+
+// The chores that acted, by type, and those refused, in one run.
+std::map<int, int> gChoresActed;
+int gChoresRefused = 0;
+
 int32_t gScriptTick = 0;
 struct Payday {
     int32_t tick = -1;
@@ -2963,6 +3180,13 @@ struct ScenarioTrace {
             if (self->dirtyBeforeRelabel && gPathFinder.zonesDirty == 0 && gScriptTick >= SAVE_AT)
                 ++gRelabelsAfterSave;
             self->dirtyBeforeRelabel = false;
+        } else if (std::strncmp(step, "MultiplayerManager::choreDone(", 30) == 0) {
+            // "choreDone(type, slot, result)": what each chore did.
+            int type = 0, slot = 0, result = 0;
+            if (std::sscanf(step + 30, "%d, %d, %d", &type, &slot, &result) == 3) {
+                if (result != 0) ++gChoresActed[type];
+                else ++gChoresRefused;
+            }
         } else if (std::strcmp(step, "PeepManager::updateColonistNeedsAndRelations") == 0) {
             socialTick(gScriptTick);
             specialStatesAfterPeople();
@@ -3003,6 +3227,14 @@ void tick() {
     colonistSearchTick(t);
     vegetationTick(t);
     upkeepTick(t);
+    choresTick(t);
+    // The chores due at the tick, as the frame loop runs them before the
+    // world tick; an editing tick's in the editor's state.
+    const int32_t state = gGameMode.state;
+    if (gEditingTick) gGameMode.state = 12;
+    gMultiplayerManager.runDueChores();
+    gGameMode.state = state;
+    gEditingTick = false;
     // The world tick runs every upkeep in its order; the script's events
     // between its calls come from the trace below.
     gScriptTick = t;
@@ -3080,6 +3312,8 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
     support::ScopedStructureTypes types;
+    gChoresActed.clear();
+    gChoresRefused = 0;
     startScenario(localPlayer, types);
     if (draw) startDrawing();
     ScenarioTrace trace;
@@ -3148,6 +3382,11 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool e
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
     gPayday = Payday{};
     const ScenarioRun first = play(1, false);
+    // Every game action and map edit a player issues, and our four, acted
+    // through the queue at least once; the hostile ones did nothing.
+    for (int type : {18, 19, 21, 24, 25, 26, 27, 28, 29, 32, 74, 75, 102, 108, 110, 111, 112, 113, 114, 115, 116, 117})
+        EXPECT_GT(gChoresActed[type], 0) << "chore type " << type;
+    EXPECT_GE(gChoresRefused, 9);
     EXPECT_EQ(gRelabelsAfterSave, 1);
     // The clock crossed the day early with a payday: player 1's credits ran
     // out, player 2 paid in full; the ledger rolled; another hour changed
@@ -3276,8 +3515,10 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GE(plants, 8);
     EXPECT_EQ(gVegetationManager.records[1].state, OBJECT_FREE);
     // Four placed, one at tick 170, the rubble the removed type 5 left and
-    // the rubble of the first power plant the staggering of tick 140 blew up.
-    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 7u);
+    // the rubble of the first power plant the staggering of tick 140 blew up;
+    // the rocks the editor's chore placed on each side of the save and the
+    // rubble of the type 5 the players' chores built and demolished.
+    EXPECT_EQ(gVegetationManager.liveGroundItemCount, 10u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     // The behaviour part did what it is there for.
     int32_t hydromorphus = 0;
