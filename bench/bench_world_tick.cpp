@@ -65,7 +65,7 @@ std::vector<StampCall> stampCalls(bool playerZero) {
 // benchmark whose runs share one scene builds it again whenever another
 // benchmark's scene came in between, and every scene starts from a fresh
 // game with the definitions built, whatever ran before it.
-enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap };
+enum class Scene { None, Stamps, World, Vegetation, LivelyVegetation, VegetationSearches, BusyMap, WholeWorld };
 Scene gScene = Scene::None;
 
 void freshScene(Scene scene) {
@@ -313,8 +313,7 @@ WholeWorldCounts countWholeWorld() {
 }
 
 void prepareWholeWorld() {
-    support::resetGame();
-    buildDefinitions();
+    freshScene(Scene::WholeWorld);
     support::SmallWorld world;
     world.seeAll();
     // Open ground everywhere, one zone: the weeds live and the people walk.
