@@ -197,6 +197,8 @@ public:
     int32_t lead = 0;
     int32_t behind = 0;
     int32_t displayedLead = 0;
+    // Ours, for the sync overlay: the tick rate the regulator chose last.
+    int32_t rateThisFrame = 0;
     // 0-45 ticks, sent in status packets.
     int32_t lagEstimate = 0;
     int32_t statusCounter = 0;

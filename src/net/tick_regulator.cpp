@@ -70,6 +70,7 @@ int32_t MultiplayerManager::computeTicksThisFrame(int32_t localSlot) {
         }
     }
     if (rate < 1) rate = 1;
+    rateThisFrame = rate;
     const int32_t factor = gGameMode.gameSpeedFactor;
     int32_t tickMs = 1000 / rate;
     if (factor > 1) tickMs /= factor;

@@ -73,6 +73,7 @@ struct EnetEndpoint::State {
     uint32_t ownId = 0;
     uint32_t hostPlayerId = 0;
     uint32_t nextId = NET_HOST_PLAYER_ID + 1;
+    uint32_t word = NET_GAME_WORD;
     // The players this machine talks to: a host's welcomed clients, a
     // client's host.
     std::vector<Player> players;
@@ -259,7 +260,7 @@ NetResult enetJoin(void* context, const char* hostName, uint16_t port, uint32_t 
     address.port = port;
     s.host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
     if (s.host == nullptr) return NET_FAILED;
-    ENetPeer* peer = enet_host_connect(s.host, &address, CHANNELS, NET_GAME_WORD);
+    ENetPeer* peer = enet_host_connect(s.host, &address, CHANNELS, s.word);
     if (peer == nullptr) {
         s.close();
         return NET_FAILED;
@@ -368,6 +369,8 @@ EnetEndpoint::~EnetEndpoint() {
     state_->close();
     delete state_;
 }
+
+void EnetEndpoint::presentWord(uint32_t word) { state_->word = word; }
 
 NetBackend EnetEndpoint::backend() {
     NetBackend b;

@@ -95,6 +95,8 @@ public:
     EnetEndpoint(const EnetEndpoint&) = delete;
     EnetEndpoint& operator=(const EnetEndpoint&) = delete;
     NetBackend backend();
+    // The word this endpoint presents when it joins (tests try others).
+    void presentWord(uint32_t word);
 
     struct State;
 
@@ -140,6 +142,10 @@ public:
     };
 
     bool dropUnguaranteed = false;
+    // Called after a message is put in an endpoint's inbox, so that a test
+    // can play the other machine (answer it while the game waits).
+    void (*onDeliver)(void* context, int32_t toIndex) = nullptr;
+    void* onDeliverContext = nullptr;
     // The port a host on port 0 is given.
     uint16_t freePort = 40123;
     Endpoint endpoints[2];
@@ -149,6 +155,8 @@ public:
     LoopbackNetwork& operator=(const LoopbackNetwork&) = delete;
 
     NetBackend backend(int32_t index);
+    // Both endpoints closed and emptied, their counts back to 0.
+    void reset();
     // The machine of the endpoint goes away without a word.
     void disconnect(int32_t index);
     // Puts bytes in the other endpoint's inbox as if this one sent them.

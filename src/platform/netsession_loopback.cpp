@@ -170,6 +170,16 @@ NetBackend LoopbackNetwork::backend(int32_t index) {
     return b;
 }
 
+void LoopbackNetwork::reset() {
+    dropUnguaranteed = false;
+    for (int32_t i = 0; i < 2; ++i) {
+        Endpoint& e = endpoints[i];
+        e = Endpoint{};
+        e.network = this;
+        e.index = i;
+    }
+}
+
 void LoopbackNetwork::disconnect(int32_t index) { leave(endpoints[index]); }
 
 void LoopbackNetwork::inject(int32_t fromIndex, const std::vector<uint8_t>& bytes, bool guaranteed) {
@@ -189,7 +199,10 @@ bool LoopbackNetwork::take(int32_t index, Message* out) {
     return true;
 }
 
-void LoopbackNetwork::deliver(int32_t toIndex, Message message) { endpoints[toIndex].inbox.push_back(std::move(message)); }
+void LoopbackNetwork::deliver(int32_t toIndex, Message message) {
+    endpoints[toIndex].inbox.push_back(std::move(message));
+    if (onDeliver != nullptr) onDeliver(onDeliverContext, toIndex);
+}
 
 void LoopbackNetwork::systemMessage(int32_t toIndex, uint32_t type, uint32_t id) {
     Message m;
