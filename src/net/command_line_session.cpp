@@ -149,9 +149,12 @@ void MultiplayerManager::parseCommandLine(const char* commandLine) {
 }
 
 bool MultiplayerManager::startNetworkMap(const char* mapName, uint32_t seed) {
+    // The map's start empties the ring; the chore running now keeps its slot.
+    const int32_t running = currentSlot;
     std::string why;
     if (mapName == nullptr || !loadMapFile(mapName, &why)) {
         std::fprintf(stderr, "nembrel: cannot start the network game's map %s: %s\n", mapName, why.c_str());
+        currentSlot = running;
         return false;
     }
     // Every machine starts from the same table and tick: the host's seed,
@@ -163,6 +166,7 @@ bool MultiplayerManager::startNetworkMap(const char* mapName, uint32_t seed) {
     // The chores of the lobby belong to no game; each machine counts the
     // new game's chores from the start.
     resetChoreRing();
+    currentSlot = running;
     for (int32_t s = 0; s < PLAYER_SLOTS; ++s) {
         choreSequence[s] = 0;
         reportedTick[s] = -1;

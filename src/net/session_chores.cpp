@@ -305,7 +305,7 @@ void startFromMap() {
             return;
         }
     }
-    m.startNetworkMap(base.c_str(), m.gameSeed);
+    if (m.startNetworkMap(base.c_str(), m.gameSeed)) m.choreResult = 1;
 }
 
 void mapFileMismatch() {
