@@ -38,6 +38,11 @@ public:
     uint32_t ticksStartTime = 0;
     uint32_t nextSerial = 1;
     int32_t tickRate = 40;
+    // 1 normal, 10 fast: above 1 it divides the tick length, below 0 it
+    // multiplies it; held at 1 in a network session.
+    int32_t gameSpeedFactor = 1;
+    // The kind of the network connection: 4 TCP/IP, the one this edition has.
+    int32_t connectionKind = 0;
     int32_t hintsOn = 1;
     int32_t pendingLocalPlayer = 0;
     LeaveCallback leaveCallback = nullptr;

@@ -10,3 +10,8 @@ void MultiplayerManager::executeSyncChore(int32_t) {
 void MultiplayerManager::clearChat() {
     // TODO: the chat lines emptied (the chat issue).
 }
+
+void MultiplayerManager::addChatLine(int32_t, const char*) {
+    // TODO: the line added to the chat history under the player's name (the
+    // chat issue).
+}
