@@ -37,6 +37,11 @@ uint32_t readTick(const uint8_t* at) {
 
 bool isPlayerSlot(int32_t slot) { return slot >= 1 && slot < PLAYER_SLOTS; }
 
+// The item checksums' size is their count of items, which the split
+// categories fix on both machines: a peer that sends another count is out
+// of step beyond a damaged packet.
+bool countUnlikeItsTable(int32_t type) { return type == CHORE_ITEM_CHECKSUMS; }
+
 }  // namespace
 
 void MultiplayerManager::sendPacket(uint8_t type, int32_t dueTick, const uint8_t* parameters, int32_t size,
@@ -185,7 +190,7 @@ void MultiplayerManager::handleMessage(uint32_t senderId, const uint8_t* bytes, 
         const int32_t type = packet[1];
         if (packedSize != size - PACKED_CHORE_HEADER_BYTES || !isChoreType(type) ||
             rawSize != static_cast<uint32_t>(choreParameterSize(type))) {
-            refusePacket(senderId, false);
+            refusePacket(senderId, countUnlikeItsTable(type));
             return;
         }
         const int32_t n = expandPacket(packet + PACKED_CHORE_HEADER_BYTES, static_cast<int32_t>(packedSize),
@@ -225,7 +230,7 @@ void MultiplayerManager::handleMessage(uint32_t senderId, const uint8_t* bytes, 
         return;
     }
     if (!isChoreType(first) || size != CHORE_HEADER_BYTES + static_cast<size_t>(choreParameterSize(first))) {
-        refusePacket(senderId, false);
+        refusePacket(senderId, isChoreType(first) && countUnlikeItsTable(first));
         return;
     }
     receivedDueTick = static_cast<int32_t>(readTick(packet + 1));

@@ -24,7 +24,9 @@ constexpr uint32_t LINE_SHADOW = rgbWord(0, 0, 0);
 
 const char* sessionText(int32_t id) {
     if (id < 0 || id >= SESSION_TEXT_COUNT) return "";
-    return gTextTable.getString(SESSION_TEXTS[id].section, SESSION_TEXTS[id].string);
+    const char* text = gTextTable.getString(SESSION_TEXTS[id].section, SESSION_TEXTS[id].string);
+    // A table without the line (an older data folder) still says something.
+    return text[0] != '\0' ? text : SESSION_TEXTS[id].english;
 }
 
 void MultiplayerManager::postSessionLine(const char* text) {

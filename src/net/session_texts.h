@@ -32,5 +32,5 @@ constexpr SessionText SESSION_TEXTS[SESSION_TEXT_COUNT] = {
     {SESSION_TEXT_SECTION, 6, "Waiting for the other player..."},
 };
 
-// The line in the loaded text table ("" when the table lacks it).
+// The line in the loaded text table; its English when the table lacks it.
 const char* sessionText(int32_t id);

@@ -378,6 +378,77 @@ TEST_F(NetworkSession, TheHostAutosavesEveryIntervalOnceAGameHasStarted) {
     EXPECT_TRUE(queued(CHORE_SAVE_GAME).empty());
 }
 
+TEST_F(NetworkSession, TheLoadingHoldEndsWhenEveryoneHasLoadedOrTheGameEndsAfterTheWait) {
+    // As a network save leaves the host: the peer owes its report.
+    auto holding = [this] {
+        restart();
+        hostWithPeer();
+        inGame(300);
+        MultiplayerManager& m = gMultiplayerManager;
+        m.playersLoading = 1;
+        for (uint32_t& loaded : m.playerLoaded) loaded = 1;
+        m.playerLoaded[2] = 0;
+        at(1000);
+        m.hostWaitStartMs = 1000;
+        sent();
+    };
+    MultiplayerManager& m = gMultiplayerManager;
+    {
+        SCOPED_TRACE("the peer reports");
+        holding();
+        at(40000);
+        m.waitForPlayersLoaded();
+        EXPECT_TRUE(sentChoreTypes().empty());
+        EXPECT_EQ(m.playersLoading, 1);
+        fromPeer(choreOf(CHORE_GAME_LOADED, 0, {}));
+        EXPECT_EQ(m.playerLoaded[2], 1u);
+        EXPECT_EQ(m.hostWaitStartMs, 40000u) << "a report restarts the wait";
+        m.waitForPlayersLoaded();
+        EXPECT_EQ(sentChoreTypes(), std::vector<int32_t>{CHORE_ALL_PLAYERS_LOADED});
+        EXPECT_EQ(m.playersLoading, 0);
+        EXPECT_EQ(m.sessionOpen, 1);
+    }
+    {
+        SCOPED_TRACE("the peer leaves during the hold");
+        holding();
+        m.clearPlayerSlot(2);
+        m.waitForPlayersLoaded();
+        EXPECT_EQ(m.playersLoading, 0) << "a player gone owes no report";
+    }
+    {
+        SCOPED_TRACE("the peer never reports");
+        holding();
+        at(46000);
+        m.waitForPlayersLoaded();
+        EXPECT_EQ(m.sessionOpen, 1);
+        at(46001);
+        m.waitForPlayersLoaded();
+        // The game ends here; the peer sees the host leave.
+        const auto out = sent();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out[0].bytes, playerDestroyed(HOST_ID));
+        EXPECT_EQ(m.sessionOpen, 0);
+        EXPECT_EQ(m.playersLoading, 0);
+        EXPECT_EQ(gGameMode.requestedState, 106);
+    }
+    {
+        SCOPED_TRACE("a client reports once and is released by the host");
+        restart();
+        joinPeer();
+        inGame(300);
+        m.playersLoading = 1;
+        m.reportLoadedRequest = 1;
+        sent();
+        m.serviceConnection();
+        m.serviceConnection();
+        EXPECT_EQ(sentChoreTypes(), std::vector<int32_t>{CHORE_GAME_LOADED});
+        fromPeer(choreOf(CHORE_GAME_LOADED, 0, {}));
+        EXPECT_EQ(m.playersLoading, 1) << "a client counts no reports";
+        fromPeer(choreOf(CHORE_ALL_PLAYERS_LOADED, 0, {}));
+        EXPECT_EQ(m.playersLoading, 0);
+    }
+}
+
 TEST_F(NetworkSession, AClientWithoutTheHostsMapSaysSoAndTheHostClearsItsFlag) {
     joinPeer();
     MultiplayerManager& m = gMultiplayerManager;

@@ -226,6 +226,8 @@ TEST_F(Packets, AHostilePacketIsRefusedAndCountedOrEndsTheSessionAndChangesNothi
         {"CHORE_SESSION_SETTINGS from a client", Side::HOST, choreOf(CHORE_SESSION_SETTINGS, 0, {}),
          Outcome::DROPPED},
         {"CHORE_PLAYER_TABLE from a client", Side::HOST, choreOf(CHORE_PLAYER_TABLE, 0, {}), Outcome::DROPPED},
+        {"item checksums of a count unlike the split categories", Side::HOST,
+         chorePacket(CHORE_ITEM_CHECKSUMS, 0, Bytes(24, 0)), Outcome::ENDED},
         {"16 short packets", Side::HOST, {0, 1}, Outcome::DROPPED, CLIENT_ID, 16},
         {"17 short packets", Side::HOST, {0, 1}, Outcome::ENDED, CLIENT_ID, 17},
     };

@@ -20,6 +20,7 @@
 #include "app/definitions.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
+#include "net/session_texts.h"
 #include "peeps/peep_manager.h"
 #include "platform/files.h"
 #include "session/game_session.h"
@@ -187,6 +188,15 @@ protected:
     static inline Side sides_[2] = {{1, 240, 230, 270, 250}, {2, 230, 270, 210, 250}};
     support::TempDir files_;
 };
+
+TEST_F(TwoProcesses, TheKitsTextTableHoldsTheSessionsLinesAndADefaultName) {
+    ASSERT_TRUE(ok_);
+    support::resetGame();
+    gTextTable.load();
+    for (const SessionText& t : SESSION_TEXTS)
+        EXPECT_STREQ(gTextTable.getString(t.section, t.string), t.english) << t.section << "." << t.string;
+    EXPECT_STREQ(gTextTable.getString(74, 48), "Player");
+}
 
 TEST_F(TwoProcesses, AHostAndAJoiningRunPlayTheSameGameToTheSameSavedBytes) {
     ASSERT_TRUE(ok_);
