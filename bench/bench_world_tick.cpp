@@ -370,13 +370,17 @@ void prepareWholeWorld() {
     for (int32_t y = 1; y < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++y)
         for (int32_t x = 0; x < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++x)
             items += freeGround(x, y) && world.placeGroundItem(itemKinds[(x / 2 + y) % 4], x, y, 16) != 0;
-    // The requests the structures post, open.
-    for (int32_t s = 1, posted = 0; s < STRUCTURE_SLOTS; ++s) {
+    // The requests the structures post, open, up to each player's limits
+    // of 999 droid and 499 repair requests.
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
         const StructureRecord& r = m.records[s];
         if (r.state == STRUCTURE_FREE || r.owner < 1 || r.owner > 4) continue;
-        if (posted++ % 3 == 0) gGameSession.addDroidRequest(r.owner, s, 3 + s % 7, 50 + s % 200, 1, s % 2);
-        if (s % 5 == 0) gGameSession.addRepairRequest(r.owner, s, r.serial, 0);
+        gGameSession.addDroidRequest(r.owner, s, 3 + s % 7, 50 + s % 200, 1, s % 2);
+        gGameSession.addDroidRequest(r.owner, s, 3 + (s + 3) % 7, 20 + s % 300, s % 3, (s + 1) % 2);
+        gGameSession.addRepairRequest(r.owner, s, 0);
     }
+    gGameSession.sortAllDroidRequests(0);
+    gGameSession.sortAllRepairRequests();
     topUpFlies();
     gGameSession.cycleStep = 150;
     gGameMode.state = 14;

@@ -1,6 +1,7 @@
 #include "session/mission_manager.h"
 
 #include "app/game_mode.h"
+#include "session/game_session.h"
 
 MissionManager gMissionManager;
 ObjectiveBar gObjectiveBar;
@@ -10,6 +11,7 @@ MissionManager::MissionManager() {
     // Every item is allowed until the availability pass runs, as after the
     // pass over the default settings.
     for (uint16_t& flag : buildAvailability) flag = 1;
+    for (uint16_t(&pair)[2] : tradePairs) pair[0] = pair[1] = 1;
 }
 
 int32_t MissionManager::isStructureAllowed(int32_t item) const {
@@ -63,6 +65,14 @@ void MissionManager::queuePopup(int32_t presenter, int32_t popupId) {
 void MissionManager::evaluateEvents(int32_t) {
     // TODO: the live mission's events, conditions and actions (the missions
     // issue).
+}
+
+void MissionManager::rearmEvents() {
+    // TODO: the mission flags and the live events' fired words cleared and
+    // the evaluator run once (the missions issue); the evaluator's pass is
+    // armed for the tick as the start needs.
+    gGameSession.tail.missionArmed = 1;
+    evaluateEvents(0);
 }
 
 void MissionManager::updateDrops() {

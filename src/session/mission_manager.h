@@ -23,6 +23,7 @@ enum PopupPresenter : int32_t {
 };
 
 constexpr int32_t SCENARIO_NAME_BYTES = 100;
+constexpr int32_t TRADE_PAIR_KINDS = 35;
 
 // What a mission sets for a character of the cast (by CastId 0-26) when it
 // joins a roster: its relationships and meeting flags towards every other
@@ -130,6 +131,11 @@ public:
     int32_t pendingPopupPresenter = PRESENTER_NONE;
     // The character presets of the running mission, and the second set for
     // player 3's colonists, by CastId.
+    // The live mission's trade pairs by goods kind 0-34: buying allowed,
+    // selling allowed. TODO: copied from the mission when it becomes the
+    // live one and saved as block 4006 (the missions issue); until then
+    // every kind may be bought and sold, as a new mission's defaults have it.
+    uint16_t tradePairs[TRADE_PAIR_KINDS][2];
     CharacterPreset characterPresets[PRESET_CAST_IDS];
     CharacterPreset player3CharacterPresets[PRESET_CAST_IDS];
 
@@ -165,6 +171,9 @@ public:
     void updateDrops();
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
+    // At a mission's start: the mission flags and every live event's fired
+    // word cleared, the evaluator armed and run once.
+    void rearmEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.

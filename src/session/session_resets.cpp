@@ -126,11 +126,6 @@ void GameSession::resetRepairRequests() {
     }
 }
 
-void GameSession::upgradeSavedData(int32_t, int32_t) {
-    // TODO: the session fields older files lack (the statistics issue); the
-    // files this game writes need none.
-}
-
 void MissionManager::setDefaultEvents() {
     // TODO: the two default events of a new mission (the missions work).
 }
