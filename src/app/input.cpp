@@ -221,6 +221,7 @@ void MouseInput::applyCursorSet() {
 }
 
 void MouseInput::setCursor(int32_t cursorId) {
+    shownCursor = cursorId;
     int slot = ACTIVE_DELETE;
     switch (cursorId) {
     case CURSOR_NORMAL: slot = ACTIVE_NORMAL; break;

@@ -96,6 +96,8 @@ public:
     int32_t pickState = -1;
     // 1 animated cursor files, 2 the program's own cursors, 0 not chosen.
     uint32_t cursorSet = 0;
+    // The cursor id setCursor last applied.
+    int32_t shownCursor = CURSOR_NORMAL;
     // Slots of activeCursors (not CursorId order).
     enum ActiveSlot { ACTIVE_NORMAL, ACTIVE_DELETE, ACTIVE_ALTERNATIVE, ACTIVE_ACTIVE, ACTIVE_HAND, ACTIVE_DISABLED };
     // Slots of the two cursor sets.

@@ -8,6 +8,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/render_target.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -141,13 +142,13 @@ void drawChrome() {
     const int32_t ox = gLayoutManager.originX;
     const int32_t oy = gLayoutManager.originY;
     gDraw2D.fillRect(66, h - 188, 164, h, COLOUR_PANEL_DARK);
-    gGfxManager.drawSprite(SET_GAME_CHROME, 1, ox, oy + 600 - imageHeight(SET_GAME_CHROME, 1));
-    gGfxManager.drawSprite(SET_GAME_CHROME, 4, w - imageWidth(SET_GAME_CHROME, 4), 0);
+    drawSpriteEntry(SET_GAME_CHROME, 1, ox, oy + 600 - imageHeight(SET_GAME_CHROME, 1));
+    drawSpriteEntry(SET_GAME_CHROME, 4, w - imageWidth(SET_GAME_CHROME, 4), 0);
     if (displaySize() == DISPLAY_1024X768) {
-        gGfxManager.drawSprite(SET_GAME_CHROME, 3, 0, 0);
+        drawSpriteEntry(SET_GAME_CHROME, 3, 0, 0);
     } else if (displaySize() == DISPLAY_1280X1024) {
-        gGfxManager.drawSprite(SET_GAME_CHROME, 3, 0, 0);
-        gGfxManager.drawSprite(SET_GAME_CHROME, 2, 0, 168);
+        drawSpriteEntry(SET_GAME_CHROME, 3, 0, 0);
+        drawSpriteEntry(SET_GAME_CHROME, 2, 0, 168);
     }
 
     // The credits and the clock at the money base.
@@ -169,7 +170,7 @@ void drawChrome() {
     gTextDrawer.drawNumber(gGameSession.tail.day, base + 153, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
 
     gMinimap.drawFrame(MINIMAP_X, oy + MINIMAP_Y, MINIMAP_WIDTH, MINIMAP_HEIGHT);
-    gGfxManager.drawSprite(SET_GAME_CHROME, 5, ox + 7, oy + 447);
+    drawSpriteEntry(SET_GAME_CHROME, 5, ox + 7, oy + 447);
 }
 
 }  // namespace
@@ -361,7 +362,7 @@ void drawColonistRoster() {
         }
         if (peep->attention != 0) state = 2;
         const int32_t image = 3 * (peep->castId() - 1) + state + 1;
-        gGfxManager.drawSprite(SET_ROSTER_ICONS, image, view.screenOriginX + iconX - ROSTER_ICON_HALF,
+        drawSpriteEntry(SET_ROSTER_ICONS, image, view.screenOriginX + iconX - ROSTER_ICON_HALF,
                                view.screenOriginY + y - ROSTER_ICON_HALF);
     }
 }
