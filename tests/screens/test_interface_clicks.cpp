@@ -222,3 +222,68 @@ TEST_F(Clicks, APickedColonistIsSentToRepairToTrainOrToWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// The peep settings the clicks send (16 the wanted work, 17 the squad
+// member, 18 the path forgotten), with the words a hostile or stale sender
+// could put in them: only the good ones change the record at the tick.
+TEST_F(Clicks, TheClicksPeepSettingsChangeOnlyTheirOwnLivePeeps) {
+    const int32_t unit = SmallWorld::placePeep(PEEP_KIND_SOLDIER, 260, 250);
+    const int32_t theirs = SmallWorld::placePeep(COLONIST, 262, 250, 2);
+    ASSERT_NE(theirs, 0);
+    struct Case {
+        const char* name;
+        uint32_t operation;
+        int32_t slot;
+        uint32_t serialDelta;
+        uint32_t a;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"wanted work", 16, first, 0, 5, true},
+        {"wanted work out of range", 16, first, 0, 5000, false},
+        {"wanted work of slot 0", 16, 0, 0, 5, false},
+        {"wanted work of slot 500", 16, 500, 0, 5, false},
+        {"wanted work with a stale serial", 16, first, 1, 5, false},
+        {"wanted work of another player's", 16, theirs, 0, 5, false},
+        {"squad member", 17, unit, 0, 1, true},
+        {"squad member word 2", 17, unit, 0, 2, false},
+        {"a colonist as squad member", 17, first, 0, 1, false},
+        {"forgotten path", 18, first, 0, 0, true},
+        {"forgotten path with a stale serial", 18, first, 1, 0, false},
+        {"forgotten path of another player's", 18, theirs, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t s : {first, unit, theirs}) {
+            peep(s).wantedWorkCategory = 0;
+            peep(s).squadMember = 0;
+            peep(s).pendingOrderCode = 7;
+        }
+        const PeepRecord* target = gPeepManager.peepInSlot(c.slot);
+        const uint32_t serial = (target != nullptr ? target->serial : 1) + c.serialDelta;
+        uint32_t* args = gMultiplayerManager.choreArgs;
+        args[0] = c.operation;
+        args[1] = static_cast<uint32_t>(c.slot);
+        args[2] = serial;
+        args[3] = c.a;
+        args[4] = 0;
+        args[5] = 0;
+        gMultiplayerManager.issueChore(CHORE_PEEP_SETTING);
+        runTick();
+        int32_t changed = 0;
+        for (int32_t s : {first, unit, theirs}) {
+            const PeepRecord& p = peep(s);
+            changed += p.wantedWorkCategory != 0 || p.squadMember != 0 || p.pendingOrderCode != 7 ? 1 : 0;
+        }
+        EXPECT_EQ(changed, c.changes ? 1 : 0);
+        if (!c.changes) continue;
+        const PeepRecord& p = peep(c.slot);
+        const int32_t want[3] = {5, 1, 0};
+        const int32_t got[3] = {p.wantedWorkCategory, p.squadMember, p.pendingOrderCode};
+        EXPECT_EQ(got[c.operation - 16], want[c.operation - 16]);
+    }
+}
+
+}  // namespace
