@@ -49,8 +49,12 @@ void packAndUnpack(int32_t type) {
     CHORE_HANDLERS[static_cast<size_t>(type)]();
 }
 
+// Once for the whole program: packing and the refused execute pass change
+// no record, and a reset per run would cost more than the runs.
 void prepare() {
-    support::resetGame();
+    static bool reset = false;
+    if (!reset) support::resetGame();
+    reset = true;
     // Every category split: the item checksums at their largest.
     for (uint8_t& f : gMultiplayerManager.splitFlags) f = 1;
     sampleRequest();
@@ -194,16 +198,18 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
     }
     // A build's chore packet: the type, the due tick and ten bytes.
     uint8_t chore[14] = {CHORE_BUILD_STRUCTURE, 0x10, 0x02, 0, 250, 0, 240, 0, 0xCE, 0x01, 3, 0, 0, 0};
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         client.send(client.context, clientId, hostId, chore, sizeof chore, true);
         if (waitFor(host, buffer, sizeof buffer) != platform::NET_OK) state.SkipWithError("no chore came");
         host.send(host.context, hostId, clientId, buffer, sizeof chore, true);
         if (waitFor(client, buffer, sizeof buffer) != platform::NET_OK) state.SkipWithError("no answer came");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // The round trip in ticks of 25 ms (rate 40).
-    state.counters["ticks_at_40"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 40.0, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    if (state.iterations() > 0)
+        state.counters["ticks_at_40"] = seconds / static_cast<double>(state.iterations()) * 40.0;
 }
 
 // A quiet session for a minute of game time: each side sends its status ten

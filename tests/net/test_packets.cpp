@@ -222,6 +222,7 @@ TEST_F(Packets, AHostilePacketIsRefusedAndCountedOrEndsTheSessionAndChangesNothi
         {"CHORE_PLAYER_NAME of another slot", Side::HOST, choreOf(CHORE_PLAYER_NAME, 0, {1}, nameOfOther),
          Outcome::DROPPED},
         {"CHORE_PLAYER_TEAMS of team 9", Side::HOST, choreOf(CHORE_PLAYER_TEAMS, 0, {9, 0}), Outcome::DROPPED},
+        {"CHORE_KICK_PLAYER from a client", Side::HOST, choreOf(CHORE_KICK_PLAYER, 0, {1}), Outcome::DROPPED},
         {"CHORE_GAME_SETUP from a client", Side::HOST, choreOf(CHORE_GAME_SETUP, 0, {1, 10, 40}), Outcome::DROPPED},
         {"CHORE_SESSION_SETTINGS from a client", Side::HOST, choreOf(CHORE_SESSION_SETTINGS, 0, {}),
          Outcome::DROPPED},
@@ -258,6 +259,26 @@ TEST_F(Packets, AHostilePacketIsRefusedAndCountedOrEndsTheSessionAndChangesNothi
         EXPECT_EQ(m.sessionOpen, 1);
         EXPECT_EQ(m.refusedPackets[countedSlot], static_cast<uint32_t>(row.repeat));
         EXPECT_TRUE(snapshot() == before);
+    }
+}
+
+TEST_F(Packets, OnlyTheHostsTeamTableIsTheSessions) {
+    // Each machine names its own team; the flag that makes the table the
+    // session's counts from the host alone.
+    Bytes teams;
+    for (uint32_t t : {0u, 4u, 4u, 4u, 4u}) putU32(teams, t);
+    for (const bool peerHosts : {false, true}) {
+        SCOPED_TRACE(peerHosts ? "from the host" : "from a client");
+        restart();
+        if (peerHosts) joinPeer();
+        else hostWithPeer();
+        inGame(500);
+        MultiplayerManager& m = gMultiplayerManager;
+        const int32_t peerSlot = peerHosts ? 1 : 2;
+        fromPeer(choreOf(CHORE_PLAYER_TEAMS, 0, {3, 1}, teams));
+        EXPECT_EQ(m.teamWords[peerSlot], 3u);
+        for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
+            EXPECT_EQ(m.hostTeamWords[s], peerHosts ? 4u : static_cast<uint32_t>(s)) << s;
     }
 }
 
