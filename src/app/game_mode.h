@@ -15,6 +15,11 @@ enum InGameSubState : int32_t {
 
 using LeaveCallback = void (*)(int32_t);
 
+// The most ticks a saved game tick or tick counter may hold: some 310 days
+// of play at 40 ticks a second. A file's counter above it is no game's, and
+// one at the 32-bit limit would overflow on the next tick.
+constexpr int32_t MOST_SAVED_TICKS = 1 << 30;
+
 class GameMode {
 public:
     int32_t requestDelay = 0;
