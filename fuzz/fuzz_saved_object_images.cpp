@@ -2,8 +2,9 @@
 // header, the 48-byte sprite and the 88-byte robot part, read from any
 // bytes. A read never goes past its image, a short one says so, the
 // pointers come back null, and written again a whole image gives the bytes
-// read, except the pointer words, the draw's words and the spare bytes,
-// which come back as 0.
+// read, except the pointer words, the draw's words, the spare bytes and a
+// sprite's set words that name a slot of the character cache, which come
+// back as 0.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "fuzz_target.h"
 #include "gfx/animated_sprite.h"
+#include "gfx/image_tables.h"
 #include "gfx/part_animation.h"
 #include "peeps/world_object.h"
 #include "platform/bytes.h"
@@ -40,9 +42,19 @@ void roundTrip(const uint8_t* data, size_t size, size_t imageBytes, std::initial
     platform::ByteWriter out;
     write(record, out);
     check(out.size() == imageBytes);
+    // Every image starts with its sprite, whose set words lie at 30 and 34.
+    auto cacheSetWord = [data](size_t k) {
+        for (size_t at : {size_t{30}, size_t{34}}) {
+            if (k != at && k != at + 1) continue;
+            const auto set = static_cast<int16_t>(data[at] | (data[at + 1] << 8));
+            return set >= FIRST_CACHE_SLOT;
+        }
+        return false;
+    };
     for (size_t k = 0; k < imageBytes; ++k) {
         const bool isZeroed = std::any_of(zeroed.begin(), zeroed.end(),
-                                          [k](const Zeroed& z) { return k >= z.from && k < z.to; });
+                                          [k](const Zeroed& z) { return k >= z.from && k < z.to; }) ||
+                              cacheSetWord(k);
         check(out.buffer()[k] == (isZeroed ? 0 : data[k]));
     }
 }

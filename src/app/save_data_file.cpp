@@ -113,6 +113,14 @@ void finishLoad(bool isMap) {
 
 }  // namespace
 
+bool SaveDataFile::carriedBlock(int16_t blockId) const {
+    constexpr uint32_t most = SAVE_MAX_BLOCKS;
+    const uint32_t count = directory.blockCount < most ? directory.blockCount : most;
+    for (uint32_t i = 0; i < count; ++i)
+        if (directory.blockId[i] == blockId) return true;
+    return false;
+}
+
 bool isMapPath(const char* path) {
     if (path == nullptr || path[0] == 0) return false;
     const char last = path[std::strlen(path) - 1];

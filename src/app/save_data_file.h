@@ -35,6 +35,8 @@ public:
     // The directory of the last file written or read; a load sets it before
     // the blocks' fix-ups run, so that they can see what the file carries.
     SaveDirectory directory;
+    // Whether the file of that directory carried the block.
+    bool carriedBlock(int16_t blockId) const;
     SaveError lastError = SaveError::None;
     // Raised as every load starts: a block owner's check can tell the
     // blocks of the load being applied from those of an earlier one.

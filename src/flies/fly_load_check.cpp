@@ -157,33 +157,47 @@ void FlyPool::relinkAfterLoad(uint32_t saveVersion, int32_t) {
 
 bool repairFlyCellLists() {
     FlyRecord* records = gFlyPool.records;
-    std::vector<uint8_t> seen(FLY_SLOTS, 0);
-    bool agree = true;
-    for (int32_t cell = 0; cell < MAP_TILE_COUNT && agree; ++cell) {
-        int32_t at = gMapGrid.flyCellHead[cell];
-        while (at != 0 && agree) {
-            // Each fly once: a second visit is a loop or a fly in two lists.
-            agree = isFlySlot(at) && seen[static_cast<size_t>(at)] == 0 && belongsInList(records[at]) &&
-                    records[at].cell == cell;
-            if (!agree) break;
-            seen[static_cast<size_t>(at)] = 1;
-            at = records[at].nextInTile;
+    // The cell whose list holds each fly, 0 while none does yet. A list
+    // agrees when each of its flies is live, shown, stands on that cell and
+    // is met once in all the lists; the order of an agreeing list is the
+    // game's own (the order the flies entered the tile) and is kept.
+    std::vector<int32_t> listedIn(FLY_SLOTS, 0);
+    std::vector<uint8_t> disagrees(MAP_TILE_COUNT, 0);
+    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
+        for (int32_t at = gMapGrid.flyCellHead[cell]; at != 0; at = records[at].nextInTile) {
+            // A second visit is a loop or a fly in two lists; the walk ends
+            // after at most every slot once.
+            if (!isFlySlot(at) || listedIn[static_cast<size_t>(at)] != 0 || !belongsInList(records[at]) ||
+                records[at].cell != cell) {
+                disagrees[static_cast<size_t>(cell)] = 1;
+                break;
+            }
+            listedIn[static_cast<size_t>(at)] = cell;
         }
     }
-    for (int32_t s = 1; s < FLY_SLOTS && agree; ++s)
-        if (belongsInList(records[s]) && seen[static_cast<size_t>(s)] == 0) agree = false;
-    if (agree) {
-        // Flies in no list end no list.
-        for (int32_t s = 1; s < FLY_SLOTS; ++s)
-            if (seen[static_cast<size_t>(s)] == 0) records[s].nextInTile = 0;
-        return false;
-    }
-    for (uint16_t& head : gMapGrid.flyCellHead) head = 0;
+    // A fly in no list, or in one that is built again, puts itself in its
+    // own cell's.
+    bool repaired = false;
     for (int32_t s = 1; s < FLY_SLOTS; ++s) {
-        records[s].nextInTile = 0;
-        if (belongsInList(records[s])) linkIntoCell(records[s]);
+        const int32_t in = listedIn[static_cast<size_t>(s)];
+        const bool listed = in != 0 && disagrees[static_cast<size_t>(in)] == 0;
+        if (belongsInList(records[s]) && !listed) disagrees[static_cast<size_t>(records[s].cell)] = 1;
     }
-    return true;
+    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
+        if (disagrees[static_cast<size_t>(cell)] == 0) continue;
+        gMapGrid.flyCellHead[cell] = 0;
+        repaired = true;
+    }
+    // Only the lists that disagreed are built again, in slot order.
+    for (int32_t s = 1; s < FLY_SLOTS; ++s) {
+        FlyRecord& r = records[s];
+        const int32_t in = listedIn[static_cast<size_t>(s)];
+        if (in != 0 && disagrees[static_cast<size_t>(in)] == 0) continue;
+        // Flies in no list end no list.
+        r.nextInTile = 0;
+        if (belongsInList(r) && disagrees[static_cast<size_t>(r.cell)] != 0) linkIntoCell(r);
+    }
+    return repaired;
 }
 
 int32_t loadFlyRecordsImage(const uint8_t* image, size_t size) {

@@ -58,7 +58,8 @@ public:
     int32_t liveCount = 0;
     // One more than the highest non-free ordinary slot the last pass saw.
     int32_t highWaterMark = FLY_SLOTS;
-    // The ordinary slot where the next search for a free one starts.
+    // The ordinary slot where the next search for a free one starts; saved
+    // (block 3202), since it decides which slot the next fly takes.
     int32_t nextFreeHint = 1;
     int32_t lastLineLength = 0;
     // Set while a new fly takes its first tile and runs its first behaviour.

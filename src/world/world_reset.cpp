@@ -228,7 +228,10 @@ void MapGrid::startMapPlay() {
         gStructureManager.networkDirty[p] = 1;
         gStructureManager.balancePower(p);
     }
-    gStructureManager.requestSightReapplyAll();
+    // A map's structures see afresh as it comes into play; a saved game
+    // goes on with the fog it carries, which their sight laid already (the
+    // load itself asks again for a player whose fog the file lacked).
+    if (gSaveDataFile.loadedWasMap != 0) gStructureManager.requestSightReapplyAll();
 
     fillPlayableSizeDefault();
     traceStep("VegetationManager::afterLoad");
