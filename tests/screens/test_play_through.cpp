@@ -43,7 +43,8 @@ namespace {
 
 constexpr int32_t COLONIST = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
-constexpr int32_t BED = 42;
+constexpr int32_t CORRIDOR = 93;
+constexpr int32_t CORRIDOR_LENGTH = 4;
 constexpr int32_t BASE_X = 205;
 constexpr int32_t BASE_Y = 240;
 constexpr uint32_t FRAME_MS = 40;
@@ -122,6 +123,10 @@ protected:
     // sees it (the pick runs again in every frame).
     static bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
         gMapView.centreOnTile(x, y);
+        return pointInView(x, y, sx, sy);
+    }
+    // The same in the view as it stands.
+    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
         const int32_t slot = MapView::tileToSlot(x, y);
         for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
             for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
@@ -212,6 +217,52 @@ TEST_F(PlayThrough, ThePlayerBuildsOrdersDeletesAndMovesThroughTheScreens) {
     post(platform::EventKind::RightDown, sx, sy);
     frames(1);
     post(platform::EventKind::RightUp, sx, sy);
+    frames(1);
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
+
+    // Corridor: in mode 456 a drag from one end of a clear strip to the
+    // other lays the line on the release, piece by piece at its tick.
+    int32_t lineX = 0, lineY = 0;
+    for (int32_t y = 226; y < 240 && lineX == 0; ++y) {
+        for (int32_t x = 232; x < 244 && lineX == 0; ++x) {
+            bool clear = true;
+            for (int32_t k = 0; k <= CORRIDOR_LENGTH && clear; ++k) {
+                gMapGrid.testStructurePlacement(1, x + k, y, structureTypeToItemId(CORRIDOR), 0, 1, 1,
+                                                PLACEMENT_FOR_INTERFACE);
+                clear = gMapGrid.placementBlocked == PLACEMENT_FREE;
+            }
+            if (clear) {
+                lineX = x;
+                lineY = y;
+            }
+        }
+    }
+    ASSERT_NE(lineX, 0) << "no clear strip for the corridor";
+    startCommandMode(MODE_CORRIDOR);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_CORRIDOR);
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(screenPointOfTile(lineX + CORRIDOR_LENGTH / 2, lineY, &ax, &ay));
+    frames(1);
+    ASSERT_TRUE(screenPointOfTile(lineX + CORRIDOR_LENGTH / 2, lineY, &ax, &ay));
+    ASSERT_TRUE(pointInView(lineX, lineY, &ax, &ay));
+    ASSERT_TRUE(pointInView(lineX + CORRIDOR_LENGTH, lineY, &bx, &by));
+    post(platform::EventKind::MouseMove, ax, ay);
+    frames(2);
+    post(platform::EventKind::LeftDown, ax, ay);
+    frames(1);
+    post(platform::EventKind::MouseMove, bx, by);
+    frames(2);
+    post(platform::EventKind::LeftUp, bx, by);
+    frames(1);
+    framesUntilTick(gGameMode.gameTick + 12);
+    for (int32_t k = 0; k <= CORRIDOR_LENGTH; ++k) {
+        const int32_t piece = gMapGrid.structureIndex[MapView::tileToSlot(lineX + k, lineY)];
+        ASSERT_NE(piece, 0) << "no corridor at " << lineX + k << ", " << lineY;
+        EXPECT_EQ(gStructureManager.records[piece].type(), CORRIDOR);
+    }
+    post(platform::EventKind::RightDown, bx, by);
+    frames(1);
+    post(platform::EventKind::RightUp, bx, by);
     frames(1);
     EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
 
