@@ -3540,6 +3540,21 @@ void choresTick(int32_t t) {
         ASSERT_NE(c.built, 0) << "the build chore ran at its tick";
         queueChore(t, 1, CHORE_ORDER_PEEP, {0, 5, u(c.built), u(c.second), 0, peepSerial(c.second)});
         break;
+    // A click on bare ground with a colonist at work selected, as the map
+    // click sends it: its post takes the tile as its target and the
+    // colonist forgets its way, both at one tick.
+    case 92:
+        queueChore(t, 1, CHORE_STRUCTURE_SETTING,
+                   {5, u(c.built), structureSerial(c.built), u(MapView::tileToSlot(CX - 42, CY - 33))});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {18, u(c.second), peepSerial(c.second)});
+        break;
+    case 93: {
+        const StructureRecord* post = gStructureManager.structureAt(c.built);
+        ASSERT_NE(post, nullptr);
+        EXPECT_EQ(post->workPointX, CX - 42) << "the target tile's chore ran at its tick";
+        EXPECT_EQ(post->workPointY, CY - 33);
+        break;
+    }
     // Two chores of one player at one tick on both sides of the ring's
     // wrap: the later wage is the one in force.
     case 100:

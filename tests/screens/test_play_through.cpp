@@ -1,0 +1,343 @@
+// The kit's sample map played through the game screens with no window: the
+// data kit on disk, the recording display, a fake clock and events posted
+// as the window would send them. Each click goes through the frame loop,
+// the layouts and the chore queue; every step checks the records once the
+// chores' ticks have run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/window_proc.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "peeps/peep_manager.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "platform/input_backend.h"
+#include "screens/in_game_interface.h"
+#include "screens/interface_clicks.h"
+#include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "support/small_world.h"
+#include "ui/dialog_window.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+#include "app/input.h"
+#include "net/multiplayer_manager.h"
+#include "world/structure_grid_tables.h"
+
+namespace {
+
+constexpr int32_t COLONIST = 1;
+constexpr int32_t OXYGEN_PLANT = 4;
+constexpr int32_t CORRIDOR = 93;
+constexpr int32_t CORRIDOR_LENGTH = 4;
+constexpr int32_t BASE_X = 205;
+constexpr int32_t BASE_Y = 240;
+constexpr uint32_t FRAME_MS = 40;
+
+class PlayThrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        support::resetGame();
+        folders.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
+        support::resetGame();
+        clock.ms = 10000;
+        clock.msStepPerRead = 1;
+        platform::installClock(clock.source());
+        platform::installEventSource(platform::emptyEventSource());
+        gDisplay.installBackend(display.backend());
+        // The pointer stands where the last mouse event put it, as a real
+        // one would; it starts in the middle of the image, away from the
+        // edges that scroll the view.
+        platform::InputBackend input = platform::nullInputBackend();
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = gMouseInput.rawX;
+            *y = gMouseInput.rawY;
+        };
+        platform::installInputBackend(input);
+        gMouseInput.rawX = 400;
+        gMouseInput.rawY = 300;
+        buildDefinitions();
+        gTextTable.load();
+        CommandLine line;
+        line.mapName = "sample";
+        testing::internal::CaptureStderr();
+        runStartup(line);
+        const bool started = startMapFromCommandLine(line.mapName);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        frames(3);
+        ASSERT_EQ(gGameMode.state, 14);
+        gGameSession.players[1].credits = 1000000;
+    }
+    void TearDown() override {
+        runShutdown();
+        gDisplay.reset();
+        gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::installEventSource(platform::emptyEventSource());
+        platform::installClock(platform::systemClock());
+        platform::installInputBackend(platform::nullInputBackend());
+        folders.reset();
+    }
+
+    // Frames of the main loop: the posted events through the window
+    // procedure first, as the loop takes them.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            bool quit = false;
+            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
+            }
+            clock.ms += FRAME_MS;
+            runFrame();
+        }
+    }
+    // Runs frames until the game tick has passed `tick` (bounded).
+    void framesUntilTick(int32_t tick) {
+        for (int i = 0; i < 2000 && gGameMode.gameTick <= tick; ++i) frames(1);
+        ASSERT_GT(gGameMode.gameTick, tick) << "the game tick does not move on";
+    }
+    static void post(platform::EventKind kind, int32_t x, int32_t y) {
+        platform::Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        platform::postEvent(e);
+    }
+    // The view brought over the tile and a screen point that shows it,
+    // on the map and clear of the interface's frame, as the view's pick
+    // sees it (the pick runs again in every frame).
+    static bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
+        gMapView.centreOnTile(x, y);
+        return pointInView(x, y, sx, sy);
+    }
+    // The same in the view as it stands.
+    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
+        const int32_t slot = MapView::tileToSlot(x, y);
+        for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
+            for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
+                if (gMapView.slotAtScreen(px, py) != slot) continue;
+                gMapView.pickAtScreen(px, py);
+                if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
+                *sx = px;
+                *sy = py;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A left click at a screen point: the pointer rests there a frame first
+    // so that the view's pick is of that point.
+    void clickAt(int32_t sx, int32_t sy) {
+        post(platform::EventKind::MouseMove, sx, sy);
+        frames(2);
+        post(platform::EventKind::LeftDown, sx, sy);
+        frames(1);
+        post(platform::EventKind::LeftUp, sx, sy);
+        frames(1);
+    }
+    void clickTile(int32_t x, int32_t y) {
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy)) << x << ", " << y;
+        frames(1);
+        // Centring may have moved the view by a frame's scroll: look again.
+        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy));
+        clickAt(sx, sy);
+    }
+    // A free site of the footprint for the item near (x, y), on the seen
+    // ground of the sample map.
+    static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
+        for (int32_t r = 0; r < 30; ++r) {
+            for (int32_t dy = -r; dy <= r; ++dy) {
+                for (int32_t dx = -r; dx <= r; ++dx) {
+                    const int32_t tx = *x + dx, ty = *y + dy;
+                    gMapGrid.testStructurePlacement(1, tx, ty, item, 0, footprint, 1, PLACEMENT_FOR_INTERFACE);
+                    if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
+                    *x = tx;
+                    *y = ty;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static int32_t structureOfTypeAt(int32_t type, int32_t x, int32_t y) {
+        for (int32_t slot = 1; slot < static_cast<int32_t>(std::size(gStructureManager.records)); ++slot) {
+            const StructureRecord& r = gStructureManager.records[slot];
+            if (r.state == STRUCTURE_FREE || r.type() != type) continue;
+            if (r.tileX == x && r.tileY == y) return slot;
+        }
+        return 0;
+    }
+
+    std::optional<support::GameFolders> folders;
+    platform::FakeClock clock;
+    platform::RecordingDisplayBackend display;
+};
+
+TEST_F(PlayThrough, ThePlayerBuildsOrdersDeletesAndMovesThroughTheScreens) {
+    const std::vector<int32_t> base = datakit::placeSampleBase(1, BASE_X, BASE_Y);
+    const int32_t bed = base[8];
+    ASSERT_NE(bed, 0) << "the bed on the dome";
+
+    // Build: the oxygen plant's item, then a click on a free site. The
+    // click only issues the chore; the plant stands after its tick.
+    const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
+    const StructureTypeDef* def = structureDefForItemId(item);
+    ASSERT_NE(def, nullptr);
+    int32_t siteX = 214, siteY = 250;
+    ASSERT_TRUE(freeSite(item, def->footprint, &siteX, &siteY));
+    startCommandMode(item);
+    ASSERT_EQ(gInGameInterface.commandMode, item);
+    clickTile(siteX + def->footprint / 2, siteY + def->footprint / 2);
+    const int32_t issuedAt = gGameMode.gameTick;
+    framesUntilTick(issuedAt + 12);
+    const int32_t plant = structureOfTypeAt(OXYGEN_PLANT, siteX, siteY);
+    ASSERT_NE(plant, 0) << "no oxygen plant at " << siteX << ", " << siteY;
+    EXPECT_EQ(gStructureManager.records[plant].owner, 1);
+    EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)], plant);
+
+    // A right click leaves the build mode.
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(screenPointOfTile(siteX + 1, siteY + 1, &sx, &sy));
+    post(platform::EventKind::RightDown, sx, sy);
+    frames(1);
+    post(platform::EventKind::RightUp, sx, sy);
+    frames(1);
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
+
+    // Corridor: in mode 456 a drag from one end of a clear strip to the
+    // other lays the line on the release, piece by piece at its tick.
+    int32_t lineX = 0, lineY = 0;
+    for (int32_t y = 226; y < 240 && lineX == 0; ++y) {
+        for (int32_t x = 232; x < 244 && lineX == 0; ++x) {
+            bool clear = true;
+            for (int32_t k = 0; k <= CORRIDOR_LENGTH && clear; ++k) {
+                gMapGrid.testStructurePlacement(1, x + k, y, structureTypeToItemId(CORRIDOR), 0, 1, 1,
+                                                PLACEMENT_FOR_INTERFACE);
+                clear = gMapGrid.placementBlocked == PLACEMENT_FREE;
+            }
+            if (clear) {
+                lineX = x;
+                lineY = y;
+            }
+        }
+    }
+    ASSERT_NE(lineX, 0) << "no clear strip for the corridor";
+    startCommandMode(MODE_CORRIDOR);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_CORRIDOR);
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(screenPointOfTile(lineX + CORRIDOR_LENGTH / 2, lineY, &ax, &ay));
+    frames(1);
+    ASSERT_TRUE(screenPointOfTile(lineX + CORRIDOR_LENGTH / 2, lineY, &ax, &ay));
+    ASSERT_TRUE(pointInView(lineX, lineY, &ax, &ay));
+    ASSERT_TRUE(pointInView(lineX + CORRIDOR_LENGTH, lineY, &bx, &by));
+    post(platform::EventKind::MouseMove, ax, ay);
+    frames(2);
+    post(platform::EventKind::LeftDown, ax, ay);
+    frames(1);
+    post(platform::EventKind::MouseMove, bx, by);
+    frames(2);
+    post(platform::EventKind::LeftUp, bx, by);
+    frames(1);
+    framesUntilTick(gGameMode.gameTick + 12);
+    for (int32_t k = 0; k <= CORRIDOR_LENGTH; ++k) {
+        const int32_t piece = gMapGrid.structureIndex[MapView::tileToSlot(lineX + k, lineY)];
+        ASSERT_NE(piece, 0) << "no corridor at " << lineX + k << ", " << lineY;
+        EXPECT_EQ(gStructureManager.records[piece].type(), CORRIDOR);
+    }
+    post(platform::EventKind::RightDown, bx, by);
+    frames(1);
+    post(platform::EventKind::RightUp, bx, by);
+    frames(1);
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
+
+    // Order: a click on the colonist selects it and opens its panel, a
+    // click on free ground walks it there.
+    int32_t standX = 236, standY = 230;
+    ASSERT_TRUE(freeSite(item, 1, &standX, &standY));
+    const int32_t colonist = support::SmallWorld::placePeep(COLONIST, standX, standY);
+    ASSERT_NE(colonist, 0);
+    frames(1);
+    clickTile(standX, standY);
+    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+    int32_t goalX = standX + 8, goalY = standY + 2;
+    ASSERT_TRUE(freeSite(item, 1, &goalX, &goalY));
+    const int32_t distanceBefore = std::abs(goalX - standX) + std::abs(goalY - standY);
+    clickTile(goalX, goalY);
+    framesUntilTick(gGameMode.gameTick + 60);
+    const PeepRecord* walker = gPeepManager.peepInSlot(colonist);
+    ASSERT_NE(walker, nullptr);
+    const int32_t distanceAfter = std::abs(goalX - walker->tileX) + std::abs(goalY - walker->tileY);
+    EXPECT_LT(distanceAfter, distanceBefore) << "the colonist stayed at " << walker->tileX << ", " << walker->tileY;
+
+    // Delete: mode 39 and a click on the new plant demolishes it at its tick.
+    gPeepManager.selectionPanelOpen = 0;
+    gSideDialogWindow.shownId = -1;
+    startCommandMode(MODE_DELETE);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_DELETE);
+    clickTile(siteX + 1, siteY + 1);
+    framesUntilTick(gGameMode.gameTick + 12);
+    EXPECT_NE(gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)], plant)
+        << "the demolished plant still stands on its site";
+    EXPECT_TRUE(gStructureManager.records[plant].state == STRUCTURE_FREE ||
+                gStructureManager.records[plant].type() != OXYGEN_PLANT ||
+                gStructureManager.records[plant].tileX != siteX)
+        << "the plant's record outlived its demolition";
+    post(platform::EventKind::RightDown, sx, sy);
+    frames(1);
+    post(platform::EventKind::RightUp, sx, sy);
+    frames(1);
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
+
+    // Move: the bed grabbed, dragged across the dome's floor with the
+    // button held and dropped; it stands on the new tile after the tick.
+    const StructureRecord& bedRecord = gStructureManager.records[bed];
+    const int32_t bedX = bedRecord.tileX, bedY = bedRecord.tileY;
+    // The farthest tile of the dome's floor the bed fits on.
+    int32_t toX = bedX, toY = bedY;
+    for (int32_t y = bedY - 6; y <= bedY + 6; ++y) {
+        for (int32_t x = bedX - 6; x <= bedX + 6; ++x) {
+            if (std::abs(x - bedX) + std::abs(y - bedY) <= std::abs(toX - bedX) + std::abs(toY - bedY)) continue;
+            if (gMapGrid.fitsAtTile(bed, x, y) == 0) continue;
+            toX = x;
+            toY = y;
+        }
+    }
+    ASSERT_TRUE(toX != bedX || toY != bedY) << "the bed fits nowhere else on the dome";
+    grabStructureForMove(bed);
+    ASSERT_TRUE(screenPointOfTile(toX, toY, &sx, &sy));
+    frames(1);
+    ASSERT_TRUE(screenPointOfTile(toX, toY, &sx, &sy));
+    post(platform::EventKind::LeftDown, sx, sy);
+    frames(1);
+    post(platform::EventKind::MouseMove, sx, sy);
+    frames(3);
+    EXPECT_EQ(gInGameInterface.grabState, 0) << "the bed does not fit where it is dragged";
+    const int32_t dropX = gInGameInterface.grabTargetX, dropY = gInGameInterface.grabTargetY;
+    ASSERT_TRUE(dropX != bedX || dropY != bedY) << "the drag did not reach another tile";
+    post(platform::EventKind::LeftUp, sx, sy);
+    frames(1);
+    EXPECT_EQ(bedRecord.tileX, bedX) << "nothing moves before the tick";
+    framesUntilTick(gGameMode.gameTick + 12);
+    EXPECT_EQ(bedRecord.tileX, dropX);
+    EXPECT_EQ(bedRecord.tileY, dropY);
+    EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(dropX, dropY)], bed);
+}
+
+}  // namespace
