@@ -4,7 +4,8 @@
 // pointers come back null, and written again a whole image gives the bytes
 // read, except the pointer words, the draw's words, the spare bytes and a
 // sprite's set words that name a slot of the character cache, which come
-// back as 0.
+// back as 0, and a sprite image far past any animation's, which comes back
+// as the empty frame.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "fuzz_target.h"
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_def.h"
 #include "gfx/image_tables.h"
 #include "gfx/part_animation.h"
 #include "peeps/world_object.h"
@@ -22,6 +24,8 @@ namespace {
 void check(bool condition) {
     if (!condition) std::abort();
 }
+
+constexpr size_t SPRITE_IMAGE_AT = 24;
 
 // A byte range that is written as 0 whatever was read.
 struct Zeroed {
@@ -51,11 +55,21 @@ void roundTrip(const uint8_t* data, size_t size, size_t imageBytes, std::initial
         }
         return false;
     };
+    // The sprite's image word at 24.
+    uint8_t expected[4];
+    std::memcpy(expected, data + SPRITE_IMAGE_AT, 4);
+    const uint32_t image = platform::ByteReader(data + SPRITE_IMAGE_AT, 4).u32();
+    if (image > LARGEST_SAVED_IMAGE) {
+        platform::ByteWriter empty;
+        empty.u32(EMPTY_FRAME_IMAGE);
+        std::memcpy(expected, empty.buffer().data(), 4);
+    }
     for (size_t k = 0; k < imageBytes; ++k) {
         const bool isZeroed = std::any_of(zeroed.begin(), zeroed.end(),
                                           [k](const Zeroed& z) { return k >= z.from && k < z.to; }) ||
                               cacheSetWord(k);
-        check(out.buffer()[k] == (isZeroed ? 0 : data[k]));
+        const bool isImage = k >= SPRITE_IMAGE_AT && k < SPRITE_IMAGE_AT + 4;
+        check(out.buffer()[k] == (isZeroed ? 0 : isImage ? expected[k - SPRITE_IMAGE_AT] : data[k]));
     }
 }
 

@@ -19,6 +19,8 @@ constexpr int32_t LAST_MOVEMENT_MODE = 17;
 constexpr int32_t LAST_LINE_KIND = 4;
 constexpr int32_t LAST_PITCH_BAND = 8;
 constexpr int32_t LAST_LANDING_PHASE = 2;
+constexpr int32_t BLAST_TYPE = 45;
+constexpr int32_t LARGEST_BLAST = 101;  // a missile's
 
 bool isTargetKind(int32_t k) { return (k >= FLY_TARGET_NONE && k <= FLY_TARGET_STRUCTURE) || k == FLY_TARGET_VEGETATION; }
 
@@ -117,6 +119,13 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
     if (!within(out.routeBuffer, 0, FLY_ROUTES - 1) || !within(out.routeCount, 0, FLY_ROUTE_WAYPOINTS) ||
         out.routeIndex > out.routeCount || out.routeIndex >= FLY_ROUTE_WAYPOINTS)
         return "route words out of range";
+    // A blast rings every eighth tick, each ring as many explosions as its
+    // counter, until the counter passes its size: a larger size or a counter
+    // past it would ring for ever.
+    if (out.typeCopy() == BLAST_TYPE &&
+        (!within(out.trailCopyLevel, 0, LARGEST_BLAST) ||
+         !within(out.typeI16(FLY_WORD_BLAST_RING), 0, out.trailCopyLevel + 1)))
+        return "a blast's size or ring out of range";
     // A bike's ride phase: parked, fetching, riding, returning, rolling out.
     if (out.typeCopy() == 72 && out.busy != 0 && out.busy != 1 && out.busy != 2 && out.busy != 3 && out.busy != 100)
         return "no such ride phase";

@@ -68,6 +68,11 @@ public:
     int32_t markerCounter = 0;
     MeteorShower meteorShower;
     FlyRecord records[FLY_SLOTS];
+    // Each fly's predecessor in its tile's list as the moves last left it (0
+    // the head): a fly leaves a long list without walking it. Only a hint:
+    // it is taken when the record it names still leads to the fly on the
+    // same tile, else the list is walked. No file carries it.
+    uint16_t previousInTile[FLY_SLOTS] = {};
     FlyRouteOwner routeOwners[FLY_ROUTES];
     FlyRoute routes[FLY_ROUTES];
 

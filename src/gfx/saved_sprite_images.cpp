@@ -1,6 +1,7 @@
 // The saved images of an animated sprite and of a robot part, as every map
 // object's record and every robot's record holds them.
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_def.h"
 #include "gfx/image_tables.h"
 #include "gfx/part_animation.h"
 #include "platform/bytes.h"
@@ -52,7 +53,11 @@ void AnimatedSprite::readFrom(platform::ByteReader& in) {
     targetFacing = in.i16();
     turnCount = in.i16();
     playMode = in.i16();
+    // A file's image far past any an animation gives is read as the empty
+    // frame: near the 32-bit limit it would overflow the sums that turn it
+    // into a tile's frame or a draw-list number.
     image = in.u32();
+    if (image > LARGEST_SAVED_IMAGE) image = EMPTY_FRAME_IMAGE;
     finished = in.i16();
     spriteSet = in.i16();
     mirrored = in.i16();

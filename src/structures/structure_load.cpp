@@ -209,12 +209,13 @@ int32_t StructureManager::checkLoadedRecords() {
     int32_t freed = 0;
     for (int32_t slot = 0; slot < STRUCTURE_SLOTS; ++slot) {
         StructureRecord& r = records[slot];
-        if (r.state == STRUCTURE_FREE || slot == 0) {
-            // Free records (and the unused slot 0) carry nothing, not even
-            // a serial a stale reference could match.
+        if (slot == 0) {
+            // The unused slot carries nothing, not even a serial a stale
+            // reference could match; the read left every free record so.
             r = StructureRecord{};
             continue;
         }
+        if (r.state == STRUCTURE_FREE) continue;
         r.definition = nullptr;
         const char* why = checkRecord(r, slot);
         if (why == nullptr) {

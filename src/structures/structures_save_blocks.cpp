@@ -7,6 +7,7 @@
 #include "app/save_data_file.h"
 #include "platform/bytes.h"
 #include "structures/structure_manager.h"
+#include "world/map_grid.h"
 #include "world/world_save_blocks.h"
 
 namespace {
@@ -106,6 +107,11 @@ void readStructureBlocks(const uint8_t* recordImage, const uint8_t* objectImage,
     if (freed + freedObjects != 0) {
         std::fprintf(stderr, "nembrel: the saved structures lost %d records and %d parts\n", static_cast<int>(freed),
                      static_cast<int>(freedObjects));
+    }
+    // The map's index, loaded before the records, follows the records kept.
+    if (const int32_t stray = gMapGrid.clearStrayStructureIndexes()) {
+        std::fprintf(stderr, "nembrel: the saved structure index named no structure of its tile on %d tiles: cleared\n",
+                     static_cast<int>(stray));
     }
     m.rebindAfterLoad(static_cast<int32_t>(version));
     m.rebindAnimObjectDefs();

@@ -76,6 +76,7 @@ void MapGrid::clearMapLayers() {
     std::memset(baseDistance, 0, sizeof baseDistance);
     std::memset(trailMap, 0, sizeof trailMap);
     std::memset(fog, 0, sizeof fog);
+    noteFogRaised();
     std::memset(surroundOwner, 0, sizeof surroundOwner);
     std::memset(areaMark, 0, sizeof areaMark);
     std::memset(forceField, 0, sizeof forceField);

@@ -21,8 +21,10 @@ void repairGridAfterLoad() {
 }
 
 // A file of the original format carries player 1's fog only: the other
-// players start from the same map.
+// players start from the same map. Whatever a load brings may lie above the
+// fog it replaced.
 void fillMissingFogAfterLoad() {
+    gMapGrid.noteFogRaised();
     if (gSaveDataFile.carriedBlock(FOG_OTHER_PLAYERS_BLOCK)) return;
     for (int32_t p = 1; p < FOG_PLAYERS; ++p) std::memcpy(gMapGrid.fog[p], gMapGrid.fog[0], MAP_TILE_COUNT);
 }

@@ -6,7 +6,6 @@
 // the peeps as a game that never went through the reset shows them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,8 +114,6 @@ TEST(ResetAndLoad, ThePeepPassAfterTheStoreWasResetShowsThePeepsAsBefore) {
     buildGameStateBlockList(list);
     std::vector<uint8_t> file;
     ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
-    // The player records have no block yet: they are carried over.
-    const auto session = std::make_unique<GameSession>(gGameSession);
     peepPasses(40);
     const std::vector<int64_t> shown = shownPeeps();
     const std::vector<uint8_t> records = savedPeeps();
@@ -125,7 +122,6 @@ TEST(ResetAndLoad, ThePeepPassAfterTheStoreWasResetShowsThePeepsAsBefore) {
     buildGameStateBlockList(list);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
-    gGameSession = *session;
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
     testing::internal::GetCapturedStderr();
     enterGame();

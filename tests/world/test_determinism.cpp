@@ -212,11 +212,18 @@ struct ChoresScript {
 };
 ChoresScript gChores;
 
-// Bridge cells, on which colonists may meet, from (x, y) eastward.
-void bridgeCells(int32_t x, int32_t y, int32_t count) {
+// Bridge cells, on which colonists may meet, from (x, y) eastward: each
+// the footprint of a record of its own in the last slots (a load keeps only
+// the structure index a footprint holds), walkable as the strip was.
+void bridgeCells(support::SmallWorld& world, int32_t x, int32_t y, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         const int32_t slot = support::SmallWorld::slot(x + k, y);
-        gMapGrid.structureIndex[slot] = 1;
+        const int32_t record = STRUCTURE_SLOTS - count + k;
+        world.putStructure(record, support::TEST_TYPE_B, 0, x + k, y);
+        // Its type has no looks: unbound, as a load leaves it.
+        StructureRecord& r = gStructureManager.records[record];
+        for (AnimatedSprite* sprite : {&r.sprite, &r.sprite2, &r.sprite3}) sprite->rebind(nullptr);
+        gMapGrid.tileFlags[slot] &= ~TILE_STRUCTURE_SOLID;
         gMapGrid.structureTypeByte[slot] = 35;
     }
 }
@@ -240,7 +247,7 @@ void peopleStart(support::SmallWorld& world) {
     // Splash ground where colonists walk: their walking steps splash.
     world.flagSquare(CX - 3, CY - 1, 6, TILE_SPLASH_GROUND);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
-    bridgeCells(CX - 3, CY - 8, 7);
+    bridgeCells(world, CX - 3, CY - 8, 7);
     // A new game sets up the visitors' kinds; the characters arrive.
     gPeepManager.setUpVisitorKinds();
     for (const char* name : {"ardis", "bexley", "corwin", "lorne", "marisol"}) gPeepManager.registerColonistName(name);
