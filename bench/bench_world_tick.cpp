@@ -318,7 +318,32 @@ WholeWorldCounts countWholeWorld() {
     return c;
 }
 
-void prepareWholeWorld() {
+// Players 2-4 as computer players: a hive for player 2 and two
+// settlements, each with its home and the layout of its first hundred
+// structures recorded as built, so that their turns check and rebuild it,
+// trade and keep their lists (the building tick lists a hundred each).
+void makeComputerPlayers() {
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 1;
+    for (int32_t p = 2; p <= 4; ++p) {
+        PlayerRecord& r = gGameSession.players[p];
+        r.playerKind = p == 2 ? PLAYER_KIND_ALIEN_HIVE : PLAYER_KIND_COMPUTER;
+        r.rebuildAllowance = 100;
+        for (int32_t slot = 1; slot < STRUCTURE_SLOTS && r.productionEntryCount < 100; ++slot) {
+            const StructureRecord& s = gStructureManager.records[slot];
+            const int32_t item = structureTypeToItemId(s.type());
+            if (s.state == STRUCTURE_FREE || s.owner != p || item == 0) continue;
+            if (r.homeStructure == 0) {
+                r.homeStructure = slot;
+                r.homeStructureSerial = s.serial;
+            }
+            ProductionEntry& e = r.productionEntries[r.productionEntryCount++];
+            e = {static_cast<int16_t>(item), static_cast<uint16_t>(s.tileX), static_cast<uint16_t>(s.tileY),
+                 PRODUCTION_BUILT, 0};
+        }
+    }
+}
+
+void prepareWholeWorld(bool computerPlayers = true) {
     freshScene(Scene::WholeWorld);
     support::SmallWorld world;
     world.seeAll();
@@ -387,6 +412,7 @@ void prepareWholeWorld() {
     }
     gGameSession.sortAllDroidRequests(0);
     gGameSession.sortAllRepairRequests();
+    if (computerPlayers) makeComputerPlayers();
     topUpFlies();
     // A live mission whose events the evaluator walks on the armed ticks.
     support::loadCostlyLiveMission();
@@ -432,16 +458,18 @@ void printTickSplit(int32_t ticks) {
 }
 
 void BM_WholeWorldTick(benchmark::State& state) {
-    prepareWholeWorld();
+    const bool computers = state.range(0) != 0;
+    prepareWholeWorld(computers);
     for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
     topUpFlies();
     const WholeWorldCounts c = countWholeWorld();
     static bool told = false;
     if (!told) {
         std::printf("whole world: %d structures, %d peeps, %d robots, %d flies, %d effects, %d plants, "
-                    "%d ground items, %d droid and %d repair requests open\n",
+                    "%d ground items, %d droid and %d repair requests open; computer players' entries %d, %d, %d\n",
                     c.structures, c.peeps, c.robots, c.flies, c.effects, c.plants, c.items, c.droidRequests,
-                    c.repairRequests);
+                    c.repairRequests, gGameSession.players[2].productionEntryCount,
+                    gGameSession.players[3].productionEntryCount, gGameSession.players[4].productionEntryCount);
         told = true;
     }
     // Once, on a scene of its own: where the time of its first ticks goes.
@@ -449,7 +477,7 @@ void BM_WholeWorldTick(benchmark::State& state) {
     if (!split) {
         split = true;
         printTickSplit(WHOLE_WORLD_TICKS);
-        prepareWholeWorld();
+        prepareWholeWorld(computers);
         for (int32_t t = 0; t < WHOLE_WORLD_WARM_UP; ++t) gGameSession.worldTick();
         topUpFlies();
     }
@@ -694,7 +722,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass, false);
     benchmark::RegisterBenchmark("VegetationPass/every-stamp-laid", BM_VegetationPass, true);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
-    benchmark::RegisterBenchmark("WholeWorldTick", BM_WholeWorldTick)->Iterations(WHOLE_WORLD_TICKS);
+    // With players 2-4 as computer players (1) and beside it without (0).
+    benchmark::RegisterBenchmark("WholeWorldTick", BM_WholeWorldTick)->Arg(1)->Arg(0)->Iterations(WHOLE_WORLD_TICKS);
     // The plants' behaviour and searches.
     benchmark::RegisterBenchmark("VegetationKindUpdates", BM_VegetationKindUpdates, false);
     benchmark::RegisterBenchmark("VegetationKindUpdates/every-stamp-laid", BM_VegetationKindUpdates, true);

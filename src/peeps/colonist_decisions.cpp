@@ -168,7 +168,7 @@ void PeepRecord::runFribulanIdle(ColonistTick& t) {
         }
     }
     if (gGameSession.attackOrder[owner] == 0) {
-        const int32_t picked = gSkirmishPlayers.pickListedStructure(owner);
+        const int32_t picked = gSkirmishPlayers.pickListedStructure(owner, fribulanRank, 0, slot);
         if (picked == 0) return;
         int32_t x = 0;
         int32_t y = 0;

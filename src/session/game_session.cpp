@@ -77,21 +77,6 @@ void GameSession::refreshRosters() {
     }
 }
 
-SkirmishPlayers gSkirmishPlayers;
-
-void SkirmishPlayers::registerStructure(int32_t) {
-    // TODO: the player's list of at most 100 structures, leaving out the
-    // types the computer players do not count (the computer players' work).
-}
-
-void SkirmishPlayers::clearStructureList(int32_t) {
-    // TODO: the player's structure list emptied (the computer players' work).
-}
-
-void SkirmishPlayers::noteAttack(int32_t, int32_t) {
-    // TODO: the computer players' attack counts.
-}
-
 void GameSession::recordKill(int32_t p) {
     PlayerRecord* record = player(p);
     if (record == nullptr) return;
@@ -99,36 +84,6 @@ void GameSession::recordKill(int32_t p) {
     // The hourly sample the ring's index points at is the current hour's.
     const int32_t at = tail.historyIndex;
     if (at >= 0 && at < HISTORY_RING_SAMPLES) ++tail.killsHistory[p][at];
-}
-
-void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the computer players' developer table.
-}
-
-int32_t SkirmishPlayers::areHostile(int32_t a, int32_t b) const {
-    if (a == b) return 0;
-    const PlayerRecord* pa = gGameSession.player(a);
-    const PlayerRecord* pb = gGameSession.player(b);
-    const bool bothHives = pa != nullptr && pb != nullptr && pa->playerKind == PLAYER_KIND_ALIEN_HIVE &&
-                           pb->playerKind == PLAYER_KIND_ALIEN_HIVE;
-    return bothHives ? 0 : 1;
-}
-
-int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
-    return force != 0 ? 1 : areHostile(a, b);
-}
-
-int32_t SkirmishPlayers::pickListedStructure(int32_t) {
-    // TODO: the registered list's pick by the player's kind (computer players).
-    return 0;
-}
-
-void SkirmishPlayers::coolDownWar(int32_t) {
-    // TODO: the player's war value (computer players).
-}
-
-void SkirmishPlayers::update() {
-    // TODO: the computer players' turns (the computer players issue).
 }
 
 uint32_t* GameSession::gameOption(int32_t word) {

@@ -92,12 +92,21 @@ struct LedgerRow {
     int32_t expenseYesterday;
 };
 
-// The computer player's production entries: five words each, which the
-// computer players read and write.
+// One entry of a computer player's recorded layout: what to build where,
+// and how its rebuilding stands.
 struct ProductionEntry {
-    uint16_t words[5];
+    int16_t item;  // BuildItemId; 0 ends the list
+    uint16_t x;
+    uint16_t y;
+    uint16_t state;  // PRODUCTION_* below
+    int16_t countdown;
 };
 static_assert(sizeof(ProductionEntry) == 10);
+
+constexpr uint16_t PRODUCTION_RECORDED = 0;
+constexpr uint16_t PRODUCTION_BUILT = 1;
+constexpr uint16_t PRODUCTION_FAILED = 2;
+constexpr uint16_t PRODUCTION_MISSION_ONLY = 65535;  // built only by a mission action
 
 constexpr int32_t PRODUCTION_ENTRY_SLOTS = 500;
 constexpr int32_t REGISTERED_STRUCTURE_SLOTS = 100;
@@ -971,37 +980,4 @@ extern GameSession gGameSession;
 void notePaydayOnBridges(int32_t player, int32_t net);
 
 // The computer players.
-class SkirmishPlayers {
-public:
-    // The building tick's list of each player's structures.
-    void registerStructure(int32_t slot);
-    void clearStructureList(int32_t player);
-    // Counts an attack on the victim player by an attacker (a player, or a
-    // cause below 0).
-    void noteAttack(int32_t victim, int32_t attacker);
-    // Their developer table in the rectangle (x, y, w, h).
-    void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
-    // 1 when players a and b are enemies: never a player and itself, never
-    // two alien hives, every other pair. Forced, any pair is.
-    int32_t areHostile(int32_t a, int32_t b) const;
-    int32_t areHostileOrForced(int32_t a, int32_t b, int32_t force) const;
-    // A structure of the player's list that suits its kind, 0 none.
-    int32_t pickListedStructure(int32_t player);
-    // The player's war value falls by 1 while above 0.
-    void coolDownWar(int32_t player);
-    // Mission actions: the computer player builds every flagged production
-    // entry at once, and hands its settlement over to player 1
-    // (computer_player_services.cpp).
-    void buildAllFlaggedEntries(int32_t player);
-    void handOverToPlayerOne(int32_t player);
-    // Every in-game tick: the turns of the computer players.
-    void update();
-    // A new game's census of the computer players' structures.
-    void censusStructures();
-    // Where a harvester of the peep slot puts its load down: the slot of a
-    // free tile at level 4 of its owner's base-distance map nearest the
-    // centre of its home structure; 0 when the home is gone.
-    int32_t homeDropTile(int32_t peep);
-};
-
-extern SkirmishPlayers gSkirmishPlayers;
+#include "session/skirmish_players.h"  // IWYU pragma: export

@@ -3,6 +3,7 @@
 // index and slot that later code uses to index an array is brought into
 // range here, before the game runs, identically on every machine. Each
 // kind of repair is reported once per check on standard error.
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -13,6 +14,7 @@
 #include "structures/goods.h"
 #include "structures/robot_recipes.h"
 #include "structures/structure_record.h"
+#include "world/map_grid.h"
 
 namespace {
 
@@ -139,6 +141,26 @@ void checkStatistics(Repairs& r, PlayerRecord& p, int32_t n) {
         keepWithin(r, p.structureScores[w], 0, RATING_MAX, 0, "rating word", n);
 }
 
+// The computer player's layout and values: an entry in an unknown state or
+// off the map is never rebuilt by its turns; a damaged ranking is the plain one.
+void checkComputerPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
+    for (ProductionEntry& e : p.productionEntries) {
+        const bool knownState = e.state == PRODUCTION_RECORDED || e.state == PRODUCTION_BUILT ||
+                                e.state == PRODUCTION_FAILED || e.state == PRODUCTION_MISSION_ONLY;
+        if (r.note(!knownState, "production entry state", n, e.state)) e.state = PRODUCTION_MISSION_ONLY;
+        // Only a mission builds it then, and the grid refuses a tile off the map.
+        const bool offMap = e.item != 0 && e.state != PRODUCTION_MISSION_ONLY && !isDiamondTile(e.x, e.y);
+        if (r.note(offMap, "production entry tile", n, e.x))
+            e.state = PRODUCTION_MISSION_ONLY;
+    }
+    keepWithin(r, p.threat, 0, 10, 0, "threat", n);
+    for (int32_t& aim : p.breedingAims) keepWithin(r, aim, 0, 10, 0, "breeding aim", n);
+    bool rankingBad = false;
+    for (uint16_t job : p.jobRanking) rankingBad |= job > 19;
+    if (r.note(rankingBad, "job ranking", n, 0))
+        for (uint16_t i = 0; i < 20; ++i) p.jobRanking[i] = i;
+}
+
 void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
     const int32_t kind = p.playerKind;
     if (r.note(kind != PLAYER_KIND_PERSON && kind != PLAYER_KIND_ALIEN_HIVE && kind != PLAYER_KIND_COMPUTER,
@@ -149,10 +171,13 @@ void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
     for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
         keepSlot(r, p.roster[i], p.rosterSerials[i], PEEP_SLOTS, "roster slot", n);
     keepWithin(r, p.registeredStructureCount, 0, REGISTERED_STRUCTURE_SLOTS, 0, "registered structure count", n);
-    keepWithin(r, p.registeredListStart, 0, REGISTERED_STRUCTURE_SLOTS - 1, 0, "registered list start", n);
+    // The rotating start stays below the count (0 for an empty list).
+    keepWithin(r, p.registeredListStart, 0, std::max(p.registeredStructureCount - 1, 0), 0, "registered list start",
+               n);
     for (uint16_t& slot : p.registeredStructures) keepSlot(r, slot, STRUCTURE_SLOTS, "registered structure", n);
     keepWithin(r, p.productionEntryCount, 0, PRODUCTION_ENTRY_SLOTS, 0, "production entry count", n);
     keepSlot(r, p.homeStructure, p.homeStructureSerial, STRUCTURE_SLOTS, "home structure", n);
+    checkComputerPlayer(r, p, n);
     keepSlot(r, p.bridgeCacheSlot, p.bridgeCacheSerial, STRUCTURE_SLOTS, "bridge", n);
     keepWithin(r, p.periodicPick, 0, 12, 0, "periodic pick", n);
     keepWithin(r, p.ticksSincePeriodicPick, 0, 1199, 0, "periodic pick counter", n);

@@ -122,9 +122,3 @@ void GameSession::upgradeSavedData(int32_t loadedVersion, int32_t formatVersion)
         }
     }
 }
-
-void SkirmishPlayers::censusStructures() {
-    // TODO: the computer players' registered structures and production
-    // entries counted from the map (the computer players issue); until then
-    // a new game starts them with none.
-}

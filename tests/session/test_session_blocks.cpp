@@ -176,6 +176,32 @@ TEST_F(SessionBlocksTest, AHostileImageIsRepairedBeforeAnythingIndexesWithIt) {
          [](const GameSession& s) { return s.players[2].registeredStructureCount == 0; }, "registered structure count 300"},
         {"production count 501", [](GameSession& s) { s.players[2].productionEntryCount = 501; },
          [](const GameSession& s) { return s.players[2].productionEntryCount == 0; }, "production entry count 501"},
+        {"production entry state 7", [](GameSession& s) { s.players[3].productionEntries[4].state = 7; },
+         [](const GameSession& s) { return s.players[3].productionEntries[4].state == PRODUCTION_MISSION_ONLY; },
+         "production entry state 7"},
+        {"production entry off the map",
+         [](GameSession& s) {
+             s.players[3].productionEntries[0] = {400, 9000, 10, PRODUCTION_BUILT, 0};
+         },
+         [](const GameSession& s) { return s.players[3].productionEntries[0].state == PRODUCTION_MISSION_ONLY; },
+         "production entry tile 9000"},
+        {"registered start past the count",
+         [](GameSession& s) {
+             s.players[3].registeredStructureCount = 3;
+             s.players[3].registeredListStart = 5;
+         },
+         [](const GameSession& s) { return s.players[3].registeredListStart == 0; }, "registered list start 5"},
+        {"threat 11", [](GameSession& s) { s.players[3].threat = 11; },
+         [](const GameSession& s) { return s.players[3].threat == 0; }, "threat 11"},
+        {"breeding aim 12", [](GameSession& s) { s.players[2].breedingAims[1] = 12; },
+         [](const GameSession& s) { return s.players[2].breedingAims[1] == 0; }, "breeding aim 12"},
+        {"job ranking 25", [](GameSession& s) { s.players[3].jobRanking[6] = 25; },
+         [](const GameSession& s) {
+             for (uint16_t i = 0; i < 20; ++i)
+                 if (s.players[3].jobRanking[i] != i) return false;
+             return true;
+         },
+         "job ranking"},
         {"trade list count 36", [](GameSession& s) { s.tail.tradeListCount = 36; },
          [](const GameSession& s) { return s.tail.tradeListCount == 0; }, "trade list count 36"},
         {"reserve ring index 50", [](GameSession& s) { s.tail.airHistoryIndex = 50; },
