@@ -218,8 +218,8 @@ TEST_F(EvaluatorTest, TheWalksEdgeCases) {
              player(1).credits = 90;
              armedTick();
              EXPECT_EQ(m().winSatisfiedCount, 1) << "the credits' slot latched";
-             EXPECT_EQ(m().objectiveBar.slots[0].current, 90);
-             EXPECT_EQ(m().objectiveBar.slots[1].current, 100);
+             EXPECT_EQ(m().objectiveBar.slots[0].value, 90);
+             EXPECT_EQ(m().objectiveBar.slots[1].value, 100);
          }},
         {"a loss through condition 10 gives reason 0, through 1 and 41 reason 3",
          [] {
@@ -301,9 +301,9 @@ TEST_F(EvaluatorTest, AWonSurviveUntilMissionReachesItsSequence) {
     at(1, 0);
     armedTick();
     const ObjectiveSlot& clock = m().objectiveBar.slots[OBJECTIVE_TIME_LIMIT_SLOT];
-    EXPECT_EQ(clock.inUse, 35);
-    EXPECT_EQ(clock.current, 30);
-    EXPECT_EQ(clock.target, 54);
+    EXPECT_EQ(clock.icon, 35);
+    EXPECT_EQ(clock.value, 30);
+    EXPECT_EQ(clock.maximum, 54);
     EXPECT_EQ(m().objectiveBar.busy(), 1);
     at(2, 6);
     armedTick();
@@ -344,10 +344,10 @@ TEST_F(EvaluatorTest, TheTimeLimitFoundAtTheStartAndItsSlot) {
         at(1, 10);
         armedTick();
         const ObjectiveSlot& s = m().objectiveBar.slots[c.slot];
-        EXPECT_EQ(s.inUse, c.icon);
+        EXPECT_EQ(s.icon, c.icon);
         EXPECT_EQ(s.event, c.event_);
-        EXPECT_EQ(s.current, 98 - 34);
-        EXPECT_EQ(s.silent, c.slot == 10 ? 1 : 0);
+        EXPECT_EQ(s.value, 98 - 34);
+        EXPECT_EQ(s.silentAtCreation, c.slot == 10 ? 1 : 0);
     }
 }
 
@@ -526,10 +526,10 @@ TEST_F(EvaluatorTest, EveryConditionTypeMetAndNotMetWithItsBar) {
             EXPECT_EQ(held, pass == 0);
             const ObjectiveSlot& slot = m().objectiveBar.slots[0];
             if (pass == 0) {
-                EXPECT_EQ(slot.inUse, k.icon);
+                EXPECT_EQ(slot.icon, k.icon);
                 if (k.icon != 0) {
-                    EXPECT_EQ(slot.current, k.current);
-                    EXPECT_EQ(slot.target, k.target < 0 ? slot.target : k.target);
+                    EXPECT_EQ(slot.value, k.current);
+                    EXPECT_EQ(slot.maximum, k.target < 0 ? slot.maximum : k.target);
                     EXPECT_EQ(slot.done, 1);
                 }
             }
@@ -537,7 +537,7 @@ TEST_F(EvaluatorTest, EveryConditionTypeMetAndNotMetWithItsBar) {
             ObjectiveBar untouched;
             m().objectiveBar = untouched;
             testEventCondition(0, 0, false);
-            EXPECT_EQ(m().objectiveBar.slots[0].inUse, 0);
+            EXPECT_EQ(m().objectiveBar.slots[0].icon, 0);
         }
     }
     for (int32_t type = 1; type <= CONDITION_TYPE_LAST; ++type) EXPECT_TRUE(seen[type]) << "condition " << type;
