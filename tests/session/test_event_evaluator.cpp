@@ -270,8 +270,12 @@ TEST_F(EvaluatorTest, AWonMissionWaitsForTheBarAndALostOneEndsAtOnce) {
     m().evaluateEvents(0);
     EXPECT_EQ(m().result, RESULT_WON);
     EXPECT_FALSE(gMissionSequence.holdsTicks());
-    m().objectiveBar.slots[4].done = 1;
+    // Done, it still finishes its completion before the bar lets go.
+    m().objectiveBar.setSlot(-1, 4, 3, 5, 5, 1, 0, 0, 10);
     tail().missionArmed = 0;
+    m().evaluateEvents(0);
+    EXPECT_EQ(m().result, RESULT_WON);
+    for (int32_t t = 0; t < 1000 && m().objectiveBar.busy() != 0; ++t) m().objectiveBar.layout();
     m().evaluateEvents(0);
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_EQ(gMissionSequence.kind(), MISSION_SEQUENCE_WIN);
@@ -308,10 +312,17 @@ TEST_F(EvaluatorTest, AWonSurviveUntilMissionReachesItsSequence) {
     at(2, 6);
     armedTick();
     ASSERT_EQ(m().result, RESULT_WON);
-    // The time limit's icon is done at the next tick, and the sequence asked for.
+    // The time limit's icon is done at the next tick; once it has been
+    // hidden the sequence is asked for.
     tail().missionArmed = 0;
     m().evaluateEvents(0);
     EXPECT_EQ(clock.done, 1);
+    EXPECT_EQ(m().result, RESULT_WON);
+    for (int32_t t = 0; t < 1000 && m().objectiveBar.busy() != 0; ++t) {
+        m().objectiveBar.layout();
+        m().evaluateEvents(0);
+    }
+    EXPECT_EQ(clock.state, OBJECTIVE_HIDDEN);
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_TRUE(gMissionSequence.holdsTicks());
 }

@@ -104,11 +104,11 @@ TEST_F(ObjectiveBarTest, ACompletedIconFlashesWaitsSpeaksOnceHidesAndComesBack) 
         bar().setSlot(0, 0, 7, 100, 100, 1, 0, 0, 1);
     }
     ASSERT_EQ(s.shownAngle, 180);
-    EXPECT_EQ(log.count("ObjectiveBar::phrase(333)"), 0);
-    EXPECT_EQ(s.state, OBJECTIVE_COMPLETING);
-    // Below -120 the icon's sound plays and the sparkle runs 62 more ticks.
-    ticks(121);
+    // The tick the ring fills says the phrase and starts the countdown;
+    // below -120 the icon's sound plays and the sparkle runs 62 more ticks.
     EXPECT_EQ(log.count("ObjectiveBar::phrase(333)"), 1);
+    EXPECT_EQ(s.timer, -2);
+    ticks(118);
     EXPECT_EQ(log.count("ObjectiveBar::effect(143)"), 0);
     ticks(1);
     EXPECT_EQ(log.count("ObjectiveBar::effect(143)"), 1);
@@ -165,6 +165,9 @@ TEST_F(ObjectiveBarTest, BusyIgnoresTheDeadlineAndPlacesFollowPriority) {
     EXPECT_EQ(bar().slots[2].drawnX, 0);
     EXPECT_EQ(bar().slots[1].drawnX, 70);
     EXPECT_EQ(bar().slots[3].drawnX, 140);
+    // The deadline, placed before, slides 3 pixels a tick to its new place.
+    EXPECT_EQ(bar().slots[OBJECTIVE_DEADLINE_SLOT].drawnX, 30 + 3);
+    ticks(70);
     EXPECT_EQ(bar().slots[OBJECTIVE_DEADLINE_SLOT].drawnX, 210 + 30);
     // Slot 2 hidden: the others slide left, 3 pixels a tick.
     bar().slots[2].state = OBJECTIVE_HIDDEN;
