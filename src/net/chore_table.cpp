@@ -8,6 +8,7 @@
 #include "net/chore_execute.h"
 #include "net/multiplayer_manager.h"
 #include "net/packet_format.h"
+#include "net/state_checksums.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -355,6 +356,12 @@ void preparePack(int32_t type, ChoreSlot& slot) {
         break;
     case CHORE_SPLINTERED:
         slot.dueTick += SPLINTER_DELAY;
+        break;
+    case CHORE_CATEGORY_SUMS:
+        packCategorySums(m);
+        break;
+    case CHORE_ITEM_CHECKSUMS:
+        packItemChecksums(m);
         break;
     case CHORE_CONNECTION_TIMEOUT:
         // What is still on its way to the others is of the game given up.

@@ -37,6 +37,31 @@ constexpr int32_t PLAYER_NAME_BYTES = 250;
 // Checksum categories of the state checks.
 constexpr int32_t CHECKSUM_CATEGORIES = 12;
 
+// The item sums of every category, one after another, in 4-byte sums:
+// CHI 700, STR 6,000, VEG 3,000, PLA 5, GAM 1, LAY 2,709, FLY 6,000, TELE 200.
+constexpr int32_t ITEM_SUMS_OF[CHECKSUM_CATEGORIES] = {700, 6000, 3000, 0, 5, 1, 2709, 6000, 0, 200, 0, 0};
+constexpr int32_t itemSumStart(int32_t category) {
+    int32_t n = 0;
+    for (int32_t c = 0; c < category; ++c) n += ITEM_SUMS_OF[c];
+    return n;
+}
+constexpr int32_t ITEM_SUM_WORDS = itemSumStart(CHECKSUM_CATEGORIES);
+
+constexpr int32_t CHAT_TEXT_BYTES = 250;
+constexpr int32_t CHAT_HISTORY_SLOTS = 20;
+// A chat line stays on screen this long, then is gone for good.
+constexpr uint32_t CHAT_LINE_MS = 10000;
+
+struct ChatEntry {
+    int32_t senderSlot = 0;
+    uint32_t timeMs = 0;
+    int32_t used = 0;
+    int32_t recipientSlot = 0;
+    char text[CHAT_TEXT_BYTES] = {};
+    char senderName[PLAYER_NAME_BYTES] = {};
+    char recipientName[PLAYER_NAME_BYTES] = {};
+};
+
 // One entry of the chore ring. The first 256 bytes are the slot as the
 // game lays it out; the two words after them are ours and never leave
 // this machine.
@@ -364,6 +389,43 @@ public:
     // The split flags of the state checks, one per category, the same on
     // every machine once CHORE_SPLIT_CATEGORIES has run.
     uint8_t splitFlags[CHECKSUM_CATEGORIES] = {};
+    // Per slot: the category sums and the item sums behind them (each
+    // category's items one after another, ITEM_SUM_START gives where), as
+    // computed here for the local slot and as reported for the others.
+    uint32_t categorySums[PLAYER_SLOTS][CHECKSUM_CATEGORIES] = {};
+    uint32_t itemSums[PLAYER_SLOTS][ITEM_SUM_WORDS] = {};
+    // Per slot: its category sums arrived this splinter; its resync state
+    // (0 none, 1 item sums in, 2 done); it owes an acknowledgement.
+    uint8_t categoryReported[PLAYER_SLOTS] = {};
+    uint8_t resyncState[PLAYER_SLOTS] = {};
+    uint8_t ackOwed[PLAYER_SLOTS] = {};
+    // When the splinter came and when the host's current wait began (the
+    // multimedia clock); the wait's time-out is armed once an answer came.
+    uint32_t splinterMs = 0;
+    uint32_t resyncWaitStartMs = 0;
+    int32_t resyncTimeoutArmed = 0;
+    // The transfer: where the next batch resumes, its byte budget, and the
+    // bytes it sends in all and has sent.
+    int32_t transferStage = 0;
+    int32_t transferIndex = 0;
+    int32_t transferChunk = 0;
+    int32_t batchBudget = 40000;
+    int32_t resyncBytesInAll = 0;
+    int32_t resyncBytesSent = 0;
+    // The splinter box's read-out of the last measure: the first split
+    // category, how many of its items differ and the first of them.
+    int32_t shownSplitCategory = -1;
+    int32_t shownSplitCount = 0;
+    int32_t shownSplitItem = -1;
+
+    // ---- The chat (sync_chores.cpp) -----------------------------------------------
+    // Who the next line goes to, slots 0-4 (the local slot always set).
+    uint8_t chatRecipients[PLAYER_SLOTS] = {1, 1, 1, 1, 1};
+    int32_t chatKind = 0;
+    char chatLine[CHAT_TEXT_BYTES] = {};
+    ChatEntry chatHistory[CHAT_HISTORY_SLOTS] = {};
+    int32_t newestChat = -1;
+    int32_t hoveredRecipient = 0;
     // The fields of the running chore that are not request words, one
     // after another: the issuer fills them before issueChore, execution
     // unpacks into them.
@@ -533,7 +595,8 @@ public:
     void describeSession(int32_t joiningDisabled);
     void clearChat();
     // A chat line from a player slot (the chat's own, sync_chores.cpp).
-    void addChatLine(int32_t slot, const char* text);
+    // recipientSlot 0: a line to everyone.
+    void addChatLine(int32_t slot, int32_t recipientSlot, const char* text);
 
     // The world tick's network steps (network_steps.cpp).
     void waitForPlayersLoaded();
@@ -542,6 +605,10 @@ public:
     void sendResyncData();
     void waitForResyncDone();
     void detectSplinter();
+    // A host's wait for the present players' answers (answered per slot):
+    // true once all came, or once the silent ones were dropped after the
+    // armed time-out; with no answer at all it gives the session up.
+    bool answersComplete(const uint8_t* answered);
     // The state checksums of every category; noReport 0 sends them to the peer.
     void computeStateChecksums(int32_t noReport);
     // Developer read-outs in the rectangle (x, y, w, h).

@@ -474,7 +474,7 @@ void waitAnswer() {
     if (answer == 1 || answer == 2) {
         m.waitOpen = 0;
         if (gPopupDialogWindow.shownId == WAIT_DIALOG) gPopupDialogWindow.close();
-        if (answer == 1) m.addChatLine(me, gTextTable.getString(CHAT_SECTION, CHAT_WAIT_OVER));
+        if (answer == 1) m.addChatLine(me, 0, gTextTable.getString(CHAT_SECTION, CHAT_WAIT_OVER));
         return;
     }
     if (answer != 0) return;
@@ -486,7 +486,7 @@ void waitAnswer() {
             if (m.isPlayerPresent(s) && m.waitVotes[s] == 0) all = false;
         if (all) issueNested(CHORE_CONNECTION_TIMEOUT, 1);
     }
-    m.addChatLine(me, gTextTable.getString(CHAT_SECTION, CHAT_WAIT_ON));
+    m.addChatLine(me, 0, gTextTable.getString(CHAT_SECTION, CHAT_WAIT_ON));
 }
 
 void playerRename() {

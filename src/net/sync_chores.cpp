@@ -1,15 +1,80 @@
 // The execute steps of the state checks, the resynchronisation and the chat.
+#include <cstring>
+
+#include "net/chore_table.h"
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
+#include "net/state_checksums.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "ui/dialog_window.h"
+#include "ui/overlays.h"
+
+namespace {
+
+// Shown while a resynchronisation runs.
+constexpr int32_t RESYNC_OVERLAY = 19;
+constexpr int32_t CHAT_RECIPIENT_BYTES = 4 * PLAYER_SLOTS;
+static_assert(CHAT_TEXT_BYTES + CHAT_RECIPIENT_BYTES <= CHORE_BYTE_AREA_BYTES);
+
+// A bounded copy that also takes a source inside the manager itself.
+void copyText(char* target, size_t room, const char* source) {
+    const size_t n = source != nullptr ? strnlen(source, room - 1) : 0;
+    if (n > 0) std::memmove(target, source, n);
+    target[n] = 0;
+}
+
+bool validSlot(int32_t slot) { return slot >= 1 && slot < PLAYER_SLOTS; }
+
+void readSums(const uint8_t* bytes, uint32_t* sums, int32_t count) {
+    platform::ByteReader in(bytes, static_cast<size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i) sums[i] = in.u32();
+}
+
+void startSplinter(MultiplayerManager& m) {
+    m.resyncPhase = 10;
+    m.desyncDetected = 1;
+    m.computeStateChecksums(1);
+    m.splinterMs = platform::nowMs();
+    m.resyncWaitStartMs = m.splinterMs;
+    m.resyncBytesSent = 0;
+    m.resyncTimeoutArmed = 0;
+    setOverlayValue(RESYNC_OVERLAY, 1);
+}
+
+// The host hears from the sender: its wait begins again, and from now on
+// the silent are dropped rather than the session given up.
+void noteAnswer(MultiplayerManager& m) {
+    if (m.isHost == 0) return;
+    m.resyncWaitStartMs = platform::nowMs();
+    m.resyncTimeoutArmed = 1;
+}
+
+}  // namespace
+
+void packCategorySums(MultiplayerManager& m) {
+    platform::SpanWriter out(m.choreBytes, 4 * CHECKSUM_CATEGORIES);
+    const int32_t slot = validSlot(m.localPlayer) ? m.localPlayer : 0;
+    for (uint32_t sum : m.categorySums[slot]) out.u32(sum);
+}
+
+void packItemChecksums(MultiplayerManager& m) {
+    const int32_t slot = validSlot(m.localPlayer) ? m.localPlayer : 0;
+    platform::SpanWriter out(m.choreBytes, CHORE_BYTE_AREA_BYTES);
+    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) {
+        if (m.splitFlags[c] == 0) continue;
+        const uint32_t* items = m.itemSums[slot] + itemSumStart(c);
+        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i) out.u32(items[i]);
+    }
+}
 
 void MultiplayerManager::executeSyncChore(int32_t choreType) {
+    const int32_t sender = issuingSlot;
     switch (choreType) {
     case CHORE_GAME_LOADED:
         // The host counts the report and gives the others the full wait again.
-        if (isHost == 0 || issuingSlot < 1 || issuingSlot >= PLAYER_SLOTS) return;
-        playerLoaded[issuingSlot] = 1;
+        if (isHost == 0 || !validSlot(sender)) return;
+        playerLoaded[sender] = 1;
         hostWaitStartMs = platform::nowMs();
         choreResult = 1;
         return;
@@ -18,19 +83,103 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         if (gPopupDialogWindow.isShowing()) gPopupDialogWindow.close();
         choreResult = 1;
         return;
+    case CHORE_CHECKSUM_REPORT:
+        if (!validSlot(sender)) return;
+        checksumTotals[sender] = choreArgs[1];
+        checksumTicks[sender] = static_cast<int32_t>(choreArgs[2]);
+        choreResult = 1;
+        return;
+    case CHORE_SPLINTERED:
+        startSplinter(*this);
+        choreResult = 1;
+        return;
+    case CHORE_CATEGORY_SUMS:
+        if (!validSlot(sender)) return;
+        readSums(choreBytes, categorySums[sender], CHECKSUM_CATEGORIES);
+        categoryReported[sender] = 1;
+        if (sender != localPlayer) noteAnswer(*this);
+        choreResult = 1;
+        return;
+    case CHORE_SPLIT_CATEGORIES:
+        // Only the host decides what is split; every machine then measures.
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) splitFlags[c] = choreBytes[c] != 0 ? 1 : 0;
+        resyncPhase = 1;
+        choreResult = 1;
+        return;
+    case CHORE_ITEM_CHECKSUMS: {
+        if (!validSlot(sender)) return;
+        // The size came from this machine's split flags, so the rows line up.
+        int32_t offset = 0;
+        for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) {
+            if (splitFlags[c] == 0) continue;
+            readSums(choreBytes + offset, itemSums[sender] + itemSumStart(c), ITEM_SUMS_OF[c]);
+            offset += 4 * ITEM_SUMS_OF[c];
+        }
+        if (isHost != 0 && sender != localPlayer) {
+            resyncState[sender] = 1;
+            noteAnswer(*this);
+        }
+        choreResult = 1;
+        return;
+    }
+    case CHORE_RESYNC_RECEIVED:
+        if (!validSlot(sender)) return;
+        if (isHost != 0) {
+            resyncState[sender] = 2;
+            resyncWaitStartMs = platform::nowMs();
+        }
+        choreResult = 1;
+        return;
+    case CHORE_RESYNC_DONE:
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        resyncPhase = 0;
+        desyncDetected = 0;
+        setOverlayValue(RESYNC_OVERLAY, 0);
+        choreResult = 1;
+        return;
+    case CHORE_CHAT: {
+        // A text from the wire may lack its terminator.
+        std::memcpy(chatLine, choreBytes, CHAT_TEXT_BYTES);
+        chatLine[CHAT_TEXT_BYTES - 1] = 0;
+        uint32_t recipients[PLAYER_SLOTS] = {};
+        readSums(choreBytes + CHAT_TEXT_BYTES, recipients, PLAYER_SLOTS);
+        if (validSlot(localPlayer) && recipients[localPlayer] != 0) addChatLine(sender, 0, chatLine);
+        choreResult = 1;
+        return;
+    }
     default:
-        // TODO: sync chores (the desynchronisation issue): the checksum
-        // reports, the splinter and its phases, the records a client
-        // overwrites, and the chat lines.
+        // TODO: the transfer's chores (the vegetation, player, session, fly,
+        // shared-route and map-chunk records, the clocks, the progress and
+        // its acknowledgement, the totals) are not executed yet.
         return;
     }
 }
 
 void MultiplayerManager::clearChat() {
-    // TODO: the chat lines emptied (the chat issue).
+    for (ChatEntry& e : chatHistory) e = ChatEntry{};
+    newestChat = -1;
+    std::memset(chatLine, 0, sizeof chatLine);
+    for (uint8_t& r : chatRecipients) r = 1;
+    chatKind = 0;
+    hoveredRecipient = 0;
 }
 
-void MultiplayerManager::addChatLine(int32_t, const char*) {
-    // TODO: the line added to the chat history under the player's name (the
-    // chat issue).
+void MultiplayerManager::addChatLine(int32_t slot, int32_t recipientSlot, const char* text) {
+    newestChat = newestChat < 0 || newestChat >= CHAT_HISTORY_SLOTS - 1 ? 0 : newestChat + 1;
+    ChatEntry& e = chatHistory[newestChat];
+    e = ChatEntry{};
+    e.senderSlot = slot;
+    e.recipientSlot = recipientSlot;
+    e.timeMs = platform::nowMs();
+    e.used = 1;
+    copyText(e.text, sizeof e.text, text);
+    if (validSlot(slot)) copyText(e.senderName, sizeof e.senderName, playerNames[slot]);
+    if (validSlot(recipientSlot)) copyText(e.recipientName, sizeof e.recipientName, playerNames[recipientSlot]);
 }

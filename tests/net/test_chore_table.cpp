@@ -206,6 +206,24 @@ void fillRequest() {
     for (size_t i = 0; i < sizeof m.choreBytes; ++i) m.choreBytes[i] = patternByte(i);
 }
 
+// The category and item sums carry the local slot's rows, whatever the
+// issuer left in choreBytes: the rows are set to what the pattern reads as.
+void sumsFromPattern() {
+    MultiplayerManager& m = gMultiplayerManager;
+    const int32_t slot = m.localPlayer;
+    auto wordAt = [](size_t at) {
+        uint32_t v = 0;
+        for (size_t b = 0; b < 4; ++b) v |= static_cast<uint32_t>(patternByte(at + b)) << (8 * b);
+        return v;
+    };
+    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) m.categorySums[slot][c] = wordAt(4 * static_cast<size_t>(c));
+    size_t at = 0;
+    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) {
+        if (m.splitFlags[c] == 0) continue;
+        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i, at += 4) m.itemSums[slot][itemSumStart(c) + i] = wordAt(at);
+    }
+}
+
 TEST(ChoreTable, EveryTypePacksItsFieldsAndUnpacksThemBackAsTheTableSays) {
     for (const Row& row : ROWS) {
         SCOPED_TRACE(row.type);
@@ -219,6 +237,7 @@ TEST(ChoreTable, EveryTypePacksItsFieldsAndUnpacksThemBackAsTheTableSays) {
         std::vector<uint32_t> words;
         for (int32_t w = 0; w < CHORE_REQUEST_WORDS; ++w) words.push_back(patternWord(w));
         fillRequest();
+        sumsFromPattern();
         for (int32_t w = 0; w < CHORE_REQUEST_WORDS; ++w) m.choreArgs[w] = words[static_cast<size_t>(w)];
         const int32_t measured = m.measureChore(row.type);
         const int32_t writeIndex = m.choreWriteIndex();

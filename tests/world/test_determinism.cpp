@@ -2514,7 +2514,10 @@ bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 void settlementTick(int32_t t) {
     StructureManager& m = gStructureManager;
     gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
-    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 1;
+    // Players 3 and 4 stay asleep, as this script has always played them:
+    // their structures do not tick (player 3's library by the hunting
+    // ground keeps still) and no colonists arrive for them.
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 0;
     if (t == 1) {
         for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
             for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
