@@ -760,13 +760,13 @@ PersonalTopics personalTopicsOf(const PeepRecord& s, const PeepRecord& o) {
 void objectiveStanding(bool* behind, bool* ahead) {
     const ObjectiveSlot* slots = gMissionManager.objectiveBar.slots;
     const ObjectiveSlot& main = slots[OBJECTIVE_BEHIND_SLOT];
-    *behind = main.inUse > 0 && static_cast<int64_t>(main.current) * 5 < main.target;
+    *behind = main.icon > 0 && static_cast<int64_t>(main.value) * 5 < main.maximum;
     int32_t inUse = 0;
     int32_t past = 0;
     for (int32_t i = 0; i < OBJECTIVE_AHEAD_SLOTS; ++i) {
-        if (slots[i].inUse <= 0) continue;
+        if (slots[i].icon <= 0) continue;
         ++inUse;
-        if (slots[i].target < 2 * static_cast<int64_t>(slots[i].current)) ++past;
+        if (slots[i].maximum < 2 * static_cast<int64_t>(slots[i].value)) ++past;
     }
     *ahead = inUse > 0 && 2 * past >= inUse;
 }

@@ -5,8 +5,8 @@
 // mission words no stored block places.
 //
 // Blocks 4010, 4011, 4030, 4031 and 4035 (the drops, the day hook and the
-// difficulty in force) are the drops' and pop-ups' to add, 4017, 4022 and
-// 4028 (the carry-over, the objectives listed and the bar) the objectives',
+// difficulty in force) are the drops' and pop-ups' to add, 4017 and 4022
+// (the carry-over and the objectives listed) the objectives',
 // 4027 speech's. A load's mission blocks pass the load check before the
 // game runs.
 #include <cstring>
@@ -97,6 +97,10 @@ namespace {
 
 void checkLoadedMission() { checkLiveMission(); }
 
+// A bar image that indexes outside its slots or names states and events
+// it cannot hold is cleared; the evaluator fills it again.
+void checkLoadedBar() { gMissionManager.objectiveBar.checkLoaded(); }
+
 }  // namespace
 
 void writeMissionBlockImages() {
@@ -138,6 +142,7 @@ void addMissionSaveBlocks(SaveBlockList& list) {
     list.addValue(4025, m.fixedNeedsFlag, false, check);
     // The word's first two bytes, as the block has always carried it.
     list.add(4026, &m.briefingDisabled, 2, false, check);
+    list.add(4028, &m.objectiveBar, sizeof m.objectiveBar, false, checkLoadedBar);
     list.addValue(4029, m.result, false, check);
     list.addValue(4034, m.optionFlags, false, check);
     // Read back with the session's words, on every load: a file without

@@ -505,10 +505,10 @@ TEST_F(PlanningTest, TheObjectiveTopicsTakeThePlacesOf8And7) {
     };
     for (const Case& c : cases) {
         for (ObjectiveSlot& s : gMissionManager.objectiveBar.slots) s = ObjectiveSlot{};
-        if (c.behind) gMissionManager.objectiveBar.slots[10] = {1, 19, 100};
+        if (c.behind) gMissionManager.objectiveBar.slots[10] = ObjectiveSlot{.icon = 1, .value = 19, .maximum = 100};
         if (c.ahead) {
-            gMissionManager.objectiveBar.slots[0] = {1, 60, 100};
-            gMissionManager.objectiveBar.slots[3] = {1, 10, 100};
+            gMissionManager.objectiveBar.slots[0] = ObjectiveSlot{.icon = 1, .value = 60, .maximum = 100};
+            gMissionManager.objectiveBar.slots[3] = ObjectiveSlot{.icon = 1, .value = 10, .maximum = 100};
         }
         gGameSession.players[1].kills = static_cast<uint16_t>(c.kills);
         gGameSession.tail.tickTallyPair[0] = static_cast<uint32_t>(c.creatures);

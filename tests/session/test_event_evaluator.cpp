@@ -218,8 +218,8 @@ TEST_F(EvaluatorTest, TheWalksEdgeCases) {
              player(1).credits = 90;
              armedTick();
              EXPECT_EQ(m().winSatisfiedCount, 1) << "the credits' slot latched";
-             EXPECT_EQ(m().objectiveBar.slots[0].current, 90);
-             EXPECT_EQ(m().objectiveBar.slots[1].current, 100);
+             EXPECT_EQ(m().objectiveBar.slots[0].value, 90);
+             EXPECT_EQ(m().objectiveBar.slots[1].value, 100);
          }},
         {"a loss through condition 10 gives reason 0, through 1 and 41 reason 3",
          [] {
@@ -270,8 +270,12 @@ TEST_F(EvaluatorTest, AWonMissionWaitsForTheBarAndALostOneEndsAtOnce) {
     m().evaluateEvents(0);
     EXPECT_EQ(m().result, RESULT_WON);
     EXPECT_FALSE(gMissionSequence.holdsTicks());
-    m().objectiveBar.slots[4].done = 1;
+    // Done, it still finishes its completion before the bar lets go.
+    m().objectiveBar.setSlot(-1, 4, 3, 5, 5, 1, 0, 0, 10);
     tail().missionArmed = 0;
+    m().evaluateEvents(0);
+    EXPECT_EQ(m().result, RESULT_WON);
+    for (int32_t t = 0; t < 1000 && m().objectiveBar.busy() != 0; ++t) m().objectiveBar.layout();
     m().evaluateEvents(0);
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_EQ(gMissionSequence.kind(), MISSION_SEQUENCE_WIN);
@@ -301,17 +305,24 @@ TEST_F(EvaluatorTest, AWonSurviveUntilMissionReachesItsSequence) {
     at(1, 0);
     armedTick();
     const ObjectiveSlot& clock = m().objectiveBar.slots[OBJECTIVE_TIME_LIMIT_SLOT];
-    EXPECT_EQ(clock.inUse, 35);
-    EXPECT_EQ(clock.current, 30);
-    EXPECT_EQ(clock.target, 54);
+    EXPECT_EQ(clock.icon, 35);
+    EXPECT_EQ(clock.value, 30);
+    EXPECT_EQ(clock.maximum, 54);
     EXPECT_EQ(m().objectiveBar.busy(), 1);
     at(2, 6);
     armedTick();
     ASSERT_EQ(m().result, RESULT_WON);
-    // The time limit's icon is done at the next tick, and the sequence asked for.
+    // The time limit's icon is done at the next tick; once it has been
+    // hidden the sequence is asked for.
     tail().missionArmed = 0;
     m().evaluateEvents(0);
     EXPECT_EQ(clock.done, 1);
+    EXPECT_EQ(m().result, RESULT_WON);
+    for (int32_t t = 0; t < 1000 && m().objectiveBar.busy() != 0; ++t) {
+        m().objectiveBar.layout();
+        m().evaluateEvents(0);
+    }
+    EXPECT_EQ(clock.state, OBJECTIVE_HIDDEN);
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_TRUE(gMissionSequence.holdsTicks());
 }
@@ -344,10 +355,10 @@ TEST_F(EvaluatorTest, TheTimeLimitFoundAtTheStartAndItsSlot) {
         at(1, 10);
         armedTick();
         const ObjectiveSlot& s = m().objectiveBar.slots[c.slot];
-        EXPECT_EQ(s.inUse, c.icon);
+        EXPECT_EQ(s.icon, c.icon);
         EXPECT_EQ(s.event, c.event_);
-        EXPECT_EQ(s.current, 98 - 34);
-        EXPECT_EQ(s.silent, c.slot == 10 ? 1 : 0);
+        EXPECT_EQ(s.value, 98 - 34);
+        EXPECT_EQ(s.silentAtCreation, c.slot == 10 ? 1 : 0);
     }
 }
 
@@ -526,10 +537,10 @@ TEST_F(EvaluatorTest, EveryConditionTypeMetAndNotMetWithItsBar) {
             EXPECT_EQ(held, pass == 0);
             const ObjectiveSlot& slot = m().objectiveBar.slots[0];
             if (pass == 0) {
-                EXPECT_EQ(slot.inUse, k.icon);
+                EXPECT_EQ(slot.icon, k.icon);
                 if (k.icon != 0) {
-                    EXPECT_EQ(slot.current, k.current);
-                    EXPECT_EQ(slot.target, k.target < 0 ? slot.target : k.target);
+                    EXPECT_EQ(slot.value, k.current);
+                    EXPECT_EQ(slot.maximum, k.target < 0 ? slot.maximum : k.target);
                     EXPECT_EQ(slot.done, 1);
                 }
             }
@@ -537,7 +548,7 @@ TEST_F(EvaluatorTest, EveryConditionTypeMetAndNotMetWithItsBar) {
             ObjectiveBar untouched;
             m().objectiveBar = untouched;
             testEventCondition(0, 0, false);
-            EXPECT_EQ(m().objectiveBar.slots[0].inUse, 0);
+            EXPECT_EQ(m().objectiveBar.slots[0].icon, 0);
         }
     }
     for (int32_t type = 1; type <= CONDITION_TYPE_LAST; ++type) EXPECT_TRUE(seen[type]) << "condition " << type;

@@ -146,10 +146,12 @@ TEST_F(MissionSequenceTest, ASurviveUntilMissionReachesItsSequence) {
     m.eventCount = 1;
     m.findTimedEnding();
     ASSERT_EQ(m.timeLimitMode, TIME_LIMIT_SURVIVE);
-    // An hour of ticks, then the tick that finds the time-limit icon done.
-    for (int f = 0; f < 80 && !gMissionSequence.holdsTicks(); ++f) frame();
+    // An hour of ticks, the tick that finds the time-limit icon done, then
+    // the icon's completion until the bar lets the sequence start.
+    for (int f = 0; f < 1000 && !gMissionSequence.holdsTicks(); ++f) frame();
     ASSERT_TRUE(gMissionSequence.holdsTicks());
-    EXPECT_EQ(gGameSession.tail.hour, 1);
+    EXPECT_GE(gGameSession.tail.hour, 1);
+    EXPECT_EQ(m.objectiveBar.slots[OBJECTIVE_TIME_LIMIT_SLOT].state, OBJECTIVE_HIDDEN);
     bool filmShown = false;
     playSequence(&filmShown);
     EXPECT_TRUE(filmShown);

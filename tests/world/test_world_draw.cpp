@@ -101,7 +101,11 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
     gMapView.pickedRobot = 3;
     gMapView.pickedFly = 4;
     gMapView.hoverPeep = 5;
-    gMissionManager.objectiveBar.mouseOverIcon = 1;
+    // An icon placed at the bar's origin, with the mouse inside its box.
+    gMissionManager.objectiveBar.setSlot(0, 0, 1, 0, 10, 0, 0, 0, 1);
+    gMissionManager.objectiveBar.layout();
+    setObjectiveBarOrigin(gMouseInput.x - 100, gMouseInput.y - 30);
+    ASSERT_TRUE(gMissionManager.objectiveBar.isMouseOverIcon());
     gMapView.drawWorld();
     EXPECT_EQ(gMapView.pickedStructure, 0);
     EXPECT_EQ(gMapView.pickedRobot, 0);
@@ -111,7 +115,8 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
 
     // Without the icon the robot and fly picks are left for the hover boxes,
     // and the hovered peep becomes the sticky one.
-    gMissionManager.objectiveBar.mouseOverIcon = 0;
+    setObjectiveBarOrigin(gMouseInput.x - 76, gMouseInput.y - 30);
+    ASSERT_FALSE(gMissionManager.objectiveBar.isMouseOverIcon());
     gMapView.pickedRobot = 3;
     gMapView.hoverPeep = 5;
     gMapView.drawWorld();
