@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/call_trace.h"
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "app/interface_colours.h"
@@ -117,15 +118,19 @@ void drawMenuTextButton(int32_t id) {
 }
 
 void drawHintedSpriteButton(int32_t hint) {
-    if ((gCurrentControl.state & 1) != 0) gFrontEnd.hintIndex = hint;
+    if (hint > 0 && (gCurrentControl.state & 1) != 0) gFrontEnd.hintIndex = hint;
     drawControlSpriteToScreen(0);
     if (gFrontEnd.hintIndex > 0 && gFrontEnd.hintIndex != gFrontEnd.lastHint) {
         gFrontEnd.lastHint = gFrontEnd.hintIndex;
+        app::traceCall("SoundEffectManager::play", HOVER_EFFECT);
         gSoundEffectManager.play(HOVER_EFFECT);
     }
 }
 
-void sayFeatureAbsent() { gSpeechManager.sayNow(PHRASE_ABSENT_FEATURE); }
+void sayFeatureAbsent() {
+    app::traceCall("SpeechManager::sayNow", PHRASE_ABSENT_FEATURE);
+    gSpeechManager.sayNow(PHRASE_ABSENT_FEATURE);
+}
 
 void closeVideoChannels0To6() {
     for (int32_t channel = 0; channel <= 6; ++channel) gVideoPlayer.close(channel);

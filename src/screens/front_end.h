@@ -65,7 +65,7 @@ void drawTextButton(int32_t section, int32_t labelOffsetY, bool inactive);
 
 // The hover rule of the sprite buttons: the hint index while the current
 // control is under the mouse, then the sprite, then effect 167 once per
-// change of hovered button.
+// change of hovered button. A hint of -1: the button has none.
 void drawHintedSpriteButton(int32_t hint);
 
 // What a button of a feature this edition does not carry does.

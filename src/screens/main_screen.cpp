@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "app/call_trace.h"
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "audio/sound_system.h"
@@ -87,6 +88,7 @@ void quitFromMainScreen() {
     if (gClosingSequenceWord != 0) {
         gMenuHistory.pendingQuestion = QUIT_QUESTION;
         gMenuHistory.openMenu(QUESTION_MENU);
+        app::traceCall("SpeechManager::sayNow", PHRASE_QUIT_AGAIN);
         gSpeechManager.sayNow(PHRASE_QUIT_AGAIN);
         return;
     }

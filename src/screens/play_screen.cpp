@@ -125,12 +125,11 @@ void handlePlayScreenButton(int32_t id) {
 }
 
 void drawFrontEndSpriteButton(int32_t id) {
-    if ((gCurrentControl.state & 1) != 0) {
-        for (const FrontEndHint& h : FRONT_END_SPRITE_HINTS) {
-            if (h.id == id) gFrontEnd.hintIndex = h.hint;
-        }
+    int32_t hint = -1;
+    for (const FrontEndHint& h : FRONT_END_SPRITE_HINTS) {
+        if (h.id == id) hint = h.hint;
     }
-    drawHintedSpriteButton(-1);
+    drawHintedSpriteButton(hint);
 }
 
 bool loadFrontEndCampaign(int32_t index) {

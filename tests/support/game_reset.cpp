@@ -36,6 +36,7 @@
 #include "platform/input_backend.h"
 #include "platform/url_opener.h"
 #include "screens/front_end_flags.h"
+#include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
@@ -132,6 +133,7 @@ void resetGame() {
     installSequenceServices(gameSequenceServices());
     platform::installUrlOpener(platform::noUrlOpener());
     gSequenceReturnFlag = 0;
+    resetFrontEndScreens();
     gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();
