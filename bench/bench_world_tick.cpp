@@ -31,6 +31,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/campaign_writer.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "world/map_commands.h"
@@ -245,7 +246,8 @@ void BM_VegetationPass(benchmark::State& state) {
 // with workers where peeps are left; four rosters of 40 colonists, visitors
 // and creatures up to 499 peeps; 199 robots; 1,999 ordinary flies and 2,000
 // effects; 2,999 plants and 4,999 ground items; open droid and repair
-// requests of the four players; the clock a little before an hour's end.
+// requests of the four players; a live mission of 50 events that are looked
+// at on every armed tick; the clock a little before an hour's end.
 constexpr int32_t WHOLE_WORLD_WARM_UP = 20;
 constexpr int32_t WHOLE_WORLD_TICKS = 100;
 constexpr int32_t WHOLE_WORLD_EFFECTS = 2000;
@@ -370,14 +372,20 @@ void prepareWholeWorld() {
     for (int32_t y = 1; y < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++y)
         for (int32_t x = 0; x < MAP_SIZE && items < GROUND_ITEM_SLOTS - 1; ++x)
             items += freeGround(x, y) && world.placeGroundItem(itemKinds[(x / 2 + y) % 4], x, y, 16) != 0;
-    // The requests the structures post, open.
-    for (int32_t s = 1, posted = 0; s < STRUCTURE_SLOTS; ++s) {
+    // The requests the structures post, open, up to each player's limits
+    // of 999 droid and 499 repair requests.
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
         const StructureRecord& r = m.records[s];
         if (r.state == STRUCTURE_FREE || r.owner < 1 || r.owner > 4) continue;
-        if (posted++ % 3 == 0) gGameSession.addDroidRequest(r.owner, s, 3 + s % 7, 50 + s % 200, 1, s % 2);
-        if (s % 5 == 0) gGameSession.addRepairRequest(r.owner, s, r.serial, 0);
+        gGameSession.addDroidRequest(r.owner, s, 3 + s % 7, 50 + s % 200, 1, s % 2);
+        gGameSession.addDroidRequest(r.owner, s, 3 + (s + 3) % 7, 20 + s % 300, s % 3, (s + 1) % 2);
+        gGameSession.addRepairRequest(r.owner, s, 0);
     }
+    gGameSession.sortAllDroidRequests(0);
+    gGameSession.sortAllRepairRequests();
     topUpFlies();
+    // A live mission whose events the evaluator walks on the armed ticks.
+    support::loadCostlyLiveMission();
     gGameSession.cycleStep = 150;
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;

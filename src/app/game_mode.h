@@ -37,6 +37,9 @@ public:
     uint32_t averageTickMs = 0;
     uint32_t ticksStartTime = 0;
     uint32_t nextSerial = 1;
+    // The serial the next droid or repair request takes: one counter for
+    // both, so that no two requests share a serial while the game lasts.
+    uint32_t requestSerial = 1;
     int32_t tickRate = 40;
     int32_t hintsOn = 1;
     int32_t pendingLocalPlayer = 0;

@@ -33,9 +33,10 @@ void buildGameStateBlockList(SaveBlockList& list) {
 void addGameModeSaveBlocks(SaveBlockList& list) {
     list.addValue(3048, gGameMode.nextSerial, false);
     list.addValue(3049, gGameMode.gameTick, false);
+    list.addValue(3050, gGameMode.requestSerial, false);
     list.addValue(3066, gGameMode.gameKind, false);
     list.addValue(3115, gGameMode.storedFlagWords, false);
     list.addValue(RANDOM_TABLE_BLOCK_ID, gRandomTable, false, [] { gRandomTable.repairAfterLoad(); });
-    // TODO: the game words 3050, 3065, 3067, 3068, 3077 and 3121 (4 bytes
+    // TODO: the game words 3065, 3067, 3068, 3077 and 3121 (4 bytes
     // each, unpacked) once their users name them.
 }

@@ -3,6 +3,7 @@
 
 #include "flies/craft_words.h"
 #include "session/game_session.h"
+#include "structures/goods.h"
 #include "structures/structure_record.h"
 
 namespace {
@@ -16,7 +17,10 @@ const char* droidFault(const FlyRecord& f) {
     if (!structureWord(f, CRAFT_WORD_SOURCE) || !structureWord(f, CRAFT_WORD_DESTINATION) ||
         !structureWord(f, CRAFT_WORD_SEAT_STRUCTURE) || !structureWord(f, CRAFT_WORD_BAY_STRUCTURE))
         return "a droid's structure out of range";
-    if (!within(f.typeI16(CRAFT_WORD_GOODS_KIND), 0, STRUCTURE_GOODS_KINDS - 1) ||
+    // A job's kind is what its request names: a plain kind, or a compound
+    // one (a collection of any surplus is of kind 52).
+    const int32_t kind = f.typeI16(CRAFT_WORD_GOODS_KIND);
+    if ((!within(kind, 0, STRUCTURE_GOODS_KINDS - 1) && !within(kind, GOODS_COMPOUND_FIRST, GOODS_COMPOUND_LAST)) ||
         !within(f.typeI16(CRAFT_WORD_LOADED), 0, 1))
         return "a droid's goods out of range";
     if (!within(f.typeI16(CRAFT_WORD_WAREHOUSE_SLOT), 0, WAREHOUSE_SLOTS - 1)) return "no such warehouse slot";

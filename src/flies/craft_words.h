@@ -47,6 +47,7 @@
 //   30    i16    timer              repair craft
 //   31    i16    start height       repair craft: where it flies, and comes back to
 //   32    i16    phrase said        repair craft: the repair call-out was made
+//   33-34 u32    request serial     repair craft: the serial of its request
 //   (the request index is word 19)
 //
 //   26    i16    returning          extractor, seeder: 1 on the way home
@@ -108,6 +109,7 @@ enum CraftWord : int32_t {
     REPAIR_WORD_TIMER = 30,
     REPAIR_WORD_START_HEIGHT = 31,
     REPAIR_WORD_PHRASE_SAID = 32,
+    REPAIR_WORD_REQUEST_SERIAL = 33,
 
     HARVEST_WORD_RETURNING = 26,
     HARVEST_WORD_PLANT = 27,

@@ -4,6 +4,7 @@
 
 #include "app/geometry.h"
 #include "app/random_table.h"
+#include "flies/craft_words.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
@@ -221,6 +222,12 @@ int32_t FlyPool::findIdleMineForStructure(int32_t structure) const {
 void FlyRecord::releaseRepairClaim() {
     int16_t& request = typeI16(FLY_WORD_REPAIR_REQUEST);
     if (request == 0) return;
-    gGameSession.removeRepairRequest(owner, request);
+    // A request dropped by a sort may have been posted again in its slot
+    // for another target: only the craft's own request goes.
+    const PlayerRecord* p = gGameSession.player(owner);
+    if (p != nullptr && request > 0 && request < REPAIR_REQUEST_SLOTS &&
+        p->repairRequests[request].serial == typeU32(REPAIR_WORD_REQUEST_SERIAL))
+        gGameSession.removeRepairRequest(owner, request);
     request = 0;
+    setTypeU32(REPAIR_WORD_REQUEST_SERIAL, 0);
 }

@@ -128,8 +128,8 @@ int32_t WorldObject::takeDamage(int32_t amount, int32_t attacker) {
     if (dead != 0) return 0;
     const ObjectClass c = objectClass();
     if (hitPoints == maxHitPoints && amount >= 1) {
-        if (c == OBJECT_CLASS_ROBOT_KIND) gGameSession.addRepairRequest(owner, slot, serial, 1);
-        if (c == OBJECT_CLASS_STRUCTURE_TYPE) gGameSession.addRepairRequest(owner, slot, serial, 0);
+        if (c == OBJECT_CLASS_ROBOT_KIND) gGameSession.addRepairRequest(owner, slot, 1);
+        if (c == OBJECT_CLASS_STRUCTURE_TYPE) gGameSession.addRepairRequest(owner, slot, 0);
         if (c == OBJECT_CLASS_PEEP_KIND && kind == PEEP_KIND_HIDDEN_CREATURE) return 0;
     }
     gSkirmishPlayers.noteAttack(owner, attacker);

@@ -52,14 +52,21 @@ bool MissionManager::loadCampaign() {
         report("file too large");
         return false;
     }
+    return loadCampaignFromBytes(bytes.data(), bytes.size());
+}
+
+bool MissionManager::loadCampaignFromBytes(const uint8_t* bytes, size_t size) {
+    if (size > CAMPAIGN_FILE_WORST) {
+        report("file too large");
+        return false;
+    }
     uint32_t raw = 0;
-    if (!Compressor::peekRawSize(bytes.data(), bytes.size(), &raw) || raw != CAMPAIGN_RECORD_BYTES) {
+    if (!Compressor::peekRawSize(bytes, size, &raw) || raw != CAMPAIGN_RECORD_BYTES) {
         report("not a campaign record");
         return false;
     }
     auto loaded = std::make_unique<CampaignRecord>();
-    if (gCompressor.unpackBlock(bytes.data(), bytes.size(), loaded.get(), sizeof(CampaignRecord)) !=
-        CAMPAIGN_RECORD_BYTES) {
+    if (gCompressor.unpackBlock(bytes, size, loaded.get(), sizeof(CampaignRecord)) != CAMPAIGN_RECORD_BYTES) {
         report("damaged");
         return false;
     }

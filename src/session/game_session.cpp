@@ -16,50 +16,6 @@
 
 GameSession gGameSession;
 
-int32_t GameSession::addDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
-                                     int32_t step, int32_t flag) {
-    // TODO: the request list and its count, and the rest of the request
-    // work (the running game's work). The request is kept in the table so
-    // that it can be served and read back.
-    app::traceCall("GameSession::addDroidRequest", kind);
-    PlayerRecord* p = this->player(player);
-    const StructureRecord* s = gStructureManager.structureAt(structure);
-    if (p == nullptr || s == nullptr) return 0;
-    for (int32_t i = 1; i < DROID_REQUEST_SLOTS; ++i) {
-        DroidRequest& r = p->droidRequests[i];
-        if (r.state != 0) continue;
-        r = DroidRequest{};
-        r.state = 2;
-        r.structure = static_cast<int16_t>(structure);
-        r.structureSerial = s->serial;
-        r.goodsKind = static_cast<int16_t>(kind);
-        r.priority = priority;
-        r.priorityStep = step;
-        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
-        // A running serial over the player's requests: one past the highest.
-        uint32_t serial = 0;
-        for (const DroidRequest& q : p->droidRequests) serial = q.serial > serial ? q.serial : serial;
-        r.serial = serial + 1;
-        r.direction = static_cast<uint16_t>(flag);
-        return i;
-    }
-    return 0;
-}
-
-void GameSession::sortDroidRequests(int32_t, int32_t mode) {
-    // TODO: the request list ordered by priority, served and stale requests
-    // last, aged by their steps in mode 1 (the running game's work).
-    app::traceCall("GameSession::sortDroidRequests", mode);
-}
-
-int32_t GameSession::postDroidRequest(int32_t player, int32_t structure, int32_t kind, int32_t priority,
-                                      int32_t step, int32_t flag) {
-    app::traceCall("GameSession::postDroidRequest", kind);
-    const int32_t index = addDroidRequest(player, structure, kind, priority, step, flag);
-    sortDroidRequests(player, 0);
-    return index;
-}
-
 void GameSession::onLocalPlayerChanged(int32_t, int32_t) {}
 
 void GameSession::onPlayerLeft(int32_t) {}
@@ -70,10 +26,6 @@ void GameSession::restoreWordGroupStartValues() {
     // Nothing gives the contents or the size of block 3072's word group, so
     // the game keeps no such group and the block is not in the list; a
     // load has no start values to restore.
-}
-
-void GameSession::drawDebugOverlay(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the developer values of the local player.
 }
 
 void GameSession::reset() {
@@ -125,26 +77,6 @@ void GameSession::refreshRosters() {
     }
 }
 
-void GameSession::addRepairRequest(int32_t playerSlot, int32_t target, uint32_t serial, int32_t robotFlag) {
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr) return;
-    // Slot 0 is never handed out.
-    for (int32_t i = 1; i < REPAIR_REQUEST_SLOTS; ++i) {
-        RepairRequest& r = p->repairRequests[i];
-        if (r.state != 0) continue;
-        r = RepairRequest{};
-        r.state = 2;
-        r.target = static_cast<int16_t>(target);
-        r.targetSerial = serial;
-        r.postedTick = static_cast<uint32_t>(gGameMode.gameTick);
-        r.targetKind = static_cast<uint16_t>(robotFlag != 0 ? 1 : 0);
-        // TODO: the request's serial from the counter it shares with the
-        // droid requests, and the repair list the repair craft serve, with
-        // the work requests.
-        return;
-    }
-}
-
 SkirmishPlayers gSkirmishPlayers;
 
 void SkirmishPlayers::registerStructure(int32_t) {
@@ -184,22 +116,6 @@ int32_t SkirmishPlayers::areHostile(int32_t a, int32_t b) const {
 
 int32_t SkirmishPlayers::areHostileOrForced(int32_t a, int32_t b, int32_t force) const {
     return force != 0 ? 1 : areHostile(a, b);
-}
-
-int32_t GameSession::countRequestsForGoods(int32_t, int32_t) {
-    // TODO: the open requests at type-99 structures whose assigned cargo
-    // droid carries the kind (the droid requests and the trading craft of
-    // the world tick); until then no request is open.
-    return 0;
-}
-
-void GameSession::removeRepairRequest(int32_t playerSlot, int32_t request) {
-    // TODO: take the request out of the repair list and sort the list again,
-    // with the work requests; until then the slot is freed, which is what
-    // the repair craft that let it go need.
-    PlayerRecord* p = player(playerSlot);
-    if (p == nullptr || request < 1 || request >= REPAIR_REQUEST_SLOTS) return;
-    p->repairRequests[request] = RepairRequest{};
 }
 
 int32_t SkirmishPlayers::pickListedStructure(int32_t) {

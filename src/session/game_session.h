@@ -798,6 +798,11 @@ public:
     void recheckState() {}
 
     // ---- Services of the statistics and work requests the tick runs.
+    // Whether this tick's step ran (the game tick, the scheduler and the
+    // clock): a menu that holds it leaves the hour's changed flag and the
+    // cycle step as they were, and the hour's work is done once. Set by
+    // every world tick before the upkeep, so no file needs it.
+    bool stepRan = false;
     void sortAllDroidRequests(int32_t ageing);
     void sortAllRepairRequests();
     void recordHourlyHistory();
@@ -839,13 +844,27 @@ public:
     // For players 1-4: empties every roster slot whose peep has changed its
     // serial or its owner, and stores the number left in rosterCount.
     void refreshRosters();
-    // The player's untaken droid requests at trading structures (type 99)
-    // whose craft carries the goods kind.
+    // The player's delivery requests at trading structures (type 99) taken
+    // by a cargo droid that carries the goods kind on board.
     int32_t countRequestsForGoods(int32_t player, int32_t goodsKind);
-    // A repair request for the structure (robotFlag 0) or robot (1).
-    void addRepairRequest(int32_t player, int32_t target, uint32_t serial, int32_t robotFlag);
-    // Frees the player's repair request in the slot, with its list entry.
+    // A repair request for the structure (target kind 0) or robot (1), with
+    // the serial its record carries now: the request slot 1-499, 0 when the
+    // table is full or the target is gone (repair_requests.cpp).
+    int32_t addRepairRequest(int32_t player, int32_t target, int32_t targetKind);
+    // Frees the player's repair request in the slot, with its list entry,
+    // and sorts the list again.
     void removeRepairRequest(int32_t player, int32_t request);
+    // The player's repair list: requests whose target has gone are dropped
+    // and the rest ordered by their target's hit-point percentage, taken
+    // ones behind; the two repair tallies count what is kept.
+    void sortRepairRequests(int32_t player);
+    // For a request of the player, the first listed untaken request that
+    // completes it: a delivery wanting what a collection offers, or a
+    // collection offering the first member of what a delivery wants (with
+    // requirePriority, one of priority above 0). goodsKind comes in as the
+    // kind to match and, for a delivery, goes out resolved to a plain kind.
+    // The request slot, -1 when none (droid_requests.cpp).
+    int32_t findMatchingRequest(int32_t player, int32_t request, int32_t* goodsKind, int32_t requirePriority);
     // The cargo droid in the fly slot takes a job: carrying nothing (kind
     // 0) its source, destination, warehouse slot, goods kind and one or two
     // requests; carrying a kind, only a destination wanting it. 1 when it
@@ -876,6 +895,20 @@ public:
     // One produced unit of a goods kind for the player: the index of the
     // kind among the tracked kinds 0-11, or 12 when it is not tracked.
     int32_t recordProduction(int32_t player, int32_t kind);
+
+    // A step of each running survey (survey.cpp), every in-game tick from
+    // the hourly history.
+    void stepSurveys();
+
+    // ---- A new game and a mission's start (session_starts.cpp).
+    // The clock at day 0, the players' and the session's start values, the
+    // visitor kinds and, when asked, the computer players' census.
+    void startNewGame(int32_t runCensus);
+    void resetSessionCounters();
+    // The trade lists, the mission's events armed again, the histories
+    // emptied and the reserve histories full of the reserves' values.
+    void prepareMissionStart();
+    void buildTradeLists();
 
     // ---- Clearing (session_resets.cpp). The resets of a new world, in the
     // order the world reset calls them; resetForNewMap also at every map
@@ -963,6 +996,8 @@ public:
     void handOverToPlayerOne(int32_t player);
     // Every in-game tick: the turns of the computer players.
     void update();
+    // A new game's census of the computer players' structures.
+    void censusStructures();
     // Where a harvester of the peep slot puts its load down: the slot of a
     // free tile at level 4 of its owner's base-distance map nearest the
     // centre of its home structure; 0 when the home is gone.

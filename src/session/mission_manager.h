@@ -9,6 +9,7 @@
 // mission_events.cpp, the evaluator in event_evaluator.cpp and the saved
 // blocks in mission_save_blocks.cpp.
 #include <cstdint>
+#include <cstddef>
 
 #include "session/mission_event_words.h"
 #include "session/mission_records.h"
@@ -221,6 +222,8 @@ public:
     // record; false, with the record kept and the reason on standard error,
     // when it cannot be read or fails its check.
     bool loadCampaign();
+    // The same for a file's bytes already read.
+    bool loadCampaignFromBytes(const uint8_t* bytes, size_t size);
     // The campaign record to the current path, through a temporary file;
     // false, with the old file kept, when it cannot be written.
     bool saveCampaign();
@@ -309,6 +312,9 @@ public:
     void updateDrops();
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
+    // At a mission's start: the mission flags and every live event's fired
+    // word cleared, the evaluator armed and run once.
+    void rearmEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.

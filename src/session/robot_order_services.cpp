@@ -1,5 +1,6 @@
-// The robot orders the structures place with the running game, and the
-// count of what they produce.
+// The robot orders: a building that needs a robot places one with its
+// owner, a robotics plant takes it, makes the robot and frees it, or lets it
+// go again for another plant.
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 
@@ -45,12 +46,11 @@ void GameSession::removeRobotOrder(int32_t owner, int32_t order) {
     *o = RobotOrder{};
 }
 
-int32_t GameSession::recordProduction(int32_t player, int32_t) {
-    // TODO: the tracked kinds of player 1 with their rings and totals (the
-    // world tick's statistics). Until then only the player's produced-loads
-    // ring is raised, and no kind is tracked.
-    if (player < 0 || player >= PLAYER_RECORDS) return 12;
-    const int32_t at = tail.producedHistoryIndex;
-    if (at >= 0 && at < HISTORY_RING_SAMPLES) ++tail.producedHistory[player][at];
-    return 12;
+void GameSession::releaseRobotOrder(int32_t owner, int32_t plant) {
+    if (owner < 0 || owner >= PLAYER_RECORDS || plant <= 0) return;
+    for (RobotOrder& o : tail.robotOrders[owner]) {
+        if (o.recipe == 0 || o.plant != plant) continue;
+        o.plant = 0;
+        o.plantSerial = 0;
+    }
 }

@@ -4,10 +4,14 @@
 // range here, before the game runs, identically on every machine. Each
 // kind of repair is reported once per check on standard error.
 #include <cstdio>
+#include <initializer_list>
 
 #include "flies/fly_pool.h"
 #include "peeps/peep_record.h"
 #include "session/game_session.h"
+#include "session/session_statistics.h"
+#include "structures/goods.h"
+#include "structures/robot_recipes.h"
 #include "structures/structure_record.h"
 
 namespace {
@@ -66,29 +70,69 @@ void keepSlot(Repairs& r, Slot& slot, int32_t slots, const char* field, int32_t 
     if (r.note(v < 0 || v >= slots, field, player, v)) slot = 0;
 }
 
-void checkList(Repairs& r, uint16_t* list, int32_t entries, const char* field, int32_t player) {
+// A request list holds each open request once, in its order, packed at
+// the front with its count: an entry naming no open request, or one named
+// already, becomes empty, and an open request missing from the list joins
+// it at the end, so that it is served and freed like the others.
+template <class IsOpen>
+void checkRequestList(Repairs& r, uint16_t* list, int16_t& count, int32_t entries, IsOpen isOpen, const char* field,
+                      int32_t player) {
+    bool listed[DROID_REQUEST_SLOTS] = {};
+    int32_t kept = 0;
     for (int32_t i = 0; i < entries; ++i) {
         const uint16_t e = list[i];
-        if (r.note(e != EMPTY_LIST_ENTRY && (e < 1 || e >= entries), field, player, e)) list[i] = EMPTY_LIST_ENTRY;
+        if (e == EMPTY_LIST_ENTRY) continue;
+        if (r.note(e < 1 || e >= entries || !isOpen(e) || listed[e], field, player, e)) continue;
+        listed[e] = true;
+        list[kept++] = e;
     }
+    for (int32_t slot = 1; slot < entries; ++slot) {
+        if (listed[slot] || !isOpen(slot)) continue;
+        r.note(true, field, player, slot);
+        list[kept++] = static_cast<uint16_t>(slot);
+    }
+    for (int32_t i = kept; i < entries; ++i) list[i] = EMPTY_LIST_ENTRY;
+    count = static_cast<int16_t>(kept);
+}
+
+bool isRequestGoodsKind(int32_t kind) {
+    return (kind >= 0 && kind <= 34) || (kind >= GOODS_COMPOUND_FIRST && kind <= GOODS_COMPOUND_LAST);
 }
 
 void checkRequests(Repairs& r, PlayerRecord& p, int32_t n) {
     keepCount(r, p.droidRequestCount, DROID_REQUEST_SLOTS - 1, "droid request count", n);
     keepCount(r, p.repairCount, REPAIR_REQUEST_SLOTS - 1, "repair count", n);
-    checkList(r, p.droidRequestList, DROID_REQUEST_SLOTS, "droid request list entry", n);
-    checkList(r, p.repairList, REPAIR_REQUEST_SLOTS, "repair list entry", n);
     for (DroidRequest& q : p.droidRequests) {
         if (r.note(q.state != 0 && q.state != 2, "droid request state", n, q.state)) q = DroidRequest{};
+        // Directions: a delivery, a collection or cancelled.
+        const uint16_t d = q.direction;
+        if (r.note(d != 0 && d != 1 && d != 65535, "droid request direction", n, d)) q = DroidRequest{};
+        if (r.note(!isRequestGoodsKind(q.goodsKind), "droid request goods kind", n, q.goodsKind)) q = DroidRequest{};
         keepSlot(r, q.structure, q.structureSerial, STRUCTURE_SLOTS, "droid request structure", n);
         keepSlot(r, q.droid, q.droidSerial, FLY_SLOTS, "droid request cargo droid", n);
     }
     for (RepairRequest& q : p.repairRequests) {
         if (r.note(q.state != 0 && q.state != 2, "repair request state", n, q.state)) q = RepairRequest{};
+        if (r.note(q.targetKind > 1, "repair request target kind", n, q.targetKind)) q = RepairRequest{};
         const int32_t targets = q.targetKind != 0 ? ROBOT_SLOTS : STRUCTURE_SLOTS;
         keepSlot(r, q.target, q.targetSerial, targets, "repair request target", n);
         keepSlot(r, q.craft, q.craftSerial, FLY_SLOTS, "repair request craft", n);
     }
+    checkRequestList(
+        r, p.droidRequestList, p.droidRequestCount, DROID_REQUEST_SLOTS,
+        [&p](int32_t slot) { return p.droidRequests[slot].state != 0; }, "droid request list entry", n);
+    checkRequestList(
+        r, p.repairList, p.repairCount, REPAIR_REQUEST_SLOTS,
+        [&p](int32_t slot) { return p.repairRequests[slot].state != 0; }, "repair list entry", n);
+}
+
+// The survey's progress and the rating's scores (the tourist count, the
+// hotel capacity and the spare word are counts of their own).
+void checkStatistics(Repairs& r, PlayerRecord& p, int32_t n) {
+    keepWithin(r, p.surveyProgress, 0, SURVEY_FINISHED, SURVEY_FINISHED, "survey progress", n);
+    for (int32_t w : {RATING_SCORE_A, RATING_ATTRACTION, RATING_SCORE_B, RATING_SCORE_C, RATING_OVERALL,
+                      RATING_FLAGGED_ATTRACTION, RATING_CONSTANT})
+        keepWithin(r, p.structureScores[w], 0, RATING_MAX, 0, "rating word", n);
 }
 
 void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
@@ -97,6 +141,7 @@ void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
                "player kind", n, kind))
         p.playerKind = PLAYER_KIND_PERSON;
     checkRequests(r, p, n);
+    checkStatistics(r, p, n);
     for (int32_t i = 0; i < ROSTER_SLOTS; ++i)
         keepSlot(r, p.roster[i], p.rosterSerials[i], PEEP_SLOTS, "roster slot", n);
     keepWithin(r, p.registeredStructureCount, 0, REGISTERED_STRUCTURE_SLOTS, 0, "registered structure count", n);
@@ -121,6 +166,7 @@ void checkTail(Repairs& r, SessionTail& t) {
     keepWithin(r, t.hour, 0, HOURS_PER_DAY - 1, 0, "hour", 0);
     for (int32_t n = 0; n < PLAYER_RECORDS; ++n) {
         for (RobotOrder& o : t.robotOrders[n]) {
+            if (r.note(o.recipe != 0 && !isRobotRecipe(o.recipe), "robot order recipe", n, o.recipe)) o = RobotOrder{};
             keepSlot(r, o.structure, o.structureSerial, STRUCTURE_SLOTS, "robot order structure", n);
             keepSlot(r, o.plant, o.plantSerial, STRUCTURE_SLOTS, "robot order plant", n);
         }

@@ -124,8 +124,3 @@ void GameSession::resetRepairRequests() {
         p.repairCount = 0;
     }
 }
-
-void GameSession::upgradeSavedData(int32_t, int32_t) {
-    // TODO: the session fields older files lack (the statistics issue); the
-    // files this game writes need none.
-}

@@ -265,7 +265,8 @@ void GameSession::worldTick() {
 
     const bool inGame = mode.isInGame();
     const bool paused = mode.paused == 1;
-    if (inGame && !paused && (forced || !mode.isSimulationHeld())) {
+    stepRan = inGame && !paused && (forced || !mode.isSimulationHeld());
+    if (stepRan) {
         traceStep("RandomTable::skip");
         gRandomTable.skip();
         gRandomTable.skipSecondary();

@@ -239,10 +239,14 @@ struct StructureRecord : WorldObject {
     uint16_t struck;
     // 1302: the orders the structure-setting chore gives: the order state
     // (2 once an order value is given), the order value and the setting
-    // word. 1310-1319 are spare and saved as 0.
+    // word.
     uint16_t orderState;
     int32_t orderValue;  // 1304
     uint16_t settingWord;  // 1308
+    // 1310: 1 while the structure's request for any surplus goods (the
+    // compound kind 52) has found a kind and a droid; 1312-1319 are spare
+    // and saved as 0.
+    uint16_t requestPending;
 
     // The saved image; the definition and sprite pointers are written as 0
     // and bound again after a load from the type. Nothing is checked on

@@ -1,7 +1,7 @@
 // The saved image of a structure record: 1,320 bytes, every field at the
 // offset written beside it in structure_record.h (the 32-bit layout, each
 // word on its own alignment). Pointers are written as 0, the world draw's
-// screen position and the spare bytes 1310-1319 as 0.
+// screen position and the spare bytes 1312-1319 as 0.
 #include <cassert>
 
 #include "platform/bytes.h"
@@ -217,7 +217,8 @@ void StructureRecord::writeTo(platform::ByteWriter& out) const {
     out.u16(orderState);
     out.i32(orderValue);
     out.u16(settingWord);
-    out.zeros(STRUCTURE_SAVED_BYTES - 1310);
+    out.u16(requestPending);
+    out.zeros(STRUCTURE_SAVED_BYTES - 1312);
     at(STRUCTURE_SAVED_BYTES);
 }
 
@@ -396,5 +397,6 @@ void StructureRecord::readFrom(platform::ByteReader& in) {
     orderState = in.u16();
     orderValue = in.i32();
     settingWord = in.u16();
-    in.skip(STRUCTURE_SAVED_BYTES - 1310);
+    requestPending = in.u16();
+    in.skip(STRUCTURE_SAVED_BYTES - 1312);
 }

@@ -611,8 +611,8 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
         int16_t id;
         uint32_t size;
         int32_t packed;
-    } expected[] = {{3048, 4, 0},  {3049, 4, 0},  {3059, 40016, 0}, {3061, 4, 0}, {3066, 4, 0},
-                    {3115, 52, 0}, {4019, 2, 0},  {4027, 2002, 1},  {4029, 2, 0}};
+    } expected[] = {{3048, 4, 0}, {3049, 4, 0},  {3050, 4, 0},  {3059, 40016, 0}, {3061, 4, 0},
+                    {3066, 4, 0}, {3115, 52, 0}, {4019, 2, 0},  {4027, 2002, 1},  {4029, 2, 0}};
     for (const auto& e : expected) {
         const SaveBlockEntry* entry = list.find(e.id);
         ASSERT_NE(entry, nullptr) << e.id;
@@ -622,6 +622,7 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
 
     gGameMode.gameTick = 98765;
     gGameMode.nextSerial = 4321;
+    gGameMode.requestSerial = 876;
     gGameMode.gameKind = 2;
     gGameMode.storedFlagWords[12] = 5;
     gMapGrid.playableSize = 160;
@@ -641,6 +642,7 @@ TEST_F(SaveDataFileTest, GameStateListCarriesTheGameModeWords) {
     EXPECT_EQ(gGameMode.gameTick, 98765);
     EXPECT_EQ(gGameMode.lastLoadTick, 98765);
     EXPECT_EQ(gGameMode.nextSerial, 4321u);
+    EXPECT_EQ(gGameMode.requestSerial, 876u);
     EXPECT_EQ(gGameMode.gameKind, 2);
     // The load sets these to 1 first; the block brings back what was stored.
     EXPECT_EQ(gGameMode.storedFlagWords[12], 5);

@@ -1,7 +1,7 @@
 // The cargo droid: its trips between a warehouse and the structures its
 // requests name, its landing spots and what it gives back when it goes.
-// The job service of the world tick is not there yet, so each test gives
-// the droid its job words as that service would.
+// Each test gives the droid its job words as the job service would, so
+// that a trip starts where the test wants it.
 #include "fly_test_support.h"
 
 #include <cmath>
@@ -229,6 +229,7 @@ TEST_F(CargoDroid, AFailedCollectionReleasesTheClaimsAndTheDroidPlansAgainAtTheC
     EXPECT_EQ(structure(WAREHOUSE).goods[GOODS], 3);
     // Empty after its pad wait, it asks for a job at the idle step; with
     // none it climbs out to its pad.
+    gGameSession.removeDroidRequest(OWNER, r);
     ASSERT_TRUE(runUntil([&] { return rec(d).busy != DROID_ON_PAD; }, 41));
     gFlyPool.updateAll();
     EXPECT_EQ(rec(d).busy, DROID_CLIMBING);
@@ -291,10 +292,12 @@ protected:
         world().putStructure(STORAGE, 28, OWNER, 200, 300);
         world().putStructure(FARM, 104, OWNER, 300, 200);
     }
-    // A droid at the top of its climb towards a structure for a kind.
+    // A droid at the top of its climb towards a structure for a kind. Its
+    // request is parked, so that once let go it is no job for the droid.
     int32_t climbingTo(int32_t target, int32_t kind) {
         const int32_t d = droidAtPad(170);
         const int32_t r = request(d, target, 1);
+        gGameSession.players[OWNER].droidRequests[r].priority = 0;
         giveJob(d, target, WAREHOUSE, kind, 0, r);
         aimAt(d, target);
         rec(d).busy = DROID_CLIMBING;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fly_test_support.h"
+#include "flies/craft_words.h"
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
@@ -293,13 +294,24 @@ TEST_F(FlyQueries, LitterCountsCellsAndTheRepairClaim) {
     EXPECT_EQ(gFlyPool.getPlayerLitterCount(9), 0);
 
     FlyRecord& craft = rec(gFlyPool.createFlyAt(2, flytest::MID, flytest::MID, 20, 8, 0));
-    gGameSession.addRepairRequest(2, 5, 77, 0);
-    ASSERT_EQ(gGameSession.players[2].repairRequests[1].state, 2);
-    craft.typeI16(FLY_WORD_REPAIR_REQUEST) = 1;
+    world().putStructure(5, 26, 2, 300, 300);
+    const int32_t request = gGameSession.addRepairRequest(2, 5, 0);
+    ASSERT_EQ(gGameSession.players[2].repairRequests[request].state, 2);
+    craft.typeI16(FLY_WORD_REPAIR_REQUEST) = static_cast<int16_t>(request);
+    craft.setTypeU32(REPAIR_WORD_REQUEST_SERIAL, gGameSession.players[2].repairRequests[request].serial);
     craft.releaseRepairClaim();
-    EXPECT_EQ(gGameSession.players[2].repairRequests[1].state, 0);
+    EXPECT_EQ(gGameSession.players[2].repairRequests[request].state, 0);
     EXPECT_EQ(craft.typeI16(FLY_WORD_REPAIR_REQUEST), 0);
     craft.releaseRepairClaim();  // nothing held: nothing to do
+    EXPECT_EQ(craft.typeI16(FLY_WORD_REPAIR_REQUEST), 0);
+
+    // A request dropped and posted again in the same slot for another
+    // target is not the craft's: it stays.
+    const int32_t again = gGameSession.addRepairRequest(2, 5, 0);
+    craft.typeI16(FLY_WORD_REPAIR_REQUEST) = static_cast<int16_t>(again);
+    craft.setTypeU32(REPAIR_WORD_REQUEST_SERIAL, gGameSession.players[2].repairRequests[again].serial - 1);
+    craft.releaseRepairClaim();
+    EXPECT_EQ(gGameSession.players[2].repairRequests[again].state, 2);
     EXPECT_EQ(craft.typeI16(FLY_WORD_REPAIR_REQUEST), 0);
 }
 

@@ -60,9 +60,10 @@ protected:
     // job service gives it.
     int32_t craftWithJob() {
         const int32_t c = craftAt(8, 240 * 8, 240 * 8, 159);
-        gGameSession.addRepairRequest(OWNER, DAMAGED, structure(DAMAGED).serial, 0);
+        const int32_t request = gGameSession.addRepairRequest(OWNER, DAMAGED, 0);
         FlyRecord& f = rec(c);
-        f.typeI16(FLY_WORD_REPAIR_REQUEST) = 1;
+        f.typeI16(FLY_WORD_REPAIR_REQUEST) = static_cast<int16_t>(request);
+        f.setTypeU32(REPAIR_WORD_REQUEST_SERIAL, gGameSession.players[OWNER].repairRequests[request].serial);
         f.typeI16(REPAIR_WORD_JOB_KIND) = 0;
         f.typeI16(REPAIR_WORD_START_HEIGHT) = 159;
         f.targetKind = FLY_TARGET_STRUCTURE;

@@ -147,7 +147,7 @@ TEST_F(SessionBlocksTest, AHostileImageIsRepairedBeforeAnythingIndexesWithIt) {
     };
     const Case cases[] = {
         {"request count 5000", [](GameSession& s) { s.players[2].droidRequestCount = 5000; },
-         [](const GameSession& s) { return s.players[2].droidRequestCount == 999; }, "droid request count 5000"},
+         [](const GameSession& s) { return s.players[2].droidRequestCount == 0; }, "droid request count 5000"},
         {"repair count -3", [](GameSession& s) { s.players[1].repairCount = -3; },
          [](const GameSession& s) { return s.players[1].repairCount == 0; }, "repair count -3"},
         {"list entry 1200", [](GameSession& s) { s.players[1].droidRequestList[3] = 1200; },

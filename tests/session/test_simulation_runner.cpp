@@ -2,18 +2,22 @@
 // map that report and save alike, straight through and across a save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game_mode.h"
+#include "flies/craft_words.h"
+#include "flies/fly_pool.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "net/world_tick_chores.h"
 #include "session/chore_script.h"
 #include "session/game_session.h"
 #include "session/simulation_run.h"
+#include "structures/structure_manager.h"
 #include "support/game_folders.h"
 #include "session_fixture.h"
 
@@ -203,6 +207,51 @@ TEST_F(RunnerTest, AGoodScriptRunsItsTicks) {
     EXPECT_EQ(code, 0) << stderr_;
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(gGameMode.gameTick, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's base on the sample map, its warehouses stocked with food and
+// iridium as a mission would start it: within a few hundred ticks a cargo
+// droid takes a structure's request and delivers it (the request is gone).
+TEST_F(RunnerTest, TheSampleBasesCargoDroidTakesARequestAndDeliversIt) {
+    fresh();
+    std::string why;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(sim::openMap("sample", &why)) << why;
+    testing::internal::GetCapturedStderr();
+    sim::enterGame();
+    const std::vector<int32_t> base = datakit::placeSampleBase(1, 230, 240);
+    ASSERT_NE(base[6], 0) << "the warehouse";
+    for (StructureRecord& r : gStructureManager.records) {
+        if (r.state == STRUCTURE_FREE || r.type() != 11) continue;
+        r.addGoods(3, 10, 0);
+        r.addGoods(8, 5, 1);
+    }
+    std::vector<uint32_t> claimed;  // the serials of the requests droids took
+    int32_t takenAt = -1;
+    int32_t deliveredAt = -1;
+    auto isOpen = [](uint32_t serial) {
+        for (const DroidRequest& r : gGameSession.players[1].droidRequests)
+            if (r.state != 0 && r.serial == serial) return true;
+        return false;
+    };
+    for (int32_t t = 0; t < 800 && deliveredAt < 0; ++t) {
+        sim::runOneTick();
+        for (const FlyRecord& f : gFlyPool.records) {
+            if (f.state == FLY_FREE || f.typeCopy() != 5 || f.typeI16(CRAFT_WORD_FIRST_CLAIM) == 0) continue;
+            const uint32_t serial = f.typeU32(CRAFT_WORD_FIRST_CLAIM_SERIAL);
+            if (std::find(claimed.begin(), claimed.end(), serial) == claimed.end()) claimed.push_back(serial);
+            if (takenAt < 0) takenAt = t;
+        }
+        for (const uint32_t serial : claimed)
+            if (deliveredAt < 0 && !isOpen(serial)) deliveredAt = t;
+    }
+    EXPECT_GE(takenAt, 0) << "no droid took a request";
+    EXPECT_GE(deliveredAt, 0) << "taken at tick " << takenAt << ", not delivered";
+    EXPECT_LT(deliveredAt, 600);
 }
 
 }  // namespace

@@ -164,6 +164,34 @@ MissionEvent missionEvent(std::initializer_list<ConditionSpec> conditions, uint1
     return e;
 }
 
+void loadCostlyLiveMission() {
+    constexpr int32_t FOOD = 3;
+    constexpr int32_t PLANTS = 17;
+    MissionManager& missions = gMissionManager;
+    std::memset(missions.events, 0, sizeof missions.events);
+    for (int32_t i = 0; i < MISSION_EVENTS; ++i) {
+        MissionEvent e = missionEvent({{CONDITION_RIVAL_STOCK_1, FOOD, 1000000},
+                                       {CONDITION_STOCK_BELOW, PLANTS, 0},
+                                       {CONDITION_CAST_TOGETHER},
+                                       {CONDITION_TRAINED_COLONISTS, i % 20, 41, 3},
+                                       {CONDITION_ROSTER_MOOD, 0, 0, 101},
+                                       {CONDITION_CAST_PAIR, 1 + i % 20, 2 + i % 19},
+                                       {CONDITION_ARMED_SILOS, 1000},
+                                       {CONDITION_PLAYER3_NO_BRIDGE},
+                                       {CONDITION_STOCK_1, 4 + i % 5, 1000000},
+                                       {CONDITION_NO_COLONISTS}},
+                                      i == 0 ? ACTION_WIN : ACTION_NONE);
+        // Every cast character flagged: twenty roster searches and their
+        // relationships.
+        std::memset(e.conditions[2].extra, 1, CONDITION_CAST_FLAGS);
+        // One more than the conditions: never met in full, looked at on
+        // every armed tick.
+        e.requiredCount = EVENT_CONDITIONS + 1;
+        missions.events[i] = e;
+    }
+    missions.eventCount = MISSION_EVENTS;
+}
+
 std::vector<uint8_t> campaignFileBytes(const CampaignRecord& record) {
     std::vector<uint8_t> bytes(CAMPAIGN_RECORD_BYTES * 2);
     Compressor packer;

@@ -23,6 +23,13 @@ struct ConditionSpec {
 MissionEvent missionEvent(std::initializer_list<ConditionSpec> conditions, uint16_t action, int32_t value = 0,
                           int16_t day = 0, int16_t hour = 0, int16_t flag = 0);
 
+// The live mission of the benchmarks: 50 events due from the start, each of
+// ten conditions of the costliest kinds (warehouse stock of every player,
+// roster and relationship tests, structure searches), none ever met in
+// full, so that every armed tick walks them all; event 0 is the win event
+// the objective bar follows.
+void loadCostlyLiveMission();
+
 // The record packed as a ".cam" file holds it.
 std::vector<uint8_t> campaignFileBytes(const CampaignRecord& record);
 

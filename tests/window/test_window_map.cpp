@@ -1,13 +1,16 @@
 // The kit's sample map started as the game starts, full screen on a bare X
 // server: after a few frames the landmark tile shows its flat colour on the
-// X screen, one tile of it scaled to the screen; then the game runs on, its
-// tick and its hour advance.
+// X screen, one tile of it scaled to the screen; then, with the kit's base
+// placed, the game runs on: its tick and its hour advance, and the base's
+// cargo droids take requests and deliver them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/definitions.h"
@@ -16,12 +19,15 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "data_kit.h"
+#include "flies/craft_words.h"
+#include "flies/fly_pool.h"
 #include "gfx/text_table.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/sdl_session.h"
 #include "platform/sdl_window.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
@@ -123,19 +129,44 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     EXPECT_GE(cy, 0);
     EXPECT_LT(cy, SCREEN_HEIGHT);
 
+    // The kit's base on the map, its warehouses stocked as a mission would
+    // start them.
+    const std::vector<int32_t> base = datakit::placeSampleBase(1, 230, 240);
+    ASSERT_NE(base[6], 0) << "the warehouse";
+    for (StructureRecord& r : gStructureManager.records) {
+        if (r.state == STRUCTURE_FREE || r.type() != 11) continue;
+        r.addGoods(3, 10, 0);
+        r.addGoods(8, 5, 1);
+    }
+
     // The game runs through the world tick: a few hundred ticks at the
-    // frames' pace move the game tick and the clock's hour on.
+    // frames' pace move the game tick and the clock's hour on, and the
+    // base's cargo droids take requests and deliver them.
     const int32_t tickBefore = gGameMode.gameTick;
     const int32_t hourBefore = gGameSession.tail.hour;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    for (int f = 0; f < 20000 && gGameMode.gameTick < tickBefore + 250 &&
-                    std::chrono::steady_clock::now() < deadline;
+    std::vector<uint32_t> claimed;  // the serials of the requests droids took
+    bool delivered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int f = 0; f < 40000 && (gGameMode.gameTick < tickBefore + 250 || !delivered) &&
+                    gGameMode.gameTick < tickBefore + 800 && std::chrono::steady_clock::now() < deadline;
          ++f) {
         drainEvents();
         runFrame();
+        for (const FlyRecord& d : gFlyPool.records) {
+            if (d.state == FLY_FREE || d.typeCopy() != 5 || d.typeI16(CRAFT_WORD_FIRST_CLAIM) == 0) continue;
+            const uint32_t serial = d.typeU32(CRAFT_WORD_FIRST_CLAIM_SERIAL);
+            if (std::find(claimed.begin(), claimed.end(), serial) == claimed.end()) claimed.push_back(serial);
+        }
+        for (const uint32_t serial : claimed) {
+            bool open = false;
+            for (const DroidRequest& r : gGameSession.players[1].droidRequests) open |= r.state != 0 && r.serial == serial;
+            delivered |= !open;
+        }
     }
     EXPECT_GE(gGameMode.gameTick, tickBefore + 250);
     EXPECT_GE(gGameSession.tail.hour, hourBefore + 1) << "the clock's hour after 250 ticks";
+    EXPECT_FALSE(claimed.empty()) << "no cargo droid took a request";
+    EXPECT_TRUE(delivered) << "a request taken and not delivered in " << gGameMode.gameTick - tickBefore << " ticks";
 
     runShutdown();
     gDisplay.reset();

@@ -125,6 +125,8 @@
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "peeps/peep_splash.h"
+#include "structures/goods.h"
+#include "structures/robot_recipes.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
@@ -144,7 +146,7 @@
 
 namespace {
 
-constexpr int32_t TICKS = 300;
+constexpr int32_t TICKS = 460;
 // The fly pool's header is not saved: a load starts the free-slot hint at 1.
 // The save comes after a tick whose pass sent it back to 1 (cycle step 150)
 // and in which nothing took an ordinary slot after that, as in a running
@@ -557,6 +559,7 @@ void troopersStart(support::SmallWorld& world);
 // behaviour.
 bool isGrazingScriptPeep(const PeepRecord& p);
 void grazingStart();
+void requestsStart();
 
 // The peep workers' part of the script (below) keeps its own peeps.
 bool isScriptedWorker(int32_t slot);
@@ -1479,6 +1482,12 @@ struct VegetationEvents {
     int32_t weedsFound = 0;
     int32_t scoresTaken = 0;
     int32_t mostProtoraptors = 0;
+    // The most hydromorphus seen at once on its ground, and the seeds the
+    // first spineweed spread, whatever the plants' later lives.
+    int32_t mostHydromorphus = 0;
+    int32_t spineweed = 0;
+    uint32_t spineweedSerial = 0;
+    int32_t spineweedSeeds = 0;
 } gVegEvents;
 
 VegRecord& plantInSight(int32_t kind, int32_t x, int32_t y) {
@@ -1505,6 +1514,8 @@ void vegetationBehaviourStart(support::SmallWorld& world) {
     plantInSight(VEG_PYROCYN, 270, 380);
     plantInSight(VEG_BAMBOO, 258, 384).growthStage = 12;
     gVegEvents = {};
+    gVegEvents.spineweed = spineweed.slot;
+    gVegEvents.spineweedSerial = spineweed.serial;
     gVegEvents.colonist = support::SmallWorld::placePeep(1, 240, 378, 1);
     gPeepManager.peeps[gVegEvents.colonist].state = PEEP_LIVE;
 }
@@ -1522,6 +1533,13 @@ void vegetationBehaviourTick(int32_t t) {
         veronica->sprite.finished = 1;
     }
     gVegEvents.mostProtoraptors = std::max(gVegEvents.mostProtoraptors, gPeepManager.countPeepsOfKind(0, 47));
+    int32_t hydromorphus = 0;
+    for (const VegRecord& r : v.records)
+        hydromorphus += r.state != OBJECT_FREE && r.kind == VEG_HYDROMORPHUS && r.tileY > 350 ? 1 : 0;
+    gVegEvents.mostHydromorphus = std::max(gVegEvents.mostHydromorphus, hydromorphus);
+    const VegRecord& first = v.records[gVegEvents.spineweed];
+    if (first.state != OBJECT_FREE && first.serial == gVegEvents.spineweedSerial)
+        gVegEvents.spineweedSeeds = std::max<int32_t>(gVegEvents.spineweedSeeds, first.spreadCount);
     if (t % 10 == 0) {
         const int32_t approach = v.findWeedTarget(gVegEvents.colonist, 0);
         gVegEvents.weedsFound += approach != 0 ? 1 : 0;
@@ -1737,6 +1755,7 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
     upkeepStart();
     troopersStart(world);
     grazingStart();
+    requestsStart();
     enterGame();
     // The clock an hour before the first day ends, late in the cycle: the
     // day changes early (a payday and the ledger's roll), another hour
@@ -1946,8 +1965,9 @@ void craftTick(int32_t t) {
         const int32_t target = otherStructureOf(f.owner, f.homeSlot);
         if (target != 0) {
             m.records[target].hitPoints = m.records[target].maxHitPoints / 3;
-            gGameSession.addRepairRequest(f.owner, target, m.records[target].serial, 0);
-            f.typeI16(FLY_WORD_REPAIR_REQUEST) = 1;
+            const int32_t request = gGameSession.addRepairRequest(f.owner, target, 0);
+            f.typeI16(FLY_WORD_REPAIR_REQUEST) = static_cast<int16_t>(request);
+            f.setTypeU32(REPAIR_WORD_REQUEST_SERIAL, gGameSession.players[f.owner].repairRequests[request].serial);
             f.typeI16(REPAIR_WORD_JOB_KIND) = 0;
             f.typeI16(REPAIR_WORD_START_HEIGHT) = f.height;
             f.targetKind = FLY_TARGET_STRUCTURE;
@@ -3010,6 +3030,277 @@ void workersTick(int32_t t) {
     }
 }
 
+// ---- The work requests', statistics' and tourists' part of the script -------------
+
+// Warehouses of players 2 and 3 with droids of the script's own, made once
+// the requests they are to serve are posted: player 2's droid delivers from
+// its warehouse and then serves a request for any surplus, which asks again
+// at 500; player 3's warehouse is full, so a collection finds no room, and
+// its droid takes a delivery paired with a collection instead. Player 2's
+// repair craft takes the most damaged of its requests; a robot's request
+// goes with the robot. A robot order is placed, taken by the industrial
+// plant, let go by the structure-setting chore, taken again and
+// fulfilled; the clock is moved to noon of day 9 for the tourists to arrive and
+// to noon of day 14 for them to leave, as a mission's start would move it.
+struct RequestsScript {
+    int32_t warehouse2 = 0, warehouse3 = 0, droid2 = 0, droid3 = 0;
+    int32_t fromWarehouse = 0, anySurplus = 0, noRoom = 0, collection = 0, delivery = 0;
+    int32_t facility = 0, operatorPeep = 0, repairTarget = 0, robot = 0;
+    int32_t plant = 0, orderer = 0, recipe = 0;
+    // What the script saw.
+    int32_t pairSource = 0;
+    bool fromWarehouseTakenBeforeSave = false, fromWarehouseCarriedAfterSave = false;
+    bool pairTaken = false, pairCollected = false, surplusAskedAgain = false, noRoomSeen = false;
+    bool repairTaken = false, robotRequestListed = false, robotRequestDropped = false;
+    bool orderTaken = false, orderReleased = false, orderTakenAgain = false, orderFulfilled = false;
+    int32_t surveyAtSave = -1;
+    int32_t touristsArrived = 0;
+    bool touristsLeaving = false;
+};
+RequestsScript gRequests;
+
+constexpr int32_t SCRIPT_GOODS = 6;    // in player 2's warehouse
+constexpr int32_t SURPLUS_GOODS = 7;   // player 2 has more than it keeps
+constexpr int32_t PAIRED_GOODS = 31;   // from one of player 3's structures to another
+constexpr int32_t NO_ROOM_GOODS = 30;  // nowhere to store it
+
+int32_t warehouseOnOpenGround(int32_t player) {
+    for (int32_t y = 60; y < 400; y += 6)
+        for (int32_t x = 60; x < 400; x += 6)
+            if (openArea(x, y, 12, 12)) return support::SmallWorld::build(11, player, x, y);
+    return 0;
+}
+
+// A store of the script's own on open ground near a structure, so that the
+// droids' trips are short.
+int32_t storeNear(int32_t player, int32_t near) {
+    const StructureRecord& n = gStructureManager.records[near];
+    for (int32_t r = 10; r < 60; r += 2)
+        for (int32_t dy = -r; dy <= r; dy += 2)
+            for (int32_t dx = -r; dx <= r; dx += 2) {
+                const int32_t x = n.tileX + dx, y = n.tileY + dy;
+                if (openArea(x - 1, y - 1, 4, 4)) return support::SmallWorld::build(support::TEST_TYPE_E, player, x, y);
+            }
+    return 0;
+}
+
+int32_t droidOf(int32_t warehouse) {
+    const StructureRecord& w = gStructureManager.records[warehouse];
+    const int32_t d = gFlyPool.createFlyAt(w.owner, (w.tileX + 4) * 8 + 4, (w.tileY + 4) * 8 + 4, 98, 5, 0);
+    FlyRecord& f = gFlyPool.records[d];
+    f.homeSlot = static_cast<int16_t>(warehouse);
+    f.homeSerial = w.serial;
+    f.homeKind = FLY_TARGET_STRUCTURE;
+    f.floatZ = 98.0f;
+    return d;
+}
+
+bool requestOpen(int32_t player, int32_t slot, uint32_t serial) {
+    const DroidRequest& r = gGameSession.players[player].droidRequests[slot];
+    return r.state != 0 && r.serial == serial;
+}
+
+// A store of the script's own: room for 20 units and no behaviour, made
+// after every type was placed once.
+using support::TEST_TYPE_E;
+
+int32_t storeOnOpenGround(int32_t player) {
+    for (int32_t y = 60; y < 400; y += 4)
+        for (int32_t x = 60; x < 400; x += 4)
+            if (openArea(x - 1, y - 1, 4, 4)) return support::SmallWorld::build(TEST_TYPE_E, player, x, y);
+    return 0;
+}
+
+void requestsStart() {
+    gRequests = RequestsScript{};
+    StructureTypeDef store = support::testStructureType(2);
+    store.goodsCapacity = 20;
+    gScenarioTypes->add(TEST_TYPE_E, store);
+    // The map start found no bridge to measure from; player 1 has one now.
+    gPathFinder.buildBridgeDistanceMap();
+}
+
+// Serials of the script's requests, which a freed slot does not keep.
+uint32_t gRequestSerials[5];
+
+void requestsTick(int32_t t) {
+    StructureManager& m = gStructureManager;
+    GameSession& g = gGameSession;
+    RequestsScript& q = gRequests;
+    if (t == 3) {
+        q.warehouse2 = warehouseOnOpenGround(2);
+        q.warehouse3 = warehouseOnOpenGround(3);
+        ASSERT_NE(q.warehouse2, 0);
+        ASSERT_NE(q.warehouse3, 0);
+        for (int32_t k = 0; k < WAREHOUSE_SLOTS; ++k) {
+            StructureRecord& w = m.records[q.warehouse2];
+            if (w.slotCount[k] != 0) w.takeGoodsFromSlot(w.slotKind[k], w.slotCount[k], k);
+        }
+        m.records[q.warehouse2].addGoods(SCRIPT_GOODS, 4, 0);
+        m.records[q.warehouse2].addGoods(SURPLUS_GOODS, 3, 1);
+        g.players[2].sellAboveLevel[SURPLUS_GOODS] = 1;
+        g.players[2].buyBelowLevel[SURPLUS_GOODS] = 0;
+        StructureRecord& full = m.records[q.warehouse3];
+        for (int32_t k = 0; k < WAREHOUSE_SLOTS; ++k) {
+            if (full.slotCount[k] != 0) full.takeGoodsFromSlot(full.slotKind[k], full.slotCount[k], k);
+            full.addGoods(8, WAREHOUSE_SLOT_UNITS, k);
+        }
+    }
+    if (t == 4) {
+        const int32_t to = storeNear(2, q.warehouse2);
+        const int32_t other = storeNear(2, q.warehouse2);
+        const int32_t from = storeNear(3, q.warehouse3);
+        const int32_t into = storeNear(3, from);
+        ASSERT_NE(to * other * from * into, 0);
+        m.records[from].addGoodsToStore(PAIRED_GOODS, 2);
+        q.pairSource = from;
+        q.fromWarehouse = g.postDroidRequest(2, to, SCRIPT_GOODS, 9000, 1, 0);
+        q.anySurplus = g.postDroidRequest(2, other, 52, 8000, 1, 0);
+        q.noRoom = g.postDroidRequest(3, into, NO_ROOM_GOODS, 9000, 1, 1);
+        q.collection = g.postDroidRequest(3, from, PAIRED_GOODS, 7000, 1, 1);
+        q.delivery = g.postDroidRequest(3, into, PAIRED_GOODS, 6000, 1, 0);
+        const int32_t slots[] = {q.fromWarehouse, q.anySurplus, q.noRoom, q.collection, q.delivery};
+        const int32_t owners[] = {2, 2, 3, 3, 3};
+        for (int32_t i = 0; i < 5; ++i) {
+            ASSERT_NE(slots[i], 0);
+            gRequestSerials[i] = g.players[owners[i]].droidRequests[slots[i]].serial;
+        }
+        // The droids, made now, look for their first job at once.
+        q.droid2 = droidOf(q.warehouse2);
+        q.droid3 = droidOf(q.warehouse3);
+
+        // Player 2's repair facility with its operator; a structure and a
+        // robot are hit, which posts their repair requests.
+        for (int32_t y = 60; y < 400 && q.facility == 0; y += 6)
+            for (int32_t x = 60; x < 400 && q.facility == 0; x += 6)
+                if (openArea(x, y, 12, 12)) q.facility = support::SmallWorld::build(40, 2, x, y);
+        ASSERT_NE(q.facility, 0);
+        const StructureRecord& f = m.records[q.facility];
+        q.operatorPeep = g.players[2].roster[0] != 0 ? g.players[2].roster[0]
+                                                      : gPeepManager.createPeep(2, f.tileX * 8, f.tileY * 8, 8, 1);
+        q.repairTarget = storeOnOpenGround(2);
+        ASSERT_NE(q.repairTarget, 0);
+        m.records[q.repairTarget].takeDamage(m.records[q.repairTarget].maxHitPoints / 2, -1);
+        q.robot = support::SmallWorld::placeRobot(41, f.tileX + 12, f.tileY, 2);
+        ASSERT_NE(q.robot, 0);
+        gPeepManager.robots[q.robot].takeDamage(1, -1);
+
+        // The robot order of a structure of player 2, for the industrial
+        // plant of player 2.
+        q.plant = m.findFirstOfType(2, 33);
+        q.orderer = storeOnOpenGround(2);
+        for (int32_t r = FIRST_RECIPE; r <= LAST_RECIPE && q.recipe == 0; ++r)
+            if (robotRecipe(r).noOrder == 0) q.recipe = r;
+        ASSERT_NE(q.plant, 0);
+        m.records[q.orderer].orderRobotOnce(q.recipe);
+    }
+    // The order: taken, let go (as the structure setting's first operation
+    // does), taken again after the save and fulfilled as the plant's
+    // delivery does.
+    StructureRecord* plant = q.plant != 0 ? &m.records[q.plant] : nullptr;
+    const int32_t order = g.findRobotOrder(2, q.recipe);
+    if (t == 8 && plant != nullptr) {
+        plant->startProductionOrder(q.recipe);
+        q.orderTaken = order >= 0 && g.tail.robotOrders[2][order].plant == q.plant &&
+                       g.findRobotOrder(2, q.recipe) == -1;
+    }
+    if (t == 120 && plant != nullptr)
+        queueChore(t, 2, CHORE_STRUCTURE_SETTING, {1, static_cast<uint32_t>(q.plant), plant->serial, 0});
+    if (t == 121 && plant != nullptr) q.orderReleased = g.findRobotOrder(2, q.recipe) >= 0 && plant->recipe == 0;
+    if (t == 170 && plant != nullptr) {
+        plant->startProductionOrder(q.recipe);
+        q.orderTakenAgain = g.findRobotOrder(2, q.recipe) == -1 && plant->robotOrderIndex >= 0;
+    }
+    if (t == 300 && plant != nullptr) {
+        g.removeRobotOrder(2, plant->robotOrderIndex);
+        q.orderFulfilled = g.tail.robotOrders[2][0].recipe == 0 && m.records[q.orderer].robotOrderPending == 0;
+    }
+    if (t == 200 && q.robot != 0) {
+        RobotRecord& r = gPeepManager.robots[q.robot];
+        r.takeDamage(r.hitPoints, -1);
+    }
+
+    // The survey the chores' part starts, and the clock.
+    if (t == SAVE_AT) q.surveyAtSave = g.players[1].surveyProgress;
+    if (t == 60) {
+        g.setDay(9);
+        g.tail.hour = 11;
+    }
+    if (t == 200) {
+        // A settlement attractive enough for visitors, with three rooms.
+        g.players[2].structureScores[4] = 5;
+        g.players[2].structureScores[6] = 3;
+    }
+    if (t == 260) {
+        g.setDay(14);
+        g.tail.hour = 11;
+    }
+
+    // What happened by now (the last tick's world tick).
+    const PlayerRecord& two = g.players[2];
+    const PlayerRecord& three = g.players[3];
+    // A droid holding a request and carrying its unit.
+    auto carrying = [](int32_t droid, int32_t request, int32_t kind) {
+        const FlyRecord& f = gFlyPool.records[droid];
+        return f.state == FLY_LIVE && f.typeI16(CRAFT_WORD_FIRST_CLAIM) == request &&
+               f.typeI16(CRAFT_WORD_LOADED) != 0 && f.typeI16(CRAFT_WORD_GOODS_KIND) == kind;
+    };
+    if (q.fromWarehouse != 0) {
+        const DroidRequest& r = two.droidRequests[q.fromWarehouse];
+        const bool open = requestOpen(2, q.fromWarehouse, gRequestSerials[0]);
+        if (open && r.droid != 0 && t < SAVE_AT) q.fromWarehouseTakenBeforeSave = true;
+        if (open && r.droid != 0 && t > SAVE_AT && carrying(r.droid, q.fromWarehouse, SCRIPT_GOODS) &&
+            m.records[q.warehouse2].goods[SCRIPT_GOODS] == 3)
+            q.fromWarehouseCarriedAfterSave = true;
+        for (int32_t i = 0; i < two.droidRequestCount; ++i) {
+            const DroidRequest& a = two.droidRequests[two.droidRequestList[i]];
+            q.surplusAskedAgain |= a.goodsKind == 52 && a.direction == 1 && a.priority >= 500 && a.structure != 0;
+        }
+    }
+    if (q.collection != 0) {
+        q.noRoomSeen |= g.noRoomFlag[3] != 0 && three.droidRequests[q.noRoom].droid == 0;
+        const bool both =
+            requestOpen(3, q.collection, gRequestSerials[3]) && requestOpen(3, q.delivery, gRequestSerials[4]);
+        const int32_t droid = three.droidRequests[q.collection].droid;
+        if (both && droid != 0 && droid == three.droidRequests[q.delivery].droid) q.pairTaken = true;
+        if (both && droid != 0 && carrying(droid, q.collection, PAIRED_GOODS) &&
+            m.records[q.pairSource].goods[PAIRED_GOODS] == 1)
+            q.pairCollected = true;
+    }
+    for (const FlyRecord& c : gFlyPool.records) {
+        if (c.state != FLY_LIVE || c.typeCopy() != 8 || c.homeSlot != q.facility) continue;
+        const int32_t r = c.typeI16(FLY_WORD_REPAIR_REQUEST);
+        q.repairTaken |= r > 0 && two.repairRequests[r].state != 0 && two.repairRequests[r].craft == c.slot;
+    }
+    for (int32_t i = 0; i < two.repairCount; ++i) {
+        const RepairRequest& r = two.repairRequests[two.repairList[i]];
+        if (r.targetKind == 1 && r.target == q.robot) q.robotRequestListed = true;
+    }
+    if (t > 200 && q.robotRequestListed) {
+        bool listed = false;
+        for (int32_t i = 0; i < two.repairCount; ++i)
+            listed |= two.repairRequests[two.repairList[i]].targetKind == 1;
+        q.robotRequestDropped = !listed && two.robotRepairTally == 0;
+    }
+    q.touristsArrived = two.structureScores[5];
+    if (const int32_t port = m.findFirstOfType(2, 117); port != 0 && g.tail.day == 14 && g.tail.hour == 12)
+        q.touristsLeaving |= m.records[port].activity == 1000;
+}
+
+// Before the fly pass: player 2's repair facility is worked, its operator
+// at the repair activity, as the workers' own behaviour would keep them.
+void requestsBeforeFlies() {
+    RequestsScript& q = gRequests;
+    if (q.facility == 0 || q.operatorPeep == 0) return;
+    StructureRecord& f = gStructureManager.records[q.facility];
+    PeepRecord& p = gPeepManager.peeps[q.operatorPeep];
+    if (p.state != PEEP_LIVE && p.state != PEEP_NEW) return;
+    f.operating = 1;
+    f.workerIndex = static_cast<uint16_t>(q.operatorPeep);
+    f.workerSerial = p.serial;
+    p.activity = 396;
+}
+
 // The tick the script is in, for the events it sets between the world
 // tick's calls; and the day's change with the credits it left.
 // ---- The players' chores -------------------------------------------------------
@@ -3184,6 +3475,8 @@ struct ScenarioTrace {
             if (self->dirtyBeforeRelabel && gPathFinder.zonesDirty == 0 && gScriptTick >= SAVE_AT)
                 ++gRelabelsAfterSave;
             self->dirtyBeforeRelabel = false;
+        } else if (std::strcmp(step, "FlyPool::updateAll") == 0) {
+            requestsBeforeFlies();
         } else if (std::strncmp(step, "MultiplayerManager::choreDone(", 30) == 0) {
             // "choreDone(type, slot, result)": what each chore did.
             int type = 0, slot = 0, result = 0;
@@ -3212,6 +3505,7 @@ void tick() {
     mapTick(t);
     brushesTick(t);
     buildsTick(t);
+    requestsTick(t);
     // The people come before the flies.
     specialStatesTick(t);
     troopersTick(t);
@@ -3391,7 +3685,8 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     for (int type : {18, 19, 21, 24, 25, 26, 27, 28, 29, 32, 74, 75, 102, 108, 110, 111, 112, 113, 114, 115, 116, 117})
         EXPECT_GT(gChoresActed[type], 0) << "chore type " << type;
     EXPECT_GE(gChoresRefused, 9);
-    EXPECT_EQ(gRelabelsAfterSave, 1);
+    // The zones' periodic relabels after the save, at ticks 199 and 399.
+    EXPECT_EQ(gRelabelsAfterSave, 2);
     // The clock crossed the day early with a payday: player 1's credits ran
     // out, player 2 paid in full; the ledger rolled; another hour changed
     // before the end.
@@ -3400,11 +3695,49 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_GT(gPayday.credits2, 0);
     EXPECT_EQ(gGameSession.tail.wagesPaid[1], 0);
     EXPECT_EQ(gGameSession.tail.wagesPaid[2], 1);
-    EXPECT_EQ(gGameSession.tail.day, 1);
-    EXPECT_EQ(gGameSession.tail.hour, 1);
-    EXPECT_EQ(gGameSession.players[2].hoursSincePayday, 1);
+    // The script moved the clock on to day 14 (for the tourists), whose
+    // noon came at the last hour change.
+    EXPECT_EQ(gGameSession.tail.day, 14);
+    EXPECT_EQ(gGameSession.tail.hour, 12);
+    EXPECT_EQ(gGameSession.players[2].hoursSincePayday, 2);
+    // The wages player 1 paid out joined the row's expense before it rolled.
     EXPECT_EQ(gGameSession.tail.moneyLedger[0].incomeYesterday, 100);
-    EXPECT_EQ(gGameSession.tail.moneyLedger[0].expenseYesterday, 200);
+    EXPECT_GT(gGameSession.tail.moneyLedger[0].expenseYesterday, 200);
+    EXPECT_EQ(gGameSession.tail.moneyLedger[0].expenseToday, 0);
+    // The work requests, served by cargo droids across the save: one from a
+    // warehouse and a delivery paired with a collection, taken and their
+    // units on board (a droid's trip takes longer than the scenario), a
+    // surplus asked for again, a collection with no room; a repair taken by
+    // a craft and a robot's request gone with the robot; a robot order's
+    // whole round.
+    const RequestsScript& q = gRequests;
+    EXPECT_TRUE(q.fromWarehouseTakenBeforeSave);
+    EXPECT_TRUE(q.fromWarehouseCarriedAfterSave);
+    EXPECT_TRUE(q.pairTaken);
+    EXPECT_TRUE(q.pairCollected);
+    EXPECT_TRUE(q.surplusAskedAgain);
+    EXPECT_TRUE(q.noRoomSeen);
+    EXPECT_TRUE(q.repairTaken);
+    EXPECT_TRUE(q.robotRequestListed);
+    EXPECT_TRUE(q.robotRequestDropped);
+    EXPECT_TRUE(q.orderTaken);
+    EXPECT_TRUE(q.orderReleased);
+    EXPECT_TRUE(q.orderTakenAgain);
+    EXPECT_TRUE(q.orderFulfilled);
+    // The hours sampled (ticks 49, 249 and 449), the survey across the save,
+    // the tourists' arrival and departure.
+    EXPECT_EQ(gGameSession.tail.historyCount, 3);
+    EXPECT_EQ(gGameSession.tail.historyIndex, 3);
+    // Player 1's survey, started by its chore at tick 86, finished 250 ticks
+    // later, at hour 11 of day 14.
+    const PlayerRecord& surveyor = gGameSession.players[1];
+    EXPECT_GT(q.surveyAtSave, 0);
+    EXPECT_LT(q.surveyAtSave, 500);
+    EXPECT_EQ(surveyor.surveyProgress, 500);
+    EXPECT_EQ(surveyor.surveyHourStamp, 11);
+    EXPECT_EQ(surveyor.surveyDayStamp, 14);
+    EXPECT_GT(q.touristsArrived, 0);
+    EXPECT_TRUE(q.touristsLeaving);
     // The scenario does what it is there for: flies of both ranges and
     // frozen copies are about, emitters fired, and the players' fog differs.
     int32_t ordinary = 0;
@@ -3525,18 +3858,14 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_EQ(gVegetationManager.liveGroundItemCount, 10u);
     EXPECT_NE(gVegetationManager.breeze.position, 0);
     // The behaviour part did what it is there for.
-    int32_t hydromorphus = 0;
-    int32_t spineweed = 0;
     int32_t veronicas = 0;
     for (const VegRecord& r : gVegetationManager.records) {
         if (r.state == OBJECT_FREE) continue;
-        hydromorphus += r.kind == VEG_HYDROMORPHUS && r.tileY > 350 ? 1 : 0;
-        spineweed += r.kind == VEG_SPINEWEED && r.tileY > 350 && r.tileY < 380 ? 1 : 0;
         veronicas += r.kind == VEG_POISONOUS_VERONICA ? 1 : 0;
         EXPECT_FALSE(r.kind == VEG_PYROCYN) << "the robot set the pyrocyn off";
     }
-    EXPECT_GE(hydromorphus, 2) << "the hydromorphus spread";
-    EXPECT_GE(spineweed, 2) << "the spineweed spread";
+    EXPECT_GE(gVegEvents.mostHydromorphus, 2) << "the hydromorphus spread";
+    EXPECT_GE(gVegEvents.spineweedSeeds, 1) << "the spineweed spread";
     EXPECT_GE(gVegEvents.mostProtoraptors, 2) << "the pod hatched";
     EXPECT_GE(gPeepManager.countPeepsOfKind(0, 51), 1) << "the veronica burst";
     EXPECT_GT(gVegEvents.weedsFound, 0);
