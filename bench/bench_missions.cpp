@@ -22,6 +22,7 @@
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "tick_share_reporter.h"
+#include "world/map_grid.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void prepareFullWorld() {
         StructureRecord& r = m.records[slot];
         if (r.state == STRUCTURE_FREE) continue;
         ++structures;
-        if (r.type != WAREHOUSE) continue;
+        if (r.type() != WAREHOUSE) continue;
         ++warehouses;
         for (int32_t kind = 0; kind < 20; ++kind) r.goods[kind] = static_cast<uint16_t>(10 + kind);
     }

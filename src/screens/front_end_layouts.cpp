@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screens/front_end.h"
 #include "screens/front_end_screens.h"
 
 namespace {
@@ -21,12 +22,16 @@ LayoutControl spriteButton(int32_t id, int32_t x, int32_t y, int32_t item, Contr
 std::array<LayoutControl, 7> gMainScreen;
 std::array<LayoutControl, 8> gPlayScreenArray;
 std::array<LayoutControl, 4> gEditorChoice;
+std::array<LayoutControl, 5> gNewMapSize;
+std::array<LayoutControl, 2> gNewMapName;
 
 }  // namespace
 
 LayoutControl* mainScreenControls() { return gMainScreen.data(); }
 LayoutControl* playScreenControls() { return gPlayScreenArray.data(); }
 LayoutControl* editorChoiceControls() { return gEditorChoice.data(); }
+LayoutControl* newMapSizeControls() { return gNewMapSize.data(); }
+LayoutControl* newMapNameControls() { return gNewMapName.data(); }
 
 void fillFrontEndControls() {
     // Button 0 comes last: its draw shows the hint the others set.
@@ -47,4 +52,9 @@ void fillFrontEndControls() {
     };
     gEditorChoice = {editors(3, 180, 208, 42), editors(40, 180, 310, 43), editors(6, BACK_X, BACK_Y, BACK_ITEM),
                      LayoutControl{}};
+    auto size = [](int32_t k) {
+        return drawnControl(KIND_BUTTON, 302, 150 + 40 * k, 196, 27, 93 + k, handleNewMapSize, drawFrontEndTextButton);
+    };
+    gNewMapSize = {size(0), size(1), size(2), size(3), LayoutControl{}};
+    gNewMapName = {spriteButton(111, 724, 550, 26, handleNewMapName, drawNewMapNameButton), LayoutControl{}};
 }

@@ -5,5 +5,7 @@
 LayoutControl* mainScreenControls();
 LayoutControl* playScreenControls();
 LayoutControl* editorChoiceControls();
+LayoutControl* newMapSizeControls();
+LayoutControl* newMapNameControls();
 // Fills the arrays; the state-layout table builds its layouts from them.
 void fillFrontEndControls();

@@ -78,6 +78,18 @@ void redrawEditorChoice();
 void runEditorChoice();
 void handleEditorChoiceButton(int32_t id);
 
+// ---- The new map's size (state 123) and name (state 124).
+// A name a map file can take: what the file service would refuse (a
+// separator, "..", a control character, too long) and an empty name are not.
+bool isUsableMapName(const char* name);
+void enterNewMapSize();
+void runNewMapSize();
+void handleNewMapSize(int32_t id);
+void enterNewMapName();
+void runNewMapName();
+void drawNewMapNameButton(int32_t id);
+void handleNewMapName(int32_t id);
+
 // ---- States with a background and nothing else: 109, 110, 112 and 120
 // on the starfield, 122 on the play screen's background.
 void enterBackgroundOnlyScreen(const char* picture);

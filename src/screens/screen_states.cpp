@@ -225,27 +225,27 @@ void updateState122() {
 }
 
 void enterState123() {
-    // TODO: an editor choice screen.
+    enterNewMapSize();
 }
 
 void redrawState123() {
-    // TODO: an editor choice screen.
+    redrawEditorChoice();
 }
 
 void updateState123() {
-    // TODO: an editor choice screen.
+    runNewMapSize();
 }
 
 void enterState124() {
-    // TODO: an editor choice screen.
+    enterNewMapName();
 }
 
 void redrawState124() {
-    // TODO: an editor choice screen.
+    redrawEditorChoice();
 }
 
 void updateState124() {
-    // TODO: an editor choice screen.
+    runNewMapName();
 }
 
 void ignoreCallback() {}

@@ -116,7 +116,6 @@ MissionManager::MissionManager() {
     // Every item is allowed until the availability pass runs, as after the
     // pass over the default settings.
     for (uint16_t& flag : buildAvailability) flag = 1;
-    for (uint16_t(&pair)[2] : tradePairs) pair[0] = pair[1] = 1;
 }
 
 void MissionManager::reset() {
@@ -341,14 +340,6 @@ void MissionManager::launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t ki
     app::traceCall("MissionManager::launchDrop", x, y, kind, count);
     (void)isPeep;
     (void)row;
-}
-
-void MissionManager::rearmEvents() {
-    // TODO: the mission flags and the live events' fired words cleared and
-    // the evaluator run once (the missions issue); the evaluator's pass is
-    // armed for the tick as the start needs.
-    gGameSession.tail.missionArmed = 1;
-    evaluateEvents(0);
 }
 
 void MissionManager::updateDrops() {

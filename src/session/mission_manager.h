@@ -312,9 +312,6 @@ public:
     void updateDrops();
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
-    // At a mission's start: the mission flags and every live event's fired
-    // word cleared, the evaluator armed and run once.
-    void rearmEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.

@@ -14,6 +14,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "audio/video_player.h"
+#include "editor/scenario_editor.h"
 #include "platform/clock.h"
 #include "screens/front_end.h"
 #include "screens/front_end_flags.h"
@@ -21,6 +22,7 @@
 #include "screens/front_end_tables.h"
 #include "screens/main_screen_schedule.h"
 #include "screens/menu_history.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "support/call_log.h"
 #include "support/campaign_writer.h"
@@ -29,6 +31,8 @@
 #include "ui/dialog_window.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_layout.h"
+#include "ui/text_entry.h"
+#include "world/map_grid.h"
 
 namespace {
 
@@ -390,6 +394,65 @@ TEST(FrontEndTables, RowCountsAndFirstRows) {
         for (int32_t k = 0; k < p.missionCount; ++k) ++covered[p.firstMission + k];
     }
     for (int32_t n = 0; n < 24; ++n) EXPECT_EQ(covered[n], 1) << n;
+}
+
+}  // namespace
+
+namespace {
+
+class NewMapTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        folders_ = std::make_unique<support::GameFolders>();
+    }
+    void TearDown() override {
+        folders_.reset();
+        FrontEndTest::TearDown();
+    }
+    std::unique_ptr<support::GameFolders> folders_;
+};
+
+TEST_F(NewMapTest, ASizeButtonMakesAnEmptyWorldOfThatSizeAndAsksForTheName) {
+    gGameSession.players[1].wageSettingChosen = 7;
+    gMissionManager.landscapeTheme = 3;
+    gGameMode.state = gGameMode.requestedState = 123;
+    handleNewMapSize(94);
+    EXPECT_EQ(gMapGrid.playableSize, 300);
+    EXPECT_EQ(gGameSession.players[1].wageSettingChosen, 0);
+    EXPECT_EQ(gMissionManager.landscapeTheme, 0);
+    EXPECT_EQ(gGameMode.requestedState, 124);
+    // The second press arrives in state 124, whose layout has no size
+    // buttons: its handler is never reached, and the name's does nothing.
+    settle();
+    enterNewMapName();
+    gMouseInput.leftPressed = 1;
+    handleNewMapName(94);
+    EXPECT_EQ(gGameMode.requestedState, 124);
+    EXPECT_EQ(gMouseInput.leftPressed, 0u);
+}
+
+TEST_F(NewMapTest, TheNameButtonActsOnlyOnANameAMapFileCanHave) {
+    gGameMode.state = gGameMode.requestedState = 124;
+    enterNewMapName();
+    EXPECT_EQ(gTextEntryManager.locked, 1);
+    EXPECT_EQ(gTextEntryManager.editedField, 2);
+    for (const char* refused : {"", "a\\b", "..", "a/b", "x\x01y"}) {
+        gTextEntryManager.setFieldText(2, refused);
+        EXPECT_FALSE(isUsableMapName(gTextEntryManager.fieldText(2))) << refused;
+        handleNewMapName(111);
+        EXPECT_EQ(gGameMode.requestedState, 124) << refused;
+    }
+    EXPECT_FALSE(isUsableMapName(std::string(200, 'm').c_str()));
+    gTextEntryManager.clearField(2);
+    for (char c : std::string("test")) gTextEntryManager.typeChar(static_cast<uint8_t>(c));
+    ASSERT_STREQ(gTextEntryManager.fieldText(2), "test");
+    handleNewMapName(111);
+    EXPECT_EQ(gGameMode.requestedState, 12);
+    EXPECT_EQ(gScenarioEditor.mapLoaded, 1);
+    EXPECT_EQ(gScenarioEditor.editingMap, 1);
+    EXPECT_EQ(gTextEntryManager.locked, 0);
+    EXPECT_EQ(calls_->count("InGameInterface::setCommandMode(342)"), 1);
 }
 
 }  // namespace

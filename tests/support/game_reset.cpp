@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/input_backend.h"
 #include "platform/url_opener.h"
+#include "editor/scenario_editor.h"
 #include "screens/front_end_flags.h"
 #include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
@@ -134,6 +135,7 @@ void resetGame() {
     platform::installUrlOpener(platform::noUrlOpener());
     gSequenceReturnFlag = 0;
     resetFrontEndScreens();
+    gScenarioEditor.reset();
     gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();
