@@ -4,7 +4,9 @@
 // bolts without a behaviour, meteors on their way down, the structures'
 // craft at their jobs) and every effect slot (4,000) by
 // explosions, sparks, hit particles, fragments, smoke and trail copies,
-// with a meteor shower under way and bursts going off every tick. A batch
+// with a meteor shower under way and bursts going off every tick; once with
+// the trail copies behind the meteors in turn, once with all of them piled
+// on one meteor's tile. A batch
 // restores the prepared pool, the map's fly lists and the random table
 // outside the timing, then runs the meteor shower and the fly pass for 10
 // ticks; the time reported is that of one tick. The live slots at the start
@@ -255,8 +257,11 @@ void makeOrdinaryFly(int32_t k) {
     }
 }
 
-// The effects by turn, until the effect range is full.
-int32_t makeEffect(int32_t k, int32_t meteor) {
+// The effects by turn, until the effect range is full. The trail copies go
+// behind the meteors in turn, or all behind the first one: a thousand frozen
+// copies in one tile's list, which every fly leaving or striking into that
+// tile meets.
+int32_t makeEffect(int32_t k, const std::vector<int32_t>& meteors, bool piled) {
     const int32_t x = pixelAround(k, 4);
     const int32_t y = pixelAround(k, 5);
     switch (k % 9) {
@@ -275,9 +280,9 @@ int32_t makeEffect(int32_t k, int32_t meteor) {
         return s;
     }
     default: {
-        // A copy behind one of the meteors (slots 4, 9, 14 ... hold them).
-        const int32_t source = 5 * (k % (FLY_FIRST_EFFECT_SLOT / 5)) + 4;
-        return gFlyPool.makeTrailCopy(gFlyPool.records[source].typeCopy() == 7 ? source : meteor, k % 24);
+        if (meteors.empty()) return 0;
+        const int32_t behind = piled ? meteors.front() : meteors[static_cast<size_t>(k) % meteors.size()];
+        return gFlyPool.makeTrailCopy(behind, k % 24);
     }
     }
 }
@@ -290,7 +295,7 @@ struct Prepared {
     int64_t tick = 0;
 };
 
-void prepare(support::SmallWorld& world, Prepared& p) {
+void prepare(support::SmallWorld& world, Prepared& p, bool piled) {
     buildPeepKindDefinitions();
     buildFlyTypeDefinitions();
     int32_t structure = 1;
@@ -309,11 +314,11 @@ void prepare(support::SmallWorld& world, Prepared& p) {
     // In sight: the aliens without a leader or a peep stay.
     world.seeAll();
     for (int32_t k = 1; k < FLY_FIRST_EFFECT_SLOT; ++k) makeOrdinaryFly(k);
-    int32_t meteor = 0;
-    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT && meteor == 0; ++s)
-        if (gFlyPool.records[s].typeCopy() == 7) meteor = s;
+    std::vector<int32_t> meteors;
+    for (int32_t s = 1; s < FLY_FIRST_EFFECT_SLOT; ++s)
+        if (gFlyPool.records[s].typeCopy() == 7) meteors.push_back(s);
     for (int32_t k = 0; k < 4 * (FLY_SLOTS - FLY_FIRST_EFFECT_SLOT); ++k) {
-        if (makeEffect(k, meteor) == 0 && gFlyPool.records[FLY_SLOTS - 1].state != FLY_FREE) break;
+        if (makeEffect(k, meteors, piled) == 0 && gFlyPool.records[FLY_SLOTS - 1].state != FLY_FREE) break;
     }
     // A shower in its fullest phase, the next meteor due.
     gGameSession.tail.gameOptionWords[5] = 1;
@@ -361,11 +366,11 @@ void burstsOfATick(int32_t t) {
     gFlyPool.spawnType71Cloud(x, y, 260, 0);
 }
 
-void BM_FlyUpdate(benchmark::State& state) {
+void BM_FlyUpdate(benchmark::State& state, bool piled) {
     support::resetGame();
     support::SmallWorld world(500);
     Prepared prepared;
-    prepare(world, prepared);
+    prepare(world, prepared, piled);
     int64_t startLive = 0;
     int64_t endLive = 0;
     int64_t batches = 0;
@@ -390,11 +395,13 @@ void BM_FlyUpdate(benchmark::State& state) {
     state.counters["live_at_start"] = static_cast<double>(startLive) / n;
     state.counters["live_at_end"] = static_cast<double>(endLive) / n;
 }
-BENCHMARK(BM_FlyUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_FlyUpdate", BM_FlyUpdate, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_FlyUpdate/copies-piled-on-one-tile", BM_FlyUpdate, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     TickShareReporter reporter(" (goal 1250 us, 5 %)");
     benchmark::RunSpecifiedBenchmarks(&reporter);

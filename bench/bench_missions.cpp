@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 
 #include "app/definitions.h"
 #include "app/game_mode.h"
@@ -18,11 +19,11 @@
 #include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "world/map_grid.h"
 #include "support/campaign_writer.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "tick_share_reporter.h"
-#include "world/map_grid.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void prepareFullWorld() {
         StructureRecord& r = m.records[slot];
         if (r.state == STRUCTURE_FREE) continue;
         ++structures;
-        if (r.type() != WAREHOUSE) continue;
+        if (r.kind != WAREHOUSE) continue;
         ++warehouses;
         for (int32_t kind = 0; kind < 20; ++kind) r.goods[kind] = static_cast<uint16_t>(10 + kind);
     }

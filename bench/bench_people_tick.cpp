@@ -7,11 +7,16 @@
 // robot kinds, all walking; the colonists with jobs, visits and walk orders
 // of their own, and needs that their decisions answer at the bases'
 // structures; the troopers on guard among the creatures, in sight of them,
-// with a walk order now and then. Printed: microseconds a tick, the split by
-// call and the share of the 25 ms tick at rate 40.
+// with a walk order now and then. Once more as a bored colony, whose
+// colonists go for their liked leisure. Printed: microseconds a tick, the
+// split by call, the share of the 25 ms tick at rate 40, and the longest
+// peep pass and people tick of the run, the first tick (where every free
+// colonist decides at once) included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 #include "session/game_session.h"
 #include "support/game_reset.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "support/small_world.h"
 #include "tick_share_reporter.h"
 #include "world/map_grid.h"
@@ -37,6 +43,9 @@ constexpr int32_t TROOPERS = 12;
 constexpr int32_t TROOPER_KINDS[] = {55, 56, 58};
 constexpr int32_t CREATURE_KINDS[] = {44, 47, 48, 51, 52, 53, 54, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
 constexpr int32_t ROBOT_KINDS[] = {41, 46, 49, 50};
+// The interests of the leisure structures' types.
+constexpr int32_t FIRST_LEISURE_INTEREST = 90;
+constexpr int32_t LAST_LEISURE_INTEREST = 110;
 
 std::unique_ptr<support::SmallWorld> gWorld;
 
@@ -191,20 +200,57 @@ void keepWalking() {
     }
 }
 
+// Leisure for everyone: the leisure structures open, every colonist fond
+// of every leisure interest and short of fun, so that the colonists free on
+// the first tick all look for a liked amenity at once, and the others as
+// their errands end.
+void boreTheColony() {
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+        StructureRecord& r = gStructureManager.records[s];
+        const StructureTypeDef* def = r.state != 0 ? r.def() : nullptr;
+        if (def == nullptr || def->interest < FIRST_LEISURE_INTEREST || def->interest > LAST_LEISURE_INTEREST) continue;
+        r.state = STRUCTURE_ACTIVE;
+        r.operating = 1;
+    }
+    for (CharacterTemplate& t : gPeepManager.characterTemplates) {
+        for (int32_t i = FIRST_LEISURE_INTEREST; i <= LAST_LEISURE_INTEREST; ++i)
+            t.words[i] = 3 + i % 4;
+    }
+    for (int32_t s = 1; s < PEEP_SLOTS; ++s) {
+        PeepRecord& p = gPeepManager.peeps[s];
+        if (p.state != PEEP_FREE && p.isNamedColonist()) p.fun = 300 + s % 7 * 300;
+    }
+}
+
 struct Split {
     double peeps = 0;
     double needs = 0;
     double robots = 0;
     double spawns = 0;
+    // The longest peep pass and the longest people tick, as this thread's
+    // processor time (a pause of the thread on a loaded machine is not the
+    // pass's).
+    double worstPeepPass = 0;
+    double worstTick = 0;
 };
 
 using Clock = std::chrono::steady_clock;
 double microsSince(Clock::time_point t0) { return std::chrono::duration<double, std::micro>(Clock::now() - t0).count(); }
 
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void peopleTick(Split* split) {
+    const double cpu0 = threadMicros();
     auto t0 = Clock::now();
     gPeepManager.updatePeeps();
-    if (split != nullptr) split->peeps += microsSince(t0);
+    if (split != nullptr) {
+        split->peeps += microsSince(t0);
+        split->worstPeepPass = std::max(split->worstPeepPass, threadMicros() - cpu0);
+    }
     t0 = Clock::now();
     gPeepManager.updateColonistNeedsAndRelations();
     if (split != nullptr) split->needs += microsSince(t0);
@@ -213,15 +259,22 @@ void peopleTick(Split* split) {
     if (split != nullptr) split->robots += microsSince(t0);
     t0 = Clock::now();
     gPeepManager.runLavaBeetleSpawnPoints();
-    if (split != nullptr) split->spawns += microsSince(t0);
+    if (split != nullptr) {
+        split->spawns += microsSince(t0);
+        split->worstTick = std::max(split->worstTick, threadMicros() - cpu0);
+    }
     ++gGameMode.gameTick;
 }
 
-void BM_PeopleTick(benchmark::State& state) {
+void BM_PeopleTick(benchmark::State& state, bool bored) {
     buildFullMap();
+    if (bored) boreTheColony();
+    // The warm-up's worst, its first tick among them: every colonist free
+    // decides then.
+    Split warmUp;
     for (int32_t t = 0; t < WARM_UP_TICKS; ++t) {
         if (t % 16 == 0) keepWalking();
-        peopleTick(nullptr);
+        peopleTick(&warmUp);
     }
     Split split;
     int64_t ticks = 0;
@@ -238,6 +291,8 @@ void BM_PeopleTick(benchmark::State& state) {
     }
     const double n = ticks > 0 ? static_cast<double>(ticks) : 1.0;
     state.counters["peep_pass_us"] = split.peeps / n;
+    state.counters["worst_peep_pass_us"] = std::max(split.worstPeepPass, warmUp.worstPeepPass);
+    state.counters["worst_tick_us"] = std::max(split.worstTick, warmUp.worstTick);
     state.counters["needs_us"] = split.needs / n;
     state.counters["robot_pass_us"] = split.robots / n;
     state.counters["spawn_points_us"] = split.spawns / n;
@@ -257,12 +312,11 @@ void BM_PeopleTick(benchmark::State& state) {
     state.counters["troopers"] = troopers;
     state.counters["troopers_firing"] = firing;
 }
-BENCHMARK(BM_PeopleTick)->Unit(benchmark::kMicrosecond);
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_PeopleTick", BM_PeopleTick, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PeopleTick/bored-colony", BM_PeopleTick, true)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     TickShareReporter reporter(" (goal 2500 us, 10 %)");
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,8 +3,9 @@
 // in microseconds and as a share of the 25 ms tick at rate 40 (later work
 // adds its passes to the world tick measured here), the vegetation's pass at
 // its record limits (goal: at most 0.5 ms), the kind updates of that scene
-// in sight and spreading (goal: at most 1 ms) and each search over its
-// records (goal: at most 50 us), and the sight
+// in sight and spreading (goal: at most 1 ms), both beside the same with
+// every light plant's standing stamp laid again each tick, and each search
+// over its records (goal: at most 50 us), and the sight
 // stamps every seeing thing lays, beside a plain byte minimum over 6,400
 // contiguous bytes measured in the same run; and the map's rebuild passes
 // after a brush stroke and for a whole-map request on a busy map.
@@ -219,9 +220,11 @@ void prepareVegetation() {
 }
 
 // The vegetation's part of the world tick: the breeze, the records' pass and
-// the ground items' pass.
-void BM_VegetationPass(benchmark::State& state) {
+// the ground items' pass; for reference, with every light plant's stamp laid
+// again each tick.
+void BM_VegetationPass(benchmark::State& state, bool everyStampLaid) {
     prepareVegetation();
+    gPathFinder.skipLaidStandingStamps = !everyStampLaid;
     VegetationManager& v = gVegetationManager;
     // Every record alive before the timing starts.
     v.tick();
@@ -235,6 +238,7 @@ void BM_VegetationPass(benchmark::State& state) {
         v.tickGroundItems();
         benchmark::ClobberMemory();
     }
+    gPathFinder.skipLaidStandingStamps = true;
     if (v.liveRecordCount < 2900 || v.liveGroundItemCount < 4900) state.SkipWithError("the scene lost its vegetation");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
@@ -558,9 +562,11 @@ void prepareLivelyVegetation() {
 }
 
 // The records' pass with the kind updates (the breeze and the ground items
-// are the pass above); the tile picks of the seeds are the map search's.
-void BM_VegetationKindUpdates(benchmark::State& state) {
+// are the pass above); the tile picks of the seeds are the map search's. For
+// reference, with every light plant's stamp laid again each tick.
+void BM_VegetationKindUpdates(benchmark::State& state, bool everyStampLaid) {
     prepareLivelyVegetation();
+    gPathFinder.skipLaidStandingStamps = !everyStampLaid;
     VegetationManager& v = gVegetationManager;
     v.tick();
     int32_t step = 0;
@@ -570,6 +576,7 @@ void BM_VegetationKindUpdates(benchmark::State& state) {
         v.tick();
         benchmark::ClobberMemory();
     }
+    gPathFinder.skipLaidStandingStamps = true;
     if (v.liveRecordCount < 2500) state.SkipWithError("the scene lost its vegetation");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
@@ -641,6 +648,12 @@ public:
             std::printf("%-29s %8.2f us   %.3f %% of the 25 ms tick\n", name, tick / 1000.0,
                         tick / 1e6 / TICK_MS_AT_RATE_40 * 100.0);
         }
+        for (const char* name : {"VegetationPass", "VegetationKindUpdates"}) {
+            const double tick = figure(name);
+            const double laid = figure(std::string(name) + "/every-stamp-laid");
+            std::printf("%-29s %8.2f us   %.2f x with every stamp laid (%.2f us)\n", name, tick / 1000.0,
+                        laid > 0 ? tick / laid : 0.0, laid / 1000.0);
+        }
         // The whole tick over its repetitions: the least and the median.
         auto whole = all_.find("WholeWorldTick");
         if (whole != all_.end() && !whole->second.empty()) {
@@ -678,11 +691,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SightStamp/one-player", BM_SightStamp, false);
     benchmark::RegisterBenchmark("SightStamp/player-0", BM_SightStamp, true);
     benchmark::RegisterBenchmark("MapUpkeep", BM_MapUpkeep);
-    benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass);
+    benchmark::RegisterBenchmark("VegetationPass", BM_VegetationPass, false);
+    benchmark::RegisterBenchmark("VegetationPass/every-stamp-laid", BM_VegetationPass, true);
     benchmark::RegisterBenchmark("WorldTick", BM_WorldTick);
     benchmark::RegisterBenchmark("WholeWorldTick", BM_WholeWorldTick)->Iterations(WHOLE_WORLD_TICKS);
     // The plants' behaviour and searches.
-    benchmark::RegisterBenchmark("VegetationKindUpdates", BM_VegetationKindUpdates);
+    benchmark::RegisterBenchmark("VegetationKindUpdates", BM_VegetationKindUpdates, false);
+    benchmark::RegisterBenchmark("VegetationKindUpdates/every-stamp-laid", BM_VegetationKindUpdates, true);
     benchmark::RegisterBenchmark("VegetationSearch/weeds", BM_VegetationSearch, VegSearch::Weeds);
     benchmark::RegisterBenchmark("VegetationSearch/ripe-plants", BM_VegetationSearch, VegSearch::RipePlants);
     benchmark::RegisterBenchmark("VegetationSearch/ore", BM_VegetationSearch, VegSearch::Ore);

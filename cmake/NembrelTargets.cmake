@@ -15,7 +15,8 @@ endif()
 # game's libraries are instrumented too, not only the fuzz targets.
 option(NEMBREL_LIBFUZZER "Build libFuzzer programs (clang only)" OFF)
 if(NEMBREL_LIBFUZZER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(nembrel_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_compile_options(nembrel_options INTERFACE -fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
 endif()
 
 set(NEMBREL_GAME_LIBS "" CACHE INTERNAL "")

@@ -3,8 +3,10 @@
 // again every tile chain is finite and names live objects of its own tile,
 // and ticking and freeing them all empties every chain.
 #include <cstdlib>
+#include <cstring>
 
 #include "app/definitions.h"
+#include "app/game_mode.h"
 #include "fuzz_target.h"
 #include "platform/bytes.h"
 #include "structures/structure_manager.h"
@@ -20,6 +22,8 @@ void check(bool condition) {
 
 // Tiles the records and heads are spread over, so that chains cross.
 constexpr int32_t TILES = 4;
+// The records an input and the objects it creates can reach.
+constexpr int32_t CLEARED_OBJECTS = 64;
 int32_t tileCell(int32_t k) { return MapView::tileToSlot(250 + k, 250); }
 
 }  // namespace
@@ -31,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         buildDefinitions();
         ready = true;
     }
+    // Only the first records and row 250's heads are ever written: they
+    // start empty again, and the serials from the same number.
     StructureManager& m = gStructureManager;
-    m.reset();
-    gMapGrid.reset();
+    for (int32_t s = 0; s < CLEARED_OBJECTS; ++s) m.animObjects[s] = AnimObject{};
+    const int32_t rowStart = MapView::firstSlotOfRow(250);
+    std::memset(&gMapGrid.animObjectHead[rowStart], 0, sizeof(uint16_t) * static_cast<size_t>(gMapGrid.rowWidth[250]));
+    gGameMode.nextSerial = 1;
 
     // A few real objects first, then the input written over records and heads.
     for (int32_t k = 0; k < 6; ++k) m.createAnimObject(1, 250 + k % TILES, 250, 1 + k % 9, 0);

@@ -5,12 +5,16 @@
 // definition, its own slot range and finite floats, every kept record
 // written again passes the check again, and the tiles' lists hold exactly
 // the flies that belong in them, each once, also after the loaded flies
-// have flown for two passes.
+// have flown for two passes, and a tick of the game and a draw of the world
+// after them stay inside the arrays.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "after_load_tick.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
 #include "app/save_format.h"
 #include "flies/fly_load_check.h"
 #include "flies/fly_pool.h"
@@ -34,15 +38,17 @@ void check(bool condition) {
 
 void checkLists() {
     std::vector<int32_t> times(FLY_SLOTS, 0);
-    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
-        int32_t steps = 0;
-        for (int32_t at = gMapGrid.flyCellHead[cell]; at != 0; at = gFlyPool.records[at].nextInTile) {
-            check(isFlySlot(at) && ++steps <= FLY_SLOTS);
-            const FlyRecord& f = gFlyPool.records[at];
-            check(f.state != FLY_FREE && f.hidden == 0 && f.cell == cell);
-            ++times[static_cast<size_t>(at)];
-        }
-    }
+    forEachNonZeroEntry(
+        [&](int32_t cell) {
+            int32_t steps = 0;
+            for (int32_t at = gMapGrid.flyCellHead[cell]; at != 0; at = gFlyPool.records[at].nextInTile) {
+                check(isFlySlot(at) && ++steps <= FLY_SLOTS);
+                const FlyRecord& f = gFlyPool.records[at];
+                check(f.state != FLY_FREE && f.hidden == 0 && f.cell == cell);
+                ++times[static_cast<size_t>(at)];
+            }
+        },
+        gMapGrid.flyCellHead);
     for (int32_t s = 1; s < FLY_SLOTS; ++s) {
         const FlyRecord& f = gFlyPool.records[s];
         const bool belongs = f.state != FLY_FREE && f.hidden == 0 && f.cell != 0;
@@ -55,13 +61,15 @@ void checkLists() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         buildFlyTypeDefinitions();
-        static support::SmallWorld world(500);
+        static support::SmallWorld world(160);
         return true;
     }();
     check(ready);
     static std::vector<uint8_t> image(BLOCK, 0);
 
     std::memset(gMapGrid.flyCellHead, 0, sizeof gMapGrid.flyCellHead);
+    gRandomTable.reset(7);
+    gGameMode.gameTick = 0;
     platform::ByteReader in(data, size);
     gMapGrid.flyCellHead[MapView::tileToSlot(250, 250)] = in.u16();
     gMapGrid.flyCellHead[MapView::tileToSlot(251, 250)] = in.u16();
@@ -101,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gGameSession.cycleStep = 1;
     for (int32_t pass = 0; pass < 2; ++pass) gFlyPool.updateAll();
     checkLists();
+    tickAndDrawWorld(250, 250);
 
     // The next input's load replaces every record.
     for (int32_t slot : SLOTS) std::memset(image.data() + static_cast<size_t>(slot) * RECORD, 0, RECORD);

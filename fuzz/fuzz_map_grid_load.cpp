@@ -1,12 +1,21 @@
 // The map grid and the view as a saved game may bring them: index entries,
 // flags, block codes, the rotation, the playable size and the scroll of any
 // value. After the load check every index lies in its range, and starting
-// the map's boundary, picking over the whole screen, the nearby-tile walks
-// and the rebuild flood stay inside their tables.
+// the map's boundary, picking over the whole screen, the nearby-tile walks,
+// the rebuild flood, a tick of the game and a draw of the world stay inside
+// their tables.
+//
+// Each input starts from a fresh grid: the entries the last input wrote go
+// back to their fresh values, and the flags and the view's on-map bytes,
+// which the boundary rewrites everywhere, come back from copies.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "after_load_tick.h"
 #include "app/display.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
 #include "fuzz_target.h"
 #include "platform/bytes.h"
 #include "search/path_finder.h"
@@ -22,20 +31,49 @@ void check(bool condition) {
 
 }  // namespace
 
+namespace {
+
+// The fresh grid's copies, and the slots the last input wrote.
+uint8_t gFreshOnMap[MAP_SIZE * MAP_SIZE];
+uint32_t gFreshFlags[MAP_TILE_COUNT];
+std::vector<int32_t> gWritten;
+
+void restoreFreshGrid() {
+    MapGrid& g = gMapGrid;
+    for (int32_t slot : gWritten) {
+        g.vegIndex[slot] = 0;
+        g.structureIndex[slot] = 0;
+        g.networkStructureIndex[slot] = 0;
+        g.animObjectHead[slot] = 0;
+        g.peepCellHead[slot] = 0;
+        g.robotCellHead[slot] = 0;
+        g.flyCellHead[slot] = 0;
+        g.surroundOwner[slot] = 0;
+        g.edgeShape[slot] = 0;
+        g.areaMark[slot] = 0;
+        g.terrainCode[slot] = 0;
+    }
+    gWritten.clear();
+    std::memcpy(g.tileFlags, gFreshFlags, sizeof gFreshFlags);
+    std::memcpy(gMapView.onMap, gFreshOnMap, sizeof gFreshOnMap);
+    gRandomTable.reset(7);
+    gGameMode.gameTick = 0;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The view's tables hang on the geometry only; the on-map bytes, which
-    // the flags change, come back from a copy.
+    // The view's tables hang on the geometry only.
     static bool ready = false;
-    static uint8_t freshOnMap[MAP_SIZE * MAP_SIZE];
+    MapGrid& g = gMapGrid;
     if (!ready) {
         support::resetGame();
-        std::memcpy(freshOnMap, gMapView.onMap, sizeof freshOnMap);
+        g.markRowEnds();
+        std::memcpy(gFreshOnMap, gMapView.onMap, sizeof gFreshOnMap);
+        std::memcpy(gFreshFlags, g.tileFlags, sizeof gFreshFlags);
         ready = true;
     }
-    MapGrid& g = gMapGrid;
-    g.reset();
-    std::memcpy(gMapView.onMap, freshOnMap, sizeof freshOnMap);
-    g.markRowEnds();
+    restoreFreshGrid();
 
     platform::ByteReader in(data, size);
     g.rotation = static_cast<MapRotation>(in.i32());
@@ -45,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.remaining() >= 12) {
         const int32_t slot = static_cast<int32_t>(in.u32() % MAP_TILE_COUNT);
         const uint16_t value = in.u16();
+        gWritten.push_back(slot);
         switch (in.u8() % 12) {
             case 0: g.vegIndex[slot] = value; break;
             case 1: g.structureIndex[slot] = value; break;
@@ -68,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gMapView.repairAfterLoad();
     check(isMapRotation(g.rotation));
     check(isPlayableSize(g.playableSize));
-    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+    // Only the entries the input wrote can be out of range.
+    for (int32_t s : gWritten) {
         check(g.vegIndex[s] < 3000 || (g.vegIndex[s] > 3000 && g.vegIndex[s] < 8000));
         check(g.structureIndex[s] < 3000 && g.networkStructureIndex[s] < 3000 && g.animObjectHead[s] < 3000);
         check(g.peepCellHead[s] < 500 && g.robotCellHead[s] < 200 && g.flyCellHead[s] < 6000);
@@ -97,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t slot = MapView::tileToSlot(x, y), row = y;
         for (int32_t n = 0; n < AREA_COUNT[4]; ++n) g.stepToNthTile(1, n, &slot, &row, MapView::tileToSlot(x, y), y);
     }
+    gMapView.halfSize = 0;
+    tickAndDrawWorld(250, 250);
     return 0;
 }
 

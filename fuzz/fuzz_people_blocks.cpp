@@ -3,11 +3,19 @@
 // occupant heads. After the load check every kept record is one the game
 // can run: its kind has a definition, a visible record stands on the map
 // in its cells, its path fits its buffer and the chains agree with it; and
-// walking, linking and the hazards of every record stay inside the arrays.
+// walking, linking and the hazards of every record, a tick of the game and
+// a draw of the world stay inside the arrays.
+//
+// Each input starts from the base: the bytes of the images the last input
+// patched come back from the base's, and the cells' heads from their copy.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "after_load_tick.h"
 #include "app/definitions.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
 #include "fuzz_target.h"
 #include "peeps/peeps_save_blocks.h"
 #include "platform/bytes.h"
@@ -47,8 +55,25 @@ void prepareBase() {
     std::memcpy(gBaseRobotHeads, gMapGrid.robotCellHead, sizeof gBaseRobotHeads);
 }
 
+// The images' bytes the last input patched.
+std::vector<size_t> gPatched;
+
 void patch(uint8_t* block, size_t size, size_t at, uint32_t value) {
-    for (size_t b = 0; b < 4 && at + b < size; ++b) block[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    for (size_t b = 0; b < 4 && at + b < size; ++b) {
+        block[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        gPatched.push_back(static_cast<size_t>(block + at + b - reinterpret_cast<uint8_t*>(&gPeopleBlockImages)));
+    }
+}
+
+void restoreBase() {
+    auto* images = reinterpret_cast<uint8_t*>(&gPeopleBlockImages);
+    const auto* base = reinterpret_cast<const uint8_t*>(&gBase);
+    for (size_t at : gPatched) images[at] = base[at];
+    gPatched.clear();
+    std::memcpy(gMapGrid.peepCellHead, gBasePeepHeads, sizeof gBasePeepHeads);
+    std::memcpy(gMapGrid.robotCellHead, gBaseRobotHeads, sizeof gBaseRobotHeads);
+    gRandomTable.reset(7);
+    gGameMode.gameTick = 0;
 }
 
 template <class Record>
@@ -76,9 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         prepareBase();
         ready = true;
     }
-    gPeopleBlockImages = gBase;
-    std::memcpy(gMapGrid.peepCellHead, gBasePeepHeads, sizeof gBasePeepHeads);
-    std::memcpy(gMapGrid.robotCellHead, gBaseRobotHeads, sizeof gBaseRobotHeads);
+    restoreBase();
 
     platform::ByteReader in(data, size);
     PeopleBlockImages& i = gPeopleBlockImages;
@@ -113,11 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int32_t s = 1; s < PEEP_SLOTS; ++s) checkKept(m.peeps[s], s, false);
     for (int32_t s = 1; s < ROBOT_SLOTS; ++s) checkKept(m.robots[s], s, true);
-    for (int32_t c = 0; c < MAP_TILE_COUNT; ++c) {
-        const uint16_t head = gMapGrid.peepCellHead[c];
-        check(head < PEEP_SLOTS && (head == 0 || m.peeps[head].cell == c));
-        check(gMapGrid.robotCellHead[c] < ROBOT_SLOTS);
-    }
+    forEachNonZeroEntry(
+        [&](int32_t c) {
+            const uint16_t head = gMapGrid.peepCellHead[c];
+            check(head < PEEP_SLOTS && (head == 0 || m.peeps[head].cell == c));
+            check(gMapGrid.robotCellHead[c] < ROBOT_SLOTS);
+        },
+        gMapGrid.peepCellHead, gMapGrid.robotCellHead);
 
     // Whatever was kept runs: the map start, walks, links and hazards.
     m.relinkAfterLoad(static_cast<uint32_t>(size % 230));
@@ -139,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.runCommand(static_cast<int32_t>(size % 3));
         r.applyCellHazards();
     }
+    tickAndDrawWorld(245, 245);
     return 0;
 }
 

@@ -2,8 +2,10 @@
 // header, the 48-byte sprite and the 88-byte robot part, read from any
 // bytes. A read never goes past its image, a short one says so, the
 // pointers come back null, and written again a whole image gives the bytes
-// read, except the pointer words, the draw's words and the spare bytes,
-// which come back as 0.
+// read, except the pointer words, the draw's words, the spare bytes and a
+// sprite's set words that name a slot of the character cache, which come
+// back as 0, and a sprite image far past any animation's, which comes back
+// as the empty frame.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,8 @@
 
 #include "fuzz_target.h"
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_def.h"
+#include "gfx/image_tables.h"
 #include "gfx/part_animation.h"
 #include "peeps/world_object.h"
 #include "platform/bytes.h"
@@ -20,6 +24,8 @@ namespace {
 void check(bool condition) {
     if (!condition) std::abort();
 }
+
+constexpr size_t SPRITE_IMAGE_AT = 24;
 
 // A byte range that is written as 0 whatever was read.
 struct Zeroed {
@@ -40,10 +46,30 @@ void roundTrip(const uint8_t* data, size_t size, size_t imageBytes, std::initial
     platform::ByteWriter out;
     write(record, out);
     check(out.size() == imageBytes);
+    // Every image starts with its sprite, whose set words lie at 30 and 34.
+    auto cacheSetWord = [data](size_t k) {
+        for (size_t at : {size_t{30}, size_t{34}}) {
+            if (k != at && k != at + 1) continue;
+            const auto set = static_cast<int16_t>(data[at] | (data[at + 1] << 8));
+            return set >= FIRST_CACHE_SLOT;
+        }
+        return false;
+    };
+    // The sprite's image word at 24.
+    uint8_t expected[4];
+    std::memcpy(expected, data + SPRITE_IMAGE_AT, 4);
+    const uint32_t image = platform::ByteReader(data + SPRITE_IMAGE_AT, 4).u32();
+    if (image > LARGEST_SAVED_IMAGE) {
+        platform::ByteWriter empty;
+        empty.u32(EMPTY_FRAME_IMAGE);
+        std::memcpy(expected, empty.buffer().data(), 4);
+    }
     for (size_t k = 0; k < imageBytes; ++k) {
         const bool isZeroed = std::any_of(zeroed.begin(), zeroed.end(),
-                                          [k](const Zeroed& z) { return k >= z.from && k < z.to; });
-        check(out.buffer()[k] == (isZeroed ? 0 : data[k]));
+                                          [k](const Zeroed& z) { return k >= z.from && k < z.to; }) ||
+                              cacheSetWord(k);
+        const bool isImage = k >= SPRITE_IMAGE_AT && k < SPRITE_IMAGE_AT + 4;
+        check(out.buffer()[k] == (isZeroed ? 0 : isImage ? expected[k - SPRITE_IMAGE_AT] : data[k]));
     }
 }
 

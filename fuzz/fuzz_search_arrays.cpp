@@ -6,6 +6,7 @@
 // the map.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "fuzz_target.h"
 #include "platform/bytes.h"
@@ -35,6 +36,52 @@ struct Counting : FloodSearchBase {
 // walls and floors, its bits and zones built.
 uint8_t gCleanBits[MAP_TILE_COUNT];
 uint16_t gCleanZones[MAP_TILE_COUNT];
+// The direction bits whose neighbour lies off the diamond, by slot.
+uint8_t gOffDiamondBits[MAP_TILE_COUNT];
+
+void markOffDiamondBits() {
+    for (int32_t row = 0; row < MAP_ROWS; ++row) {
+        const int32_t firstX = MapView::firstXOfRow(row);
+        for (int32_t i = 0; i < gMapGrid.rowWidth[row]; ++i) {
+            uint8_t& off = gOffDiamondBits[MapView::firstSlotOfRow(row) + i];
+            for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d)
+                if (!isDiamondTile(firstX + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d])) off |= 1u << d;
+        }
+    }
+}
+
+// The map's checks, sixteen tiles at a time: a whole-map walk tile by tile
+// is most of an input's time.
+template <int32_t... K>
+__attribute__((no_sanitize("undefined"))) uint32_t offDiamondBitsOf(int32_t at, std::integer_sequence<int32_t, K...>) {
+    return ((static_cast<uint32_t>(gMapGrid.passability[at + K]) & gOffDiamondBits[at + K]) | ...);
+}
+
+bool noBitLeavesTheDiamond() {
+    constexpr auto block = std::make_integer_sequence<int32_t, 16>{};
+    int32_t s = 0;
+    for (; s + 16 <= MAP_TILE_COUNT; s += 16)
+        if (offDiamondBitsOf(s, block) != 0) return false;
+    for (; s < MAP_TILE_COUNT; ++s)
+        if ((gMapGrid.passability[s] & gOffDiamondBits[s]) != 0) return false;
+    return true;
+}
+
+// Every zone below the limit: the OR of a block is below 1024 only where
+// each of its zones is, and a block at or above the limit is looked at tile
+// by tile.
+bool everyZoneInRange() {
+    constexpr auto block = std::make_integer_sequence<int32_t, 16>{};
+    int32_t s = 0;
+    for (; s + 16 <= MAP_TILE_COUNT; s += 16) {
+        if (orOfEntries(+gMapGrid.zoneMap, s, block) < ZONE_LIMIT) continue;
+        for (int32_t k = s; k < s + 16; ++k)
+            if (gMapGrid.zoneMap[k] >= ZONE_LIMIT) return false;
+    }
+    for (; s < MAP_TILE_COUNT; ++s)
+        if (gMapGrid.zoneMap[s] >= ZONE_LIMIT) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -50,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.relabelZones(1);
         std::memcpy(gCleanBits, g.passability, sizeof gCleanBits);
         std::memcpy(gCleanZones, g.zoneMap, sizeof gCleanZones);
+        markOffDiamondBits();
         ready = true;
     }
     std::memcpy(g.passability, gCleanBits, sizeof gCleanBits);
@@ -91,17 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The checks of the blocks' after-load functions, without their report.
     p.repairLoadedPassability();
     p.repairLoadedZones();
-    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) check(g.zoneMap[s] < ZONE_LIMIT);
-    for (int32_t row = 0; row < MAP_ROWS; ++row) {
-        const int32_t firstX = MapView::firstXOfRow(row);
-        for (int32_t i = 0; i < g.rowWidth[row]; ++i) {
-            const uint8_t bits = g.passability[MapView::firstSlotOfRow(row) + i];
-            for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
-                if ((bits & (1u << d)) == 0) continue;
-                check(isDiamondTile(firstX + i + TILE_DIRECTION_DX[d], row + TILE_DIRECTION_DY[d]));
-            }
-        }
-    }
+    check(everyZoneInRange());
+    check(noBitLeavesTheDiamond());
 
     int32_t linked = 0;
     for (int32_t s = 0; s < MAP_TILE_COUNT; s += 251) {
@@ -114,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t labelled = 0;
     for (int32_t z = 0; z < ZONE_LIMIT; ++z) labelled += p.tilesPerZone[z];
     check(labelled <= static_cast<uint64_t>(MAP_TILE_COUNT));
-    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) check(g.zoneMap[s] < ZONE_LIMIT);
+    check(everyZoneInRange());
     p.linkAirlockRings(airlocks, airlockCount);
 
     Counting flood;

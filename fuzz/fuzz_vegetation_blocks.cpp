@@ -3,11 +3,16 @@
 // over the grid's vegIndex. After the load check every kept record and item
 // is one the game can run: its kind has a definition, it stands on the map
 // at its own slot and the map names it; the map start binds it, and the
-// passes, the draw's lookups and removals stay inside the arrays.
+// passes, the draw's lookups, a tick of the game with a draw of the world
+// and removals stay inside the arrays.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "after_load_tick.h"
 #include "app/definitions.h"
+#include "app/game_mode.h"
+#include "app/random_table.h"
 #include "fuzz_target.h"
 #include "platform/bytes.h"
 #include "support/game_reset.h"
@@ -29,7 +34,7 @@ uint32_t gBaseFlags[MAP_TILE_COUNT];
 void prepareBase() {
     support::resetGame();
     buildDefinitions();
-    support::SmallWorld world;
+    support::SmallWorld world(160);
     const int32_t kinds[] = {VEG_HYDROMORPHUS, VEG_SPINEWEED, VEG_BAMBOO, VEG_IRON, VEG_MOON_FLOWERS, VEG_PYROCYN};
     for (int32_t k = 0; k < 6; ++k) world.placePlant(kinds[k], 230 + 6 * k, 240);
     world.placeGroundItem(GROUND_ITEM_TURF, 230, 260, 32);
@@ -42,8 +47,25 @@ void prepareBase() {
     std::memcpy(gBaseFlags, gMapGrid.tileFlags, sizeof gBaseFlags);
 }
 
+// The images' bytes the last input patched: only those differ from the base.
+std::vector<size_t> gPatched;
+
 void patch(uint8_t* block, size_t size, size_t at, uint32_t value) {
-    for (size_t b = 0; b < 4 && at + b < size; ++b) block[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    for (size_t b = 0; b < 4 && at + b < size; ++b) {
+        block[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        gPatched.push_back(static_cast<size_t>(block + at + b - reinterpret_cast<uint8_t*>(&gVegetationBlockImages)));
+    }
+}
+
+void restoreBase() {
+    auto* images = reinterpret_cast<uint8_t*>(&gVegetationBlockImages);
+    const auto* base = reinterpret_cast<const uint8_t*>(&gBase);
+    for (size_t at : gPatched) images[at] = base[at];
+    gPatched.clear();
+    std::memcpy(gMapGrid.vegIndex, gBaseVegIndex, sizeof gBaseVegIndex);
+    std::memcpy(gMapGrid.tileFlags, gBaseFlags, sizeof gBaseFlags);
+    gRandomTable.reset(7);
+    gGameMode.gameTick = 0;
 }
 
 bool onMapSquare(int32_t x, int32_t y, int32_t n) {
@@ -61,9 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         prepareBase();
         ready = true;
     }
-    gVegetationBlockImages = gBase;
-    std::memcpy(gMapGrid.vegIndex, gBaseVegIndex, sizeof gBaseVegIndex);
-    std::memcpy(gMapGrid.tileFlags, gBaseFlags, sizeof gBaseFlags);
+    restoreBase();
 
     platform::ByteReader in(data, size);
     VegetationBlockImages& i = gVegetationBlockImages;
@@ -118,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int32_t n = 1; n < VEG_RECORD_SLOTS; ++n)
         if (m.records[n].state != OBJECT_FREE) check(m.records[n].definition != nullptr);
+    tickAndDrawWorld(245, 250);
     for (int32_t s = MapView::tileToSlot(230, 240); s < MapView::tileToSlot(230, 270); s += 53) m.removeAtTile(s);
     return 0;
 }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     platform::chooseHeadlessDriversIfNeeded();
     GamePlatform gamePlatform{platform::sdlEventSource(), platform::systemClock(), platform::sdlDisplayBackend(),
                               platform::sdlInputBackend(), platform::sdlAudioDevice(),
-                              platform::xdgUrlOpener()};
+                              platform::xdgUrlOpener(), platform::enetNetBackend()};
     if (!platform::startSdl()) return 1;
     int code = runGame(gamePlatform, commandLine);
     platform::stopSdl();

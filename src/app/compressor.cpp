@@ -78,12 +78,6 @@ uint32_t Compressor::unpackBlock(const void* source, size_t sourceSize, void* de
     return expandBlock(source, sourceSize, destination, capacity, &raw) ? raw : 0;
 }
 
-size_t Compressor::rlePackBound(uint32_t rawSize) {
-    // Runs never grow; a literal record adds two bytes, and there is at most
-    // one per run (three bytes or more) plus one per 32,767 literals.
-    return RLE_HEADER_SIZE + rawSize + 2 * (rawSize / 3 + rawSize / RLE_MAX_COUNT + 2);
-}
-
 uint32_t Compressor::rlePack(const void* source, void* destination, uint32_t rawSize, size_t capacity) {
     if (destination == nullptr || capacity < RLE_HEADER_SIZE || (source == nullptr && rawSize != 0)) return 0;
     const auto* in = static_cast<const uint8_t*>(source);

@@ -39,7 +39,11 @@ public:
     // Writes the run-length block; returns its size (header included), or 0
     // when it does not fit capacity bytes (rlePackBound is always enough).
     uint32_t rlePack(const void* source, void* destination, uint32_t rawSize, size_t capacity);
-    static size_t rlePackBound(uint32_t rawSize);
+    // Runs never grow; a literal record adds two bytes, and there is at most
+    // one per run (three bytes or more) plus one per 32,767 literals.
+    static constexpr size_t rlePackBound(uint32_t rawSize) {
+        return RLE_HEADER_SIZE + rawSize + 2 * (rawSize / 3 + rawSize / RLE_MAX_COUNT + 2);
+    }
 
     // Expands a run-length block of sourceSize bytes into at most capacity
     // bytes. Returns the raw size, or -1 when the block is cut short, its

@@ -24,6 +24,7 @@
 #include "gfx/text_drawer.h"
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
+#include "net/session_texts.h"
 #include "peeps/peep_manager.h"
 #include "platform/files.h"
 #include "screens/in_game_interface.h"
@@ -214,8 +215,11 @@ void runStartup(const CommandLine& commandLine) {
     traceStep("PlayTimeReminders::start");
     gPlayTimeReminders.start();
     traceStep("local player 1");
-    gMultiplayerManager.localPlayer = 1;
-    gMultiplayerManager.networkIds[1] = 1;
+    // A session the command line opened keeps the slot it gave this machine.
+    if (gMultiplayerManager.sessionOpen == 0) {
+        gMultiplayerManager.localPlayer = 1;
+        gMultiplayerManager.networkIds[1] = 1;
+    }
     traceStep("GameMode::requestState");
     gGameMode.requestState(3, 0);
     // The developer screen replaces the first screen when asked for.
@@ -237,6 +241,7 @@ void runFrame() {
     openStartupHelpPage();
     gSoundSystem.updateMusic();
     gMultiplayerManager.receivePackets();
+    gMultiplayerManager.serviceSessionStart();
 
     if (windowIsActive()) {
         gMouseInput.update();
@@ -302,6 +307,7 @@ void runFrame() {
         gMainDialogWindow.draw();
         gSideDialogWindow.draw();
         gPopupDialogWindow.draw();
+        gMultiplayerManager.drawSessionLine();
         gVideoPlayer.update(0);
         gMissionSequence.frame();
         gGfxManager.copyFrameLayout();
@@ -353,9 +359,28 @@ void runShutdown() {
     traceStep("Display::shutdown");
     gDisplay.shutdown();
     platform::installFileChooser(platform::headlessFileChooser());
+    platform::installNetBackend(platform::nullNetBackend());
 }
 
 bool startMapFromCommandLine(const std::string& name) {
+    MultiplayerManager& m = gMultiplayerManager;
+    if (m.sessionOpen != 0) {
+        // In a network game the host starts the map on every machine once
+        // another has joined; a joining machine waits for it.
+        if (m.isHost == 0) {
+            std::fprintf(stderr, "nembrel: --map is the host's: this machine plays the map the host starts\n");
+            return true;
+        }
+        if (!buildMapPath(name) || gFileService.currentPathExists() == 0) {
+            std::fprintf(stderr, "nembrel: cannot start the map %s: no such map\n", name.c_str());
+            return false;
+        }
+        platform::copyBounded(m.pendingMapName, sizeof m.pendingMapName, name);
+        // The host's choice: the other machines take this seed from it.
+        m.pendingMapSeed = static_cast<uint32_t>(platform::counterNow()) ^ platform::nowMs();
+        m.postSessionLine(sessionText(SESSION_TEXT_WAITING));
+        return true;
+    }
     traceStep("loadMapFile");
     std::string why;
     if (!loadMapFile(name, &why)) {
@@ -366,7 +391,7 @@ bool startMapFromCommandLine(const std::string& name) {
     // The map plays without a mission's events. The local player stays
     // player 1; the game screen replaces the logo.
     gMissionManager.playWithoutEvents();
-    gMultiplayerManager.localPlayer = 1;
+    m.localPlayer = 1;
     gGameMode.requestState(MAP_GAME_STATE, 0);
     return true;
 }
@@ -378,6 +403,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     gDisplay.installBackend(gamePlatform.display);
     gSoundSystem.installAudioDevice(gamePlatform.audio);
     platform::installUrlOpener(gamePlatform.urlOpener);
+    platform::installNetBackend(gamePlatform.net);
 
     if (!commandLine.dataRoot.empty()) platform::setDataRoot(commandLine.dataRoot);
     if (!commandLine.userRoot.empty()) platform::setUserRoot(commandLine.userRoot);

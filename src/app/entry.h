@@ -8,6 +8,7 @@
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
+#include "platform/netsession.h"
 #include "platform/url_opener.h"
 
 struct GamePlatform {
@@ -17,6 +18,7 @@ struct GamePlatform {
     platform::InputBackend input = platform::nullInputBackend();
     platform::AudioDevice audio = platform::nullAudioDevice();
     platform::UrlOpener urlOpener = platform::noUrlOpener();
+    platform::NetBackend net = platform::nullNetBackend();
 };
 
 // Runs the game and returns the process exit code: 0 after a normal end,

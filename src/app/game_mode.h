@@ -15,6 +15,11 @@ enum InGameSubState : int32_t {
 
 using LeaveCallback = void (*)(int32_t);
 
+// The most ticks a saved game tick or tick counter may hold: some 310 days
+// of play at 40 ticks a second. A file's counter above it is no game's, and
+// one at the 32-bit limit would overflow on the next tick.
+constexpr int32_t MOST_SAVED_TICKS = 1 << 30;
+
 class GameMode {
 public:
     int32_t requestDelay = 0;
@@ -41,6 +46,11 @@ public:
     // both, so that no two requests share a serial while the game lasts.
     uint32_t requestSerial = 1;
     int32_t tickRate = 40;
+    // 1 normal, 10 fast: above 1 it divides the tick length, below 0 it
+    // multiplies it; held at 1 in a network session.
+    int32_t gameSpeedFactor = 1;
+    // The kind of the network connection: 4 TCP/IP, the one this edition has.
+    int32_t connectionKind = 0;
     int32_t hintsOn = 1;
     int32_t pendingLocalPlayer = 0;
     LeaveCallback leaveCallback = nullptr;

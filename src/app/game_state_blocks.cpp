@@ -1,5 +1,8 @@
 #include "app/game_state_blocks.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/game_mode.h"
 #include "app/random_table.h"
 #include "app/save_block_list.h"
@@ -12,6 +15,20 @@
 #include "world/world_save_blocks.h"
 
 namespace {
+
+constexpr int16_t GAME_TICK_BLOCK = 3049;
+
+// Every tick counter of the game runs from the game tick on: a tick outside
+// 0 .. MOST_SAVED_TICKS is not one a game reached, and the file is refused.
+bool checkGameTick(const uint8_t* data, uint32_t size) {
+    // The word as the load will leave it: a shorter block fills its start.
+    int32_t tick = gGameMode.gameTick;
+    std::memcpy(&tick, data, size < sizeof tick ? size : sizeof tick);
+    if (tick >= 0 && tick <= MOST_SAVED_TICKS) return true;
+    std::fprintf(stderr, "nembrel: saved game tick %d out of range 0-%d: not loaded\n", static_cast<int>(tick),
+                 static_cast<int>(MOST_SAVED_TICKS));
+    return false;
+}
 
 const SaveBlockOwner OWNERS[] = {
     addWorldSaveBlocks,      addSearchSaveBlocks, addGameModeSaveBlocks, addAudioSaveBlocks,
@@ -32,7 +49,8 @@ void buildGameStateBlockList(SaveBlockList& list) {
 
 void addGameModeSaveBlocks(SaveBlockList& list) {
     list.addValue(3048, gGameMode.nextSerial, false);
-    list.addValue(3049, gGameMode.gameTick, false);
+    list.addValue(GAME_TICK_BLOCK, gGameMode.gameTick, false);
+    list.setCheck(GAME_TICK_BLOCK, checkGameTick);
     list.addValue(3050, gGameMode.requestSerial, false);
     list.addValue(3066, gGameMode.gameKind, false);
     list.addValue(3115, gGameMode.storedFlagWords, false);

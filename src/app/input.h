@@ -48,6 +48,8 @@ struct MouseHistoryEntry {
 
 class MouseInput {
 public:
+    // Raised while the network shuts down, so that the cursor shows it.
+    uint32_t busy = 0;
     uint32_t idleMs = 0;
     uint32_t lastChangeTime = 0;
     uint32_t changed = 0;

@@ -113,6 +113,14 @@ void finishLoad(bool isMap) {
 
 }  // namespace
 
+bool SaveDataFile::carriedBlock(int16_t blockId) const {
+    constexpr uint32_t most = SAVE_MAX_BLOCKS;
+    const uint32_t count = directory.blockCount < most ? directory.blockCount : most;
+    for (uint32_t i = 0; i < count; ++i)
+        if (directory.blockId[i] == blockId) return true;
+    return false;
+}
+
 bool isMapPath(const char* path) {
     if (path == nullptr || path[0] == 0) return false;
     const char last = path[std::strlen(path) - 1];
@@ -253,6 +261,11 @@ bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* byt
         lengthWord = in.u32();
     }
     if (!readSaveDirectory(in, lengthWord, load.dir)) return fail(SaveError::BadFile, "directory damaged");
+    if (load.dir.version > SAVE_FORMAT_VERSION) {
+        std::fprintf(stderr, "nembrel: the file is of format version %u, newer than this game's %u: not loaded\n",
+                     load.dir.version, SAVE_FORMAT_VERSION);
+        return fail(SaveError::NewerVersion, "written by a newer version of the game");
+    }
     load.directoryLength = lengthWord;
     const uint8_t* data = in.current();
     if (load.dir.totalSize > SAVE_DATA_AREA_LIMIT) return fail(SaveError::TooLarge, "data area too large");

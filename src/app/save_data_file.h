@@ -18,7 +18,8 @@ enum class SaveError : int32_t {
     CannotOpen,   // no file at the path
     CannotWrite,  // the file could not be written; the old one stays
     TooLarge,     // the file or its data area is over the format's limits
-    BadFile,      // sections or directory damaged
+    BadFile,      // sections or directory damaged, or a directory of no blocks
+    NewerVersion, // written by a newer version of the game: its layout is unknown
     BadBlock,     // a block is damaged or larger than its entry
     NoBlock,      // readBlocksOnly: the file has no such block
 };
@@ -35,6 +36,8 @@ public:
     // The directory of the last file written or read; a load sets it before
     // the blocks' fix-ups run, so that they can see what the file carries.
     SaveDirectory directory;
+    // Whether the file of that directory carried the block.
+    bool carriedBlock(int16_t blockId) const;
     SaveError lastError = SaveError::None;
     // Raised as every load starts: a block owner's check can tell the
     // blocks of the load being applied from those of an earlier one.

@@ -57,6 +57,8 @@ bool readSaveDirectory(platform::ByteReader& in, uint32_t lengthWord, SaveDirect
 
 const char* checkSaveDirectory(const SaveDirectory& dir, const uint8_t* data, size_t dataSize) {
     if (dir.blockCount > 150) return "too many blocks";
+    // Loading nothing would still run the load's resets over the game.
+    if (dir.blockCount == 0) return "no blocks";
     if (dir.totalSize > SAVE_DATA_AREA_LIMIT) return "data area too large";
     if (dir.totalSize > dataSize) return "data area cut short";
     for (uint32_t i = 0; i < dir.blockCount; ++i) {

@@ -47,8 +47,8 @@ void writeSaveDirectory(platform::ByteWriter& out, const SaveDirectory& dir);
 // match the version it holds.
 bool readSaveDirectory(platform::ByteReader& in, uint32_t lengthWord, SaveDirectory& dir);
 
-// Checks the directory against the data area of dataSize bytes: the count,
-// the total size, every block inside the area and every packed block's
+// Checks the directory against the data area of dataSize bytes: the count
+// (1-150), the total size, every block inside the area and every packed block's
 // header agreeing with it. Returns null when it holds, else the reason.
 const char* checkSaveDirectory(const SaveDirectory& dir, const uint8_t* data, size_t dataSize);
 

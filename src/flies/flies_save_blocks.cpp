@@ -33,6 +33,11 @@ struct FlyBlockImages {
 };
 
 FlyBlockImages gImages;
+// The ordinary slot where the next search for a free one starts (block
+// 3202): the rest of the pool's header is found again by the first pass.
+int32_t gSavedFreeHint = 1;
+
+void fillFreeHintImage() { gSavedFreeHint = gFlyPool.nextFreeHint; }
 
 void copyOut(const platform::ByteWriter& out, uint8_t* to, size_t size) {
     std::memset(to, 0, size);
@@ -134,15 +139,22 @@ void loadRoutes() {
     }
 }
 
-// One fix-up for the four blocks, once per load, after every block of the
+// One fix-up for the five blocks, once per load, after every block of the
 // file (the map grid's fly lists among them) is in place.
 void loadFlies() {
     FlyPool& pool = gFlyPool;
-    // The header is not saved: it starts as a reset leaves it, and the
-    // first pass finds the high-water mark again.
+    // The rest of the header is not saved: it starts as a reset leaves it,
+    // and the first pass finds the high-water mark again.
     pool.liveCount = 0;
     pool.highWaterMark = FLY_SLOTS;
-    pool.nextFreeHint = 1;
+    // The hint decides which slot the next fly takes: a file of ours carries
+    // it; one of the original format (or a word out of the ordinary range)
+    // starts it at 1, as every tenth pass does.
+    const bool hintCarried = gSaveDataFile.carriedBlock(FLY_FREE_HINT_BLOCK);
+    const bool hintOrdinary = gSavedFreeHint >= 1 && gSavedFreeHint < FLY_FIRST_EFFECT_SLOT;
+    if (hintCarried && !hintOrdinary) std::fprintf(stderr, "nembrel: the fly slot hint is out of range\n");
+    pool.nextFreeHint = hintCarried && hintOrdinary ? gSavedFreeHint : 1;
+    gSavedFreeHint = 1;
     pool.creating = 0;
     pool.markerCounter = 0;
     loadMeteorShower();
@@ -168,4 +180,6 @@ void addFliesSaveBlocks(SaveBlockList& list) {
     list.setBeforeSave(3113, fillRouteOwnersImage);
     list.add(3114, gImages.routes, sizeof gImages.routes, true, loadFlies);
     list.setBeforeSave(3114, fillRoutesImage);
+    list.addValue(FLY_FREE_HINT_BLOCK, gSavedFreeHint, false, loadFlies);
+    list.setBeforeSave(FLY_FREE_HINT_BLOCK, fillFreeHintImage);
 }

@@ -133,7 +133,9 @@ void meteorite(FlyRecord& f) {
 }
 
 void trailCopy(FlyRecord& f) {
-    if (f.trailCopyLevel < f.trailLevel) {
+    // A copy's level counts up from 0 to its trail's: a file's level below 0
+    // (with a trail of 0 it would divide by 0) ends the copy.
+    if (f.trailCopyLevel >= 0 && f.trailCopyLevel < f.trailLevel) {
         f.fadeCounter = static_cast<int16_t>(f.trailCopyLevel * 32 / f.trailLevel);
         ++f.trailCopyLevel;
     } else {

@@ -240,8 +240,14 @@ int32_t verticalApproach(FlyRecord& f) {
     if (hs == hd) return 1;
     switch (f.landingPhase) {
     case 0:
-        f.pixelX = f.destX;
-        f.pixelY = f.destY;
+        // Snapped to the destination, through the tile lists as every move
+        // goes, so that the searches of a tile find the fly where it is.
+        if (f.pixelX != f.destX || f.pixelY != f.destY) {
+            f.unlinkFromTile();
+            f.pixelX = f.destX;
+            f.pixelY = f.destY;
+            if (f.enterTile() != 0) f.updateScreenOffset();
+        }
         break;
     case 2:
         f.unlinkFromTile();
@@ -691,8 +697,14 @@ int32_t FlyRecord::hasArrived() {
     default: done = true; break;
     }
     if (!done) return 0;
-    pixelX = destX;
-    pixelY = destY;
+    if (pixelX != destX || pixelY != destY) {
+        // The last step may have carried it past: it is put back on the
+        // destination through the tile lists, as every move goes.
+        unlinkFromTile();
+        pixelX = destX;
+        pixelY = destY;
+        if (enterTile() != 0) updateScreenOffset();
+    }
     return 1;
 }
 

@@ -19,6 +19,8 @@ constexpr int32_t LAST_MOVEMENT_MODE = 17;
 constexpr int32_t LAST_LINE_KIND = 4;
 constexpr int32_t LAST_PITCH_BAND = 8;
 constexpr int32_t LAST_LANDING_PHASE = 2;
+constexpr int32_t BLAST_TYPE = 45;
+constexpr int32_t LARGEST_BLAST = 101;  // a missile's
 
 bool isTargetKind(int32_t k) { return (k >= FLY_TARGET_NONE && k <= FLY_TARGET_STRUCTURE) || k == FLY_TARGET_VEGETATION; }
 
@@ -117,6 +119,13 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
     if (!within(out.routeBuffer, 0, FLY_ROUTES - 1) || !within(out.routeCount, 0, FLY_ROUTE_WAYPOINTS) ||
         out.routeIndex > out.routeCount || out.routeIndex >= FLY_ROUTE_WAYPOINTS)
         return "route words out of range";
+    // A blast rings every eighth tick, each ring as many explosions as its
+    // counter, until the counter passes its size: a larger size or a counter
+    // past it would ring for ever.
+    if (out.typeCopy() == BLAST_TYPE &&
+        (!within(out.trailCopyLevel, 0, LARGEST_BLAST) ||
+         !within(out.typeI16(FLY_WORD_BLAST_RING), 0, out.trailCopyLevel + 1)))
+        return "a blast's size or ring out of range";
     // A bike's ride phase: parked, fetching, riding, returning, rolling out.
     if (out.typeCopy() == 72 && out.busy != 0 && out.busy != 1 && out.busy != 2 && out.busy != 3 && out.busy != 100)
         return "no such ride phase";
@@ -157,33 +166,47 @@ void FlyPool::relinkAfterLoad(uint32_t saveVersion, int32_t) {
 
 bool repairFlyCellLists() {
     FlyRecord* records = gFlyPool.records;
-    std::vector<uint8_t> seen(FLY_SLOTS, 0);
-    bool agree = true;
-    for (int32_t cell = 0; cell < MAP_TILE_COUNT && agree; ++cell) {
-        int32_t at = gMapGrid.flyCellHead[cell];
-        while (at != 0 && agree) {
-            // Each fly once: a second visit is a loop or a fly in two lists.
-            agree = isFlySlot(at) && seen[static_cast<size_t>(at)] == 0 && belongsInList(records[at]) &&
-                    records[at].cell == cell;
-            if (!agree) break;
-            seen[static_cast<size_t>(at)] = 1;
-            at = records[at].nextInTile;
+    // The cell whose list holds each fly, 0 while none does yet. A list
+    // agrees when each of its flies is live, shown, stands on that cell and
+    // is met once in all the lists; the order of an agreeing list is the
+    // game's own (the order the flies entered the tile) and is kept.
+    std::vector<int32_t> listedIn(FLY_SLOTS, 0);
+    std::vector<uint8_t> disagrees(MAP_TILE_COUNT, 0);
+    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
+        for (int32_t at = gMapGrid.flyCellHead[cell]; at != 0; at = records[at].nextInTile) {
+            // A second visit is a loop or a fly in two lists; the walk ends
+            // after at most every slot once.
+            if (!isFlySlot(at) || listedIn[static_cast<size_t>(at)] != 0 || !belongsInList(records[at]) ||
+                records[at].cell != cell) {
+                disagrees[static_cast<size_t>(cell)] = 1;
+                break;
+            }
+            listedIn[static_cast<size_t>(at)] = cell;
         }
     }
-    for (int32_t s = 1; s < FLY_SLOTS && agree; ++s)
-        if (belongsInList(records[s]) && seen[static_cast<size_t>(s)] == 0) agree = false;
-    if (agree) {
-        // Flies in no list end no list.
-        for (int32_t s = 1; s < FLY_SLOTS; ++s)
-            if (seen[static_cast<size_t>(s)] == 0) records[s].nextInTile = 0;
-        return false;
-    }
-    for (uint16_t& head : gMapGrid.flyCellHead) head = 0;
+    // A fly in no list, or in one that is built again, puts itself in its
+    // own cell's.
+    bool repaired = false;
     for (int32_t s = 1; s < FLY_SLOTS; ++s) {
-        records[s].nextInTile = 0;
-        if (belongsInList(records[s])) linkIntoCell(records[s]);
+        const int32_t in = listedIn[static_cast<size_t>(s)];
+        const bool listed = in != 0 && disagrees[static_cast<size_t>(in)] == 0;
+        if (belongsInList(records[s]) && !listed) disagrees[static_cast<size_t>(records[s].cell)] = 1;
     }
-    return true;
+    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
+        if (disagrees[static_cast<size_t>(cell)] == 0) continue;
+        gMapGrid.flyCellHead[cell] = 0;
+        repaired = true;
+    }
+    // Only the lists that disagreed are built again, in slot order.
+    for (int32_t s = 1; s < FLY_SLOTS; ++s) {
+        FlyRecord& r = records[s];
+        const int32_t in = listedIn[static_cast<size_t>(s)];
+        if (in != 0 && disagrees[static_cast<size_t>(in)] == 0) continue;
+        // Flies in no list end no list.
+        r.nextInTile = 0;
+        if (belongsInList(r) && disagrees[static_cast<size_t>(r.cell)] != 0) linkIntoCell(r);
+    }
+    return repaired;
 }
 
 int32_t loadFlyRecordsImage(const uint8_t* image, size_t size) {

@@ -20,9 +20,10 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
 void placeLoadedFlyRecord(FlyRecord& r);
 
 // Checks every tile's fly list against the records (only non-free, unhidden
-// flies of that tile, each once, no loop, and every such fly in its list);
-// when one does not agree, every list is built again in slot order.
-// Returns true when the lists were rebuilt.
+// flies of that tile, each once, no loop, and every such fly in its list).
+// A list that agrees keeps its order, which is the game's own; only a list
+// that does not is built again, in slot order. Returns true when a list was
+// built again.
 bool repairFlyCellLists();
 
 // The whole block 3038 image (6000 records) into the pool, each record

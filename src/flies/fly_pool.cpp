@@ -60,6 +60,7 @@ bool FlyPool::isBusyCraft(int32_t slot, uint32_t serial) {
 void FlyPool::reset() {
     // Record by record: the pool is too large for a temporary.
     for (FlyRecord& r : records) r.clear();
+    std::memset(previousInTile, 0, sizeof previousInTile);
     liveCount = 0;
     forgetFreeSlotSearches();
     highWaterMark = FLY_SLOTS;

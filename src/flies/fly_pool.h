@@ -58,7 +58,8 @@ public:
     int32_t liveCount = 0;
     // One more than the highest non-free ordinary slot the last pass saw.
     int32_t highWaterMark = FLY_SLOTS;
-    // The ordinary slot where the next search for a free one starts.
+    // The ordinary slot where the next search for a free one starts; saved
+    // (block 3202), since it decides which slot the next fly takes.
     int32_t nextFreeHint = 1;
     int32_t lastLineLength = 0;
     // Set while a new fly takes its first tile and runs its first behaviour.
@@ -67,6 +68,11 @@ public:
     int32_t markerCounter = 0;
     MeteorShower meteorShower;
     FlyRecord records[FLY_SLOTS];
+    // Each fly's predecessor in its tile's list as the moves last left it (0
+    // the head): a fly leaves a long list without walking it. Only a hint:
+    // it is taken when the record it names still leads to the fly on the
+    // same tile, else the list is walked. No file carries it.
+    uint16_t previousInTile[FLY_SLOTS] = {};
     FlyRouteOwner routeOwners[FLY_ROUTES];
     FlyRoute routes[FLY_ROUTES];
 

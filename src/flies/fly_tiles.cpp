@@ -27,19 +27,36 @@ void mirrorByRotation(int32_t x, int32_t y, int32_t last, int32_t* a, int32_t* b
 void FlyRecord::unlinkFromTile() {
     if (!isCell(cell)) return;
     const int16_t me = slot;
+    FlyPool& pool = gFlyPool;
     uint16_t* head = &gMapGrid.flyCellHead[cell];
+    // The fly that follows takes over this one's predecessor.
+    auto leave = [&](int32_t before) {
+        if (isFlySlot(nextInTile)) pool.previousInTile[nextInTile] = static_cast<uint16_t>(before);
+        nextInTile = 0;
+    };
     if (*head == static_cast<uint16_t>(me)) {
         *head = static_cast<uint16_t>(nextInTile);
-        nextInTile = 0;
+        leave(0);
         return;
+    }
+    // Each fly is in one list once, so a live fly of this tile that leads to
+    // this one is the one the walk below would find.
+    const int32_t hint = isFlySlot(me) ? pool.previousInTile[me] : 0;
+    if (isFlySlot(hint)) {
+        FlyRecord& before = pool.records[hint];
+        if (before.nextInTile == me && before.cell == cell && before.state != FLY_FREE) {
+            before.nextInTile = nextInTile;
+            leave(hint);
+            return;
+        }
     }
     // The lists are short; a bound keeps a damaged one from holding the walk.
     int32_t at = *head;
     for (int32_t steps = 0; isFlySlot(at) && steps < FLY_SLOTS; ++steps) {
-        FlyRecord& before = gFlyPool.records[at];
+        FlyRecord& before = pool.records[at];
         if (before.nextInTile == me) {
             before.nextInTile = nextInTile;
-            nextInTile = 0;
+            leave(at);
             return;
         }
         at = before.nextInTile;
@@ -63,18 +80,22 @@ int32_t FlyRecord::enterTile() {
     // A new fly strikes nothing where it is put.
     const int32_t goesOn = gFlyPool.creating != 0 ? 1 : strikeOnEntry(*this);
     nextInTile = 0;
+    FlyPool& pool = gFlyPool;
     uint16_t* head = &gMapGrid.flyCellHead[cell];
     if (typeCopy() != 66 || *head == 0) {
         nextInTile = static_cast<int16_t>(*head);
         *head = static_cast<uint16_t>(slot);
+        if (isFlySlot(slot)) pool.previousInTile[slot] = 0;
+        if (isFlySlot(nextInTile)) pool.previousInTile[nextInTile] = static_cast<uint16_t>(slot);
         return goesOn;
     }
     // Mood icons queue at the tail, behind the flies already there.
     int32_t at = *head;
     for (int32_t steps = 0; steps < FLY_SLOTS; ++steps) {
-        FlyRecord& last = gFlyPool.records[at];
+        FlyRecord& last = pool.records[at];
         if (!isFlySlot(last.nextInTile)) {
             last.nextInTile = slot;
+            if (isFlySlot(slot)) pool.previousInTile[slot] = static_cast<uint16_t>(at);
             break;
         }
         at = last.nextInTile;

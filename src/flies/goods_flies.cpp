@@ -77,9 +77,11 @@ void FlyRecord::tickPallet() {
         state = FLY_REMOVED;
         return;
     }
-    StructureRecord* port = gStructureManager.structureAt(gStructureManager.findFirstOfType(owner, STRUCTURE_TYPE_IMPORT_BAY));
     switch (subState()) {
     case 2: {
+        // The owner's import bay, the only step that needs it.
+        StructureManager& m = gStructureManager;
+        StructureRecord* port = m.structureAt(m.findFirstOfType(owner, STRUCTURE_TYPE_IMPORT_BAY));
         const int32_t first = gRandomTable.next() % 4;
         for (int32_t k = 0; k < 4; ++k) {
             const int32_t* d = LEAVE_DIRECTIONS[(first + k) % 4];
@@ -226,7 +228,18 @@ void FlyRecord::tickContainer() {
     const bool waiting = sub == 100 || sub == 101 || sub == 102 || sub == 199 || sub == 205;
     fadeCounter = waiting ? HIDDEN_FADE : 0;
     PlayerRecord* player = gGameSession.player(owner);
-    StructureRecord* port = gStructureManager.structureAt(gStructureManager.findFirstOfType(owner, STRUCTURE_TYPE_IMPORT_BAY));
+    // The owner's import bay, looked for only where a step needs it: the
+    // search reads the records and changes nothing.
+    bool portKnown = false;
+    StructureRecord* portFound = nullptr;
+    auto port = [&]() {
+        if (!portKnown) {
+            StructureManager& m = gStructureManager;
+            portFound = m.structureAt(m.findFirstOfType(owner, STRUCTURE_TYPE_IMPORT_BAY));
+            portKnown = true;
+        }
+        return portFound;
+    };
     switch (sub) {
     case 1:
         legTo(*this, pixelX, pixelY - 59);
@@ -243,31 +256,31 @@ void FlyRecord::tickContainer() {
         if (StructureRecord* s = structureUnder(*this)) recordContainer(*s, *this, 1);
         break;
     case 100:
-        if (port == nullptr || player == nullptr || static_cast<int16_t>(player->boughtGoodsDelivered) <= 0) break;
+        if (player == nullptr || static_cast<int16_t>(player->boughtGoodsDelivered) <= 0 || port() == nullptr) break;
         subState() = 199;
-        putAt(*this, port->tileX * 8 + 139, (port->tileY + 25) * 8);
-        if (StructureRecord* first = portLink(*port, 1)) recordContainer(*first, *this, 2);
+        putAt(*this, port()->tileX * 8 + 139, (port()->tileY + 25) * 8);
+        if (StructureRecord* first = portLink(*port(), 1)) recordContainer(*first, *this, 2);
         break;
     case 101:
-        if (port == nullptr) break;
+        if (port() == nullptr) break;
         subState() = 102;
-        putAt(*this, (port->tileX + 10) * 8, (port->tileY + 8) * 8);
-        setCraneWords(*port, 30, 20, 10);
+        putAt(*this, (port()->tileX + 10) * 8, (port()->tileY + 8) * 8);
+        setCraneWords(*port(), 30, 20, 10);
         break;
     case 102:
-        if (port != nullptr && firstCraneWord(*port) % 10 == 1) subState() = 0;
+        if (port() != nullptr && firstCraneWord(*port()) % 10 == 1) subState() = 0;
         break;
     case 199: busy = 0; break;
     case 200:
         ++busy;
-        if (busy > 20 && port != nullptr) {
-            legTo(*this, port->tileX * 8 + 80, pixelY);
+        if (busy > 20 && port() != nullptr) {
+            legTo(*this, port()->tileX * 8 + 80, pixelY);
             subState() = 201;
         }
         break;
     case 201:
-        if (arrived == 0 || port == nullptr) break;
-        legTo(*this, pixelX, port->tileY * 8 + 64);
+        if (arrived == 0 || port() == nullptr) break;
+        legTo(*this, pixelX, port()->tileY * 8 + 64);
         subState() = 202;
         break;
     case 202:
@@ -276,14 +289,14 @@ void FlyRecord::tickContainer() {
         if (player != nullptr) player->boughtGoodsDelivered = 0;
         break;
     case 203:
-        if (port != nullptr) setCraneWords(*port, 130, 120, 110);
+        if (port() != nullptr) setCraneWords(*port(), 130, 120, 110);
         subState() = 204;
         break;
     case 204:
-        if (port != nullptr && firstCraneWord(*port) % 10 == 1) subState() = 205;
+        if (port() != nullptr && firstCraneWord(*port()) % 10 == 1) subState() = 205;
         break;
     case 205:
-        if (port == nullptr || firstCraneWord(*port) == 0) subState() = 100;
+        if (port() == nullptr || firstCraneWord(*port()) == 0) subState() = 100;
         break;
     default: break;
     }

@@ -20,6 +20,9 @@ constexpr uint8_t NO_DIRECTION_OFFSET = 255;
 constexpr uint8_t EMPTY_FRAME_BYTE = 255;
 // Image numbers from this one up draw nothing.
 constexpr uint32_t EMPTY_FRAME_IMAGE = 65536;
+// Sets hold at most 65,535 images and the empty frames lie just past them:
+// a saved image above this is read as the empty frame.
+constexpr uint32_t LARGEST_SAVED_IMAGE = 1u << 24;
 
 enum ActionPlayMode : uint16_t {
     PLAY_LOOP = 0,

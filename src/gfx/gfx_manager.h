@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "gfx/image_tables.h"
@@ -320,7 +321,9 @@ private:
     struct SlotData {
         std::vector<uint16_t> palettes;    // extra or shade palettes, 256 colours each
         std::vector<int16_t> points;       // kind 2: three i16 per point
-        std::vector<uint16_t> frameList;   // cache slots: the decoded list; start-up: readSetFrameData's
+        // Cache slots: the decoded list; start-up: readSetFrameData's. One of
+        // the kept lists below, null for none.
+        const std::vector<uint16_t>* frameList = nullptr;
         // The blit forms of the slot's 16-bit images, numbers formFirst ..
         // formFirst + formCount - 1; they go when the slot is cleared.
         std::vector<uint8_t> forms;
@@ -394,6 +397,12 @@ private:
     bool storeInUse_ = false;
     ZeroedArray<SpriteSet> sets_;
     std::vector<SlotData> slotData_;
+    // The frame lists the sets gave the animation definitions, which keep
+    // pointers into them (AnimationAction::frameWords) for as long as the
+    // process lives: each distinct list is kept once, and neither an evicted
+    // cache slot nor a reset of the store gives one back.
+    std::set<std::vector<uint16_t>> keptFrameLists_;
+    const std::vector<uint16_t>* keepFrameList(std::vector<uint16_t> list);
     const char* const* setNames_ = nullptr;  // the table loadAllSpriteSets was given
     int32_t setNameCount_ = 0;
 

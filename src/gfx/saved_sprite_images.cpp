@@ -1,6 +1,8 @@
 // The saved images of an animated sprite and of a robot part, as every map
 // object's record and every robot's record holds them.
 #include "gfx/animated_sprite.h"
+#include "gfx/animation_def.h"
+#include "gfx/image_tables.h"
 #include "gfx/part_animation.h"
 #include "platform/bytes.h"
 
@@ -8,6 +10,12 @@ namespace {
 
 // Bytes 38-47 of a sprite's image: nothing of ours lives there.
 constexpr size_t SPRITE_SPARE_BYTES = 10;
+
+// A set of the animation-set cache is the slot this process happened to
+// load a character's clip into: another process, or this one after a load,
+// puts the same clip elsewhere. It is written as 0, like the view's words,
+// and bound again from the sprite's action when the record is loaded.
+int16_t savedSetWord(int16_t set) { return set >= FIRST_CACHE_SLOT ? int16_t{0} : set; }
 
 }  // namespace
 
@@ -25,9 +33,9 @@ void AnimatedSprite::writeTo(platform::ByteWriter& out) const {
     out.i16(playMode);
     out.u32(image);  // 24
     out.i16(finished);
-    out.i16(spriteSet);
+    out.i16(savedSetWord(spriteSet));
     out.i16(mirrored);
-    out.i16(alphaSet);
+    out.i16(savedSetWord(alphaSet));
     out.i16(held);
     out.zeros(SPRITE_SPARE_BYTES);  // 38
 }
@@ -45,7 +53,11 @@ void AnimatedSprite::readFrom(platform::ByteReader& in) {
     targetFacing = in.i16();
     turnCount = in.i16();
     playMode = in.i16();
+    // A file's image far past any an animation gives is read as the empty
+    // frame: near the 32-bit limit it would overflow the sums that turn it
+    // into a tile's frame or a draw-list number.
     image = in.u32();
+    if (image > LARGEST_SAVED_IMAGE) image = EMPTY_FRAME_IMAGE;
     finished = in.i16();
     spriteSet = in.i16();
     mirrored = in.i16();

@@ -60,7 +60,7 @@ void GfxManager::releaseCacheSlot(int32_t slot) {
     c = CacheSlot{};
     // Nothing may draw from the released buffer any more.
     clearSlot(slot);
-    slotData_[static_cast<size_t>(slot)].frameList.clear();
+    slotData_[static_cast<size_t>(slot)].frameList = nullptr;
     gImageTables.clearImages(cacheSlotFirstImage(slot), CACHE_SLOT_IMAGES);
 }
 
@@ -85,9 +85,10 @@ bool GfxManager::evictOneCachedSet() {
 void GfxManager::fillCachedSetInfo(int32_t slot, CachedSetInfo* info) const {
     if (info == nullptr) return;
     const SpriteSet& head = sets_[static_cast<size_t>(slot)];
-    const std::vector<uint16_t>& list = slotData_[static_cast<size_t>(slot)].frameList;
-    info->frameList = list.empty() ? nullptr : list.data();
-    info->frameListLength = static_cast<int32_t>(list.size());
+    const std::vector<uint16_t>* list = slotData_[static_cast<size_t>(slot)].frameList;
+    const bool none = list == nullptr || list->empty();
+    info->frameList = none ? nullptr : list->data();
+    info->frameListLength = none ? 0 : static_cast<int32_t>(list->size());
     info->directions = head.directions;
     info->layoutFlag = head.layoutFlag;
     info->frameDelay = head.frameDelay;
@@ -120,8 +121,7 @@ bool GfxManager::loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t siz
 
     // The first entry above 0x8000 marks the event frame and stands for
     // frame 0xFFFF - value; later ones stay as stored.
-    std::vector<uint16_t>& list = slotData_[static_cast<size_t>(slot)].frameList;
-    list.resize(static_cast<size_t>(file.head.frameListLength));
+    std::vector<uint16_t> list(static_cast<size_t>(file.head.frameListLength));
     c.eventFrame = NO_EVENT_FRAME;
     for (int32_t k = 0; k < file.head.frameListLength; ++k) {
         uint16_t v = file.frameEntry(k);
@@ -131,6 +131,7 @@ bool GfxManager::loadIntoCacheSlot(int32_t slot, const uint8_t* data, size_t siz
         }
         list[static_cast<size_t>(k)] = v;
     }
+    slotData_[static_cast<size_t>(slot)].frameList = keepFrameList(std::move(list));
     fillCachedSetInfo(slot, info);
     return true;
 }

@@ -257,6 +257,10 @@ void GfxManager::loadAllSpriteSets(const char* const* names, const int16_t* flag
     gTextDrawer.glyphsPerSize = sets_[SET_FONT_PLAIN].imageCount / 5;
 }
 
+const std::vector<uint16_t>* GfxManager::keepFrameList(std::vector<uint16_t> list) {
+    return &*keptFrameLists_.insert(std::move(list)).first;
+}
+
 bool GfxManager::readSetFrameData(int32_t set, SetFrameData* out) {
     // The animation definitions are built before the start-up load; until
     // it has installed its table the program's own names the files.
@@ -275,10 +279,11 @@ bool GfxManager::readSetFrameData(int32_t set, SetFrameData* out) {
     const bool found = check == SetFileCheck::Ok && head.frameListLength > 0;
     if (found) {
         storeInUse_ = true;
-        std::vector<uint16_t>& kept = slotData_[static_cast<size_t>(set)].frameList;
-        kept.resize(static_cast<size_t>(head.frameListLength));
-        for (size_t i = 0; i < kept.size(); ++i) kept[i] = static_cast<uint16_t>(list[2 * i] | (list[2 * i + 1] << 8));
-        out->frameList = kept.data();
+        std::vector<uint16_t> words(static_cast<size_t>(head.frameListLength));
+        for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(list[2 * i] | (list[2 * i + 1] << 8));
+        const std::vector<uint16_t>* kept = keepFrameList(std::move(words));
+        slotData_[static_cast<size_t>(set)].frameList = kept;
+        out->frameList = kept->data();
         out->frameListLength = head.frameListLength;
         out->frameDelay = head.frameDelay;
         out->directions = head.directions;

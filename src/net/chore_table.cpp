@@ -7,6 +7,7 @@
 #include "app/call_trace.h"
 #include "net/chore_execute.h"
 #include "net/multiplayer_manager.h"
+#include "net/packet_format.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -260,6 +261,16 @@ constexpr int32_t largestByteFields() {
     return n;
 }
 static_assert(largestImmediate() == CHORE_DIRECT_BUFFER_BYTES, "the direct buffer holds the largest immediate chore");
+constexpr int32_t largestChore() {
+    int32_t n = 0;
+    for (const ChoreRow& r : CHORE_ROWS_BY_TYPE)
+        if (largestSize(r) > n) n = largestSize(r);
+    return n;
+}
+static_assert(CHORE_HEADER_BYTES + static_cast<size_t>(largestChore()) <= PACKET_BUFFER_BYTES &&
+                  PACKED_CHORE_HEADER_BYTES + Compressor::rlePackBound(largestChore()) <= PACKET_BUFFER_BYTES &&
+                  static_cast<size_t>(largestChore()) <= EXPANSION_BUFFER_BYTES,
+              "the packet buffers hold the largest chore, raw or packed");
 static_assert(largestByteFields() <= CHORE_BYTE_AREA_BYTES, "choreBytes holds every chore's byte fields");
 
 template <int32_t T>
@@ -344,6 +355,10 @@ void preparePack(int32_t type, ChoreSlot& slot) {
         break;
     case CHORE_SPLINTERED:
         slot.dueTick += SPLINTER_DELAY;
+        break;
+    case CHORE_CONNECTION_TIMEOUT:
+        // What is still on its way to the others is of the game given up.
+        m.cancelPendingSends();
         break;
     case CHORE_SAVE_GAME:
         // Every other present player owes a loaded report before play goes

@@ -82,6 +82,59 @@ struct RunningChoreState {
     int32_t result = 0;
 };
 
+// A player's measures from the pings: the game tick, sequence and time of
+// the last ping, half the tick difference and half the round trip of its
+// answer and their averages over the history, whether an answer came while
+// a game was shown, and when the last pong came.
+struct PingRecord {
+    int32_t tickAtPing = 0;
+    int32_t halfTickDifference = 0;
+    int32_t sequenceSent = 0;
+    int32_t averageHalfTickDifference = 0;
+    int32_t pingTimeMs = 0;
+    int32_t halfRoundTripMs = 0;
+    int32_t averageHalfRoundTripMs = 0;
+    int32_t result = 0;
+    int32_t lastPongMs = 0;
+};
+static_assert(sizeof(PingRecord) == 9 * 4);
+
+struct PingSample {
+    int32_t halfTickDifference = 0;
+    int32_t halfRoundTripMs = 0;
+};
+
+constexpr int32_t PING_HISTORY_ROOM = 100;
+constexpr int32_t PING_HISTORY_USED = 5;
+constexpr int32_t SESSION_SETTINGS_BYTES = 176;
+constexpr int32_t CHOSEN_MAP_NAME_BYTES = 80;
+constexpr int32_t COMMAND_LINE_ADDRESS_BYTES = 30;
+// "Dunmerrick-" and a player's name.
+constexpr int32_t SESSION_NAME_BYTES = 272;
+constexpr int32_t SHORT_NAME_BYTES = 32;
+constexpr int32_t SESSION_LIST_SLOTS = 50;
+constexpr int32_t LOCAL_ADDRESS_SLOTS = 2;
+constexpr int32_t ARCADE_LINE_BYTES = 600;
+// A map or save of the file lists the host offers.
+constexpr int32_t OFFERED_FILE_SLOTS = 500;
+constexpr int32_t BIND_ADDRESS_BYTES = 46;
+
+// The 176-byte settings block of the lobby: sent and received unchanged,
+// read by nothing else.
+struct SessionSettings {
+    uint32_t words[14] = {1, 1, 1, 1, 0, 100, 2, 2, 0, 30000, 0, 0, 0, 0};
+    char mapName[CHOSEN_MAP_NAME_BYTES] = {};
+    uint8_t tail[40] = {};
+};
+static_assert(sizeof(SessionSettings) == SESSION_SETTINGS_BYTES);
+
+// One offered session of the session list: its name and where it is.
+struct OfferedSession {
+    char name[SESSION_NAME_BYTES] = {};
+    char host[COMMAND_LINE_ADDRESS_BYTES] = {};
+    uint16_t port = 0;
+};
+
 // What became of a chore that arrived from the peer.
 enum ChoreArrival : int32_t {
     CHORE_STORED = 0,    // queued in the ring
@@ -113,11 +166,139 @@ public:
     // Two words of the network set-up carried by section 3 of saved-data
     // files: the saved-game stamp of a network save.
     int32_t setupWords[2] = {};
-    // Frame time carried over by the tick-rate regulator.
-    uint32_t regulatorCarryMs = 0;
+    // Frame time carried over by the tick-rate regulator (ms, may fall
+    // below 0 within a tick).
+    int32_t regulatorCarryMs = 0;
     // Ticks per second while this machine is far ahead; each pending
     // player departure raises it by 40.
     int32_t waitRate = 1;
+
+    // ---- Packets (packets.cpp) --------------------------------------------------------
+    // The sender and receiver ids of the last message taken.
+    uint32_t lastSenderId = 0;
+    uint32_t lastReceiverId = 0;
+    uint32_t packetsSent = 0;
+    uint32_t chorePacketsReceived = 0;
+    int32_t lastPayloadSize = 0;
+    int32_t receivedDueTick = 0;
+    int32_t lastNetResult = 0;
+    // Ours: the packets refused per player slot (0 for an id without one),
+    // shown by the sync overlay; past 16 from one peer the session ends.
+    uint32_t refusedPackets[PLAYER_SLOTS] = {};
+    uint8_t statusBuffer[5] = {};
+    uint8_t pingBuffer[2] = {};
+
+    // ---- The regulator and the connection service (tick_regulator.cpp) ---------------
+    // Per slot: the estimated current tick of that player (-1 unknown).
+    int32_t reportedTick[PLAYER_SLOTS] = {-1, -1, -1, -1, -1};
+    int32_t slowestTick = -1;
+    int32_t ownReportedTick = 0;
+    int32_t tickSpread = 0;
+    int32_t lead = 0;
+    int32_t behind = 0;
+    int32_t displayedLead = 0;
+    // Ours, for the sync overlay: the tick rate the regulator chose last.
+    int32_t rateThisFrame = 0;
+    // 0-45 ticks, sent in status packets.
+    int32_t lagEstimate = 0;
+    int32_t statusCounter = 0;
+    // Ticks per second in a session, 15-40.
+    int32_t sessionTickRate = 40;
+    uint32_t lastPingMs = 0;
+    uint32_t lastStatusMs = 0;
+    uint8_t pingSequence = 0;
+    PingRecord pingRecords[PLAYER_SLOTS] = {};
+    PingSample pingHistory[PLAYER_SLOTS][PING_HISTORY_ROOM] = {};
+    int32_t pingHistoryLength = PING_HISTORY_USED;
+    int32_t pingHistoryIndex = -1;
+    int32_t silentPlayerNotice = 0;
+    // Ours: when each present player's silence began (its join, its last
+    // pong, or the end of a network phase) and whether that clock runs.
+    uint32_t silentSinceMs[PLAYER_SLOTS] = {};
+    uint8_t silenceWatched[PLAYER_SLOTS] = {};
+
+    // ---- The session and its players (network_session.cpp) ---------------------------
+    uint8_t kindBytes[PLAYER_SLOTS] = {};
+    uint8_t secondRow[PLAYER_SLOTS] = {};
+    uint32_t teamWords[PLAYER_SLOTS] = {};
+    uint32_t hostTeamWords[PLAYER_SLOTS] = {0, 1, 2, 3, 4};
+    uint32_t presentFlags[PLAYER_SLOTS] = {};
+    uint32_t takenFlags[PLAYER_SLOTS] = {};
+    uint32_t versionWords[PLAYER_SLOTS] = {};
+    uint32_t nameKnown[PLAYER_SLOTS] = {};
+    uint32_t droppedFlags[PLAYER_SLOTS] = {};
+    int32_t joinAccepted = 0;
+    // The session's host: this machine's own id on the host.
+    uint32_t hostPlayerId = 0;
+    // The one connection this edition has, "TCP/IP".
+    int32_t connectionCount = 0;
+    // The session list: over ENet the one session the named host offers.
+    OfferedSession sessions[SESSION_LIST_SLOTS] = {};
+    int32_t sessionCount = 0;
+    int32_t selectedSession = -1;
+    // The local host addresses: a flag (1 found) and the IPv4 address each.
+    uint32_t localAddressFlags[LOCAL_ADDRESS_SLOTS] = {};
+    uint32_t localAddresses[LOCAL_ADDRESS_SLOTS] = {};
+    char sessionName[SESSION_NAME_BYTES] = "Dunmerrick";
+    char shortName[SHORT_NAME_BYTES] = "Contestant";
+    int32_t commandLineSession = 0;
+    int32_t commandLineHost = 0;
+    int32_t commandLinePort = 0;
+    char commandLineAddress[COMMAND_LINE_ADDRESS_BYTES] = {};
+    char commandLineName[PLAYER_NAME_BYTES] = {};
+    int32_t rosterChanged = 0;
+    int32_t playerTableReceived = 0;
+    int32_t chosenMapIndex = -1;
+    char chosenMapName[CHOSEN_MAP_NAME_BYTES] = {};
+    SessionSettings sessionSettings;
+    // Minutes, 0, 5, 10 or 20; and when the last autosave was (0: the timer
+    // has not started).
+    int32_t autosaveMinutes = 10;
+    uint32_t lastAutosaveMs = 0;
+    uint32_t savedGameStampMs = 0;
+    int32_t dropReason = 0;
+    // The description the session was opened with (its flags and name) and
+    // whether new players may join.
+    uint32_t sessionFlags = 0;
+    // The arcade client's launch line; never found on this system.
+    char arcadeLine[ARCADE_LINE_BYTES] = {};
+    int32_t arcadeLineFound = 0;
+    // Per offered map and save: whether the other machines have it.
+    uint8_t mapAvailable[OFFERED_FILE_SLOTS] = {};
+    uint8_t saveAvailable[OFFERED_FILE_SLOTS] = {};
+    // The new game the host starts: the random table's seed, and the map.
+    uint32_t gameSeed = 0;
+    char setupMapName[CHOSEN_MAP_NAME_BYTES] = {};
+    // The waited-for slot of CHORE_WAITING_FOR_PLAYER, the host's notice
+    // value and when it came, and the votes of a wait.
+    int32_t waitedForSlot = 0;
+    int32_t hostNoticeValue = 0;
+    uint32_t hostNoticeMs = 0;
+    uint8_t waitVotes[PLAYER_SLOTS] = {};
+    // When each slot's team choice was last checked (CHORE_CHOOSE_TEAM).
+    uint32_t teamCheckMs[PLAYER_SLOTS] = {};
+    // Network games started on this machine (CHORE_START_FROM_MAP).
+    int32_t networkGamesStarted = 0;
+    // The checksum rounds still to skip after this machine became the host,
+    // and the checksum totals and their ticks per slot.
+    int32_t checksumRoundsToSkip = 0;
+    uint32_t checksumTotals[PLAYER_SLOTS] = {};
+    int32_t checksumTicks[PLAYER_SLOTS] = {};
+    // Ours. Where the session listens ("" every address) and whether port 0
+    // means any free port (the runner and the tests) rather than 2300;
+    // the port bound.
+    char bindAddress[BIND_ADDRESS_BYTES] = {};
+    int32_t anyFreePort = 0;
+    uint16_t boundPort = 0;
+    // Ours: the map the host starts once a client has joined (the developer
+    // start "+host PORT --map NAME"), empty for none.
+    char pendingMapName[CHOSEN_MAP_NAME_BYTES] = {};
+    uint32_t pendingMapSeed = 0;
+    // Ours: the session's last word to the player (a departure, the end of
+    // the session) and when it was posted; shown for ten seconds.
+    char sessionLine[SESSION_NAME_BYTES + PLAYER_NAME_BYTES] = {};
+    uint32_t sessionLineMs = 0;
+    int32_t sessionLineShown = 0;
 
     // ---- The chore queue ----------------------------------------------------------
     ChoreSlot ring[CHORE_RING_SLOTS] = {};
@@ -207,17 +388,93 @@ public:
     // out once; cleared when the wait closes. Never leaves this machine.
     int32_t waitAnswerIssued = 0;
 
+    // The game's network options: "+connect host[:port]", "+host port" and
+    // "+name name", with quotes; a host then opens the session, a joining
+    // machine joins it, through the installed backend.
     void parseCommandLine(const char* commandLine);
-    void receivePackets();
     int32_t computeTicksThisFrame(int32_t localSlot);
     void autosaveIfDue();
     void serviceConnection();
     void shutdownNetwork();
+
+    // ---- Packets (packets.cpp) -------------------------------------------------
     // Builds and sends a chore packet; does nothing without a session.
     void sendPacket(uint8_t type, int32_t dueTick, const uint8_t* parameters, int32_t size, uint32_t recipient);
+    void sendStatus(uint8_t kind);
+    void sendPing();
+    // A ping answered, or a pong measured, from the slot.
+    void handlePing(uint8_t firstByte, uint8_t sequence, uint32_t senderId);
+    // The run-length form of rawSize bytes into target (which holds the
+    // packer's bound); its size, header included.
+    int32_t compressPacket(int32_t rawSize, const uint8_t* source, uint8_t* target);
+    // A run-length block of sourceSize bytes expanded, through the scratch
+    // buffer, into target of capacity bytes: the raw size, -1 when refused.
+    int32_t expandPacket(const uint8_t* source, int32_t sourceSize, uint8_t* target, int32_t capacity);
+    // Takes every waiting message: the system's, the chores, pings and
+    // status packets, each checked against its length first.
+    void receivePackets();
+    // One message from the backend, as receivePackets takes it.
+    void handleMessage(uint32_t senderId, const uint8_t* bytes, size_t size);
+    // What the peer sent is refused: counted for its slot, and the session
+    // ends when it claimed something out of range or kept failing.
+    void refusePacket(uint32_t senderId, bool endsSession);
+    // For an execute step: the running chore came from the peer and is
+    // refused (a chore of this machine's own is let be).
+    void refusePeerChore(bool endsSession);
+
+    // ---- The regulator (tick_regulator.cpp) ---------------------------------------
+    void updateGameTimeSpread(int32_t localSlot);
+    // The status send of the connection service: the packet, the own
+    // reported tick and the decay of the latency and lag estimate.
+    void sendStatusAndDecay();
+    // A status from the slot: its tick (full, rebuilt from 24 bits) and lag.
+    void adjustChoreLatency(int32_t slot, int32_t tick, int32_t lag);
+
+    // ---- The session (network_session.cpp) --------------------------------------------
+    void resetSession();
+    void initNetwork();
+    // Creates (join 0) or joins (1) the session; below 0 a failure.
+    int32_t openSession(int32_t join);
+    void joinHandshake();
+    // The slot's departure, with dropReason set by the caller: 61 the
+    // player was destroyed, 62 silent for 60 s, 63 a wait timed out.
+    void dropPlayer(int32_t slot);
+    // The backend said this machine is now the host.
+    void becomeHost();
     // The slot 1-4 holding a player id; outside a session the local slot,
     // in a session 0 for an id no slot holds.
     int32_t slotOfPlayerId(uint32_t id) const;
+    bool isPlayerPresent(int32_t slot) const;
+    // The slot holding the id, else the first empty one, which takes it; 0
+    // when all are taken.
+    int32_t assignPlayerSlot(uint32_t id);
+    // The sessions offered: over ENet the one of the named host.
+    int32_t enumerateSessions();
+    // Nothing on this system: there is no registry to read a line from.
+    void findArcadeLaunchLine();
+    // The host flag of the running chore's sender.
+    bool senderIsHost() const;
+    // The slot's entry emptied: id, team, name, name known and version.
+    void clearPlayerSlot(int32_t slot);
+    // Ends the session with a line of the text table on screen and returns
+    // to the front end.
+    void endSession(int32_t textId);
+    // The game starts on a map on every machine (CHORE_START_FROM_MAP).
+    bool startNetworkMap(const char* mapName, uint32_t seed);
+    // The host's start of a new game on a map: CHORE_GAME_SETUP, then
+    // CHORE_START_FROM_MAP; false when the map is not there.
+    bool hostStartsMap(const char* mapName, uint32_t seed);
+    // Each frame: a host's pending developer start goes once a client has
+    // joined.
+    void serviceSessionStart();
+    // Back to the front end, the session closed and this machine player 1
+    // of a game of its own again.
+    void leaveSession();
+    // The machine's pending sends dropped (CHORE_CONNECTION_TIMEOUT).
+    void cancelPendingSends();
+    // The one line of the session on screen, with its time.
+    void postSessionLine(const char* text);
+    void drawSessionLine();
 
     // ---- The chore queue (chore_queue.cpp) -------------------------------------------
     // Issues a chore of the type from the request words. A queued chore
@@ -275,6 +532,8 @@ public:
     // save is being resumed); and the chat emptied.
     void describeSession(int32_t joiningDisabled);
     void clearChat();
+    // A chat line from a player slot (the chat's own, sync_chores.cpp).
+    void addChatLine(int32_t slot, const char* text);
 
     // The world tick's network steps (network_steps.cpp).
     void waitForPlayersLoaded();
@@ -325,6 +584,9 @@ public:
     WorldTickScope(const WorldTickScope&) = delete;
     WorldTickScope& operator=(const WorldTickScope&) = delete;
 };
+
+// A port as the player typed it: decimal, 1-65535; 0 for anything else.
+uint16_t portFromText(const char* text);
 
 // The due tick a chore or status packet meant: the tick nearest the own
 // game tick whose low 24 bits are those that crossed the wire.

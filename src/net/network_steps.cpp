@@ -1,9 +1,29 @@
 // The network steps the world tick and its scheduler call.
+#include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr uint32_t LOADING_WAIT_MS = 45000;
+
+}  // namespace
 
 void MultiplayerManager::waitForPlayersLoaded() {
-    // TODO: the host's wait for every player's loaded chore and the loading
-    // flag cleared with CHORE_ALL_PLAYERS_LOADED (the network session issue).
+    // The host's own slot, the empty ones and a player gone during the wait
+    // owe nothing.
+    bool everyoneLoaded = true;
+    for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
+        if (networkIds[s] != -1 && s != localPlayer && playerLoaded[s] == 0) everyoneLoaded = false;
+    if (everyoneLoaded) {
+        issueChore(CHORE_ALL_PLAYERS_LOADED);
+        return;
+    }
+    // Each report restarts the wait; a machine that never reports ends the
+    // game for everyone rather than holding it for ever.
+    if (platform::nowMs() - hostWaitStartMs <= LOADING_WAIT_MS) return;
+    choreArgs[0] = 0;
+    issueChore(CHORE_CONNECTION_TIMEOUT);
 }
 
 void MultiplayerManager::compareCategoryChecksums() {

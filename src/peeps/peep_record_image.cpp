@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -395,6 +396,11 @@ void writeFields(const Field<Record> (&fields)[N], const Record& record, uint8_t
     for (const Field<Record>& f : fields) {
         if (f.image.presentation) continue;
         const auto* from = static_cast<const uint8_t*>(f.in(record));
+        // A little-endian host holds every field as the image does.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(image + f.image.offset, from, static_cast<size_t>(f.image.width) * f.image.count);
+            continue;
+        }
         for (uint16_t e = 0; e < f.image.count; ++e)
             putElement(image + f.image.offset + e * f.image.width, from + e * f.image.width, f.image.width);
     }
@@ -406,6 +412,10 @@ void readFields(const Field<Record> (&fields)[N], Record& record, const uint8_t*
         auto* to = static_cast<uint8_t*>(f.at(record));
         if (f.image.presentation) {
             std::memset(to, 0, static_cast<size_t>(f.image.width) * f.image.count);
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, image + f.image.offset, static_cast<size_t>(f.image.width) * f.image.count);
             continue;
         }
         for (uint16_t e = 0; e < f.image.count; ++e)

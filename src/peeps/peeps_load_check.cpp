@@ -27,6 +27,22 @@ struct LoadedPeople {
 };
 
 constexpr int32_t LAST_CAST_ID = 26;
+constexpr int32_t MOOD_MOST = 10000;
+
+// The header's state word lies at this offset of every record's image.
+constexpr size_t STATE_OFFSET = 54;
+
+// A free record carries nothing: it is not read field by field (the check
+// would clear it anyway).
+template <class Record>
+void readRecord(Record& r, const uint8_t* image, size_t bytes) {
+    if (image[STATE_OFFSET] == 0 && image[STATE_OFFSET + 1] == 0) {
+        r.clear();
+        return;
+    }
+    platform::ByteReader in(image, bytes);
+    r.readImageFrom(in);
+}
 
 void readImages(LoadedPeople& l) {
     const PeopleBlockImages& i = gPeopleBlockImages;
@@ -36,10 +52,9 @@ void readImages(LoadedPeople& l) {
     names.skip(2);
     for (CharacterTemplate& t : l.templates)
         for (int32_t& word : t.words) word = names.i32();
-    platform::ByteReader peeps(i.peeps, sizeof i.peeps);
-    for (PeepRecord& p : l.peeps) p.readImageFrom(peeps);
-    platform::ByteReader robots(i.robots, sizeof i.robots);
-    for (RobotRecord& r : l.robots) r.readImageFrom(robots);
+    for (size_t s = 0; s < PEEP_SLOTS; ++s) readRecord(l.peeps[s], i.peeps + s * PEEP_SAVED_BYTES, PEEP_SAVED_BYTES);
+    for (size_t s = 0; s < ROBOT_SLOTS; ++s)
+        readRecord(l.robots[s], i.robots + s * ROBOT_SAVED_BYTES, ROBOT_SAVED_BYTES);
     platform::ByteReader spawn(i.spawnPoints, sizeof i.spawnPoints);
     for (SpawnPoint& s : l.spawnPoints) {
         s.cell = spawn.i32();
@@ -128,6 +143,14 @@ bool checkRecord(PeepRecord& r, int32_t slot, bool robot, PeopleLoadReport& repo
         repaired = true;
     }
     repaired |= repairTo<int16_t>(r.fadeLevel, std::clamp<int16_t>(r.fadeLevel, 0, 32));
+    // The mood is a need's value: a file's word beyond the range would
+    // overflow the shift length worked out from it.
+    repaired |= repairTo<int32_t>(r.happiness, std::clamp(r.happiness, 0, MOOD_MOST));
+    // Counters that rise by one a tick: a file's word at the 32-bit limit
+    // would overflow on the next.
+    repaired |= repairTo<int32_t>(r.ticksSinceMeal, std::clamp(r.ticksSinceMeal, 0, MOST_SAVED_TICKS));
+    for (int32_t& progress : r.trainingProgress)
+        repaired |= repairTo<int32_t>(progress, std::clamp(progress, 0, MOST_SAVED_TICKS));
     if (robot) {
         RobotRecord& robotRecord = static_cast<RobotRecord&>(r);
         repaired |= repairTo<uint16_t>(robotRecord.commandedPartCount,
@@ -146,27 +169,37 @@ bool isListable(const PeepRecord& r) {
 // in slot order, each a listed record of that cell at its place, and every
 // record missing from its cell's chain only where the chain is full.
 template <class Record, size_t N, class Head>
-bool chainsAgree(Record (&records)[N], const Head* heads) {
+bool chainsAgree(Record (&records)[N], const Head (&heads)[MAP_TILE_COUNT]) {
     static uint8_t listed[PEEP_SLOTS];
     static uint8_t counts[MAP_TILE_COUNT];
     std::memset(listed, 0, sizeof listed);
     std::memset(counts, 0, sizeof counts);
     if (heads[0] != 0) return false;
-    for (int32_t cell = 1; cell < MAP_TILE_COUNT; ++cell) {
-        int32_t q = heads[cell];
-        int32_t previous = 0;
-        int32_t n = 0;
-        while (q != 0) {
-            if (q < 0 || q >= static_cast<int32_t>(N) || n >= CELL_LIST_MOST || q <= previous) return false;
-            const Record& r = records[q];
-            if (!isListable(r) || r.cell != cell || listed[q] != 0 || r.cellListPosition != n) return false;
-            listed[q] = 1;
-            previous = q;
-            ++n;
-            q = r.nextInCell;
-        }
-        counts[cell] = static_cast<uint8_t>(n);
-    }
+    bool agree = true;
+    forEachNonZeroEntry(
+        [&](int32_t cell) {
+            int32_t q = heads[cell];
+            int32_t previous = 0;
+            int32_t n = 0;
+            while (q != 0 && agree) {
+                if (q < 0 || q >= static_cast<int32_t>(N) || n >= CELL_LIST_MOST || q <= previous) {
+                    agree = false;
+                    break;
+                }
+                const Record& r = records[q];
+                if (!isListable(r) || r.cell != cell || listed[q] != 0 || r.cellListPosition != n) {
+                    agree = false;
+                    break;
+                }
+                listed[q] = 1;
+                previous = q;
+                ++n;
+                q = r.nextInCell;
+            }
+            counts[cell] = static_cast<uint8_t>(n);
+        },
+        heads);
+    if (!agree) return false;
     for (int32_t s = 1; s < static_cast<int32_t>(N); ++s) {
         const Record& r = records[s];
         if (listed[s] == 0 && isListable(r) && counts[r.cell] < CELL_LIST_MOST) return false;

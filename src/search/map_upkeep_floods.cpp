@@ -18,9 +18,6 @@ constexpr int32_t BRIDGE = 35;
 constexpr int32_t BRIDGE_SITE = 108;
 constexpr int32_t GOLF_HOLE = 115;
 constexpr int32_t BORDER_POST = 76;
-// The bridge distance keeps out of blocking terrain, items, plants and the
-// row ends.
-constexpr uint32_t BRIDGE_FLOOD_REFUSED = 0x12B0;
 // A tile near a golf hole that a golf marker may take.
 constexpr uint32_t GOLF_TILE_NOT_FREE = 0x200236F9;
 constexpr int32_t GOLF_GREEN_LEVEL = 6;
@@ -150,16 +147,67 @@ struct GolfFlagFlood : FloodSearchBase {
 
 // ---- Bridge distance -----------------------------------------------------------------
 
-struct BridgeDistanceFlood : FloodSearchBase {
-    static FloodVerdict take(const FloodTile& t) {
-        gMapGrid.bridgeDistance[t.slot] = static_cast<uint16_t>(t.level);
-        return FloodVerdict::Expand;
+// The flood template with the bridge distance's search, written out: the
+// same tiles in the same order, the same levels, stamps, queue and level
+// left behind. The cleared map itself tells what was reached: a tile takes
+// its level as it joins the queue, so that most neighbours cost one load
+// where the template reads the stamps, the flags and the area marks.
+void floodBridgeDistance(PathFinder& f) {
+    MapGrid& g = gMapGrid;
+    const uint32_t* const flags = g.tileFlags;
+    const uint8_t* const marks = g.areaMark;
+    const int16_t stamp = static_cast<int16_t>(f.generation);
+    int16_t* const distance = g.distanceField;
+    int16_t* const stamps = g.generationStamps;
+    uint16_t* const bridge = g.bridgeDistance;
+    int32_t head = f.queueHead;
+    int32_t tail = f.queueTail;
+    for (int32_t i = head; i != tail; i = i + 1 == MAP_TILE_COUNT ? 0 : i + 1) {
+        const uint32_t s = f.queueSlot[i];
+        bridge[s] = static_cast<uint16_t>(distance[s]);
     }
-    static bool admit(const FloodTile&, int32_t, int32_t n) {
-        const MapGrid& g = gMapGrid;
-        return (g.tileFlags[n] & BRIDGE_FLOOD_REFUSED) == 0 && g.areaMark[n] == 0;
+    while (head != tail) {
+        const int32_t slot = static_cast<int32_t>(f.queueSlot[head]);
+        const int32_t row = f.queueRow[head];
+        const int32_t column = f.queueColumn[head];
+        const int16_t level = distance[slot];
+        f.currentLevel = level;
+        const int32_t* const delta = g.neighbourDelta[row];
+        const int16_t next = static_cast<int16_t>(level + 1);
+        auto step = [&]<int32_t D, bool OFF_MAP>() {
+            if (OFF_MAP && !isDiamondTile(column + TILE_DIRECTION_DX[D], row + TILE_DIRECTION_DY[D])) return;
+            const int32_t n = slot + delta[D];
+            if (bridge[n] != 0 || (flags[n] & BRIDGE_FLOOD_REFUSED) != 0 || marks[n] != 0) return;
+            bridge[n] = static_cast<uint16_t>(next);
+            distance[n] = next;
+            stamps[n] = stamp;
+            f.queueSlot[tail] = static_cast<uint32_t>(n);
+            f.queueRow[tail] = static_cast<uint16_t>(row + TILE_DIRECTION_DY[D]);
+            f.queueColumn[tail] = static_cast<uint16_t>(column + TILE_DIRECTION_DX[D]);
+            if (++tail == MAP_TILE_COUNT) tail = 0;
+        };
+        auto expand = [&]<bool OFF_MAP>() {
+            step.template operator()<0, OFF_MAP>();
+            step.template operator()<1, OFF_MAP>();
+            step.template operator()<2, OFF_MAP>();
+            step.template operator()<3, OFF_MAP>();
+            step.template operator()<4, OFF_MAP>();
+            step.template operator()<5, OFF_MAP>();
+            step.template operator()<6, OFF_MAP>();
+            step.template operator()<7, OFF_MAP>();
+        };
+        // Only the start can carry a 0x30 bit; its neighbours off the
+        // diamond do not exist.
+        if ((flags[slot] & TILE_OFF_MAP) != 0) [[unlikely]] {
+            expand.template operator()<true>();
+        } else {
+            expand.template operator()<false>();
+        }
+        if (++head == MAP_TILE_COUNT) head = 0;
     }
-};
+    f.queueHead = head;
+    f.queueTail = tail;
+}
 
 }  // namespace
 
@@ -286,8 +334,7 @@ void PathFinder::buildBridgeDistanceMap() {
     const FloodTile s = startTile(b.centreX, b.centreY);
     startSearch(s.slot, s.row, s.column);
     std::memset(gMapGrid.bridgeDistance, 0, sizeof gMapGrid.bridgeDistance);
-    BridgeDistanceFlood search;
-    continueFlood(search);
+    floodBridgeDistance(*this);
 }
 
 void PathFinder::refillDistanceRegion(int32_t x, int32_t y, int32_t value, int32_t maximum) {

@@ -22,6 +22,9 @@ constexpr int32_t ZONE_LINK_GROUPS = 2048;
 constexpr int32_t LINK_GROUP_LAST = 255;
 // Served relabels are this many throttled calls apart.
 constexpr int32_t ZONE_RELABEL_PERIOD = 200;
+// The bridge distance keeps out of blocking terrain, items, plants and the
+// row ends.
+constexpr uint32_t BRIDGE_FLOOD_REFUSED = 0x12B0;
 
 constexpr int32_t SHARED_ROUTES = 200;
 constexpr int32_t SHARED_ROUTE_BYTES = 516;
@@ -273,6 +276,17 @@ public:
     void update() {}
 
     // ---- Sight stamps (sight_stamps.cpp) ---------------------------------------
+    // The standing stamps laid, by place; an entry holds while the fog's
+    // raise count is the one it was laid at.
+    struct LaidStamp {
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t n = 0;
+        int16_t player = 0;
+        uint64_t raises = 0;
+    };
+    static constexpr int32_t LAID_STAMP_ENTRIES = 8192;
+    LaidStamp laidStamps[LAID_STAMP_ENTRIES] = {};
     // The points of a circle, one step in four, into circleX and circleY;
     // returns how many were written (none for r < 2, at most the capacity).
     int16_t circleX[CIRCLE_POINT_CAPACITY] = {};
@@ -287,6 +301,13 @@ public:
     // maps), keeping the lower value of each tile on the map. An |n| above 19
     // does nothing.
     void applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // The same for what lays its stamp at one place tick after tick (a
+    // light plant, a wreck): skipped when that very stamp was laid since the
+    // fog was last raised (MapGrid::fogRaises), which leaves the maps as
+    // laying it again would.
+    void applyStandingSightStamp(int32_t x, int32_t y, int32_t n, int32_t player);
+    // Off, every standing stamp is laid: to measure or check the skip.
+    bool skipLaidStandingStamps = true;
     // A structure's circular sight on its owner's fog: for n < 0 its
     // footprint first, then stamp |n| around its centre.
     void revealStructureSight(int32_t structure, int32_t n);

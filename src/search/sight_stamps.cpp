@@ -273,6 +273,26 @@ void PathFinder::applySightStamp(int32_t x, int32_t y, int32_t n, int32_t player
     }
 }
 
+void PathFinder::applyStandingSightStamp(int32_t x, int32_t y, int32_t n, int32_t player) {
+    // Places off the map by a stamp's reach at most, as the plain stamp
+    // takes them; what it refuses is laid (as nothing) and not kept.
+    if (x <= -SIGHT_STAMP_HALF || x >= MAP_SIZE + SIGHT_STAMP_HALF || y <= -SIGHT_STAMP_HALF ||
+        y >= MAP_SIZE + SIGHT_STAMP_HALF) {
+        applySightStamp(x, y, n, player);
+        return;
+    }
+    const uint64_t raises = gMapGrid.fogRaises;
+    const uint32_t place = static_cast<uint32_t>(x + SIGHT_STAMP_HALF) * 73856093u ^
+                           static_cast<uint32_t>(y + SIGHT_STAMP_HALF) * 19349663u;
+    LaidStamp& laid = laidStamps[place % LAID_STAMP_ENTRIES];
+    if (skipLaidStandingStamps && laid.raises == raises && laid.x == x && laid.y == y && laid.n == n &&
+        laid.player == player)
+        return;
+    applySightStamp(x, y, n, player);
+    laid = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(n), static_cast<int16_t>(player),
+            raises};
+}
+
 void PathFinder::revealStructureSight(int32_t structure, int32_t n) {
     if (structure < 1 || structure >= STRUCTURE_SLOTS) return;
     const StructureRecord& s = gStructureManager.records[structure];

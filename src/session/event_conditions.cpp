@@ -55,8 +55,55 @@ PlayerRecord& mission() { return gGameSession.players[MISSION_PLAYER]; }
 
 bool isGoodsKind(int32_t kind) { return kind >= 0 && kind < GOODS_KIND_COUNT; }
 
+// The counts and searches the conditions share, each made once a walk: 50
+// events may ask the same stock or search ten times each. Conditions do
+// not change what they count, so a count holds until an action runs.
+enum CountQuery : int32_t {
+    COUNT_STOCK,
+    COUNT_RIPE_PLANTS,
+    COUNT_ANY_OF,
+    COUNT_FIRST_OF_TYPE,
+    COUNT_ARMED_SILOS,
+    COUNT_NO_LIVE_COLONIST,
+    COUNT_FIRST_CAST_DEPARTED,
+    COUNT_ROSTER_MOOD,
+    COUNT_CAST_MEMBER,
+    COUNT_CAST_TOGETHER,
+};
+
+struct RememberedCount {
+    int32_t query, a, b, value;
+};
+
+constexpr int32_t REMEMBERED_COUNTS = 128;
+RememberedCount gRemembered[REMEMBERED_COUNTS];
+int32_t gRememberedCount = 0;
+bool gRemembering = false;
+
+template <class Count>
+int32_t remembered(int32_t query, int32_t a, int32_t b, Count count) {
+    if (!gRemembering) return count();
+    for (int32_t k = 0; k < gRememberedCount; ++k) {
+        const RememberedCount& r = gRemembered[k];
+        if (r.query == query && r.a == a && r.b == b) return r.value;
+    }
+    const int32_t value = count();
+    if (gRememberedCount < REMEMBERED_COUNTS) gRemembered[gRememberedCount++] = {query, a, b, value};
+    return value;
+}
+
+int32_t warehouseStock(int32_t owner, int32_t kind) {
+    return remembered(COUNT_STOCK, owner, kind, [&] { return gStructureManager.countWarehouseStock(owner, kind); });
+}
+
+int32_t firstOfType(int32_t owner, int32_t type) {
+    return remembered(COUNT_FIRST_OF_TYPE, owner, type, [&] { return gStructureManager.findFirstOfType(owner, type); });
+}
+
 bool hasAnyOf(int32_t player, int32_t typeA, int32_t typeB) {
-    return gStructureManager.findFirstOfEitherType(player, typeA, typeB) != 0;
+    return remembered(COUNT_ANY_OF, player, typeA * 65536 + typeB, [&] {
+               return gStructureManager.findFirstOfEitherType(player, typeA, typeB);
+           }) != 0;
 }
 
 bool isLivePeep(const PeepRecord& p) { return (p.state == PEEP_NEW || p.state == PEEP_LIVE) && p.dead == 0; }
@@ -91,19 +138,31 @@ Outcome atLeast(int32_t value, int32_t target, int32_t icon, int32_t priority, b
 // A yes-or-no condition that shows as 1 of 1 when met.
 Outcome flag(bool met, int32_t icon, int32_t priority) { return Outcome{met, bar(icon, met ? 1 : 0, 1, priority, false)}; }
 
-Outcome castTogether(const EventCondition& c) {
+int32_t castMember(int32_t cast) {
+    return remembered(COUNT_CAST_MEMBER, cast, 0, [&] { return gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, cast); });
+}
+
+bool castAllTogether(uint32_t castMask) {
     int32_t flagged[CONDITION_CAST_FLAGS];
     int32_t n = 0;
-    bool all = true;
     for (int32_t cast = 1; cast <= CONDITION_CAST_FLAGS; ++cast) {
-        if (c.castFlag(cast) == 0) continue;
-        const int32_t peep = gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, cast);
-        if (peep == 0) all = false;
-        else flagged[n++] = peep;
+        if ((castMask >> (cast - 1) & 1u) == 0) continue;
+        const int32_t peep = castMember(cast);
+        if (peep == 0) return false;
+        flagged[n++] = peep;
     }
-    for (int32_t a = 0; a < n && all; ++a)
-        for (int32_t b = 0; b < n && all; ++b)
-            if (a != b && gPeepManager.peepInSlot(flagged[a])->getRelationshipScore(flagged[b]) < 0) all = false;
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = 0; b < n; ++b)
+            if (a != b && gPeepManager.peepInSlot(flagged[a])->getRelationshipScore(flagged[b]) < 0) return false;
+    return true;
+}
+
+Outcome castTogether(const EventCondition& c) {
+    uint32_t castMask = 0;
+    for (int32_t cast = 1; cast <= CONDITION_CAST_FLAGS; ++cast)
+        if (c.castFlag(cast) != 0) castMask |= 1u << (cast - 1);
+    const bool all = remembered(COUNT_CAST_TOGETHER, static_cast<int32_t>(castMask), 0,
+                                [&] { return castAllTogether(castMask) ? 1 : 0; }) != 0;
     if (all) mission().missionCharactersFlag = 1;
     return Outcome{all, bar(16, all ? 1 : 0, 1, 100, true)};
 }
@@ -117,34 +176,36 @@ Outcome trainedColonists(const EventCondition& c) {
 
 Outcome castPair(const EventCondition& c) {
     if (c.first < 0 || c.first >= CAST_SETTINGS || c.second < 0 || c.second >= CAST_SETTINGS) return {};
-    const PeepRecord* a = gPeepManager.peepInSlot(gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, c.first));
-    const bool second = gPeepManager.findRosterPeepByCastId(MISSION_PLAYER, c.second) != 0;
+    const PeepRecord* a = gPeepManager.peepInSlot(castMember(c.first));
+    const bool second = castMember(c.second) != 0;
     const bool met = a != nullptr && second && a->affectionCastId == c.second;
     return Outcome{met, bar(15, met ? 1 : 0, 1, 105, true)};
 }
 
 Outcome transporterFull() {
-    const StructureRecord* t = gStructureManager.structureAt(gStructureManager.findFirstOfType(MISSION_PLAYER, TYPE_TRANSPORTER));
+    const StructureRecord* t = gStructureManager.structureAt(firstOfType(MISSION_PLAYER, TYPE_TRANSPORTER));
     const bool exists = t != nullptr && isLiveState(t->state);
     const int32_t free = exists ? t->getFreeCapacity() : 0;
     return Outcome{exists && free == 0, bar(32, exists ? TRANSPORTER_BAR_FULL - free : 0, TRANSPORTER_BAR_FULL, 400, false)};
 }
 
 Outcome codeConsole() {
-    const StructureRecord* s = gStructureManager.structureAt(gStructureManager.findFirstOfType(MISSION_PLAYER, TYPE_CODE_CONSOLE));
+    const StructureRecord* s = gStructureManager.structureAt(firstOfType(MISSION_PLAYER, TYPE_CODE_CONSOLE));
     if (s == nullptr || !isLiveState(s->state)) return {};
     return atLeast(s->decodeProgress, CODE_CONSOLE_DONE, 37, 700, false);
 }
 
 Outcome stockBelow(const EventCondition& c) {
     if (!isGoodsKind(c.first)) return {};
-    int64_t stock = gStructureManager.countWarehouseStock(MISSION_PLAYER, c.first);
-    if (c.first == GOODS_PLANTS) {
+    int64_t stock = warehouseStock(MISSION_PLAYER, c.first);
+    if (c.first == GOODS_PLANTS) stock += remembered(COUNT_RIPE_PLANTS, 0, 0, [] {
+        int32_t units = 0;
         for (int32_t s = 1; s < VEG_RECORD_SLOTS; ++s) {
             const VegRecord& r = gVegetationManager.records[s];
-            if (r.state != OBJECT_FREE && r.growthStage == RIPE) stock += 2;
+            if (r.state != OBJECT_FREE && r.growthStage == RIPE) units += 2;
         }
-    }
+        return units;
+    });
     return Outcome{stock < c.second, {}};
 }
 
@@ -185,7 +246,7 @@ Outcome test(const EventCondition& c) {
     case CONDITION_STOCK_3:
     case CONDITION_STOCK_4:
         if (!isGoodsKind(c.first)) return {};
-        return atLeast(gStructureManager.countWarehouseStock(MISSION_PLAYER, c.first), c.second, goodsIcon(c.first),
+        return atLeast(warehouseStock(MISSION_PLAYER, c.first), c.second, goodsIcon(c.first),
                        50, false);
     case CONDITION_RIVAL_STOCK_1:
     case CONDITION_RIVAL_STOCK_2:
@@ -194,14 +255,14 @@ Outcome test(const EventCondition& c) {
         if (!isGoodsKind(c.first)) return {};
         bool any = false;
         for (int32_t r = FIRST_RIVAL; r <= LAST_RIVAL && !any; ++r)
-            any = gStructureManager.countWarehouseStock(r, c.first) >= c.second;
+            any = warehouseStock(r, c.first) >= c.second;
         return Outcome{any, {}};
     }
     case CONDITION_NO_BRIDGE: return Outcome{!hasAnyOf(MISSION_PLAYER, TYPE_BRIDGE, TYPE_BRIDGE_SITE), {}};
     case CONDITION_NO_COLONISTS: {
         const bool noArrivals =
             tail.arrivalListA[MISSION_PLAYER][0] == 0 && tail.arrivalListB[MISSION_PLAYER][0] == 0;
-        return Outcome{noArrivals && noLiveColonist(), {}};
+        return Outcome{noArrivals && remembered(COUNT_NO_LIVE_COLONIST, 0, 0, [] { return noLiveColonist() ? 1 : 0; }) != 0, {}};
     }
     case CONDITION_MISSION_FLAGS: return Outcome{flagsRaised(gMissionManager.missionFlags, c.first), {}};
     case CONDITION_STRUCTURE_STATISTIC: return atLeast(p.structureStatistic, c.first, 1, 30, true);
@@ -224,7 +285,7 @@ Outcome test(const EventCondition& c) {
         return atLeast(tail.goodsTraded[MISSION_PLAYER][c.first], c.second, goodsIcon(c.first), 50, false);
     case CONDITION_CREDITS: return atLeast(p.credits, c.first, 12, 200, true);
     case CONDITION_TRAINED_COLONISTS: return trainedColonists(c);
-    case CONDITION_ROSTER_MOOD: return atLeast(averageRosterMood(MISSION_PLAYER), c.third(), 30, 90, true);
+    case CONDITION_ROSTER_MOOD: return atLeast(remembered(COUNT_ROSTER_MOOD, MISSION_PLAYER, 0, [] { return averageRosterMood(MISSION_PLAYER); }), c.third(), 30, 90, true);
     case CONDITION_DAMAGE_EVENTS: return Outcome{p.damageEvents >= c.first, {}};
     case CONDITION_STOCK_BELOW: return stockBelow(c);
     case CONDITION_TOURISTS: return atLeast(p.structureScores[SCORE_TOURISTS], c.first, 10, 250, true);
@@ -236,15 +297,15 @@ Outcome test(const EventCondition& c) {
     case CONDITION_NO_HOST: return flag(gFlyPool.noHostAlive() != 0, 26, 450);
     case CONDITION_PLAYER3_NO_BRIDGE:
         return flag(!hasAnyOf(NEIGHBOUR_PLAYER, TYPE_BRIDGE, TYPE_BRIDGE_SITE), 36, 800);
-    case CONDITION_NO_HIVE: return flag(gStructureManager.findFirstOfType(HIVE_PLAYER, TYPE_HIVE) == 0, 27, 800);
+    case CONDITION_NO_HIVE: return flag(firstOfType(HIVE_PLAYER, TYPE_HIVE) == 0, 27, 800);
     case CONDITION_NO_PROTORAPTORS: return flag(gPeepManager.canProtoraptorAppear() != 0, 33, 300);
     case CONDITION_NO_OROXEN: return flag(gPeepManager.canOroxAppear() != 0, 29, 310);
     case CONDITION_ARMED_SILOS:
-        return atLeast(gStructureManager.countArmedMissileSilos(MISSION_PLAYER), c.first, 10, 270, false);
+        return atLeast(remembered(COUNT_ARMED_SILOS, MISSION_PLAYER, 0, [] { return gStructureManager.countArmedMissileSilos(MISSION_PLAYER); }), c.first, 10, 270, false);
     case CONDITION_OROX_BASE_HURT: return flag(gStructureManager.isOroxBaseHurtOrGone() != 0, 10, 320);
     case CONDITION_POWER_RESERVE: return atLeast(p.powerReserve / 100, c.first, 22, 150, true);
     case CONDITION_STRUCTURE_PROGRESS: return codeConsole();
-    case CONDITION_FIRST_CAST_DEPARTED: return Outcome{firstCastDeparted(), {}};
+    case CONDITION_FIRST_CAST_DEPARTED: return Outcome{remembered(COUNT_FIRST_CAST_DEPARTED, 0, 0, [] { return firstCastDeparted() ? 1 : 0; }) != 0, {}};
     case CONDITION_COLONIST_WORD: return flag(tail.colonistBehaviourWords[MISSION_PLAYER] > 0, 14, 600);
     default: return {};
     }
@@ -264,6 +325,11 @@ int32_t averageRosterMood(int32_t player) {
         ++n;
     }
     return n == 0 ? 0 : static_cast<int32_t>(sum / n / 100);
+}
+
+void rememberConditionCounts(bool on) {
+    gRemembering = on;
+    gRememberedCount = 0;
 }
 
 bool testEventCondition(int32_t event, int32_t j, bool feedBar) {

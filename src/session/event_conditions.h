@@ -8,5 +8,11 @@
 // condition met.
 bool testEventCondition(int32_t event, int32_t j, bool feedBar);
 
+// While on, the counts and searches the conditions make (warehouse stock,
+// structure searches, the roster's mood) are made once and remembered;
+// each call forgets what was remembered. The evaluator turns it on for its
+// walk and calls it again after every action, which may change them.
+void rememberConditionCounts(bool on);
+
 // The loss reason a satisfied condition of a loss event gives, -1 none.
 int32_t conditionLossReason(int32_t type);

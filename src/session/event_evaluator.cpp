@@ -326,6 +326,7 @@ void MissionManager::evaluateEvents(int32_t mode) {
     lossReason = LOSS_OTHER;
     for (int32_t p = FIRST_PLAYER; p <= LAST_PLAYER; ++p) gGameSession.players[p].missionCharactersFlag = 0;
 
+    rememberConditionCounts(true);
     for (int32_t i = 0; i < static_cast<int32_t>(eventCount) && i < MISSION_EVENTS; ++i) {
         MissionEvent& e = events[i];
         if (!isDue(e)) break;
@@ -342,11 +343,14 @@ void MissionManager::evaluateEvents(int32_t mode) {
         if (win) winSatisfiedCount = static_cast<uint16_t>(satisfied);
         if (satisfied != e.requiredCount) continue;
         e.fired = 1;
-        if (perform(e, mode)) {
+        const bool again = perform(e, mode);
+        rememberConditionCounts(true);
+        if (again) {
             --i;
             continue;
         }
         // A flag outside 1-30 names no flag word.
         if (e.missionFlag >= 1 && e.missionFlag <= MISSION_FLAG_LAST) missionFlags[e.missionFlag] = 1;
     }
+    rememberConditionCounts(false);
 }

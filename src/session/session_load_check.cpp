@@ -17,6 +17,10 @@
 namespace {
 
 constexpr uint16_t EMPTY_LIST_ENTRY = 65535;
+// Far above any reserve, demand or counter a settlement reaches (the
+// reserves' full scales are some hundred thousand), and far enough below
+// the 32-bit limit that the reserves' sums and products cannot overflow.
+constexpr int64_t MOST_RESERVE_WORD = 1 << 24;
 
 class Repairs {
 public:
@@ -153,6 +157,15 @@ void checkPlayer(Repairs& r, PlayerRecord& p, int32_t n) {
     keepWithin(r, p.periodicPick, 0, 12, 0, "periodic pick", n);
     keepWithin(r, p.ticksSincePeriodicPick, 0, 1199, 0, "periodic pick counter", n);
     keepWithin(r, p.hoursSincePayday, 0, 3, 0, "wage counter", n);
+    // The reserves and what draws on them never fall below 0 in a game.
+    keepCount(r, p.powerReserve, MOST_RESERVE_WORD, "power reserve", n);
+    keepCount(r, p.airReserve, MOST_RESERVE_WORD, "air reserve", n);
+    keepCount(r, p.airNominal, MOST_RESERVE_WORD, "air nominal level", n);
+    keepCount(r, p.powerHandedOut, MOST_RESERVE_WORD, "power handed out", n);
+    keepCount(r, p.lastPowerDemand, MOST_RESERVE_WORD, "power demand", n);
+    keepCount(r, p.powerDeficit, MOST_RESERVE_WORD, "power deficit", n);
+    keepCount(r, p.airConsumers, MOST_RESERVE_WORD, "air consumers", n);
+    keepCount(r, p.airEmptyCounter, MOST_RESERVE_WORD, "air empty counter", n);
 }
 
 void checkTail(Repairs& r, SessionTail& t) {

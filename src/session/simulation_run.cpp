@@ -151,7 +151,24 @@ void queueDueChores(const std::vector<ScriptedChore>& chores, size_t* next) {
     }
 }
 
+bool readChoreScript(const RunSettings& settings, std::vector<ScriptedChore>* chores) {
+    if (settings.chores.empty()) return true;
+    std::vector<uint8_t> text;
+    if (!platform::readHostFile(settings.chores, &text, CHORE_SCRIPT_LIMIT) || text.size() >= CHORE_SCRIPT_LIMIT) {
+        std::fprintf(stderr, "nembrel_sim: cannot read the chore script %s\n", settings.chores.c_str());
+        return false;
+    }
+    ChoreScriptError error;
+    if (!parseChoreScript(text.data(), text.size(), chores, &error)) {
+        std::fprintf(stderr, "nembrel_sim: %s:%d: %s\n", settings.chores.c_str(), static_cast<int>(error.line),
+                     error.why.c_str());
+        return false;
+    }
+    return true;
+}
+
 int runSimulation(const RunSettings& settings, std::FILE* report) {
+    if (!settings.gameOptions.empty()) return runNetworkSimulation(settings, report);
     if (settings.map.empty() == settings.load.empty()) {
         std::fprintf(stderr, "nembrel_sim: give one of --map NAME and --load FILE\n");
         return 2;
@@ -162,19 +179,7 @@ int runSimulation(const RunSettings& settings, std::FILE* report) {
     }
     platform::ScopedClock clock(tickClock());
     std::vector<ScriptedChore> chores;
-    if (!settings.chores.empty()) {
-        std::vector<uint8_t> text;
-        if (!platform::readHostFile(settings.chores, &text, CHORE_SCRIPT_LIMIT) || text.size() >= CHORE_SCRIPT_LIMIT) {
-            std::fprintf(stderr, "nembrel_sim: cannot read the chore script %s\n", settings.chores.c_str());
-            return 2;
-        }
-        ChoreScriptError error;
-        if (!parseChoreScript(text.data(), text.size(), &chores, &error)) {
-            std::fprintf(stderr, "nembrel_sim: %s:%d: %s\n", settings.chores.c_str(), static_cast<int>(error.line),
-                         error.why.c_str());
-            return 2;
-        }
-    }
+    if (!readChoreScript(settings, &chores)) return 2;
     std::string why;
     const bool opened = settings.map.empty() ? openSavedGame(settings.load, &why) : openMap(settings.map, &why);
     if (!opened) {

@@ -55,7 +55,27 @@ struct RunSettings {
     int32_t ticks = 0;     // --ticks N
     std::string chores;    // --chores FILE
     std::string save;      // --save FILE
+    // A network game: "+host PORT" or "+connect HOST[:PORT]" as the game
+    // takes them (the session listens on 127.0.0.1 only, port 0 a free
+    // one); the host writes the port it bound to portFile, a joining run
+    // without a port reads it from there.
+    std::string gameOptions;
+    std::string portFile;     // --port-file FILE
+    std::string playerName;   // --name NAME
+    uint32_t seed = 1;        // --seed N, the host's new game
+    int32_t limitSeconds = 120;  // --limit S: a network run gives up after this
+    bool traceChores = false;    // --trace-chores: a line per queued chore run
 };
+
+// The run's chore script (none without --chores); false, with the file
+// and line on standard error, when it cannot be read.
+bool readChoreScript(const RunSettings& settings, std::vector<ScriptedChore>* chores);
+
+// A network run: the session opened through the installed backend, the
+// host's game started on the map once the other run has joined, the ticks
+// run in real time as the regulator deals them out, the save at the last
+// tick, and the run ends once the other run has reached it too.
+int runNetworkSimulation(const RunSettings& settings, std::FILE* report);
 
 // The whole run as nembrel_sim makes it: open, read the chore script (a
 // bad line stops before the first tick), run with a report line at every

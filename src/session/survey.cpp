@@ -38,15 +38,25 @@ constexpr int32_t EMITTER_TALLY = 4;
 
 constexpr int32_t BLOCK = 64;
 
-// Whether a block of tiles holds a distance from low to low + span: the
-// least of d - low, taken the way the compiler does many tiles at a time.
-bool blockHasRing(const uint16_t* distances, uint16_t low, uint16_t span) {
+// The nearest and farthest distances of a block's reached tiles, the way
+// the compiler does many tiles at a time: a ring outside them has no tile
+// in the block. A tile the flood never reached (distance 0) wraps to the
+// top of the nearest and is left out of it.
+struct BlockSpan {
+    uint16_t nearestLessOne;
+    uint16_t farthest;
+};
+
+BlockSpan blockSpan(const uint16_t* distances) {
     uint16_t nearest = 0xFFFF;
+    uint16_t farthest = 0;
     for (int32_t i = 0; i < BLOCK; ++i) {
-        const auto off = static_cast<uint16_t>(distances[i] - low);
-        nearest = off < nearest ? off : nearest;
+        const uint16_t d = distances[i];
+        const auto lessOne = static_cast<uint16_t>(d - 1);
+        nearest = lessOne < nearest ? lessOne : nearest;
+        farthest = d > farthest ? d : farthest;
     }
-    return nearest <= span;
+    return {nearest, farthest};
 }
 
 bool isRunning(const PlayerRecord& p) {
@@ -89,14 +99,17 @@ void GameSession::stepSurveys() {
                             static_cast<uint16_t>(ring == 0 ? 0 : 1)};
     }
     if (running == 0) return;
-    // One pass for all of them, a block at a time: a block that holds none
-    // of a ring's tiles, nearly every block, is passed over for it.
+    // One pass for all of them, a block at a time: each block's distances
+    // are read once, and a block whose distances lie beside a ring, nearly
+    // every block, is passed over for it.
     const uint16_t* distances = gMapGrid.bridgeDistance;
     for (int32_t base = 0; base < MAP_TILE_COUNT; base += BLOCK) {
         const int32_t end = base + BLOCK < MAP_TILE_COUNT ? base + BLOCK : MAP_TILE_COUNT;
+        const BlockSpan span = end - base == BLOCK ? blockSpan(distances + base) : BlockSpan{0, 0xFFFF};
         for (int32_t k = 0; k < running; ++k) {
             Ring& r = rings[k];
-            if (end - base == BLOCK && !blockHasRing(distances + base, r.low, r.span)) continue;
+            // Ring distances start at 1, so low + span - 1 never wraps.
+            if (r.low > span.farthest || r.low + r.span - 1 < span.nearestLessOne) continue;
             for (int32_t slot = base; slot < end; ++slot)
                 if (static_cast<uint16_t>(distances[slot] - r.low) <= r.span) tallyTile(r, slot);
         }

@@ -152,16 +152,15 @@ void StructureManager::repairAnimObjectChains() {
     // walk stops at a link out of the slots, a free record, a record of
     // another tile or one already seen, and the chain ends before it.
     std::bitset<ANIM_OBJECT_SLOTS> seen;
-    for (int32_t cell = 0; cell < MAP_TILE_COUNT; ++cell) {
+    forEachNonZeroEntry([&](int32_t cell) {
         uint16_t& head = gMapGrid.animObjectHead[cell];
-        if (head == 0) continue;
         auto belongs = [&](int32_t s) {
             return s > 0 && s < ANIM_OBJECT_SLOTS && !seen[static_cast<size_t>(s)] &&
                    animObjects[s].state != OBJECT_FREE && animObjects[s].cell == cell;
         };
         if (!belongs(head)) {
             head = 0;
-            continue;
+            return;
         }
         int32_t s = head;
         seen[static_cast<size_t>(s)] = true;
@@ -174,7 +173,7 @@ void StructureManager::repairAnimObjectChains() {
             seen[static_cast<size_t>(next)] = true;
             s = next;
         }
-    }
+    }, gMapGrid.animObjectHead);
     // Records no chain reaches keep no link.
     for (int32_t slot = 1; slot < ANIM_OBJECT_SLOTS; ++slot)
         if (!seen[static_cast<size_t>(slot)]) animObjects[slot].nextInTile = 0;

@@ -1,8 +1,10 @@
 // After a saved game or map is read: every record checked before anything
 // runs, the records of older versions repaired, sprites and definitions
 // bound again.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "gfx/anim_object_def.h"
 #include "gfx/animated_sprite.h"
@@ -207,12 +209,13 @@ int32_t StructureManager::checkLoadedRecords() {
     int32_t freed = 0;
     for (int32_t slot = 0; slot < STRUCTURE_SLOTS; ++slot) {
         StructureRecord& r = records[slot];
-        if (r.state == STRUCTURE_FREE || slot == 0) {
-            // Free records (and the unused slot 0) carry nothing, not even
-            // a serial a stale reference could match.
+        if (slot == 0) {
+            // The unused slot carries nothing, not even a serial a stale
+            // reference could match; the read left every free record so.
             r = StructureRecord{};
             continue;
         }
+        if (r.state == STRUCTURE_FREE) continue;
         r.definition = nullptr;
         const char* why = checkRecord(r, slot);
         if (why == nullptr) {
@@ -277,14 +280,25 @@ void StructureManager::rebindAfterLoad(int32_t version) {
         r.sprite2.setProperty(PROP_REBIND, static_cast<int32_t>(def->animation2));
         r.sprite3.setProperty(PROP_REBIND, static_cast<int32_t>(def->animation3));
         r.definition = def;
-        gMapGrid.clearStructureEntrance(slot, 1);
     }
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
         if (records[slot].state != STRUCTURE_FREE) repairOldVersion(slot, version);
     }
+    // The entrance marks are not laid again here: a mark clears its square
+    // of the footprint first, so marking overlapping structures in slot
+    // order would undo what their placements, in their own order, left.
+}
+
+void StructureManager::markEntrancesInCreationOrder() {
+    std::vector<int32_t> order;
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        if (records[slot].state != STRUCTURE_FREE) gMapGrid.markStructureEntrance(slot);
+        if (records[slot].state == STRUCTURE_FREE) continue;
+        gMapGrid.clearStructureEntrance(slot, 1);
+        order.push_back(slot);
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return records[a].serial < records[b].serial; });
+    for (int32_t slot : order) gMapGrid.markStructureEntrance(slot);
 }
 
 void StructureManager::repairOldVersion(int32_t slot, int32_t version) {

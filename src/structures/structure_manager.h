@@ -77,10 +77,15 @@ public:
     int32_t currentAnimObject = 0;
     AnimObject animObjects[ANIM_OBJECT_SLOTS] = {};
     // The extractor whose annex is created next, as placement creates a
-    // group main structure first (0 none).
+    // group main structure first (0 none). It lives only while the map
+    // grid's placement lays that one group (MapGrid::placeStructure clears
+    // it as the placement starts and ends), so it is never saved.
     int32_t lastExtractor = 0;
-    // Set by a load: the next sight pass takes every live structure's sight
-    // out and applies it again, leaving the loaded records as they were saved.
+    // Set by a load whose file did not carry some players' fog maps: bit
+    // (1 << p) for player p. The next sight pass takes the sight of those
+    // players' live structures out and applies it again (player 0's see into
+    // every map, so any bit asks them), leaving the loaded records as they
+    // were saved. A file that carries the fog keeps it as it was saved.
     uint32_t sightReapplyPending = 0;
 
     // ---- References --------------------------------------------------------------
@@ -126,9 +131,14 @@ public:
     // 1 + the highest bay number of the owner's other active medical bays.
     uint16_t nextBayNumber(int32_t slot);
     // After the blocks are read: the records of old versions zeroed,
-    // sprites and definitions bound again, the version repairs and the
-    // entrance marks.
+    // sprites and definitions bound again and the version repairs. The
+    // entrance marks are the map's, saved with its tile flags, and are left
+    // as the file brought them.
     void rebindAfterLoad(int32_t version);
+    // The entrance marks laid again over every live structure, in the order
+    // the structures were created (by serial, then slot), as their
+    // placements laid them: for a file that did not carry the tile flags.
+    void markEntrancesInCreationOrder();
     // Right after the saved records are read, before anything runs: a
     // record that cannot stand (a state, type, owner, tile or slot word out
     // of its range, a craft queue that cannot be walked) is freed with its

@@ -165,8 +165,10 @@ void StructureManager::tick() {
 
     const bool sightRuns = gGameMode.state != MAP_EDITOR_STATE || gMapEditor.timedPreviewFlag != 0;
     if (sightRuns) {
-        // After a load every live structure sees again, as if each had asked.
-        const bool reapplyAll = sightReapplyPending != 0;
+        // After a load that did not bring some players' fog, their live
+        // structures see again, as if each had asked; player 0's see into
+        // every map.
+        const uint32_t reapplyFor = sightReapplyPending;
         sightReapplyPending = 0;
         for (int32_t slot = 1; slot < slotBound; ++slot) {
             StructureRecord& r = records[slot];
@@ -174,7 +176,8 @@ void StructureManager::tick() {
             r.lastTickAmount = r.tickAccumulator;
             r.tickAccumulator = 0;
             if (turnedActive[static_cast<size_t>(slot)]) continue;
-            if (reapplyAll && isLiveState(r.state)) r.sightRefresh = -1;
+            const bool ownerAsked = r.owner >= 1 && r.owner <= 4 ? (reapplyFor & (1u << r.owner)) != 0 : reapplyFor != 0;
+            if (ownerAsked && isLiveState(r.state)) r.sightRefresh = -1;
             if (r.sightRefresh < 0) {
                 r.sightRefresh = 1;
                 if (r.def()->sightMode == 0)

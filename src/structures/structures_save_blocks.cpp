@@ -7,6 +7,8 @@
 #include "app/save_data_file.h"
 #include "platform/bytes.h"
 #include "structures/structure_manager.h"
+#include "world/map_grid.h"
+#include "world/world_save_blocks.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ void afterLoad() {
     gAnimObjectsArrived = 0;
     readStructureBlocks(records ? gRecordImage : nullptr, objects ? gAnimObjectImage : nullptr,
                         gSaveDataFile.loadedVersion);
+    // What the structures laid on the map comes back with the map's own
+    // blocks; only what the file did not carry is laid again.
+    StructureManager& m = gStructureManager;
+    if (!gSaveDataFile.carriedBlock(TILE_FLAGS_2_BLOCK)) m.markEntrancesInCreationOrder();
+    m.sightReapplyPending = playersWithoutSavedFog();
 }
 
 }  // namespace
@@ -101,9 +108,20 @@ void readStructureBlocks(const uint8_t* recordImage, const uint8_t* objectImage,
         std::fprintf(stderr, "nembrel: the saved structures lost %d records and %d parts\n", static_cast<int>(freed),
                      static_cast<int>(freedObjects));
     }
+    // The map's index, loaded before the records, follows the records kept.
+    if (const int32_t stray = gMapGrid.clearStrayStructureIndexes()) {
+        std::fprintf(stderr, "nembrel: the saved structure index named no structure of its tile on %d tiles: cleared\n",
+                     static_cast<int>(stray));
+    }
     m.rebindAfterLoad(static_cast<int32_t>(version));
     m.rebindAnimObjectDefs();
-    m.sightReapplyPending = 1;
+}
+
+uint32_t playersWithoutSavedFog() {
+    uint32_t players = 0;
+    if (!gSaveDataFile.carriedBlock(FOG_PLAYER_1_BLOCK)) players |= 1u << 1;
+    if (!gSaveDataFile.carriedBlock(FOG_OTHER_PLAYERS_BLOCK)) players |= (1u << 2) | (1u << 3) | (1u << 4);
+    return players;
 }
 
 void addStructuresSaveBlocks(SaveBlockList& list) {

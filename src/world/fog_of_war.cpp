@@ -50,6 +50,7 @@ void MapGrid::lowerFog(int32_t player, int32_t slot, uint8_t value) {
 
 void MapGrid::setFog(int32_t player, int32_t slot, uint8_t value) {
     if (!isSlot(slot)) return;
+    noteFogRaised();
     if (player == 0) {
         for (uint8_t* map : fog) map[slot] = value;
         return;
@@ -71,4 +72,7 @@ void MapGrid::refogSquare(int32_t player, int32_t x0, int32_t y0, int32_t x1, in
     gGameSession.fogChanged = 1;
 }
 
-void MapGrid::fillFog(uint8_t value) { std::memset(fog, value, sizeof fog); }
+void MapGrid::fillFog(uint8_t value) {
+    std::memset(fog, value, sizeof fog);
+    noteFogRaised();
+}

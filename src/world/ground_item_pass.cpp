@@ -174,7 +174,8 @@ void VegetationManager::updateWreck(GroundItem& item) {
     const int32_t dx = item.tileX + 7;
     const int32_t dy = item.tileY + 7;
     item.drawCell = isDiamondTile(dx, dy) ? static_cast<uint16_t>(MapView::tileToSlot(dx, dy) & 0xFFFF) : 0;
-    if (gGameSession.fogOfWar != 0) gPathFinder.applySightStamp(item.tileX + 4, item.tileY + 4, WRECK_SIGHT_STAMP, 0);
+    if (gGameSession.fogOfWar != 0)
+        gPathFinder.applyStandingSightStamp(item.tileX + 4, item.tileY + 4, WRECK_SIGHT_STAMP, 0);
     if (item.timer > 0) --item.timer;
     if (item.timer != 0) return;
     const int32_t drawn = gRandomTable.next() % 70;

@@ -166,6 +166,7 @@ void MapGrid::setFogAround(int32_t player, int32_t x, int32_t y, int32_t radius,
     if (player < 0 || player > FOG_PLAYERS) return;
     const int32_t first = player == 0 ? 1 : player;
     const int32_t last = player == 0 ? FOG_PLAYERS : player;
+    noteFogRaised();
     for (int32_t p = first; p <= last; ++p) {
         uint8_t* map = fogOf(p);
         if (mode == FOG_REVEAL_ALL || mode == FOG_HIDE_ALL) {

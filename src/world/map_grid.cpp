@@ -151,6 +151,10 @@ void MapGrid::requestRebuild() {
 
 void MapGrid::reset() {
     // Rebuilt in place: the grid is too large for a temporary on the stack.
+    // The raise count only goes up, or a stamp laid before the reset would
+    // seem to hold on the fresh fog.
+    const uint64_t raises = fogRaises;
     std::destroy_at(this);
     std::construct_at(this);
+    fogRaises = raises + 1;
 }

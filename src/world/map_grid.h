@@ -5,6 +5,7 @@
 // the grid's small shared states (rotation, playable size, the square
 // iteration and the neighbourhood cursor).
 #include <cstdint>
+#include <utility>
 
 #include "world/map_rotation.h"
 #include "world/structure_grid_tables.h"
@@ -151,6 +152,12 @@ public:
     // The fog of war of players 1-4 (fogOf); block 3031 carries player 1's
     // map, block 3200 the other three in order.
     uint8_t fog[FOG_PLAYERS][MAP_TILE_COUNT];
+    // Counts the writes that may raise a fog value (setFog, a refog, a fill,
+    // a fog brush, a reset, a load); lowering writes leave it. A sight stamp
+    // laid since the last count still holds everywhere it reached, so laying
+    // it again changes nothing (PathFinder::applyStandingSightStamp). Not
+    // saved: a load counts as a raise.
+    uint64_t fogRaises = 1;
     uint8_t light[MAP_TILE_COUNT] = {};          // 255 unlit, lower is brighter
     uint8_t surroundOwner[MAP_TILE_COUNT] = {};  // player 0-4
     uint8_t buildArea[MAP_TILE_COUNT] = {};      // scratch of the structure-move tool
@@ -262,6 +269,11 @@ public:
     // rotation or playable size outside their lists and a block code that
     // cannot be drawn are repaired. Returns the number of entries changed.
     int32_t repairAfterLoad();
+    // Once the structures are loaded and checked: an index (plain or of the
+    // network) that names no live structure, or one whose footprint does not
+    // hold the tile, is cleared, as a removal would have left it; a tile of
+    // a floor keeps the floor. Returns the number of entries cleared.
+    int32_t clearStrayStructureIndexes();
     // Clears the marks the view and the interface leave in TileFlag2.
     void clearViewMarks();
 
@@ -325,6 +337,9 @@ public:
     // (also when no tile changed).
     void refogSquare(int32_t player, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void fillFog(uint8_t value);
+    // What a writer of the fog arrays themselves calls when it may have
+    // raised a value.
+    void noteFogRaised() { ++fogRaises; }
 
     // ---- Tile effects and periodic upkeep (tile_effects.cpp) -------------------
     // Damage landing on the structure of a tile, for the attacking player: 1
@@ -514,6 +529,32 @@ private:
 };
 
 extern MapGrid gMapGrid;
+
+// The OR of the entries at + K. The caller's loop keeps them inside the
+// array, so the sanitizers' checks of every step (which a fuzzing build
+// would trace as comparisons) are left out of this one.
+template <class T, int32_t... K>
+__attribute__((no_sanitize("undefined"))) inline uint32_t orOfEntries(const T* entries, int32_t at,
+                                                                       std::integer_sequence<int32_t, K...>) {
+    return (static_cast<uint32_t>(entries[at + K]) | ...);
+}
+
+// Calls visit(slot), in slot order, for every slot at which one of the
+// per-tile arrays holds an entry other than 0. The load checks walk the
+// whole map for the few entries a map holds: 16 tiles are tested at a time.
+template <class T, class... Rest, class Visit>
+void forEachNonZeroEntry(Visit visit, const T (&first)[MAP_TILE_COUNT], const Rest (&... rest)[MAP_TILE_COUNT]) {
+    constexpr int32_t STEP = 16;
+    int32_t slot = 0;
+    for (; slot + STEP <= MAP_TILE_COUNT; slot += STEP) {
+        constexpr auto block = std::make_integer_sequence<int32_t, STEP>{};
+        if ((orOfEntries(+first, slot, block) | ... | orOfEntries(+rest, slot, block)) == 0) continue;
+        for (int32_t k = slot; k < slot + STEP; ++k)
+            if ((static_cast<uint32_t>(first[k]) | ... | rest[k]) != 0) visit(k);
+    }
+    for (; slot < MAP_TILE_COUNT; ++slot)
+        if ((static_cast<uint32_t>(first[slot]) | ... | rest[slot]) != 0) visit(slot);
+}
 
 // A cell outside: off the grid, no structure on it, or no structure floor.
 inline bool isOutdoorCell(int32_t cell) {

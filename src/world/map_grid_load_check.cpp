@@ -2,7 +2,10 @@
 // map is started: every entry that names a record, a player, a table row or
 // a block shape is repaired when it lies outside its range, so that nothing
 // later reads outside a table whatever the file says.
+#include <initializer_list>
+
 #include "world/map_grid.h"
+#include "world/structure_grid_helpers.h"
 
 namespace {
 
@@ -23,13 +26,27 @@ constexpr int32_t BLOCK_SIZE_LAST = 8;
 template <class T>
 int32_t clearAbove(T (&entries)[MAP_TILE_COUNT], int32_t last) {
     int32_t cleared = 0;
-    for (T& e : entries) {
-        if (static_cast<int32_t>(e) > last) {
-            e = 0;
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            if (static_cast<int32_t>(entries[slot]) <= last) return;
+            entries[slot] = 0;
             ++cleared;
-        }
-    }
+        },
+        entries);
     return cleared;
+}
+
+// Whether the tile lies in the footprint square of the live structure the
+// index names.
+bool coversTile(int32_t index, int32_t slot) {
+    const StructureRecord* r = structure_grid::structureOf(index);
+    const StructureTypeDef* d = structure_grid::defOfStructure(index);
+    if (d == nullptr) return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    MapView::slotToTile(slot, &x, &y);
+    const int32_t size = structure_grid::footprintOf(*d);
+    return x >= r->tileX && x < r->tileX + size && y >= r->tileY && y < r->tileY + size;
 }
 
 bool isValidVegIndex(uint16_t v) {
@@ -56,12 +73,13 @@ int32_t MapGrid::repairAfterLoad() {
         playableSize = MAP_SIZE;
         ++repaired;
     }
-    for (uint16_t& v : vegIndex) {
-        if (!isValidVegIndex(v)) {
-            v = 0;
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            if (isValidVegIndex(vegIndex[slot])) return;
+            vegIndex[slot] = 0;
             ++repaired;
-        }
-    }
+        },
+        vegIndex);
     repaired += clearAbove(structureIndex, STRUCTURE_INDEX_LAST);
     repaired += clearAbove(networkStructureIndex, STRUCTURE_INDEX_LAST);
     repaired += clearAbove(animObjectHead, ANIM_OBJECT_LAST);
@@ -71,16 +89,33 @@ int32_t MapGrid::repairAfterLoad() {
     repaired += clearAbove(surroundOwner, PLAYER_LAST);
     repaired += clearAbove(areaMark, AREA_MARK_LAST);
     repaired += clearAbove(edgeShape, EDGE_SHAPE_LAST);
-    for (int32_t slot = 0; slot < MAP_TILE_COUNT; ++slot) {
-        uint16_t& code = terrainCode[slot];
-        if ((tileFlags[slot] & TILE_BLOCKING) != 0 && code != 0 && !isDrawableBlockCode(code)) {
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            uint16_t& code = terrainCode[slot];
+            if ((tileFlags[slot] & TILE_BLOCKING) == 0 || isDrawableBlockCode(code)) return;
             code = 0;
             ++repaired;
-        }
-    }
+        },
+        terrainCode);
     // The view's marks mean nothing in a file; not counted as repairs.
     clearViewMarks();
     return repaired;
+}
+
+int32_t MapGrid::clearStrayStructureIndexes() {
+    int32_t cleared = 0;
+    forEachNonZeroEntry(
+        [&](int32_t slot) {
+            for (uint16_t* index : {&structureIndex[slot], &networkStructureIndex[slot]}) {
+                if (*index == 0 || coversTile(*index, slot)) continue;
+                *index = 0;
+                ++cleared;
+            }
+            // The floor under a structure keeps the tile, as a removal leaves it.
+            if (structureIndex[slot] == 0) structureIndex[slot] = networkStructureIndex[slot];
+        },
+        structureIndex, networkStructureIndex);
+    return cleared;
 }
 
 void MapGrid::clearViewMarks() {

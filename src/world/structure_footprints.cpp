@@ -93,6 +93,18 @@ void retireOwnedOfType(int32_t player, int32_t type, const StructureRecord* plac
     }
 }
 
+// An annex laid with an extractor's group takes over the robot of that
+// group's extractor (StructureManager::lastExtractor). The word belongs to
+// this one placement: cleared as it starts and again as it ends, so that a
+// later annex, laid alone or in a game loaded since, finds no extractor and
+// takes over nobody's robot.
+struct ExtractorOfThisPlacement {
+    ExtractorOfThisPlacement() { gStructureManager.lastExtractor = 0; }
+    ~ExtractorOfThisPlacement() { gStructureManager.lastExtractor = 0; }
+    ExtractorOfThisPlacement(const ExtractorOfThisPlacement&) = delete;
+    ExtractorOfThisPlacement& operator=(const ExtractorOfThisPlacement&) = delete;
+};
+
 }  // namespace
 
 // Steps 4 to 8 of a placement: the footprint's tiles, the rebuild marks,
@@ -129,6 +141,7 @@ static void layFootprint(MapGrid& g, int32_t slot, const StructureTypeDef& d, in
 
 int32_t MapGrid::placeStructure(int32_t player, int32_t x, int32_t y, int32_t type, int32_t size, int32_t a,
                                 int32_t b, int32_t skipParts, int32_t appearanceAction, int32_t appearanceFrame) {
+    const ExtractorOfThisPlacement extractorScope;
     const StructureAppearance look{appearanceAction, appearanceFrame};
     const StructureTypeDef* d = structureTypeDef(type);
     if (d == nullptr || size < 0 || size > SQUARE_MAX_SIZE) {

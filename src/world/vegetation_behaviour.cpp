@@ -159,7 +159,7 @@ void VegetationManager::runKindUpdate(VegRecord& r) {
         break;
     case VEG_PHOTOCYN:
         if (marked) break;
-        if (gGameSession.fogOfWar != 0) gPathFinder.applySightStamp(r.tileX, r.tileY, PHOTOCYN_SIGHT_STAMP, 0);
+        if (gGameSession.fogOfWar != 0) gPathFinder.applyStandingSightStamp(r.tileX, r.tileY, PHOTOCYN_SIGHT_STAMP, 0);
         if (gMapGrid.structureIndex[r.cell] != 0) r.state = OBJECT_DYING;
         break;
     case VEG_PYROCYN:
@@ -599,7 +599,7 @@ void VegetationManager::updateStripperPod(int32_t index, VegRecord& r) {
 }
 
 void VegetationManager::updateLupulus(int32_t index, VegRecord& r, const VegKindDef& def) {
-    if (gGameSession.fogOfWar != 0) gPathFinder.applySightStamp(r.tileX, r.tileY, LUPULUS_SIGHT_STAMP, 0);
+    if (gGameSession.fogOfWar != 0) gPathFinder.applyStandingSightStamp(r.tileX, r.tileY, LUPULUS_SIGHT_STAMP, 0);
     const bool seen = isSeen(r);
     if (seen) ++r.timer;
     const uint32_t mode = option(GAME_OPTION_LUPULUS_MODE);
@@ -625,22 +625,30 @@ void VegetationManager::updateLupulus(int32_t index, VegRecord& r, const VegKind
 
 void VegetationManager::updatePyrocyn(VegRecord& r) {
     // The scan and the blast keep to tiles on the map: a plant by the edge
-    // has part of its square off it.
+    // has part of its square off it. The diamond is convex: with its four
+    // corners on it the whole square is.
+    const bool squareOnMap = isDiamondTile(r.tileX - 2, r.tileY - 2) && isDiamondTile(r.tileX + 2, r.tileY - 2) &&
+                             isDiamondTile(r.tileX - 2, r.tileY + 2) && isDiamondTile(r.tileX + 2, r.tileY + 2);
+    const MapGrid& g = gMapGrid;
     bool triggered = false;
     for (int32_t dy = -2; dy <= 2 && !triggered; ++dy) {
         for (int32_t dx = -2; dx <= 2 && !triggered; ++dx) {
             const int32_t x = r.tileX + dx;
             const int32_t y = r.tileY + dy;
-            if (!isDiamondTile(x, y)) continue;
+            if (!squareOnMap && !isDiamondTile(x, y)) continue;
             const int32_t slot = MapView::tileToSlot(x, y);
-            const PeepRecord* peep = gPeepManager.peepInSlot(gMapGrid.peepCellHead[slot]);
-            const RobotRecord* robot = gPeepManager.robotInSlot(gMapGrid.robotCellHead[slot]);
+            // Most tiles hold no one: the records are asked only of a list.
+            const int32_t peepHead = g.peepCellHead[slot];
+            const int32_t robotHead = g.robotCellHead[slot];
+            int32_t fly = g.flyCellHead[slot];
+            if ((peepHead | robotHead | fly) == 0) continue;
+            const PeepRecord* peep = gPeepManager.peepInSlot(peepHead);
+            const RobotRecord* robot = gPeepManager.robotInSlot(robotHead);
             if ((peep != nullptr && peep->hitPoints > 0) || (robot != nullptr && robot->hitPoints > 0)) {
                 triggered = true;
                 break;
             }
             // Each fly once: a list longer than the pool is a broken one.
-            int32_t fly = gMapGrid.flyCellHead[slot];
             for (int32_t guard = 0; fly != 0 && guard < FLY_SLOTS; ++guard) {
                 const FlyRecord* f = gFlyPool.flyInSlot(fly);
                 if (f == nullptr) break;

@@ -16,6 +16,10 @@ static_assert(VEG_RECORD_SAVED_BYTES == 224 && GROUND_ITEM_SAVED_BYTES == 40 && 
 
 namespace {
 
+// Where the state word lies in a record's and a ground item's image.
+constexpr size_t RECORD_STATE_AT = 54;
+constexpr size_t ITEM_STATE_AT = 12;
+
 // The largest variant each kind's creation can give.
 int32_t largestVariant(int32_t kind) {
     switch (kind) {
@@ -172,15 +176,14 @@ int32_t loadVegetationBlockImages() {
     const VegetationBlockImages& images = gVegetationBlockImages;
     int32_t freed = 0;
 
-    platform::ByteReader records(images.records, sizeof images.records);
     for (int32_t i = 0; i < VEG_RECORD_SLOTS; ++i) {
         VegRecord& r = m.records[i];
         std::memset(static_cast<void*>(&r), 0, sizeof r);
-        r.readImageFrom(records);
-        if (r.state == OBJECT_FREE) {
-            std::memset(static_cast<void*>(&r), 0, sizeof r);
-            continue;
-        }
+        // A free record carries nothing: it is not read word by word.
+        const uint8_t* image = images.records + static_cast<size_t>(i) * VEG_RECORD_SAVED_BYTES;
+        if (image[RECORD_STATE_AT] == 0 && image[RECORD_STATE_AT + 1] == 0) continue;
+        platform::ByteReader record(image, VEG_RECORD_SAVED_BYTES);
+        r.readImageFrom(record);
         if (i == 0 || !recordIsSound(i, r)) {
             if (i != 0) {
                 clearEntry(static_cast<uint32_t>(r.cell), i);
@@ -191,14 +194,15 @@ int32_t loadVegetationBlockImages() {
         }
     }
 
-    platform::ByteReader items(images.groundItems, sizeof images.groundItems);
     for (int32_t n = 0; n < GROUND_ITEM_SLOTS; ++n) {
         GroundItem& item = m.groundItems[n];
-        item.readImageFrom(items);
-        if (item.state == OBJECT_FREE) {
+        const uint8_t* image = images.groundItems + static_cast<size_t>(n) * GROUND_ITEM_SAVED_BYTES;
+        if (image[ITEM_STATE_AT] == 0 && image[ITEM_STATE_AT + 1] == 0) {
             item = GroundItem{};
             continue;
         }
+        platform::ByteReader one(image, GROUND_ITEM_SAVED_BYTES);
+        item.readImageFrom(one);
         if (n == 0 || !groundItemIsSound(item)) {
             if (n != 0) {
                 clearEntry(item.cell, GROUND_ITEM_INDEX_BASE + n);
@@ -224,6 +228,11 @@ int32_t loadVegetationBlockImages() {
     b.calmStarted = breeze.i32();
     if (b.position < 0 || b.position >= BREEZE_TABLE_SIZE) b.position = 0;
     if (b.value < 0 || b.value > BREEZE_BLOWING) b.value = BREEZE_CALM;
+    // The cycle steps every other tick and counts its double ticks down
+    // from the start value; words outside those ranges (a file's extreme
+    // ones would overflow) start the step or the count again.
+    if (b.parity < 0 || b.parity > 1) b.parity = 0;
+    if (b.countdown < 0 || b.countdown > BREEZE_COUNTDOWN_START) b.countdown = BREEZE_COUNTDOWN_START;
 
     platform::ByteReader tally(images.tally, sizeof images.tally);
     for (uint32_t& n : m.kindTally) n = tally.u32();

@@ -76,6 +76,7 @@ void MapGrid::clearMapLayers() {
     std::memset(baseDistance, 0, sizeof baseDistance);
     std::memset(trailMap, 0, sizeof trailMap);
     std::memset(fog, 0, sizeof fog);
+    noteFogRaised();
     std::memset(surroundOwner, 0, sizeof surroundOwner);
     std::memset(areaMark, 0, sizeof areaMark);
     std::memset(forceField, 0, sizeof forceField);
@@ -227,7 +228,10 @@ void MapGrid::startMapPlay() {
         gStructureManager.networkDirty[p] = 1;
         gStructureManager.balancePower(p);
     }
-    gStructureManager.requestSightReapplyAll();
+    // A map's structures see afresh as it comes into play; a saved game
+    // goes on with the fog it carries, which their sight laid already (the
+    // load itself asks again for a player whose fog the file lacked).
+    if (gSaveDataFile.loadedWasMap != 0) gStructureManager.requestSightReapplyAll();
 
     fillPlayableSizeDefault();
     traceStep("VegetationManager::afterLoad");

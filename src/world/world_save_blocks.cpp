@@ -21,13 +21,11 @@ void repairGridAfterLoad() {
 }
 
 // A file of the original format carries player 1's fog only: the other
-// players start from the same map.
+// players start from the same map. Whatever a load brings may lie above the
+// fog it replaced.
 void fillMissingFogAfterLoad() {
-    const SaveDirectory& dir = gSaveDataFile.directory;
-    const uint32_t count = dir.blockCount < 150 ? dir.blockCount : 150;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (dir.blockId[i] == FOG_OTHER_PLAYERS_BLOCK) return;
-    }
+    gMapGrid.noteFogRaised();
+    if (gSaveDataFile.carriedBlock(FOG_OTHER_PLAYERS_BLOCK)) return;
     for (int32_t p = 1; p < FOG_PLAYERS; ++p) std::memcpy(gMapGrid.fog[p], gMapGrid.fog[0], MAP_TILE_COUNT);
 }
 
@@ -68,8 +66,8 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     addGridArray(list, 3013, g.animObjectHead);
     addGridArray(list, 3014, g.damageMark);
     addGridArray(list, 3015, g.terrainCode);
-    addGridArray(list, 3019, g.tileFlags2);
-    list.setBeforeSave(3019, clearGridViewMarks);
+    addGridArray(list, TILE_FLAGS_2_BLOCK, g.tileFlags2);
+    list.setBeforeSave(TILE_FLAGS_2_BLOCK, clearGridViewMarks);
     addGridArray(list, 3020, g.tileVariant, false);
     addGridArray(list, 3021, g.reservedWords);
     addGridArray(list, 3022, g.peepCellHead);
@@ -84,7 +82,7 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     addGridArray(list, 3095, g.edgeShape);
     list.add(3101, gLightSavedImage, sizeof gLightSavedImage, true, clearLightImage);
     // The fog: player 1's map as the format has it, and ours of players 2-4.
-    list.add(3031, g.fog[0], MAP_TILE_COUNT, true, fillMissingFogAfterLoad);
+    list.add(FOG_PLAYER_1_BLOCK, g.fog[0], MAP_TILE_COUNT, true, fillMissingFogAfterLoad);
     uint8_t* otherPlayersFog = reinterpret_cast<uint8_t*>(g.fog) + MAP_TILE_COUNT;
     list.add(FOG_OTHER_PLAYERS_BLOCK, otherPlayersFog, (FOG_PLAYERS - 1) * MAP_TILE_COUNT, true,
              fillMissingFogAfterLoad);

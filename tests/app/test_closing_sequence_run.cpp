@@ -55,6 +55,9 @@ TEST(ClosingSequenceRun, TheProgramStartsOnTheClosingSequenceAndPlaysItsFirstPag
     commandLine.closingSequence = true;
     platform::FakeClock clock;
     clock.msStepPerRead = 1;
+    // The run installs this clock; the guard puts the system clock back
+    // before the fake one goes, or the next test would read a dead clock.
+    platform::ScopedClock restoreClock(clock.source());
     platform::ScriptedEventSource events;
     // After the start-up load's look for one event per sprite set.
     events.addClose(STARTUP_SET_COUNT + 1500);

@@ -62,7 +62,11 @@ protected:
         commandLine.dataRoot = data.path();
         commandLine.userRoot = user.path();
     }
-    void TearDown() override { app::setTraceObserver(nullptr, nullptr); }
+    void TearDown() override {
+        app::setTraceObserver(nullptr, nullptr);
+        // A run installs the fixture's clock, which goes with the fixture.
+        platform::installClock(platform::systemClock());
+    }
 
     int run() {
         GamePlatform gamePlatform{events.source(), clock.source(), display.backend()};

@@ -94,6 +94,9 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     commandLine.userRoot = user.path();
     platform::FakeClock clock;
     clock.msStepPerRead = 1;
+    // The run installs this clock; the guard puts the system clock back
+    // before the fake one goes.
+    platform::ScopedClock restoreClock(clock.source());
     platform::ScriptedEventSource events;
     events.addClose(STARTUP_SET_COUNT + 2);
     PresentWatcher watcher;

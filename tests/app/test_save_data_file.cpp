@@ -289,11 +289,16 @@ TEST_F(SaveDataFileTest, ShortSectionsKeepTheFieldsTheyLeaveOut) {
     options.savedGameWord = 6;
     options.section5Length = 12;  // no name
     options.section6Length = 4;   // F only
-    const Bytes file = support::writeSavedData({}, options);
+    int32_t word = 0;
+    SaveBlockList list;
+    list.addValue(3049, word, false);
+    const Bytes file = support::writeSavedData({{3049, {1, 0, 0, 0}, false}}, options);
     std::strcpy(gGameMode.gameName, "kept");
     gGameMode.descriptionWordG = 99;
     gMultiplayerManager.savedGameWord = 98;
-    ASSERT_TRUE(gSaveDataFile.readFromBytes(nullptr, file.data(), file.size(), false)) << gSaveDataFile.lastErrorText;
+    ASSERT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false))
+        << gSaveDataFile.lastErrorText;
+    EXPECT_EQ(word, 1);
     EXPECT_EQ(gGameMode.descriptionWordE, 3);
     EXPECT_STREQ(gGameMode.gameName, "kept");
     EXPECT_EQ(gGameMode.descriptionWordF, 4);
@@ -356,6 +361,10 @@ std::vector<Hostile> hostileFiles() {
     damaged("bad CRC", SaveError::BadBlock, [&](Bytes& f) { f[at.dataAt + 8] ^= 0x40; });
     damaged("damaged stream", SaveError::BadBlock, [&](Bytes& f) { f[at.dataAt + 40] ^= 0x08; });
     damaged("block count 151", SaveError::BadFile, [&](Bytes& f) { setWordAt(f, dir + 4, 151); });
+    // Nothing to load, yet a load would reset the game.
+    damaged("no blocks", SaveError::BadFile, [&](Bytes& f) { setWordAt(f, dir + 4, 0); });
+    damaged("a version newer than ours", SaveError::NewerVersion, [&](Bytes& f) { setWordAt(f, dir + 8, 227); });
+    damaged("a version far newer", SaveError::NewerVersion, [&](Bytes& f) { setWordAt(f, dir + 8, 0x80000000u); });
     damaged("block count past the old tables", SaveError::BadFile, [&](Bytes& f) {
         setWordAt(f, at.directoryLengthAt, 2036);
         setWordAt(f, dir + 8, 200);

@@ -348,4 +348,15 @@ TEST_F(FlyEffects, AnArchangelsTrailCopyFadesFromItsLevelAndGoesOnItsSixteenthRu
     EXPECT_EQ(fades, (std::set<int32_t>{24, 25, 26, 27, 28, 29, 30, 31}));
 }
 
+// A loaded copy's level below 0 on a trail of 0 (a file's words) ends the
+// copy: read as it lay, the fade would divide by the trail's 0.
+TEST_F(FlyEffects, ATrailCopyOfALevelBelowZeroEndsOnItsNextRun) {
+    FlyRecord& angel = live(52, 60);
+    FlyRecord& copy = rec(gFlyPool.makeTrailCopy(angel.slot, 24));
+    copy.trailLevel = 0;
+    copy.trailCopyLevel = -1;
+    gFlyPool.updateAll();
+    EXPECT_EQ(copy.state, FLY_REMOVED);
+}
+
 }  // namespace

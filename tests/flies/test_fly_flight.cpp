@@ -385,6 +385,35 @@ TEST_F(FlyFlight, LandingSlidesInFromTheEastAndEndsOnTheDestination) {
     EXPECT_EQ(gMapGrid.flyCellHead[f.cell], slot);
 }
 
+TEST_F(FlyFlight, ASnapToTheDestinationMovesTheFlyThroughTheTileLists) {
+    const int32_t destination = MapView::tileToSlot(MID / 8, MID / 8);
+    auto expectOnlyAt = [&](const FlyRecord& f, int32_t left) {
+        EXPECT_EQ(f.cell, destination);
+        EXPECT_EQ(f.tileX, MID / 8);
+        EXPECT_EQ(gMapGrid.flyCellHead[destination], f.slot) << "the destination's list holds it";
+        EXPECT_EQ(gMapGrid.flyCellHead[left], 0) << "the tile it left does not";
+    };
+    // A craft's vertical approach snaps it onto a destination two tiles off.
+    const int32_t craft = gFlyPool.createFlyAt(1, MID + 16, MID, 20, 8, 0);
+    FlyRecord& c = rec(craft);
+    const int32_t start = c.cell;
+    c.launchWithApproach(MID + 16, MID, 20, MID, MID, 150, 0.0f, 0.3f);
+    c.flightStep();
+    EXPECT_EQ(c.pixelX, MID);
+    EXPECT_EQ(c.landingPhase, 0);
+    expectOnlyAt(c, start);
+    gFlyPool.reset();
+    // A line's end reached past the destination puts the fly back on it.
+    FlyRecord& f = arcFly(12, MID + 20, MID, 40, MID, MID, 40);
+    f.unlinkFromTile();
+    f.pixelX = MID - 9;
+    f.enterTile();
+    const int32_t past = f.cell;
+    ASSERT_EQ(f.hasArrived(), 1);
+    EXPECT_EQ(f.pixelX, MID);
+    expectOnlyAt(f, past);
+}
+
 TEST_F(FlyFlight, ArcHeightsMeetTheGroundAgainBelowThreeAndEndAtTenThousandAndOne) {
     FlyRecord& f = arcFly(12, MID, MID, 40, MID + 100, MID, 40);
     const int32_t slot = f.slot;

@@ -383,6 +383,60 @@ TEST_F(FlySave, ListsThatAgreeAreKeptInTheirOwnOrder) {
     EXPECT_EQ(rec(c).nextInTile, a);
 }
 
+TEST_F(FlySave, OnlyAListThatDisagreesIsBuiltAgain) {
+    // Three flies on each of two tiles, each list saved in an order a
+    // rebuild would not give.
+    int32_t first[3];
+    int32_t second[3];
+    for (int32_t k = 0; k < 3; ++k) first[k] = fly(21, 1, 0);
+    for (int32_t k = 0; k < 3; ++k) second[k] = fly(21, 1, 1);
+    const int32_t here = MapView::tileToSlot(MID / 8, MID / 8);
+    const int32_t there = MapView::tileToSlot(MID / 8 + 1, MID / 8);
+    auto link = [](int32_t cell, const int32_t (&flies)[3], std::initializer_list<int32_t> at) {
+        std::vector<int32_t> in;
+        for (int32_t k : at) in.push_back(flies[k]);
+        gMapGrid.flyCellHead[cell] = static_cast<uint16_t>(in[0]);
+        for (size_t k = 0; k < in.size(); ++k)
+            rec(in[k]).nextInTile = static_cast<int16_t>(k + 1 < in.size() ? in[k + 1] : 0);
+    };
+    auto listOf = [](int32_t cell) {
+        std::vector<int32_t> seen;
+        for (int32_t at = gMapGrid.flyCellHead[cell]; at != 0 && seen.size() < 10; at = rec(at).nextInTile)
+            seen.push_back(at);
+        return seen;
+    };
+    link(here, first, {1, 0, 2});
+    // The second tile's list leaves out its last fly.
+    link(there, second, {2, 1});
+    rec(second[0]).nextInTile = 0;
+    const std::string said = flyLines(load(write()));
+    EXPECT_NE(said.find("built again"), std::string::npos) << said;
+    EXPECT_EQ(listOf(here), (std::vector<int32_t>{first[1], first[0], first[2]})) << "kept as it was saved";
+    EXPECT_EQ(listOf(there), (std::vector<int32_t>{second[2], second[1], second[0]})) << "built again, whole";
+}
+
+TEST_F(FlySave, TheNextFlyAfterALoadTakesTheSlotItTakesWithoutTheLoad) {
+    // Six flies, the second one gone again: the search for the next slot
+    // starts at the last one found, past the free second slot.
+    for (int32_t k = 0; k < 6; ++k) fly(21);
+    gFlyPool.freeFly(2);
+    const std::vector<uint8_t> file = write();
+    const int32_t next = fly(21);
+    EXPECT_EQ(next, 7);
+    EXPECT_EQ(flyLines(load(file)), "");
+    EXPECT_EQ(fly(21), next);
+    // A file of the original format carries no hint: the search starts at 1.
+    list_.find(FLY_FREE_HINT_BLOCK)->skip = 1;
+    load(write());
+    EXPECT_EQ(fly(21), 2);
+    // A hint out of the ordinary range is not taken.
+    list_.find(FLY_FREE_HINT_BLOCK)->skip = 0;
+    gFlyPool.freeFly(3);
+    gFlyPool.nextFreeHint = FLY_FIRST_EFFECT_SLOT;
+    EXPECT_NE(flyLines(load(write())).find("hint is out of range"), std::string::npos);
+    EXPECT_EQ(fly(21), 3);
+}
+
 TEST_F(FlySave, AFullPoolOfFliesInFlightFitsTheFile) {
     SaveBlockList all;
     buildGameStateBlockList(all);

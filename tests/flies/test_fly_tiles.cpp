@@ -2,6 +2,9 @@
 // position inside its tile under each view rotation.
 #include "fly_test_support.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -39,6 +42,81 @@ TEST_F(FlyTiles, NewFliesGoToTheHeadMoodIconsToTheTail) {
     rec(b).unlinkFromTile();
     EXPECT_EQ(listOf(250, 250), (std::vector<int32_t>{icon}));
     EXPECT_EQ(rec(b).nextInTile, 0);
+}
+
+TEST_F(FlyTiles, MovesThroughLongListsGiveTheOrderOfAWalkFromTheHead) {
+    // Three tiles of a few dozen flies each, mood icons among them; flies
+    // move between the tiles, leave the map and come back, are freed and
+    // made anew, and now and then the remembered predecessors are thrown
+    // about, as a rebuilt list would leave them. After every step each list
+    // holds what lists kept by a plain model hold.
+    constexpr int32_t TILES = 3;
+    std::vector<int32_t> model[TILES];
+    std::vector<int32_t> flies;
+    auto tileOf = [](int32_t t) { return MapView::tileToSlot(250 + t, 250); };
+    auto enter = [&](int32_t slot, int32_t t) {
+        FlyRecord& f = rec(slot);
+        f.pixelX = static_cast<int16_t>(MID + 8 * t);
+        f.pixelY = static_cast<int16_t>(MID);
+        gFlyPool.creating = 1;  // a move that strikes nothing
+        f.enterTile();
+        gFlyPool.creating = 0;
+        std::vector<int32_t>& list = model[t];
+        if (f.typeCopy() == 66 && !list.empty()) list.push_back(slot);
+        else list.insert(list.begin(), slot);
+    };
+    auto leave = [&](int32_t slot) {
+        rec(slot).unlinkFromTile();
+        for (std::vector<int32_t>& list : model) std::erase(list, slot);
+    };
+    auto make = [&](int32_t k) {
+        const int32_t slot = fly(k % 5 == 0 ? 66 : 75, 1, k % TILES);
+        ASSERT_NE(slot, 0);
+        std::vector<int32_t>& list = model[k % TILES];
+        if (k % 5 == 0 && !list.empty()) list.push_back(slot);
+        else list.insert(list.begin(), slot);
+        flies.push_back(slot);
+    };
+    for (int32_t k = 0; k < 90; ++k) make(k);
+    uint32_t random = 7;
+    auto next = [&random](uint32_t n) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % n;
+    };
+    std::vector<int32_t> away;
+    for (int32_t step = 0; step < 3000; ++step) {
+        const uint32_t what = next(20);
+        const size_t k = next(static_cast<uint32_t>(flies.size()));
+        const int32_t slot = flies[k];
+        const bool isAway = std::find(away.begin(), away.end(), slot) != away.end();
+        if (what < 12 && !isAway) {
+            leave(slot);
+            enter(slot, static_cast<int32_t>(next(TILES)));
+        } else if (what < 14 && !isAway) {
+            leave(slot);
+            away.push_back(slot);
+        } else if (what < 16 && isAway) {
+            enter(slot, static_cast<int32_t>(next(TILES)));
+            std::erase(away, slot);
+        } else if (what < 17 && !isAway) {
+            gFlyPool.freeFly(slot);
+            for (std::vector<int32_t>& list : model) std::erase(list, slot);
+            flies.erase(flies.begin() + static_cast<std::ptrdiff_t>(k));
+            make(step);
+        } else if (what < 18) {
+            for (int32_t n = 0; n < 20; ++n)
+                gFlyPool.previousInTile[flies[next(static_cast<uint32_t>(flies.size()))]] =
+                    static_cast<uint16_t>(next(FLY_SLOTS));
+        }
+        for (int32_t t = 0; t < TILES; ++t) {
+            std::vector<int32_t> listed;
+            for (int32_t at = gMapGrid.flyCellHead[tileOf(t)]; at != 0 && listed.size() < 200;
+                 at = rec(at).nextInTile)
+                listed.push_back(at);
+            ASSERT_EQ(listed, model[t]) << "step " << step << ", tile " << t;
+        }
+    }
+    EXPECT_GT(model[0].size() + model[1].size() + model[2].size(), 60u);
 }
 
 TEST_F(FlyTiles, EveryRemovalLeavesTheList) {

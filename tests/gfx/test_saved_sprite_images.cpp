@@ -1,6 +1,7 @@
 // The saved images of an animated sprite (48 bytes) and of a robot part
-// (88 bytes): every field at its offset, the definition pointer written as
-// 0, the spare bytes 0, and a read that gives back every field.
+// (88 bytes): every field at its offset, the definition pointer and a set
+// of the character cache written as 0, the spare bytes 0, and a read that
+// gives back every field.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,7 +56,7 @@ AnimatedSprite distinctSprite() {
     s.playMode = 1;
     s.image = 65536 + 77;
     s.finished = 1;
-    s.spriteSet = 1031;
+    s.spriteSet = 431;
     s.mirrored = 1;
     s.alphaSet = 402;
     s.held = 1;
@@ -66,7 +67,7 @@ const std::vector<Field> SPRITE_FIELDS = {
     {0, 4, 0},  // the definition
     {4, 2, 17},   {6, 2, -40},  {8, 2, 3},    {10, 2, 2},  {12, 2, 11},   {14, 2, 133},
     {16, 2, 131}, {18, 2, 190}, {20, 2, 5},   {22, 2, 1},  {24, 4, 65536 + 77},
-    {28, 2, 1},   {30, 2, 1031}, {32, 2, 1},  {34, 2, 402}, {36, 2, 1},
+    {28, 2, 1},   {30, 2, 431}, {32, 2, 1},  {34, 2, 402}, {36, 2, 1},
 };
 
 void expectSameSprite(const AnimatedSprite& a, const AnimatedSprite& b) {
@@ -94,6 +95,24 @@ TEST(SavedSpriteImage, EveryFieldLiesAtItsOffsetAndTheDefinitionIsWrittenAsZero)
     ASSERT_EQ(out.size(), ANIMATED_SPRITE_SAVED_BYTES);
     expectFields(out.buffer(), SPRITE_FIELDS);
     expectZeros(out.buffer(), 38, 48);
+}
+
+TEST(SavedSpriteImage, ASetOfTheCharacterCacheIsWrittenAsZero) {
+    // The cache's slots (1024-1535) are where one process happened to load
+    // a character's clip; every other set number is the set itself.
+    const struct {
+        int16_t set;
+        int64_t saved;
+    } cases[] = {{1, 1}, {1023, 1023}, {1024, 0}, {1200, 0}, {1535, 0}};
+    for (const auto& c : cases) {
+        AnimatedSprite s = distinctSprite();
+        s.spriteSet = c.set;
+        s.alphaSet = c.set;
+        platform::ByteWriter out;
+        s.writeTo(out);
+        SCOPED_TRACE(c.set);
+        expectFields(out.buffer(), {{30, 2, c.saved}, {34, 2, c.saved}});
+    }
 }
 
 TEST(SavedSpriteImage, ReadingGivesBackEveryFieldUnbound) {

@@ -7,9 +7,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/definitions.h"
+#include "app/save_block_list.h"
+#include "app/save_data_file.h"
 #include "platform/dcl.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -19,6 +22,7 @@
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/world_save_blocks.h"
 
 namespace {
 
@@ -183,6 +187,75 @@ TEST_F(SightStampTest, StampNumbersAndPlayersOutsideTheirRangesDoNothing) {
     gPathFinder.applySightStamp(250, 250, -14, 1);
     gPathFinder.applySightStamp(250, 250, 14, 2);
     EXPECT_TRUE(std::memcmp(gMapGrid.fogOf(1), gMapGrid.fogOf(2), MAP_TILE_COUNT) == 0);
+}
+
+// ---- Standing stamps ----------------------------------------------------------------
+
+// Light plants and wrecks lay their stamps tick after tick, between every
+// kind of write that may raise the fog again; the fog after each step, with
+// the laid stamps skipped or every one laid.
+std::vector<std::vector<uint8_t>> fogAlongAStandingScript(bool skip) {
+    support::resetGame();
+    SmallWorld world;
+    gPathFinder.skipLaidStandingStamps = skip;
+    SaveBlockList blocks;
+    addWorldSaveBlocks(blocks);
+    std::vector<uint8_t> saved;
+    std::vector<std::vector<uint8_t>> fog;
+    auto standing = [] {
+        gPathFinder.applyStandingSightStamp(250, 250, 12, 0);
+        gPathFinder.applyStandingSightStamp(258, 250, 12, 0);  // overlapping the first
+        gPathFinder.applyStandingSightStamp(300, 310, 3, 2);
+        gPathFinder.applyStandingSightStamp(-20, 250, 0, 0);  // reaching onto the map
+        gPathFinder.applyStandingSightStamp(250, 250, 5, 1);  // the same place, another stamp
+    };
+    const std::function<void()> steps[] = {
+        // Saved before any stamp is laid.
+        [&] { EXPECT_TRUE(gSaveDataFile.writeToBytes(blocks.entries(), saved)); },
+        [] {},
+        [] { gMapGrid.setFog(0, MapView::tileToSlot(252, 251), FOG_UNSEEN); },
+        [] { gMapGrid.lowerFog(3, MapView::tileToSlot(240, 240), 7); },
+        [] { gMapGrid.refogSquare(2, 290, 290, 320, 320); },
+        [] {},
+        [] { gPathFinder.applySightStamp(300, 300, 0, 0); },
+        [] { gMapGrid.setFogAround(1, 250, 250, 6, 341); },  // the area hidden
+        [&] { EXPECT_TRUE(gSaveDataFile.readFromBytes(blocks.entries(), saved.data(), saved.size(), false)); },
+        [] { gMapGrid.fillFog(FOG_UNSEEN); },
+        [] { gMapGrid.reset(); },
+        [] {},
+    };
+    for (const auto& step : steps) {
+        step();
+        standing();
+        fog.push_back(allFog());
+    }
+    gPathFinder.skipLaidStandingStamps = true;
+    return fog;
+}
+
+TEST_F(SightStampTest, StandingStampsLeaveTheFogAsLayingEveryOneWould) {
+    const auto everyOne = fogAlongAStandingScript(false);
+    const auto skipped = fogAlongAStandingScript(true);
+    ASSERT_EQ(everyOne.size(), skipped.size());
+    for (size_t k = 0; k < everyOne.size(); ++k) EXPECT_TRUE(skipped[k] == everyOne[k]) << "step " << k;
+}
+
+TEST_F(SightStampTest, AStandingStampLaidSinceTheLastRaiseIsNotLaidAgain) {
+    SmallWorld world;
+    const int32_t centre = MapView::tileToSlot(250, 250);
+    gPathFinder.applyStandingSightStamp(250, 250, 12, 0);
+    ASSERT_EQ(gMapGrid.fogOf(1)[centre], stampAt(12, 0, 0));
+    // A write past the raise count goes unnoticed: the stamp counts as laid.
+    gMapGrid.fogOf(1)[centre] = FOG_UNSEEN;
+    gPathFinder.applyStandingSightStamp(250, 250, 12, 0);
+    EXPECT_EQ(gMapGrid.fogOf(1)[centre], FOG_UNSEEN);
+    gMapGrid.noteFogRaised();
+    gPathFinder.applyStandingSightStamp(250, 250, 12, 0);
+    EXPECT_EQ(gMapGrid.fogOf(1)[centre], stampAt(12, 0, 0));
+    // Another stamp, or another player, at the same place is laid.
+    gMapGrid.fogOf(2)[centre] = FOG_UNSEEN;
+    gPathFinder.applyStandingSightStamp(250, 250, 12, 2);
+    EXPECT_EQ(gMapGrid.fogOf(2)[centre], stampAt(12, 0, 0));
 }
 
 class StructureSightTest : public SightStampTest {

@@ -12,6 +12,7 @@
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
 #include "flies/fly_types.h"
+#include "search/flood_search.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
@@ -219,6 +220,98 @@ TEST_F(StructureFloodTest, BridgeDistanceCountsLevelsAndStopsAtRefusedTiles) {
     gPathFinder.buildBridgeDistanceMap();
     EXPECT_EQ(g.bridgeDistance[slot(100, 250)], 77);
     EXPECT_EQ(g.bridgeDistance[slot(250, 250)], 1);
+}
+
+// The bridge distance as the flood template gives it.
+struct TemplateBridgeDistance : FloodSearchBase {
+    static FloodVerdict take(const FloodTile& t) {
+        gMapGrid.bridgeDistance[t.slot] = static_cast<uint16_t>(t.level);
+        return FloodVerdict::Expand;
+    }
+    static bool admit(const FloodTile&, int32_t, int32_t n) {
+        return (gMapGrid.tileFlags[n] & BRIDGE_FLOOD_REFUSED) == 0 && gMapGrid.areaMark[n] == 0;
+    }
+};
+
+// What a flood leaves for whoever reads the search state after it.
+struct FloodState {
+    std::vector<uint16_t> bridge;
+    std::vector<int16_t> distance, stamps;
+    std::vector<uint32_t> slots;
+    std::vector<uint16_t> rows, columns;
+    int32_t head = 0, tail = 0, level = 0, generation = 0;
+    bool operator==(const FloodState&) const = default;
+};
+
+FloodState floodState() {
+    const MapGrid& g = gMapGrid;
+    const PathFinder& f = gPathFinder;
+    FloodState s;
+    s.bridge.assign(g.bridgeDistance, g.bridgeDistance + MAP_TILE_COUNT);
+    s.distance.assign(g.distanceField, g.distanceField + MAP_TILE_COUNT);
+    s.stamps.assign(g.generationStamps, g.generationStamps + MAP_TILE_COUNT);
+    s.slots.assign(f.queueSlot, f.queueSlot + MAP_TILE_COUNT);
+    s.rows.assign(f.queueRow, f.queueRow + MAP_TILE_COUNT);
+    s.columns.assign(f.queueColumn, f.queueColumn + MAP_TILE_COUNT);
+    s.head = f.queueHead;
+    s.tail = f.queueTail;
+    s.level = f.currentLevel;
+    s.generation = f.generation;
+    return s;
+}
+
+TEST_F(StructureFloodTest, BridgeDistanceLeavesWhatTheFloodTemplateLeaves) {
+    support::SmallWorld world;
+    // Refused bits and area marks scattered over the map, stale levels and
+    // stamps from earlier floods; the bridge in the middle, then on a row's
+    // end tile, whose neighbours off the diamond do not exist.
+    uint32_t random = 99;
+    auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 16;
+    };
+    constexpr uint32_t BITS[] = {0x10u, 0x20u, 0x80u, 0x200u, 0x1000u, TILE_STRUCTURE_SOLID};
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        const uint32_t r = next() % 64;
+        if (r < 6) gMapGrid.tileFlags[s] |= BITS[r];
+        if (r == 7) gMapGrid.areaMark[s] = static_cast<uint8_t>(1 + next() % 9);
+        gMapGrid.distanceField[s] = static_cast<int16_t>(next() % 500);
+        gMapGrid.generationStamps[s] = static_cast<int16_t>(next() % 38);  // earlier generations
+    }
+    const int32_t rowEndY = 100;
+    const int32_t rowEndX = MapView::firstXOfRow(rowEndY);
+    ASSERT_NE(gMapGrid.tileFlags[slot(rowEndX, rowEndY)] & TILE_OFF_MAP, 0u);
+    int32_t generation = 37;
+    for (const auto& [x, y] : {std::pair{250, 250}, std::pair{rowEndX, rowEndY}}) {
+        SCOPED_TRACE(x);
+        record(3, BRIDGE, 1, x, y, {{x, y}});
+        // Every stamp on the map is of an earlier generation.
+        generation += 20;
+        gPathFinder.generation = generation;
+        const std::vector<uint16_t> bridgeBefore(gMapGrid.bridgeDistance, gMapGrid.bridgeDistance + MAP_TILE_COUNT);
+        const FloodState before = floodState();
+
+        TemplateBridgeDistance search;
+        gPathFinder.flood(slot(x, y), y, x, search);
+        // The template's run clears nothing: cleared here before it, as the
+        // map is.
+        FloodState expected = floodState();
+        std::fill(expected.bridge.begin(), expected.bridge.end(), 0);
+        for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+            if (expected.stamps[s] == generation + 1) expected.bridge[s] = static_cast<uint16_t>(expected.distance[s]);
+        }
+
+        std::copy(before.distance.begin(), before.distance.end(), gMapGrid.distanceField);
+        std::copy(before.stamps.begin(), before.stamps.end(), gMapGrid.generationStamps);
+        std::copy(bridgeBefore.begin(), bridgeBefore.end(), gMapGrid.bridgeDistance);
+        gPathFinder.generation = generation;
+        gPathFinder.buildBridgeDistanceMap();
+        const FloodState built = floodState();
+        EXPECT_GT(built.tail, 1000);
+        EXPECT_TRUE(built == expected);
+        EXPECT_EQ(built.bridge, expected.bridge);
+        EXPECT_EQ(built.slots, expected.slots);
+    }
 }
 
 // ---- Golf -------------------------------------------------------------------------------

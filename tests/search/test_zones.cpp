@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/vegetation_manager.h"
+#include "world/tile_direction.h"
 
 namespace {
 
@@ -96,6 +99,87 @@ TEST_F(ZoneTest, RegionsAfterThe999thKeepZoneZero) {
     EXPECT_EQ(gPathFinder.tilesPerZone[999], 1u);
     // A tile without a zone is connected to nothing, not even its own kind.
     EXPECT_EQ(gPathFinder.zonesLinked(gMapGrid.zoneMap[singles[1000]], gMapGrid.zoneMap[singles[1001]]), 0);
+}
+
+// The labelling of a textbook flood: a breadth-first queue of tiles named
+// by their coordinates, seeds taken in slot order by the rules a seed obeys.
+std::vector<uint16_t> textbookZones() {
+    const MapGrid& g = gMapGrid;
+    std::vector<uint16_t> zones(MAP_TILE_COUNT, 0);
+    auto seeds = [&](int32_t s) {
+        const uint32_t f = g.tileFlags[s];
+        if (zones[s] != 0 || (f & TILE_ITEM) != 0) return false;
+        if ((f & TILE_PLANT) != 0) return isPlantRecordEntry(g.vegIndex[s]) && plantLetsWalkersThrough(g.vegIndex[s]);
+        return (f & TILE_BLOCKS_WALKING) == 0;
+    };
+    uint16_t zone = 1;
+    for (int32_t s = 0; s < MAP_TILE_COUNT && zone < ZONE_LIMIT; ++s) {
+        if (!seeds(s)) continue;
+        std::deque<int32_t> queue{s};
+        zones[s] = zone;
+        while (!queue.empty()) {
+            const int32_t t = queue.front();
+            queue.pop_front();
+            int32_t x = 0, y = 0;
+            MapView::slotToTile(t, &x, &y);
+            for (int32_t d = 0; d < TILE_DIRECTION_COUNT; ++d) {
+                if ((g.passability[t] & (1u << d)) == 0) continue;
+                const int32_t n = MapView::tileToSlot(x + TILE_DIRECTION_DX[d], y + TILE_DIRECTION_DY[d]);
+                if (zones[n] != 0) continue;
+                zones[n] = zone;
+                queue.push_back(n);
+            }
+        }
+        ++zone;
+    }
+    return zones;
+}
+
+TEST_F(ZoneTest, RelabelGivesTheTextbookFloodsZones) {
+    support::SmallWorld world;
+    // Walls, items, plants that block and plants walkers cross, and bits
+    // that go one way only: open sides in every pattern.
+    uint32_t random = 12345;
+    auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 16;
+    };
+    const int32_t bamboo = world.placePlant(VEG_BAMBOO, 230, 230);
+    const int32_t crossed = world.placePlant(VEG_MOON_GRASS, 260, 260);
+    ASSERT_NE(bamboo, 0);
+    ASSERT_NE(crossed, 0);
+    ASSERT_FALSE(plantLetsWalkersThrough(bamboo));
+    ASSERT_TRUE(plantLetsWalkersThrough(crossed));
+    ASSERT_NE(gMapGrid.tileFlags[slotOf(260, 260)] & TILE_PLANT, 0u);
+    // The western half near the point where the ground falls apart into
+    // pockets, its tiles losing sides at random; the eastern half open
+    // ground with a few walls.
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        if ((gMapGrid.tileFlags[s] & TILE_OFF_MAP) != 0) continue;
+        int32_t x = 0, y = 0;
+        MapView::slotToTile(s, &x, &y);
+        const uint32_t r = next() % 100;
+        if (r < (x < 250 ? 52u : 4u)) gMapGrid.tileFlags[s] |= TILE_BLOCKING;
+        else if (r < (x < 250 ? 55u : 5u)) gMapGrid.tileFlags[s] |= TILE_ITEM;
+    }
+    gPathFinder.rebuildAllPassability();
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        int32_t x = 0, y = 0;
+        MapView::slotToTile(s, &x, &y);
+        if (x < 250 && s % 4 == 0) gMapGrid.passability[s] &= static_cast<uint8_t>(next());
+    }
+    ASSERT_EQ(gPathFinder.relabelZones(1), 1);
+    const std::vector<uint16_t> expected = textbookZones();
+    int32_t differing = 0;
+    uint32_t counted[ZONE_LIMIT] = {};
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        differing += gMapGrid.zoneMap[s] != expected[s] ? 1 : 0;
+        ++counted[expected[s]];
+    }
+    EXPECT_EQ(differing, 0);
+    // Many regions, the one-way pockets among them.
+    EXPECT_GT(std::count_if(std::begin(counted) + 1, std::end(counted), [](uint32_t n) { return n != 0; }), 100);
+    for (int32_t z = 1; z < ZONE_LIMIT; ++z) ASSERT_EQ(gPathFinder.tilesPerZone[z], counted[z]) << z;
 }
 
 TEST_F(ZoneTest, ZonesLinkedTruthTable) {

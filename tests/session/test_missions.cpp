@@ -301,6 +301,52 @@ TEST_F(MissionBlocksTest, TheLiveMissionAndItsWordsComeBackAsTheyWere) {
     EXPECT_EQ(gGameSession.rodentDiseaseValue, 0);
 }
 
+// A mission saved between its events goes on after the load as if it had
+// never stopped: the fired words, the flags an event raised and the
+// condition reading them, and the events still due.
+TEST_F(MissionBlocksTest, AMissionSavedBetweenItsEventsGoesOnAsIfUninterrupted) {
+    struct Outcome {
+        Bytes blocks;
+        int32_t credits = 0;
+        uint32_t meteors = 0;
+    };
+    auto run = [](bool saveAfterDayOne) {
+        support::resetGame();
+        gGameMode.state = 14;
+        std::memset(&m().campaign, 0, sizeof(CampaignRecord));
+        m().events[0] = support::missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, 300, 0, 0, 1);
+        m().events[1] = support::missionEvent({{CONDITION_MISSION_FLAGS, 1 << 0}}, ACTION_METEORS, 3, 1, 0, 2);
+        m().events[2] = support::missionEvent({{CONDITION_MISSION_FLAGS, 1 << 0 | 1 << 1}}, ACTION_CREDITS, 700, 2, 0);
+        m().events[3] = support::missionEvent({{CONDITION_CREDITS, 1000000}}, ACTION_WIN, 0, 3, 0);
+        m().eventCount = 4;
+        // The pass a mission's start runs, as the load runs it again.
+        m().applyAvailabilitySettings();
+        gGameSession.players[MISSION_PLAYER].credits = 0;
+        for (int32_t day = 0; day <= 3; ++day) {
+            gGameSession.tail.day = day;
+            for (int32_t quarter = 0; quarter < 4; ++quarter) {
+                gGameSession.tail.missionArmed = 1;
+                m().evaluateEvents(0);
+            }
+            if (day == 1 && saveAfterDayOne) load(save());
+        }
+        Outcome o;
+        o.blocks = save();
+        o.credits = gGameSession.players[MISSION_PLAYER].credits;
+        o.meteors = gGameSession.tail.gameOptionWords[GAME_OPTION_METEOR_SHOWERS];
+        return o;
+    };
+    const Outcome straight = run(false);
+    const Outcome resumed = run(true);
+    EXPECT_EQ(straight.credits, 1000) << "each gift once";
+    EXPECT_EQ(straight.meteors, 3u);
+    EXPECT_EQ(resumed.credits, straight.credits);
+    EXPECT_EQ(resumed.meteors, straight.meteors);
+    EXPECT_EQ(m().events[2].fired, 1);
+    EXPECT_EQ(m().events[3].fired, 0);
+    EXPECT_TRUE(resumed.blocks == straight.blocks);
+}
+
 TEST_F(MissionBlocksTest, AHostileImageIsRepairedBeforeTheGameRuns) {
     missions(2);
     m().activateMission(0);

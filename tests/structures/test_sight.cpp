@@ -202,12 +202,41 @@ TEST_F(SightTest, AllUndosOfATickComeBeforeAnyApply) {
     EXPECT_EQ(first.sightRefresh, 0);
     EXPECT_EQ(second.sightRefresh, 0);
     EXPECT_EQ(gGameSession.fogChanged, 1u);
-    // A load's request takes every structure's sight out and applies it again.
-    fog(249, 251) = 0;  // in the first's refog square, seen by nothing
-    m_.sightReapplyPending = 1;
-    m_.tick();
-    EXPECT_EQ(fog(249, 251), 255);
-    EXPECT_EQ(fog(251, 251), 0);
+}
+
+TEST_F(SightTest, ALoadSeesAgainOnlyForThePlayersWhoseFogTheFileLacked) {
+    // A structure of player 1, one of player 2 and one of player 0 (whose
+    // sight goes into every map); beside each, in its refog square, a tile
+    // that something else had opened on the owner's map (player 1's for 0).
+    struct Case {
+        const char* what;
+        uint32_t lacked;  // StructureManager::sightReapplyPending after the load
+        bool again1, again2, again0;
+    };
+    const Case cases[] = {
+        {"the file carried every fog map", 0, false, false, false},
+        {"it lacked player 1's", 1u << 1, true, false, true},
+        {"it lacked players 2-4's", (1u << 2) | (1u << 3) | (1u << 4), false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gMapGrid.fillFog(255);
+        m_.slotBound = 1;
+        put(1, 250, 250, 3, 0, 0, 1).sightRefresh = 0;
+        put(2, 270, 250, 3, 0, 0, 2).sightRefresh = 0;
+        put(3, 290, 250, 3, 0, 0, 0).sightRefresh = 0;
+        fog(249, 251, 1) = 0;
+        fog(269, 251, 2) = 0;
+        fog(289, 251, 1) = 0;
+        m_.sightReapplyPending = c.lacked;
+        m_.tick();
+        EXPECT_EQ(m_.sightReapplyPending, 0u);
+        EXPECT_EQ(fog(249, 251, 1), c.again1 ? 255 : 0);
+        EXPECT_EQ(fog(269, 251, 2), c.again2 ? 255 : 0);
+        EXPECT_EQ(fog(289, 251, 1), c.again0 ? 255 : 0);
+        // Seeing again leaves each structure's own sight as it was.
+        EXPECT_EQ(fog(251, 251, 1), c.again1 ? 0 : 255);
+    }
 }
 
 TEST_F(SightTest, PowerSwitchedOffUndoesAndReappliesTheSightInTheNextTick) {

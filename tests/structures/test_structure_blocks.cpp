@@ -1,6 +1,7 @@
 // Blocks 3081 and 3082 through the saved-data file: a round trip of every
 // type, hostile records freed before anything runs, a block of the wrong
 // length refusing the whole file, and the repairs of older versions.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -16,6 +17,8 @@
 #include "structures/structures_save_blocks.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/tile_flags.h"
+#include "world/world_save_blocks.h"
 
 namespace {
 
@@ -111,9 +114,9 @@ TEST_F(StructureBlocksTest, ARoundTripOfEveryTypeGivesTheSameBlocksAndRecords) {
     write();
     EXPECT_TRUE(recordImage() == records);
     EXPECT_TRUE(objectImage() == objects);
-    // Every structure sees again on the next tick; after it the world is
-    // the one that never went through the file.
-    EXPECT_EQ(m_.sightReapplyPending, 1u);
+    // The file carried no fog map: every structure sees again on the next
+    // tick; after it the world is the one that never went through the file.
+    EXPECT_EQ(m_.sightReapplyPending, (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4));
     support::CallLog log;
     m_.tick();
     EXPECT_EQ(m_.sightReapplyPending, 0u);
@@ -309,6 +312,65 @@ TEST_F(StructureBlocksTest, ABlockTheFileDoesNotBringLeavesItsRecordsEmpty) {
     EXPECT_NE(m_.animObjects[1].state, OBJECT_FREE) << "the parts came";
 }
 
+TEST_F(StructureBlocksTest, ALoadKeepsTheFogAndEntranceMarksTheMapCarries) {
+    SaveBlockList list;
+    addWorldSaveBlocks(list);
+    addStructuresSaveBlocks(list);
+    gMapGrid.fillFog(FOG_UNSEEN);
+    // Two overlapping plants, the later one placed into a lower slot: its
+    // entrance mark clears its square, the first one's entrance with it.
+    const int32_t filler = World::create(4, 1, 300, 300);
+    const int32_t size = structureTypeDef(4)->footprint;
+    ASSERT_GE(size, 2);
+    const int32_t first = gMapGrid.placeStructure(1, 240, 240, 4, size, 0, 8, 0);
+    int32_t entrance = 0;
+    for (int32_t t = 0; t < MAP_TILE_COUNT && entrance == 0; ++t)
+        if ((gMapGrid.tileFlags2[t] & TILE2_ENTRANCE) != 0) entrance = t;
+    ASSERT_NE(entrance, 0);
+    int32_t ex = 0;
+    int32_t ey = 0;
+    MapView::slotToTile(entrance, &ex, &ey);
+    const int32_t back = ex == 240 && ey == 240 ? 1 : 0;
+    m_.removeStructure(filler);
+    const int32_t second = gMapGrid.placeStructure(1, ex - back, ey - back, 4, size, 0, 8, 0);
+    ASSERT_LT(second, first);
+    ASSERT_EQ(gMapGrid.tileFlags2[entrance] & TILE2_ENTRANCE, 0u);
+    std::vector<uint32_t> marks(gMapGrid.tileFlags2, gMapGrid.tileFlags2 + MAP_TILE_COUNT);
+    for (int32_t i = 0; i < 2; ++i) m_.tick();
+    // A unit's sight opens a tile in the first plant's refog square.
+    const int32_t opened = MapView::tileToSlot(238, 239);
+    gMapGrid.fogOf(1)[opened] = 0;
+    const std::vector<uint8_t> fog(gMapGrid.fogOf(1), gMapGrid.fogOf(1) + MAP_TILE_COUNT);
+
+    auto loadInto = [&](const std::vector<uint8_t>& file) {
+        m_.reset();
+        gMapGrid.reset();
+        gMapGrid.markRowEnds();
+        gMapView.buildSlotRowTable();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
+        testing::internal::GetCapturedStderr();
+    };
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    loadInto(file);
+    EXPECT_TRUE(std::equal(marks.begin(), marks.end(), gMapGrid.tileFlags2)) << "the marks as the placements left them";
+    EXPECT_EQ(m_.sightReapplyPending, 0u);
+    m_.tick();
+    EXPECT_TRUE(std::equal(fog.begin(), fog.end(), gMapGrid.fogOf(1))) << "no structure saw again over the fog";
+    EXPECT_EQ(gMapGrid.fogOf(1)[opened], 0);
+
+    // A file without the tile flags: the marks are laid again in the order
+    // the structures were created, which is the order they were placed.
+    list.find(TILE_FLAGS_2_BLOCK)->skip = 1;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    loadInto(file);
+    for (int32_t t = 0; t < MAP_TILE_COUNT; ++t)
+        ASSERT_EQ(gMapGrid.tileFlags2[t] & (TILE2_ENTRANCE | TILE2_ENTRANCE_ALT),
+                  marks[static_cast<size_t>(t)] & (TILE2_ENTRANCE | TILE2_ENTRANCE_ALT))
+            << t;
+}
+
 // The structures the version repairs work on, with the parts the repairs
 // create taken away, as an older version saved them.
 class VersionRepairTest : public StructureTest {
@@ -340,17 +402,6 @@ protected:
     bool stamped(int32_t slot) {
         return gMapGrid.spriteLayers[0].frame[topTile(slot)] != 0xFFFF ||
                gMapGrid.spriteLayers[2].frame[topTile(slot)] != 0xFFFF;
-    }
-    // The footprint's tiles that carry an entrance bit.
-    int32_t entranceTiles(int32_t slot) {
-        const StructureRecord& r = m_.records[slot];
-        const int32_t size = structureTypeDef(r.type())->footprint;
-        int32_t n = 0;
-        for (int32_t dy = 0; dy < size; ++dy)
-            for (int32_t dx = 0; dx < size; ++dx)
-                n += (gMapGrid.tileFlags2[MapView::tileToSlot(r.tileX + dx, r.tileY + dy)] &
-                      (TILE2_ENTRANCE | TILE2_ENTRANCE_ALT)) != 0;
-        return n;
     }
 
     int32_t x_ = 40;
@@ -388,7 +439,6 @@ TEST_F(VersionRepairTest, Version225GetsOnlyTheDetentionPodRepairAnd209GetsThemA
 
         smudge(airlock);
         smudge(piece);
-        ASSERT_EQ(entranceTiles(pod), 0);
         ASSERT_EQ(m_.checkLoadedRecords(), 0);
         m_.rebindAfterLoad(version);
 
@@ -419,7 +469,6 @@ TEST_F(VersionRepairTest, Version225GetsOnlyTheDetentionPodRepairAnd209GetsThemA
         EXPECT_NE(flagsAt(px, py + 3) & TILE_STRUCTURE_FLOOR, 0u);
         EXPECT_NE(flagsAt(px + 5, py + 3) & TILE_STRUCTURE_FLOOR, 0u);
         EXPECT_EQ(flagsAt(px + 2, py + 3) & TILE_STRUCTURE_FLOOR, 0u) << "the inside is left";
-        EXPECT_EQ(entranceTiles(pod), 1) << "its entrance is marked";
         EXPECT_NE(m_.records[high].state, STRUCTURE_FREE);
     }
 }

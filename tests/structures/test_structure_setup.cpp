@@ -320,6 +320,24 @@ TEST_F(SetUpTest, AUnitThatCannotBeMadeLeavesTheRestOfItsRowUndone) {
     EXPECT_EQ(m_.lastExtractor, 0);
 }
 
+TEST_F(SetUpTest, OnlyTheAnnexOfTheExtractorsOwnPlacementTakesOverItsRobot) {
+    // The nutrient extractor's group: its annex becomes its robot's home.
+    const int32_t extractor = World::build(2, 1, 240, 240);
+    ASSERT_NE(extractor, 0);
+    const int32_t robot = m_.records[extractor].unitIndex;
+    ASSERT_NE(robot, 0);
+    const int32_t groupAnnex = World::member(extractor, 1);
+    ASSERT_EQ(m_.records[groupAnnex].type(), 103);
+    EXPECT_EQ(gPeepManager.robots[robot].assignedStructure, groupAnnex);
+    EXPECT_EQ(m_.lastExtractor, 0) << "the word ends with its placement";
+    // An annex laid on its own later (as in a game loaded since) finds no
+    // extractor: the robot keeps its home.
+    const int32_t lateAnnex = World::build(103, 1, 300, 240);
+    ASSERT_NE(lateAnnex, 0);
+    EXPECT_EQ(gPeepManager.robots[robot].assignedStructure, groupAnnex);
+    EXPECT_EQ(gPeepManager.robots[robot].assignedStructureSerial, m_.records[groupAnnex].serial);
+}
+
 TEST_F(SetUpTest, TheCraftQueueTakesAFlyOnceAndStopsAtALinkOutOfThePool) {
     const int32_t warehouse = World::create(11, 1, 240, 240);
     StructureRecord& r = m_.records[warehouse];

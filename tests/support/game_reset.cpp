@@ -34,6 +34,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/input_backend.h"
+#include "platform/netsession.h"
 #include "platform/url_opener.h"
 #include "editor/scenario_editor.h"
 #include "screens/front_end_flags.h"
@@ -70,6 +71,8 @@ void resetGame() {
     platform::clearPostedEvents();
     // A source a finished test left installed may be gone with its test.
     platform::installEventSource(platform::emptyEventSource());
+    // No test reaches a network it did not ask for.
+    platform::installNetBackend(platform::nullNetBackend());
     gGameMode.reset();
     gCompressor.reset();
     gSaveDataFile.reset();

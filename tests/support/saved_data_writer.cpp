@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/compressor.h"
+#include "app/save_format.h"
 #include "platform/bytes.h"
 
 namespace support {
@@ -24,8 +25,16 @@ std::vector<uint8_t> padded(const std::string& text, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const SavedDataOptions& o,
+std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const SavedDataOptions& options,
                                     SavedDataLayout* layout) {
+    std::vector<StoredBlock> stored;
+    stored.reserve(blocks.size());
+    for (const SavedBlock& b : blocks) stored.push_back({b, {}});
+    return writeStoredBlocks(stored, options, layout);
+}
+
+std::vector<uint8_t> writeStoredBlocks(const std::vector<StoredBlock>& blocks, const SavedDataOptions& o,
+                                       SavedDataLayout* layout) {
     SavedDataLayout at;
     platform::ByteWriter w;
     if (o.sections) {
@@ -75,8 +84,9 @@ std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const
     std::vector<uint32_t> raw(entries), stored(entries), offsets(entries);
     std::vector<int32_t> ids(entries), flags(entries);
     for (size_t i = 0; i < blocks.size() && i < entries; ++i) {
-        const SavedBlock& b = blocks[i];
-        std::vector<uint8_t> body = b.packed ? packed(b.raw) : b.raw;
+        const SavedBlock& b = blocks[i].block;
+        const std::vector<uint8_t>& kept = blocks[i].stored;
+        std::vector<uint8_t> body = !b.packed ? b.raw : kept.empty() ? packed(b.raw) : kept;
         raw[i] = static_cast<uint32_t>(b.raw.size());
         stored[i] = static_cast<uint32_t>(body.size());
         ids[i] = b.id;
@@ -107,6 +117,41 @@ std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const
     w.bytes(data.data(), data.size());
     if (layout != nullptr) *layout = at;
     return w.buffer();
+}
+
+std::vector<StoredBlock> readSavedBlocks(const std::vector<uint8_t>& file) {
+    platform::ByteReader in(file.data(), file.size());
+    uint32_t length = in.u32();
+    if (static_cast<int32_t>(length) == SAVE_MARKER) {
+        SaveSectionWords words;
+        SaveSectionsRead sections;
+        if (readSaveSections(in, words, false, sections) != nullptr) return {};
+        length = in.u32();
+    }
+    SaveDirectory dir;
+    if (!readSaveDirectory(in, length, dir) || checkSaveDirectory(dir, in.current(), in.remaining()) != nullptr)
+        return {};
+    const uint8_t* data = in.current();
+    std::vector<StoredBlock> blocks;
+    Compressor c;
+    for (uint32_t i = 0; i < dir.blockCount; ++i) {
+        StoredBlock stored;
+        SavedBlock& b = stored.block;
+        b.id = dir.blockId[i];
+        b.packed = dir.packFlag[i] != 0;
+        const uint8_t* body = data + dir.offset[i];
+        b.raw.resize(dir.rawSize[i]);
+        if (b.packed) {
+            stored.stored.assign(body, body + dir.storedSize[i]);
+            uint32_t raw = 0;
+            if (!c.expandBlock(body, dir.storedSize[i], b.raw.data(), b.raw.size(), &raw) || raw != dir.rawSize[i])
+                return {};
+        } else {
+            std::copy_n(body, dir.rawSize[i], b.raw.begin());
+        }
+        blocks.push_back(std::move(stored));
+    }
+    return blocks;
 }
 
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at) {

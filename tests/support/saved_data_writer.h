@@ -16,6 +16,14 @@ struct SavedBlock {
     bool packed = false;
 };
 
+// A block with, when packed, the bytes a file stores (its header and
+// stream), so that a file written again need not pack it again; an empty
+// `stored` is packed from the raw bytes.
+struct StoredBlock {
+    SavedBlock block;
+    std::vector<uint8_t> stored;
+};
+
 struct SavedDataOptions {
     bool sections = true;
     bool oldDirectory = false;  // the 100-entry form of versions below 213
@@ -45,6 +53,13 @@ struct SavedDataLayout {
 
 std::vector<uint8_t> writeSavedData(const std::vector<SavedBlock>& blocks, const SavedDataOptions& options,
                                     SavedDataLayout* layout = nullptr);
+std::vector<uint8_t> writeStoredBlocks(const std::vector<StoredBlock>& blocks, const SavedDataOptions& options,
+                                       SavedDataLayout* layout = nullptr);
+
+// The blocks of a saved-data file in its directory's order, each raw and,
+// when packed, as stored; empty when the sections, the directory or a
+// block do not read.
+std::vector<StoredBlock> readSavedBlocks(const std::vector<uint8_t>& file);
 
 // Little-endian word at a place in a file.
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at);

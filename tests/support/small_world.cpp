@@ -240,6 +240,11 @@ SmallWorld& SmallWorld::putStructure(int32_t slot, int32_t type, int32_t owner, 
     r.tileX = static_cast<int16_t>(x);
     r.tileY = static_cast<int16_t>(y);
     r.cell = isDiamondTile(x, y) ? SmallWorld::slot(x, y) : 0;
+    // The centre as creation sets it: a load frees a record without one.
+    const int32_t half = def->footprint / 2;
+    r.centreX = static_cast<uint16_t>(x + half);
+    r.centreY = static_cast<uint16_t>(y + half);
+    r.centreCell = isDiamondTile(x + half, y + half) ? static_cast<uint32_t>(SmallWorld::slot(x + half, y + half)) : 0;
     r.linkSlots[0] = static_cast<uint16_t>(slot);
     r.linkSerials[0] = r.serial;
     for (int32_t dy = 0; dy < def->footprint; ++dy) {

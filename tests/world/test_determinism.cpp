@@ -1,15 +1,19 @@
 // The shared determinism scenario: a scripted few hundred ticks of the
-// world run twice from the same start, once more with a save and a load in
-// the middle (into a game as a fresh process has it), and once as the second
-// player; every block of the game-state list must come out byte for byte the
-// same in all of them. Each simulation subsystem adds its records and
-// behaviour to the script.
+// world run twice from the same start, the second time saved to a real file
+// in the middle and loaded from it after a full reset (into a game as a
+// fresh process has it), and twice more as the second player, once with
+// the world drawn; every block of the game-state list must come out byte
+// for byte the same in all of them, and the loaded game's right after the
+// load as the run without a load had them at that tick. The runs without a
+// load do nothing a load would do. Each simulation subsystem adds its
+// records and behaviour to the script.
 //
 // So far:
 // - the map: field-A emitters of several phases, some seen by one player
 //   only and some by nobody, firing fragments that draw from the shared
 //   table; sight stamped for players 1, 2 and 0 at moving places and fog put
-//   back; force-field marks laid now and then and the decay sweep running;
+//   back, and tiles seen beside player 1's structures before the save;
+//   force-field marks laid now and then and the decay sweep running;
 // - the people: colonists, creatures and robots of two players placed on
 //   open ground walk (stepped by stepAlongPath until the passes exist),
 //   settle, take damage and the hazards of their cells, and are created and
@@ -41,7 +45,10 @@
 //   world tick; and, on test types of their own, a group placed with its
 //   parts, a floor with a piece that is moved, a build refused by area marks
 //   inside its command, a structure removed with its rubble, as the command
-//   handlers will call them at their ticks;
+//   handlers will call them at their ticks; two structures of player 4
+//   placed over each other out of slot order, whose entrance marks a load
+//   must keep, and player 4's extractor group before the save with an annex
+//   placed alone after it;
 // - power, air and goods: a shortage rationed and recovered, an iridium
 //   plant running dry, player 1's class switch off and on, a structure
 //   switched off, air running out while the domes hold out, corridors
@@ -94,6 +101,7 @@
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -103,6 +111,7 @@
 #include "app/call_trace.h"
 #include "app/definitions.h"
 #include "app/display.h"
+#include "app/file_service.h"
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
 #include "app/geometry.h"
@@ -131,6 +140,7 @@
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
 #include "structures/structures_save_blocks.h"
+#include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/meeting_setup.h"
@@ -147,13 +157,11 @@
 namespace {
 
 constexpr int32_t TICKS = 460;
-// The fly pool's header is not saved: a load starts the free-slot hint at 1.
-// The save comes after a tick whose pass sent it back to 1 (cycle step 150)
-// and in which nothing took an ordinary slot after that, as in a running
-// game at such a tick. The structure records have no block yet: the
-// structures' commands all come before the save, and the records are
-// carried over the load by hand.
 constexpr int32_t SAVE_AT = 150;
+constexpr int32_t SOON_AFTER_SAVE = SAVE_AT + 10;
+// The middle's saved game, in the user's saves folder below the user root.
+constexpr const char* SAVE_USER = "tester";
+constexpr const char* SAVE_NAME = "middle.sav";
 constexpr uint32_t SEED = 4242;
 
 using Blocks = std::map<int16_t, std::vector<uint8_t>>;
@@ -204,11 +212,18 @@ struct ChoresScript {
 };
 ChoresScript gChores;
 
-// Bridge cells, on which colonists may meet, from (x, y) eastward.
-void bridgeCells(int32_t x, int32_t y, int32_t count) {
+// Bridge cells, on which colonists may meet, from (x, y) eastward: each
+// the footprint of a record of its own in the last slots (a load keeps only
+// the structure index a footprint holds), walkable as the strip was.
+void bridgeCells(support::SmallWorld& world, int32_t x, int32_t y, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         const int32_t slot = support::SmallWorld::slot(x + k, y);
-        gMapGrid.structureIndex[slot] = 1;
+        const int32_t record = STRUCTURE_SLOTS - count + k;
+        world.putStructure(record, support::TEST_TYPE_B, 0, x + k, y);
+        // Its type has no looks: unbound, as a load leaves it.
+        StructureRecord& r = gStructureManager.records[record];
+        for (AnimatedSprite* sprite : {&r.sprite, &r.sprite2, &r.sprite3}) sprite->rebind(nullptr);
+        gMapGrid.tileFlags[slot] &= ~TILE_STRUCTURE_SOLID;
         gMapGrid.structureTypeByte[slot] = 35;
     }
 }
@@ -232,7 +247,7 @@ void peopleStart(support::SmallWorld& world) {
     // Splash ground where colonists walk: their walking steps splash.
     world.flagSquare(CX - 3, CY - 1, 6, TILE_SPLASH_GROUND);
     gMapGrid.forceField[support::SmallWorld::slot(CX - 5, CY + 3)] = 2;
-    bridgeCells(CX - 3, CY - 8, 7);
+    bridgeCells(world, CX - 3, CY - 8, 7);
     // A new game sets up the visitors' kinds; the characters arrive.
     gPeepManager.setUpVisitorKinds();
     for (const char* name : {"ardis", "bexley", "corwin", "lorne", "marisol"}) gPeepManager.registerColonistName(name);
@@ -1613,14 +1628,94 @@ struct StructureScript {
     int32_t piece = 0;
     int32_t plant = 0;
     int32_t refusedReason = 0;
+    // Two structures whose footprints overlap, the later placed one in the
+    // lower slot, and the entrance the later one's mark took away.
+    int32_t firstOverlapping = 0;
+    int32_t laterOverlapping = 0;
+    int32_t coveredEntrance = 0;
+    // An extractor's group placed before the save, its robot and its annex,
+    // and an annex placed alone after the save.
+    int32_t extractor = 0;
+    int32_t extractorRobot = 0;
+    int32_t groupAnnex = 0;
+    int32_t loneAnnex = 0;
+    int32_t robotHomeAfterAnnex = 0;
 };
 StructureScript gScript;
+
+// The first w x h box of empty ground, from the south-east corner of the
+// playable map up, away from the script's other places.
+bool findClearBox(int32_t w, int32_t h, int32_t* x, int32_t* y) {
+    for (int32_t ty = 440 - h; ty > 250; --ty) {
+        for (int32_t tx = 440 - w; tx > 250; --tx) {
+            bool clear = true;
+            for (int32_t k = 0; k < w * h && clear; ++k) {
+                const int32_t sx = tx + k % w;
+                const int32_t sy = ty + k / w;
+                const int32_t slot = isDiamondTile(sx, sy) ? MapView::tileToSlot(sx, sy) : -1;
+                clear = slot >= 0 && gMapGrid.tileFlags[slot] == 0 && gMapGrid.tileFlags2[slot] == 0 &&
+                        gMapGrid.structureIndex[slot] == 0 && gMapGrid.vegIndex[slot] == 0;
+            }
+            if (clear) {
+                *x = tx;
+                *y = ty;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Two structures of player 4 of a plain type, the second over the first
+// one's entrance and in a lower slot (a third one's, placed and removed
+// between them): the marks the placements leave are not the ones a marking
+// in slot order gives.
+void overlappingStructures() {
+    constexpr int32_t PLAIN = 3;
+    const int32_t size = structureTypeDef(PLAIN)->footprint;
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(findClearBox(3 * size + 2, 3 * size + 2, &x, &y));
+    const int32_t filler = gMapGrid.placeStructure(4, x + 2 * size + 2, y + 2 * size + 2, PLAIN, size, 0, 8, 0);
+    StructureScript& s = gScript;
+    s.firstOverlapping = gMapGrid.placeStructure(4, x + 1, y + 1, PLAIN, size, 0, 8, 0);
+    ASSERT_NE(filler, 0);
+    ASSERT_NE(s.firstOverlapping, 0);
+    const StructureRecord& first = gStructureManager.records[s.firstOverlapping];
+    for (int32_t k = 0; k < size * size && s.coveredEntrance == 0; ++k) {
+        const int32_t cell = MapView::tileToSlot(first.tileX + k % size, first.tileY + k / size);
+        if ((gMapGrid.tileFlags2[cell] & TILE2_ENTRANCE) != 0) s.coveredEntrance = cell;
+    }
+    ASSERT_NE(s.coveredEntrance, 0);
+    int32_t ex = 0;
+    int32_t ey = 0;
+    MapView::slotToTile(s.coveredEntrance, &ex, &ey);
+    const int32_t back = ex == first.tileX && ey == first.tileY ? 1 : 0;
+    gStructureManager.removeStructure(filler);
+    s.laterOverlapping = gMapGrid.placeStructure(4, ex - back, ey - back, PLAIN, size, 0, 8, 0);
+    EXPECT_LT(s.laterOverlapping, s.firstOverlapping);
+}
+
+// Player 4's extractor's group: its annex takes over its robot.
+void extractorGroup() {
+    constexpr int32_t NUTRIENT_EXTRACTOR = 2;
+    StructureScript& s = gScript;
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(findClearBox(16, 20, &x, &y));
+    s.extractor = gMapGrid.placeStructure(4, x + 2, y + 2, NUTRIENT_EXTRACTOR,
+                                          structureTypeDef(NUTRIENT_EXTRACTOR)->footprint, 0, 8, 0);
+    ASSERT_NE(s.extractor, 0);
+    s.extractorRobot = gStructureManager.records[s.extractor].unitIndex;
+    s.groupAnnex = support::SmallWorld::member(s.extractor, 1);
+}
 
 // The commands of the structures' part of the script, away from the
 // people's open ground: a group placed with
 // its parts, a floor and a piece on it, a build refused by player 1's area
 // marks with a reason drawn inside the command, the piece moved, type 5
-// removed with its rubble.
+// removed with its rubble; player 4's overlapping structures and extractor
+// group, and after the save an annex placed alone.
 void structuresTick(int32_t t) {
     switch (t) {
     case 10: gScript.group = build(1, 150, 330, TEST_TYPE_A); break;
@@ -1641,19 +1736,30 @@ void structuresTick(int32_t t) {
         gStructureManager.records[gScript.plant].progressValue = t;
         gStructureManager.removeStructure(gScript.plant);
         break;
+    case 96: overlappingStructures(); break;
+    case 97: extractorGroup(); break;
     case 120: gMapGrid.refreshStructureSurroundings(gScript.group); break;
+    case SAVE_AT + 5: {
+        // An annex placed alone takes over nobody's robot.
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(findClearBox(10, 10, &x, &y));
+        gScript.loneAnnex = gMapGrid.placeStructure(4, x + 2, y + 2, 103, structureTypeDef(103)->footprint, 0, 8, 0);
+        EXPECT_NE(gScript.loneAnnex, 0);
+        gScript.robotHomeAfterAnnex = gPeepManager.robots[gScript.extractorRobot].assignedStructure;
+        break;
+    }
     default: break;
     }
 }
 
 // What the build mode does on one machine each frame while a structure is
-// held on the mouse over player 1's area marks.
+// held on the mouse over player 1's area marks; the frame's draw shows it.
 void previewFrame(int32_t frame) {
     const int32_t x = 210 + frame % 7;
     gMapGrid.testStructurePlacement(1, x, 370, 0, TEST_TYPE_A, 3, 1, PLACEMENT_FOR_INTERFACE);
     gMapGrid.showPlacementPreview(x, 370, 0, 3);
     gMapGrid.previewCorridorLine(1, 180, 370, 186, 373);
-    gMapView.drawWorld();
 }
 
 // Player 1's and 2's sight over the structures' corner of the map.
@@ -1780,12 +1886,34 @@ void startScenario(int32_t localPlayer, support::ScopedStructureTypes& types) {
 
 // ---- The map's part of the script ------------------------------------------------
 
+// The tiles units of player 1 saw beside its structures (see mapTick).
+std::vector<int32_t> gSeenBeside;
+
+// Tiles just outside the sight of structures of player 1 but inside the
+// squares their sight is taken out of, seen once: they stay seen, as the
+// fog is saved, unless something lays the structures' sight again.
+void seeBesideStructures() {
+    gSeenBeside.clear();
+    const StructureManager& m = gStructureManager;
+    for (int32_t s = 1; s < m.slotBound && gSeenBeside.size() < 20; ++s) {
+        const StructureRecord& r = m.records[s];
+        if (!isLiveState(r.state) || r.owner != 1 || r.def() == nullptr || r.def()->sightMode != 0) continue;
+        if (!isDiamondTile(r.tileX - 2, r.tileY - 2)) continue;
+        const int32_t cell = MapView::tileToSlot(r.tileX - 2, r.tileY - 2);
+        if (gMapGrid.fogOf(1)[cell] != FOG_UNSEEN) continue;
+        gMapGrid.lowerFog(1, cell, 0);
+        gSeenBeside.push_back(cell);
+    }
+}
+
 void mapTick(int32_t t) {
     // A unit of player 2 walking east, a creature (player 0) walking south,
     // and a lamp post of player 1 now and then.
     if (t % 4 == 0) gPathFinder.applySightStamp(150 + t / 8, 250, 12, 2);
     if (t % 5 == 0) gPathFinder.applySightStamp(250, 120 + t / 10, 14, 0);
     if (t % 60 == 0) gPathFinder.applySightStamp(300, 300, 7, 1);
+    // Units of player 1 passing its structures before the save.
+    if (t == SAVE_AT - 5) seeBesideStructures();
     // A force-field beam marking tiles.
     if (t % 37 == 0) {
         for (int32_t k = 0; k < 20; ++k) gMapGrid.forceField[MapView::tileToSlot(200 + k, 220)] = 9;
@@ -3151,7 +3279,7 @@ void requestsTick(int32_t t) {
         const int32_t other = storeNear(2, q.warehouse2);
         const int32_t from = storeNear(3, q.warehouse3);
         const int32_t into = storeNear(3, from);
-        ASSERT_NE(to * other * from * into, 0);
+        ASSERT_TRUE(to != 0 && other != 0 && from != 0 && into != 0);
         m.records[from].addGoodsToStore(PAIRED_GOODS, 2);
         q.pairSource = from;
         q.fromWarehouse = g.postDroidRequest(2, to, SCRIPT_GOODS, 9000, 1, 0);
@@ -3579,24 +3707,71 @@ void runTicks(int32_t until, bool draw) {
     }
 }
 
-// Every block as a save writes it (its before-save hooks run).
+// Every block as a save writes it: its before-save hooks run, and its
+// bytes are taken as the file would carry them before they are packed.
 Blocks snapshotBlocks() {
     SaveBlockList list;
     buildGameStateBlockList(list);
-    std::vector<uint8_t> file;
-    EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    const SaveBlockEntry* entries = list.entries();
+    for (int i = 0; i < list.count(); ++i)
+        if (entries[i].skip == 0 && entries[i].beforeSave != nullptr) entries[i].beforeSave();
     Blocks out;
     for (int i = 0; i < list.count(); ++i) {
-        const SaveBlockEntry& e = list.entries()[i];
+        const SaveBlockEntry& e = entries[i];
         const auto* p = static_cast<const uint8_t*>(e.data);
         out[e.blockId] = std::vector<uint8_t>(p, p + e.size);
     }
     return out;
 }
 
+// The middle's file made the current path, as the game names a saved game.
+bool useMiddleFile() {
+    std::snprintf(gGameMode.userName, sizeof gGameMode.userName, "%s", SAVE_USER);
+    return gFileService.buildPath(FOLDER_USER_SAVES, SAVE_NAME) != 0;
+}
+
+// The game at the middle saved to the file and loaded from it again after
+// everything was reset: nothing of the first half is left but what its
+// blocks bring back.
+void saveAndLoadTheMiddle(int32_t localPlayer) {
+    gFileService.createUserFolders(SAVE_USER);
+    ASSERT_TRUE(useMiddleFile());
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    ASSERT_TRUE(gSaveDataFile.write(list.entries())) << gSaveDataFile.lastErrorText;
+    support::resetGame();
+    gMultiplayerManager.localPlayer = localPlayer;
+    // The fresh process's start-up gives the view its area.
+    gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
+    ASSERT_TRUE(useMiddleFile());
+    buildGameStateBlockList(list);
+    testing::internal::CaptureStderr();
+    const bool loaded = gSaveDataFile.read(list.entries());
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
+    // The mission's words come back with the missions' own blocks; the
+    // script sets its difficulty again as the mission's start would.
+    gGameSession.tail.gameOptionWord18 = 1;
+    // The after-load steps of the managers the blocks' own fix-ups do not
+    // cover, and the view's on-map tiles following the flags that came
+    // in; the map start itself (which runs a tick) has its own tests.
+    gMapView.buildSlotRowTable();
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
+    enterGame();
+}
+
 struct ScenarioRun {
     Blocks blocks;
-    std::vector<uint8_t> records;  // the structures' words (no block yet)
+    // At the middle: a run without a load as it stands there, a run with
+    // one as it saved and right after its load; and a few ticks later
+    // (before the map's rotation at tick 200 has every structure lay its
+    // sight again).
+    Blocks saved;
+    Blocks middle;
+    Blocks soon;
+    std::vector<uint8_t> records;  // the structures' words the grid reads and writes
     int32_t refusedReason = 0;
     uint32_t secondaryCursor = 0;
     uint64_t targets = 0;  // the target searches' fold
@@ -3605,7 +3780,7 @@ struct ScenarioRun {
     uint32_t pathFold = 0;  // the walking paths' codes of the whole run
 };
 
-ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
+ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool keepMiddle = false) {
     platform::FakeClock clock;
     clock.msStepPerRead = 7;
     platform::ScopedClock scoped(clock.source());
@@ -3617,44 +3792,20 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false) {
     ScenarioTrace trace;
     trace.install();
     runTicks(SAVE_AT, draw);
-    if (!saveAndLoad) {
-        // The map start after a load has every structure take its sight out
-        // (the fog put back around it) and apply it again on the next tick,
-        // which the fog shows; a run without a load asks the same there.
-        gStructureManager.sightReapplyPending = 1;
-    } else {
-        SaveBlockList list;
-        buildGameStateBlockList(list);
-        std::vector<uint8_t> file;
-        const Blocks saved = snapshotBlocks();
-        EXPECT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
-        // A fresh process loads it: nothing of the first half is left but
-        // what its blocks bring back.
-        support::resetGame();
-        gMultiplayerManager.localPlayer = localPlayer;
-        // The fresh process's start-up gives the view its area.
-        gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
-        buildGameStateBlockList(list);
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false));
-        testing::internal::GetCapturedStderr();
-        // The mission's words come back with the missions' own blocks; the
-        // script sets its difficulty again as the mission's start would.
-        gGameSession.tail.gameOptionWord18 = 1;
-        // The after-load steps of the managers the blocks' own fix-ups do not
-        // cover, and the view's on-map tiles following the flags that came
-        // in; the map start itself (which sees again and runs a tick) has
-        // its own tests.
-        gMapView.buildSlotRowTable();
-        gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
-        gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
-                                     static_cast<int32_t>(gSaveDataFile.formatVersion));
-        enterGame();
-        EXPECT_TRUE(snapshotBlocks() == saved) << "the load brings back what was saved";
-        trace.install();
-    }
-    runTicks(TICKS, draw);
     ScenarioRun run;
+    if (saveAndLoad) {
+        run.saved = snapshotBlocks();
+        saveAndLoadTheMiddle(localPlayer);
+        run.middle = snapshotBlocks();
+        EXPECT_TRUE(run.middle == run.saved) << "the load brings back what was saved";
+        // The reset took the trace away.
+        trace.install();
+    } else if (keepMiddle) {
+        run.middle = snapshotBlocks();
+    }
+    runTicks(SOON_AFTER_SAVE, draw);
+    if (saveAndLoad || keepMiddle) run.soon = snapshotBlocks();
+    runTicks(TICKS, draw);
     run.blocks = snapshotBlocks();
     run.records = structureRecords();
     run.refusedReason = gScript.refusedReason;
@@ -3679,7 +3830,9 @@ void expectSameBlocks(const Blocks& a, const Blocks& b, const char* what, bool e
 
 TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) {
     gPayday = Payday{};
-    const ScenarioRun first = play(1, false);
+    // The middle's file goes below a user root of its own.
+    const support::GameFolders folders;
+    const ScenarioRun first = play(1, false, false, true);
     // Every game action and map edit a player issues, and our four, acted
     // through the queue at least once; the hostile ones did nothing.
     for (int type : {18, 19, 21, 24, 25, 26, 27, 28, 29, 32, 74, 75, 102, 108, 110, 111, 112, 113, 114, 115, 116, 117})
@@ -3875,7 +4028,18 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     const auto& fog234 = first.blocks.at(3200);
     EXPECT_FALSE(fog1 == std::vector<uint8_t>(fog1.size(), 255));
     EXPECT_FALSE(std::vector<uint8_t>(fog234.begin(), fog234.begin() + MAP_TILE_COUNT) == fog1);
+    // Seen beside the structures before the save, still seen after it (until
+    // the map's rotation at tick 200 has every structure lay its sight again).
+    const std::vector<uint8_t>& fogSoon = first.soon.at(3031);
+    EXPECT_GT(std::count_if(gSeenBeside.begin(), gSeenBeside.end(),
+                            [&](int32_t cell) { return fogSoon[static_cast<size_t>(cell)] == 0; }),
+              0);
     EXPECT_NE(gScript.group, 0);
+    // The later structure's mark took the first one's entrance away, and the
+    // annex placed alone left the extractor's robot with its group's annex.
+    EXPECT_EQ(gMapGrid.tileFlags2[gScript.coveredEntrance] & TILE2_ENTRANCE, 0u);
+    ASSERT_NE(gScript.extractorRobot, 0);
+    EXPECT_EQ(gScript.robotHomeAfterAnnex, gScript.groupAnnex);
     EXPECT_EQ(gStructureManager.records[gScript.piece].tileX, 185);
     EXPECT_EQ(gStructureManager.records[gScript.plant].state, STRUCTURE_FREE);
     EXPECT_TRUE(first.refusedReason == REASON_AREA_MARKED_1 || first.refusedReason == REASON_AREA_MARKED_2 ||
@@ -3940,13 +4104,16 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_TRUE(gWorkers.droidAtLitter) << "the droid went to its cleaner's litter";
     EXPECT_TRUE(gWorkers.companionOnBed && gWorkers.keptCompany) << "the companion at its colonist's bed";
 
-    const ScenarioRun second = play(1, false);
-    expectSameBlocks(first.blocks, second.blocks, "a second run");
-    EXPECT_EQ(second.targets, first.targets);
-    const ScenarioRun reloaded = play(1, true);
-    expectSameBlocks(first.blocks, reloaded.blocks, "a run with a save and a load");
-    EXPECT_EQ(reloaded.rebuildRows, first.rebuildRows);
-    EXPECT_EQ(reloaded.targets, first.targets) << "the target searches through a save and a load";
+    // The second run from the same start is the one saved and loaded in the
+    // middle: the same blocks as the first up to the save, right after the
+    // load, ten ticks later and at the end.
+    const ScenarioRun second = play(1, true);
+    expectSameBlocks(first.middle, second.saved, "a second run, at the save");
+    expectSameBlocks(first.middle, second.middle, "right after the load");
+    expectSameBlocks(first.soon, second.soon, "ten ticks after the load");
+    expectSameBlocks(first.blocks, second.blocks, "a second run with a save and a load");
+    EXPECT_EQ(second.rebuildRows, first.rebuildRows);
+    EXPECT_EQ(second.targets, first.targets) << "the target searches through a save and a load";
     const ScenarioRun other = play(2, false);
     expectSameBlocks(first.blocks, other.blocks, "as player 2");
     EXPECT_EQ(other.rebuildRows, first.rebuildRows);
@@ -3956,7 +4123,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     expectSameBlocks(first.blocks, drawn.blocks, "with the world drawn and a structure previewed", true);
     EXPECT_EQ(drawn.targets, first.targets);
     EXPECT_EQ(drawn.fragments, first.fragments);
-    for (const ScenarioRun* r : {&second, &reloaded, &other, &drawn}) {
+    for (const ScenarioRun* r : {&second, &other, &drawn}) {
         EXPECT_TRUE(r->records == first.records);
         EXPECT_EQ(r->refusedReason, first.refusedReason);
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);

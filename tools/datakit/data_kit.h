@@ -85,8 +85,6 @@ constexpr uint8_t SAMPLE_LANDMARK_INDEX = 255;
 constexpr uint16_t SAMPLE_LANDMARK_COLOUR = (31 << 10) | 31;
 int32_t sampleLandmarkFrame();
 void makeSampleWorld();
-// What the sample campaign needs on the sample map (kit_sample_mission.cpp).
-void placeSampleMissionPieces();
 bool sampleMapBytes(std::vector<uint8_t>* bytes);
 bool writeSampleMap(KitFolder& kit);
 

@@ -2,9 +2,8 @@
 // operations as the map editor would: the world reset, a small playable
 // size, terrain painted with the brushes and finished by the editor's
 // passes, ground items, plants and the four deposits, an area-marked patch,
-// the structures, colonists and markers of the sample campaign, the fog
-// seen for every player, the view on the painted area, and a landmark tile
-// of plain ground whose image is one flat colour.
+// the fog seen for every player, the view on the painted area, and a
+// landmark tile of plain ground whose image is one flat colour.
 #include <vector>
 
 #include "app/definitions.h"
@@ -95,7 +94,6 @@ void makeSampleWorld() {
     for (const Item& p : PLANTS) gMapGrid.placeVegetationItem(p.x, p.y, VegetationManager::itemIdOfKind(p.kind));
     gMapGrid.brushSetAreaMark(PAINTER, slotOf(AREA_X, AREA_Y), AREA_Y, AREA_MARK_VALUE, 2);
 
-    placeSampleMissionPieces();
     gMapGrid.setFogAround(0, SAMPLE_LANDMARK_X, SAMPLE_LANDMARK_Y, 0, FOG_WHOLE_MAP_SEEN);
     gMapView.centreOnTile(SAMPLE_LANDMARK_X, SAMPLE_LANDMARK_Y);
 }

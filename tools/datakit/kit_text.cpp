@@ -5,6 +5,7 @@
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "kit_draw.h"
+#include "net/session_texts.h"
 #include "support/font_glyphs.h"
 #include "support/text_table_writer.h"
 
@@ -41,6 +42,13 @@ void writeTextTable(KitFolder& kit) {
         for (int32_t n = 0; n < count; ++n) strings.push_back("Text " + std::to_string(s) + "." + std::to_string(n));
     }
     sections[LANGUAGE_SECTION][0] = "english";
+    // The network session's lines, and the name a player without one takes.
+    for (const SessionText& t : SESSION_TEXTS) sections[t.section][static_cast<size_t>(t.string)] = t.english;
+    constexpr int32_t MENU_SECTION = 74;
+    constexpr size_t DEFAULT_PLAYER_NAME = 48;
+    std::vector<std::string>& menu = sections[MENU_SECTION];
+    while (menu.size() <= DEFAULT_PLAYER_NAME) menu.push_back("Text 74." + std::to_string(menu.size()));
+    menu[DEFAULT_PLAYER_NAME] = "Player";
     // The money sign after a floating number of credits.
     sections[MONEY_SIGN_SECTION][1] = "cr";
     // In the game's own layout: the whole text area, NULs after the strings.

@@ -2,6 +2,8 @@
 //
 //   nembrel_sim [--data DIR] [--user DIR] (--map NAME | --load FILE)
 //               [--ticks N] [--chores FILE] [--save FILE]
+//               [+host PORT | +connect HOST[:PORT]] [--port-file FILE]
+//               [--name NAME] [--seed N] [--limit SECONDS] [--trace-chores]
 //
 // Report lines go to standard output, diagnostics to standard error. Exit
 // code 0 done, 2 a bad argument, script or file, 1 a failed save.
@@ -13,6 +15,7 @@
 #include "app/definitions.h"
 #include "gfx/text_table.h"
 #include "platform/files.h"
+#include "platform/netsession.h"
 #include "session/simulation_run.h"
 
 namespace {
@@ -24,7 +27,17 @@ const char USAGE[] =
     "  --load FILE    start the saved game FILE\n"
     "  --ticks N      run N world ticks (0)\n"
     "  --chores FILE  replay the chore script FILE (due tick, player, type, words)\n"
-    "  --save FILE    write the game as it ends to FILE\n";
+    "  --save FILE    write the game as it ends to FILE\n"
+    "                   [+host PORT | +connect HOST[:PORT]] [--port-file FILE]\n"
+    "                   [--name NAME] [--seed N] [--limit SECONDS] [--trace-chores]\n"
+    "  +host PORT     host a network game on 127.0.0.1 (0: a free port) and start\n"
+    "                 --map on it once another run has joined\n"
+    "  +connect HOST[:PORT]  join it; without a port, the one in --port-file\n"
+    "  --port-file FILE  the host writes the port it bound there\n"
+    "  --name NAME    the player's name in the network game\n"
+    "  --seed N       the host's seed for the new game's random table (1)\n"
+    "  --limit S      a network run gives up after S seconds (120)\n"
+    "  --trace-chores a line for every queued chore run, with its tick\n";
 
 bool parseCount(const char* text, int* out) {
     char* end = nullptr;
@@ -46,6 +59,10 @@ int main(int argc, char** argv) {
             std::fputs(USAGE, stdout);
             return 0;
         }
+        if (std::strcmp(arg, "--trace-chores") == 0) {
+            settings.traceChores = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "nembrel_sim: %s needs a value\n%s", arg, USAGE);
             return 2;
@@ -63,6 +80,20 @@ int main(int argc, char** argv) {
             settings.chores = value;
         } else if (std::strcmp(arg, "--save") == 0) {
             settings.save = value;
+        } else if (std::strcmp(arg, "+host") == 0 || std::strcmp(arg, "+connect") == 0) {
+            settings.gameOptions = std::string(arg) + " " + value;
+        } else if (std::strcmp(arg, "--port-file") == 0) {
+            settings.portFile = value;
+        } else if (std::strcmp(arg, "--name") == 0) {
+            settings.playerName = value;
+        } else if (std::strcmp(arg, "--seed") == 0 || std::strcmp(arg, "--limit") == 0) {
+            int n = 0;
+            if (!parseCount(value, &n)) {
+                std::fprintf(stderr, "nembrel_sim: %s takes a count, not %s\n", arg, value);
+                return 2;
+            }
+            if (arg[2] == 's') settings.seed = static_cast<uint32_t>(n);
+            else settings.limitSeconds = n;
         } else if (std::strcmp(arg, "--ticks") == 0) {
             if (!parseCount(value, &settings.ticks)) {
                 std::fprintf(stderr, "nembrel_sim: --ticks takes a count, not %s\n", value);
@@ -82,5 +113,6 @@ int main(int argc, char** argv) {
     }
     buildDefinitions();
     gTextTable.load();
+    platform::installNetBackend(platform::enetNetBackend());
     return sim::runSimulation(settings, stdout);
 }

@@ -1,0 +1,259 @@
+// Two runs of the headless runner on 127.0.0.1, one hosting and one
+// joining, play a map made from the data kit's sample map: each side
+// builds, sends a colonist walking and demolishes a structure of its own.
+// The set-up completes, each side's chores run on both at the same ticks,
+// and the two saved games are the same bytes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/definitions.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "net/session_texts.h"
+#include "peeps/peep_manager.h"
+#include "platform/files.h"
+#include "session/game_session.h"
+#include "session/simulation_run.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "support/temp_dir.h"
+#include "world/map_files.h"
+#include "world/map_grid.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int32_t TICKS = 600;
+constexpr int32_t LIMIT_SECONDS = 90;
+// A run that has not ended this long after the limit is stopped.
+constexpr int32_t KILL_AFTER_SECONDS = LIMIT_SECONDS + 30;
+constexpr int32_t STANDING_TYPE = 5;
+constexpr int32_t BUILT_TYPE = 4;
+
+struct Side {
+    int32_t player;
+    int32_t standX, standY;  // the structure the map gives the player
+    int32_t buildX, buildY;  // where the player builds
+    int32_t structure = 0;
+    uint32_t structureSerial = 0;
+    int32_t colonist = 0;
+    uint32_t colonistSerial = 0;
+};
+
+// A run of the runner in a process of its own, its output in a file.
+class RunnerProcess {
+public:
+    RunnerProcess(const std::vector<std::string>& args, const std::string& out) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out + ".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        started_ = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunnerProcess() {
+        if (started_ && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when the run did not end in time (it is killed).
+    int wait(std::chrono::steady_clock::time_point deadline) {
+        if (!started_) return -1;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+std::vector<std::string> linesOf(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t b : bytes) {
+        if (b == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(b);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> startingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+class TwoProcesses : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folders_ = std::make_unique<support::GameFolders>();
+        ok_ = datakit::writeDataKit(folders_->data().path()) && makeDuelMap();
+    }
+    static void TearDownTestSuite() {
+        support::resetGame();
+        folders_.reset();
+    }
+
+    // The sample map with credits, a structure and a colonist for players
+    // 1 and 2, as "maps\duel.map" in the data folder.
+    static bool makeDuelMap() {
+        support::resetGame();
+        buildDefinitions();
+        gTextTable.load();
+        std::string why;
+        if (!sim::openMap("sample", &why)) {
+            std::fprintf(stderr, "no sample map: %s\n", why.c_str());
+            return false;
+        }
+        for (Side& s : sides_) {
+            gGameSession.players[s.player].credits = 50000;
+            const StructureTypeDef* def = structureTypeDef(STANDING_TYPE);
+            if (def == nullptr) return false;
+            s.structure = gMapGrid.buildStructure(s.player, s.standX, s.standY, structureTypeToItemId(STANDING_TYPE),
+                                                  def->footprint, 0, -1);
+            if (s.structure == 0) {
+                std::fprintf(stderr, "no structure for player %d\n", s.player);
+                return false;
+            }
+            s.structureSerial = gStructureManager.structureAt(s.structure)->serial;
+            s.colonist = gPeepManager.createPeep(s.player, (s.standX + 7) * 8, (s.standY + 7) * 8, 8, 1);
+            if (s.colonist == 0) return false;
+            s.colonistSerial = gPeepManager.peepInSlot(s.colonist)->serial;
+        }
+        // Written where the game writes, the user root: made the data root here.
+        const std::string user = platform::userRoot();
+        platform::setUserRoot(folders_->data().path());
+        const bool saved = saveMapFile("duel", &why);
+        platform::setUserRoot(user);
+        support::resetGame();
+        if (!saved) std::fprintf(stderr, "the map was not saved: %s\n", why.c_str());
+        return saved;
+    }
+
+    static std::string script(const Side& s) {
+        const int32_t item = structureTypeToItemId(BUILT_TYPE);
+        const int32_t footprint = structureTypeDef(BUILT_TYPE)->footprint;
+        const std::string p = std::to_string(s.player);
+        std::string t = "# player " + p + "\n";
+        t += "30 " + p + " CHORE_BUILD_STRUCTURE " + std::to_string(s.buildX) + " " + std::to_string(s.buildY) + " " +
+             std::to_string(item) + " " + std::to_string(footprint) + " 0 0\n";
+        t += "80 " + p + " CHORE_ORDER_PEEP 2 " + std::to_string(s.standX + 3) + " " + std::to_string(s.standY + 12) +
+             " " + std::to_string(s.colonist) + " 0 " + std::to_string(s.colonistSerial) + "\n";
+        t += "250 " + p + " CHORE_DEMOLISH_STRUCTURE " + std::to_string(s.structure) + " 50 " +
+             std::to_string(s.structureSerial) + "\n";
+        return t;
+    }
+
+    std::vector<std::string> common(const std::string& user) const {
+        return {NEMBREL_SIM_PROGRAM, "--data", folders_->data().path(), "--user", files_.file(user), "--ticks",
+                std::to_string(TICKS), "--limit", std::to_string(LIMIT_SECONDS), "--trace-chores"};
+    }
+
+    static inline std::unique_ptr<support::GameFolders> folders_;
+    static inline bool ok_ = false;
+    // On the sample map's playable diamond around (250, 250).
+    static inline Side sides_[2] = {{1, 240, 230, 270, 250}, {2, 230, 270, 210, 250}};
+    support::TempDir files_;
+};
+
+TEST_F(TwoProcesses, TheKitsTextTableHoldsTheSessionsLinesAndADefaultName) {
+    ASSERT_TRUE(ok_);
+    support::resetGame();
+    gTextTable.load();
+    for (const SessionText& t : SESSION_TEXTS)
+        EXPECT_STREQ(gTextTable.getString(t.section, t.string), t.english) << t.section << "." << t.string;
+    EXPECT_STREQ(gTextTable.getString(74, 48), "Player");
+}
+
+TEST_F(TwoProcesses, AHostAndAJoiningRunPlayTheSameGameToTheSameSavedBytes) {
+    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(files_.write("host.txt", script(sides_[0])));
+    ASSERT_TRUE(files_.write("client.txt", script(sides_[1])));
+    files_.write("host-user/.keep", std::string());
+    files_.write("client-user/.keep", std::string());
+    const std::string portFile = files_.file("port.txt");
+
+    std::vector<std::string> hostArgs = common("host-user");
+    for (const char* a : {"+host", "0", "--map", "duel", "--seed", "4242", "--name", "Ann"}) hostArgs.push_back(a);
+    hostArgs.insert(hostArgs.end(), {"--port-file", portFile, "--chores", files_.file("host.txt"), "--save",
+                                     files_.file("host.sav")});
+    std::vector<std::string> clientArgs = common("client-user");
+    for (const char* a : {"+connect", "127.0.0.1", "--name", "Bo"}) clientArgs.push_back(a);
+    clientArgs.insert(clientArgs.end(), {"--port-file", portFile, "--chores", files_.file("client.txt"), "--save",
+                                         files_.file("client.sav")});
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KILL_AFTER_SECONDS);
+    RunnerProcess host(hostArgs, files_.file("host.out"));
+    RunnerProcess client(clientArgs, files_.file("client.out"));
+    const int clientCode = client.wait(deadline);
+    const int hostCode = host.wait(deadline);
+    const auto err = [&](const char* name) {
+        const std::vector<uint8_t> b = files_.read(std::string(name) + ".out.err");
+        return std::string(b.begin(), b.end());
+    };
+    ASSERT_EQ(hostCode, 0) << err("host");
+    ASSERT_EQ(clientCode, 0) << err("client");
+
+    const std::vector<std::string> hostLines = linesOf(files_.read("host.out"));
+    const std::vector<std::string> clientLines = linesOf(files_.read("client.out"));
+    // The set-up: two players, both named and of a known version.
+    EXPECT_EQ(startingWith(hostLines, "session "),
+              std::vector<std::string>{"session local 1 host 1 players 2 named 2 versions 2"});
+    EXPECT_EQ(startingWith(clientLines, "session "),
+              std::vector<std::string>{"session local 2 host 0 players 2 named 2 versions 2"});
+    // Both sides' chores, each at one tick on both machines.
+    const std::vector<std::string> hostChores = startingWith(hostLines, "tick ");
+    const std::vector<std::string> clientChores = startingWith(clientLines, "tick ");
+    std::string shown;
+    for (const std::string& l : hostLines) shown += l + "\n";
+    shown += "--- the joining run\n";
+    for (const std::string& l : clientLines) shown += l + "\n";
+    EXPECT_EQ(hostChores.size(), 6u) << shown << err("host") << err("client");
+    EXPECT_EQ(hostChores, clientChores);
+    int32_t acted = 0;
+    for (const std::string& l : hostChores) acted += l.find(", 0)") == std::string::npos ? 1 : 0;
+    EXPECT_EQ(acted, 6) << "every chore acted";
+    const std::vector<std::string> latency = startingWith(hostLines, "latency ");
+    ASSERT_EQ(latency.size(), 1u);
+    std::printf("the chore latency settled at: host %s, client %s\n", latency[0].c_str() + 8,
+                startingWith(clientLines, "latency ").empty() ? "?" : startingWith(clientLines, "latency ")[0].c_str() + 8);
+
+    const std::vector<uint8_t> hostSave = files_.read("host.sav");
+    ASSERT_FALSE(hostSave.empty());
+    EXPECT_TRUE(hostSave == files_.read("client.sav")) << "the two saved games differ";
+}
+
+}  // namespace
