@@ -45,6 +45,8 @@ protected:
         CommandLine line;
         line.dataRoot = kit_->path();
         line.userRoot = user_.path();
+        savedData_ = platform::dataRoot();
+        savedUser_ = platform::userRoot();
         platform::setDataRoot(kit_->path());
         platform::setUserRoot(user_.path());
         testing::internal::CaptureStderr();
@@ -58,6 +60,8 @@ protected:
         platform::installClock(platform::systemClock());
         platform::installEventSource(platform::emptyEventSource());
         gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::setDataRoot(savedData_);
+        platform::setUserRoot(savedUser_);
         support::resetGame();
     }
     void frame() {
@@ -93,6 +97,8 @@ protected:
     platform::ScriptedEventSource events_;
     platform::RecordingDisplayBackend backend_;
     std::unique_ptr<support::CallLog> calls_;
+    std::string savedData_;
+    std::string savedUser_;
 };
 
 TEST_F(FrontEndRun, TheLogosTheCreditsAndThePlayScreenFollowTheClicks) {
