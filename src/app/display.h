@@ -60,6 +60,9 @@ public:
     // from here, so row -1 (the surface's first) takes the left spill.
     uint16_t* backBufferPixels = nullptr;
     uint32_t displayRestarted = 0;
+    // Set by the in-game enter callbacks: the next redraw puts the edge
+    // pictures beside the interface on the larger display sizes.
+    uint32_t edgePicturesPending = 0;
     uint32_t lacksCursorCapability = 0;
     uint32_t lastPresentTime = 0;
     // Successful set-ups in this process (statistics).

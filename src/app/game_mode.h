@@ -63,6 +63,9 @@ public:
     int32_t fadeCounter = 0;
     char userName[100] = {};
     int32_t tutorialRunning = 0;
+    // The game-mode phase word: while it is 1 the cursor is the hand.
+    // Nothing in this edition sets it.
+    int32_t phase = 0;
     // The layout position set in force; stays 0 in this edition, so the
     // defaults apply. Music choice reads it.
     int32_t layoutPositionSet = 0;

@@ -114,10 +114,15 @@ void MouseInput::update() {
     screenX = sx;
     screenY = sy;
     if (gPopupDialogWindow.shownId != DIALOG_HELP_POPUP) {
+        // Full screen the position is a pixel of the game's image, which
+        // may be smaller than the desktop it is scaled onto: its edges are
+        // the image's.
+        const int32_t edgeWidth = gDisplay.fullScreen != 0 ? gDisplay.modeWidth : gDisplay.desktopWidth;
+        const int32_t edgeHeight = gDisplay.fullScreen != 0 ? gDisplay.modeHeight : gDisplay.desktopHeight;
         if (screenX < 1) gEdgeScroll.left = 1;
-        if (screenX >= gDisplay.desktopWidth - 1) gEdgeScroll.right = 1;
+        if (screenX >= edgeWidth - 1) gEdgeScroll.right = 1;
         if (screenY < 1) gEdgeScroll.up = 1;
-        if (screenY >= gDisplay.desktopHeight - 1) gEdgeScroll.down = 1;
+        if (screenY >= edgeHeight - 1) gEdgeScroll.down = 1;
     }
 
     updateButton((rawButtons & RAW_RIGHT) != 0, &rightDown, previousRightDown, &rightPressed, &rightReleased, &changed);
@@ -216,6 +221,7 @@ void MouseInput::applyCursorSet() {
 }
 
 void MouseInput::setCursor(int32_t cursorId) {
+    shownCursor = cursorId;
     int slot = ACTIVE_DELETE;
     switch (cursorId) {
     case CURSOR_NORMAL: slot = ACTIVE_NORMAL; break;

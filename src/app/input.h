@@ -73,7 +73,17 @@ public:
     uint32_t previousMiddleDown = 0;
     uint32_t previousRightDown = 0;
     uint32_t wheel = WHEEL_NOT_TURNED;
+    // The hover state the world view leaves for the cursor: 0 none, 1 the
+    // click would act, 2 it would be refused; and whether the cursor shows it.
     uint32_t hoverWord = 0;
+    int32_t cursorFeedback = 1;
+    // The completed mouse gesture (4 half-size view, 5 hidden interface; 0
+    // none) and the game screen's consumed words for them, set to 2 once it
+    // acted. Nothing in this edition recognises a gesture.
+    int32_t gesture = 0;
+    int32_t gestureConsumed[2] = {};
+    // Set while the view is dragged with the mouse; the edge scroll waits.
+    int32_t dragScroll = 0;
     // The selection drag of the in-game interface; nothing here starts one.
     int32_t dragRect[8] = {};
     int32_t dragging = 0;
@@ -86,6 +96,8 @@ public:
     int32_t pickState = -1;
     // 1 animated cursor files, 2 the program's own cursors, 0 not chosen.
     uint32_t cursorSet = 0;
+    // The cursor id setCursor last applied.
+    int32_t shownCursor = CURSOR_NORMAL;
     // Slots of activeCursors (not CursorId order).
     enum ActiveSlot { ACTIVE_NORMAL, ACTIVE_DELETE, ACTIVE_ALTERNATIVE, ACTIVE_ACTIVE, ACTIVE_HAND, ACTIVE_DISABLED };
     // Slots of the two cursor sets.
@@ -150,6 +162,9 @@ public:
     // 0 normal, 1 fast, 2 slow.
     uint32_t speedMode = 0;
     int32_t speed = 0;
+    // While set, the game screen scales the distance by the frame time
+    // (40 / ms), so the view moves alike at every frame rate.
+    int32_t timeScaling = 0;
     uint32_t startTime = 0;
     uint32_t elapsed = 0;
 

@@ -1,9 +1,9 @@
 #include "screens/screen_states.h"
 
 #include "app/display.h"
-#include "screens/edge_scroll_view.h"
 #include "screens/front_end.h"
 #include "screens/front_end_screens.h"
+#include "screens/in_game_screens.h"
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 
@@ -20,43 +20,23 @@ void updateLogoState() {
     runLogoSequence();
 }
 
-void enterState12() {
-    // TODO: the map editor screen.
-}
+void enterState12() { enterMapEditorScreen(); }
 
-void redrawState12() {
-    // TODO: the map editor screen.
-}
+void redrawState12() { redrawMapEditorScreen(); }
 
-void updateState12() {
-    // TODO: the map editor screen.
-}
+void updateState12() { updateMapEditorScreen(); }
 
-void enterState14() {
-    // TODO: the main game screen and its button bar.
-}
+void enterState14() { enterGameScreen(); }
 
-void redrawState14() {
-    // TODO: the main game screen and its button bar.
-}
+void redrawState14() { redrawGameScreen(); }
 
-void updateState14() {
-    // TODO: the main game screen and its button bar; until then the view
-    // scrolls by the edges, so that a started map can be looked over.
-    scrollViewByEdge();
-}
+void updateState14() { updateGameScreen(); }
 
-void enterState16() {
-    // TODO: the in-game screen with the side panel.
-}
+void enterState16() { enterDetailScreen(); }
 
-void redrawState16() {
-    // TODO: the in-game screen with the side panel.
-}
+void redrawState16() { redrawDetailScreen(); }
 
-void updateState16() {
-    // TODO: the in-game screen with the side panel.
-}
+void updateState16() { updateDetailScreen(); }
 
 void enterHelpScreenState() {
     gLayoutManager.setOrigin(gDisplay.originX, gDisplay.originY);

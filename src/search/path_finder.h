@@ -248,6 +248,14 @@ public:
     void refillDistanceRegion(int32_t x, int32_t y, int32_t value, int32_t maximum);
 
     // ---- Tile pickers (tile_pickers.cpp) ---------------------------------------
+    // The place of the index-th (from 0) member of a squad walking to tile
+    // (x, y): the index-th tile, ring by ring around the target out to four
+    // rings, each ring clockwise from the tile above, that a walker can
+    // stand on in the target's movement zone. 1 with the tile in *outX and
+    // *outY; 0 (both 0) when the target has no zone or the rings hold
+    // fewer such tiles. The peep names the walker; its own tile counts
+    // like any other.
+    int32_t formationTile(int32_t peep, int32_t index, int32_t x, int32_t y, int32_t* outX, int32_t* outY) const;
     // The n-th tile a four-way walk from (x, y) discovers (n < 1: the start)
     // into pickX, pickY, pickSlot; all three 0 when the walk runs dry first.
     void findNthNearbyTile(int32_t n, int32_t x, int32_t y);

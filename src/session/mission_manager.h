@@ -309,6 +309,12 @@ public:
     // second set's; null when the mission has none for it.
     const CharacterPreset* characterPreset(int32_t castId) const;
     const CharacterPreset* player3CharacterPreset(int32_t castId) const;
+    // The objectives of the mission collected for the bridge's objectives
+    // page, each time the bridge opens.
+    void collectObjectives();
+    // Whether the mission lets colonists train skill k (0-18, TrainingCode
+    // 138 + k); 0 for any other k.
+    int32_t isSkillAllowed(int32_t skill) const;
     void updateDrops();
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
@@ -351,6 +357,23 @@ public:
     int32_t highlightSlots[2] = {};
     int32_t highlightColours[2] = {};
     int32_t highlightLabels[2] = {};
+    // The interface's locks while the tutorial runs, by the script's enable
+    // flag n at [n - 1]: 1 view scrolling and minimap clicks, 2 structure
+    // clicks, 3 the main bar's and the bridge's page buttons, 4 the clicks
+    // on peeps and structures (the click-block counter: above 0 every such
+    // click is refused, below 0 only the second colonist may be clicked,
+    // else only the first), 5 the selected colonist's panel. 0 locks
+    // nothing. TODO: set by the script's steps (the tutorial issue).
+    int32_t enableFlags[5] = {};
+    // What the player did in the current step: the view was scrolled by
+    // the edge scroll, and the build item last placed (0 none). The
+    // interface sets them; the script's tests read and clear them.
+    int32_t scrolled = 0;
+    int32_t placed = 0;
+
+    // Colonist n (1 or 2) of the script: the first or second colonist of
+    // the local player's roster that is still there; 0 when there is none.
+    int32_t designatedColonist(int32_t n) const;
 
     void drawPointerArrow();
     // Begins the tutorial's script.

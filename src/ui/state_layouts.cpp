@@ -7,7 +7,10 @@
 #include "ui/developer_screen.h"
 #include "ui/help_layouts.h"
 #include "ui/hover_hint.h"
+#include "screens/edge_scroll_view.h"
 #include "screens/front_end_layouts.h"
+#include "screens/in_game_screens.h"
+#include "screens/map_clicks.h"
 
 namespace {
 
@@ -17,8 +20,12 @@ struct StateLayoutSource {
     LayoutControl* controls;
 };
 
-// The game screen ticks the hover hint on each input pass.
-std::array<LayoutControl, 2> gGameScreenControls;
+// The game screen: the map handlers, the edge scroll and the hint's expiry
+// run every frame; with the interface hidden (sub-state 60) the walk stops
+// before the minimap and the hint drawer.
+std::array<LayoutControl, 12> gGameScreenControls;
+// The game with a structure's side panel.
+std::array<LayoutControl, 5> gDetailScreenControls;
 
 // In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
 // layout each.
@@ -26,7 +33,7 @@ std::array<LayoutControl, 2> gGameScreenControls;
 // front end, the in-game interface, the missions and the editor are built.
 const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
-    {16, nullptr},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
+    {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, nullptr},
     {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
@@ -41,11 +48,46 @@ std::array<ScreenLayout, STATE_LAYOUT_COUNT> gStateLayouts;
 // The pairs, the developer screen's pair and the end pair.
 std::array<StateLayoutPair, STATE_LAYOUT_COUNT + 2> gPairs;
 
+constexpr int32_t SUBSTATE_INTERFACE_HIDDEN = 60;
+
+LayoutControl perFrame(ControlHandler handler) {
+    LayoutControl c;
+    c.op = KIND_PER_PASS;
+    c.handler = handler;
+    return c;
+}
+
+// An empty record of the list: nothing runs there.
+LayoutControl emptyRecord() { return perFrame(nullptr); }
+
+// Runs every frame, scrolling or not: it samples the frame time too.
+LayoutControl edgeScroll() {
+    return perFrame([](int32_t) { scrollViewByEdge(); });
+}
+
 void fillGameScreenControls() {
-    LayoutControl hintTick;
-    hintTick.op = KIND_PER_PASS;
-    hintTick.handler = tickHoverHintControl;
-    gGameScreenControls = {hintTick, LayoutControl{}};
+    LayoutControl stop;
+    stop.op = OP_SUBSTATE_STOP;
+    stop.id = SUBSTATE_INTERFACE_HIDDEN;
+    LayoutControl minimap = drawnControl(KIND_REPEAT_BUTTON, MINIMAP_X, MINIMAP_Y, MINIMAP_WIDTH, MINIMAP_HEIGHT,
+                                         MINIMAP_CONTROL_ID, onMinimapClick, drawMinimapControl);
+    LayoutControl hint = drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawHoverHintControl);
+    // TODO: the main bar's group of buttons goes after the stop (the main
+    // bar and its build menus).
+    gGameScreenControls = {emptyRecord(),
+                           perFrame(handleGameMapClick),
+                           perFrame(handleCorridorDrag),
+                           perFrame(handlePlacementClick),
+                           perFrame(handleDeleteClick),
+                           emptyRecord(),
+                           edgeScroll(),
+                           perFrame(tickHoverHintControl),
+                           stop,
+                           minimap,
+                           hint,
+                           LayoutControl{}};
+    gDetailScreenControls = {perFrame(leaveDetailOnClick), perFrame(handleGameMapClick), emptyRecord(), edgeScroll(),
+                             LayoutControl{}};
 }
 
 }  // namespace

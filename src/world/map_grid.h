@@ -496,6 +496,13 @@ public:
     // fits at (x, y) in its owner's move area.
     int32_t canMoveStructure(int32_t structure);
     int32_t fitsAtTile(int32_t structure, int32_t x, int32_t y);
+    // The interface's drag of a grabbed structure: the player's move area,
+    // which fitsMoveArea then tests every frame; the structure itself stays
+    // where it is until the move command runs.
+    void liftStructureForMove(int32_t player, int32_t structure);
+    // The placement preview takes the looks of a type: the cursor-class
+    // words the placement test would load.
+    void loadPreviewSprites(int32_t type);
 
     // The placement test (placement_test.cpp): 1 when the tile blocks a type
     // (-type: a placement spot of the type); the result fields of a site;

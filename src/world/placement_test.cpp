@@ -159,22 +159,13 @@ void MapGrid::testStructurePlacement(int32_t player, int32_t x, int32_t y, int32
     placementFacingClass = 15;
     placementPlayer = player;
     if (item != 0) type = itemIdToStructureType(item);
-    placementType = type;
     const StructureTypeDef* d = structureTypeDef(type);
     if (d == nullptr) {
+        placementType = type;
         placementBlocked = PLACEMENT_BLOCKED;
         return;
     }
-    const AnimationDef* graphics = animationDef(static_cast<int32_t>(d->animation));
-    const AnimationDef* alternative = d->animation2 != 0 ? animationDef(static_cast<int32_t>(d->animation2)) : graphics;
-    const AnimationAction* shown = graphics != nullptr ? graphics->action(0) : nullptr;
-    const AnimationAction* altShown = alternative != nullptr ? alternative->action(0) : nullptr;
-    cursorSet = shown != nullptr ? shown->spriteSet : 0;
-    cursorFrameA = firstFrameOf(graphics, 0);
-    cursorFrameB = firstFrameOf(graphics, 1) != 0 ? firstFrameOf(graphics, 1) : cursorFrameA;
-    altCursorSet = altShown != nullptr ? altShown->spriteSet : 0;
-    altCursorFrameA = firstFrameOf(alternative, 0);
-    altCursorFrameB = firstFrameOf(alternative, 1) != 0 ? firstFrameOf(alternative, 1) : altCursorFrameA;
+    loadPreviewSprites(type);
 
     if (d->storedKind != 0 && findAdjacentStructure(player, x, y, size, d->storedKind) == 0) {
         placementBlocked = PLACEMENT_BLOCKED;
@@ -322,6 +313,22 @@ void MapGrid::testStructurePlacement(int32_t player, int32_t x, int32_t y, int32
     // Corridor pieces are each tested again when they are laid: the line is
     // refused only when every piece failed.
     if (d->tag1014Value == 0 && !requirementFailed && failures != d->groupCount) placementBlocked = PLACEMENT_FREE;
+}
+
+void MapGrid::loadPreviewSprites(int32_t type) {
+    placementType = type;
+    const StructureTypeDef* d = structureTypeDef(type);
+    if (d == nullptr) return;
+    const AnimationDef* graphics = animationDef(static_cast<int32_t>(d->animation));
+    const AnimationDef* alternative = d->animation2 != 0 ? animationDef(static_cast<int32_t>(d->animation2)) : graphics;
+    const AnimationAction* shown = graphics != nullptr ? graphics->action(0) : nullptr;
+    const AnimationAction* altShown = alternative != nullptr ? alternative->action(0) : nullptr;
+    cursorSet = shown != nullptr ? shown->spriteSet : 0;
+    cursorFrameA = firstFrameOf(graphics, 0);
+    cursorFrameB = firstFrameOf(graphics, 1) != 0 ? firstFrameOf(graphics, 1) : cursorFrameA;
+    altCursorSet = altShown != nullptr ? altShown->spriteSet : 0;
+    altCursorFrameA = firstFrameOf(alternative, 0);
+    altCursorFrameB = firstFrameOf(alternative, 1) != 0 ? firstFrameOf(alternative, 1) : altCursorFrameA;
 }
 
 int32_t MapGrid::findAdjacentStructure(int32_t player, int32_t x, int32_t y, int32_t size, int32_t type) {

@@ -245,3 +245,8 @@ int32_t MapGrid::fitsAtTile(int32_t structure, int32_t x, int32_t y) {
     buildMoveArea(r->owner, structure);
     return fitsMoveArea(structure, x, y);
 }
+
+void MapGrid::liftStructureForMove(int32_t player, int32_t structure) {
+    placementPlayer = player;
+    buildMoveArea(player, structure);
+}

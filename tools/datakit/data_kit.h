@@ -31,6 +31,7 @@ void writeCursors(KitFolder& kit);
 void writeStartUpSpriteSets(KitFolder& kit);
 // "gfx\nb_loading_screen.tgx".
 void writeLoadingScreen(KitFolder& kit);
+void writeEdgePictures(KitFolder& kit);
 // The ten sets of a landscape theme.
 void writeLandscapeTheme(KitFolder& kit, int32_t theme);
 // The ground sets of the rebuild passes that are no theme's (9, 10, 15, 20,

@@ -36,6 +36,7 @@ bool writeDataKit(const std::string& folder) {
     // Every character's clips: the cast's and the visitors'.
     for (int32_t cast = 1; cast < CAST_COUNT; ++cast) writeCharacterClips(kit, castName(cast));
     writeLoadingScreen(kit);
+    writeEdgePictures(kit);
     writeLandscapeTheme(kit, 1);
     writeTextTable(kit);
     // The sample world's definitions read the animation sets written above:

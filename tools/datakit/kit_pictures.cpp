@@ -41,4 +41,21 @@ void writeLoadingScreen(KitFolder& kit) {
     kit.write("gfx\\nb_loading_screen.tgx", support::writeTgx(W, H, c.v));
 }
 
+// The pictures beside the 800 x 600 interface on the larger displays, at
+// the screen's lower corners: a dark hull panel with a lit edge.
+void writeEdgePictures(KitFolder& kit) {
+    struct Edge {
+        const char* name;
+        int32_t w;
+        int32_t h;
+    };
+    const Edge edges[] = {{"gfx\\edge1024l.tgx", 112, 168}, {"gfx\\edge1280l.tgx", 240, 424}};
+    for (const Edge& e : edges) {
+        Cells c(e.w, e.h, rgb555(3, 6, 9));
+        c.rect(0, 0, e.w, 3, rgb555(12, 22, 28));
+        for (int32_t y = 12; y < e.h; y += 24) c.rect(8, y, e.w - 16, 1, rgb555(6, 10, 14));
+        kit.write(e.name, support::writeTgx(e.w, e.h, c.v));
+    }
+}
+
 }  // namespace datakit

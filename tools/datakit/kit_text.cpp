@@ -19,9 +19,10 @@ constexpr int32_t STRINGS_PER_SECTION = 40;
 constexpr int32_t BUILDING_NAME_SECTION = 249;
 constexpr int32_t BUILDING_NAMES = 160;
 constexpr int32_t MONEY_SIGN_SECTION = 248;
-// Sections read by number past 40: the hover boxes' words (248), tips
-// (232), fly names (236) and the bike (241).
-constexpr int32_t LONG_SECTIONS[] = {232, 236, 241, 248};
+// Sections read by number past 40: the hover boxes' and the game
+// screen's words (248), tips (232), fly names (236), the map editor's
+// words (240) and the bike (241).
+constexpr int32_t LONG_SECTIONS[] = {232, 236, 240, 241, 248};
 constexpr int32_t LONG_SECTION_STRINGS = 160;
 
 int32_t stringsOf(int32_t section) {
@@ -51,6 +52,15 @@ void writeTextTable(KitFolder& kit) {
     menu[DEFAULT_PLAYER_NAME] = "Player";
     // The money sign after a floating number of credits.
     sections[MONEY_SIGN_SECTION][1] = "cr";
+    // The game screen's day label and the hint a placement without the
+    // credits for it shows.
+    sections[MONEY_SIGN_SECTION][56] = "Day";
+    sections[MONEY_SIGN_SECTION][104] = "Not enough credits to build that";
+    // The map editor's four players, named at the top of its screen.
+    constexpr int32_t EDITOR_SECTION = 240;
+    constexpr size_t FIRST_EDITOR_PLAYER = 49;
+    for (size_t n = 0; n < 4; ++n)
+        sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }
