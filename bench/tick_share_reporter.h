@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ostream>
 #include <vector>
 
 class TickShareReporter : public benchmark::ConsoleReporter {

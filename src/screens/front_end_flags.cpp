@@ -1,7 +1,7 @@
 #include "screens/front_end_flags.h"
 
-// TODO: the main screen's video schedule sets it.
+// The main screen's video schedule sets it; closing channels 0-4 clears it.
 int32_t gFrontEndVideoFlag = 0;
-// TODO: the front-end screens that start the closing sequence set the return flag.
+// The main screen's quit button clears it before it starts the closing sequence.
 int32_t gSequenceReturnFlag = 0;
 int32_t gClosingSequenceWord = 0;

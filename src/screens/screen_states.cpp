@@ -1,20 +1,23 @@
 #include "screens/screen_states.h"
 
 #include "app/display.h"
+#include "screens/front_end.h"
+#include "screens/front_end_screens.h"
 #include "screens/in_game_screens.h"
 #include "ui/help_viewer.h"
 #include "ui/layout_manager.h"
 
 void enterLogoState() {
-    // TODO: the rating and logo pictures, the logo video and the timed advance.
+    enterLogoSequence();
 }
 
 void redrawLogoState() {
-    // TODO: the rating and logo pictures, the logo video and the timed advance.
+    fillDisplayWithBackground();
+    setWorkAreaOrigin();
 }
 
 void updateLogoState() {
-    // TODO: the rating and logo pictures, the logo video and the timed advance.
+    runLogoSequence();
 }
 
 void enterState12() { enterMapEditorScreen(); }
@@ -45,63 +48,64 @@ void redrawHelpScreenState() { gLayoutManager.setOrigin(gDisplay.originX, gDispl
 void updateHelpScreenState() { gHelpViewer.drawIfOpen(); }
 
 void enterCreditsState() {
-    // TODO: the credits screen.
+    enterCredits();
 }
 
 void redrawCreditsState() {
-    // TODO: the credits screen.
+    redrawCredits();
 }
 
 void updateCreditsState() {
-    // TODO: the credits screen.
+    runCredits();
 }
 
 void enterMainScreenState() {
-    // TODO: the main screen with its video inserts.
+    enterMainScreen();
 }
 
 void redrawMainScreenState() {
-    // TODO: the main screen with its video inserts.
+    redrawMainScreen();
 }
 
 void updateMainScreenState() {
-    // TODO: the main screen with its video inserts.
+    runMainScreenVideos();
+    drawMainScreenVersion();
 }
 
 void enterState109() {
-    // TODO: the front-end screen with the preview caption.
+    enterBackgroundOnlyScreen("starfield_screen_4.tgx");
 }
 
 void redrawState109() {
-    // TODO: the front-end screen with the preview caption.
+    redrawBackgroundOnlyScreen();
 }
 
 void updateState109() {
-    // TODO: the front-end screen with the preview caption.
+    runBackgroundOnlyScreen();
 }
 
 void enterState110() {
-    // TODO: a front-end menu.
+    enterBackgroundOnlyScreen("starfield_screen_4.tgx");
 }
 
 void redrawState110() {
-    // TODO: a front-end menu.
+    redrawBackgroundOnlyScreen();
 }
 
 void updateState110() {
-    // TODO: a front-end menu.
+    runBackgroundOnlyScreen();
 }
 
 void enterState112() {
-    // TODO: a front-end menu.
+    enterBackgroundOnlyScreen("starfield_screen_4.tgx");
 }
 
 void redrawState112() {
-    // TODO: a front-end menu.
+    redrawBackgroundOnlyScreen();
 }
 
 void updateState112() {
-    // TODO: a front-end menu.
+    runBackgroundOnlyScreen();
 }
 
 void enterState113() {
@@ -129,15 +133,15 @@ void updateState115() {
 }
 
 void enterState117() {
-    // TODO: the editor choice.
+    enterEditorChoice();
 }
 
 void redrawState117() {
-    // TODO: the editor choice.
+    redrawEditorChoice();
 }
 
 void updateState117() {
-    // TODO: the editor choice.
+    runEditorChoice();
 }
 
 void enterState118() {
@@ -165,63 +169,63 @@ void updateState119() {
 }
 
 void enterState120() {
-    // TODO: a front-end menu.
+    enterBackgroundOnlyScreen("starfield_screen_4.tgx");
 }
 
 void redrawState120() {
-    // TODO: a front-end menu.
+    redrawBackgroundOnlyScreen();
 }
 
 void updateState120() {
-    // TODO: a front-end menu.
+    runBackgroundOnlyScreen();
 }
 
 void enterState121() {
-    // TODO: the play screen.
+    enterPlayScreen();
 }
 
 void redrawState121() {
-    // TODO: the play screen.
+    redrawPlayScreen();
 }
 
 void updateState121() {
-    // TODO: the play screen.
+    runPlayScreen();
 }
 
 void enterState122() {
-    // TODO: a play screen.
+    enterBackgroundOnlyScreen("background_play.tgx");
 }
 
 void redrawState122() {
-    // TODO: a play screen.
+    redrawBackgroundOnlyScreen();
 }
 
 void updateState122() {
-    // TODO: a play screen.
+    runBackgroundOnlyScreen();
 }
 
 void enterState123() {
-    // TODO: an editor choice screen.
+    enterNewMapSize();
 }
 
 void redrawState123() {
-    // TODO: an editor choice screen.
+    redrawEditorChoice();
 }
 
 void updateState123() {
-    // TODO: an editor choice screen.
+    runNewMapSize();
 }
 
 void enterState124() {
-    // TODO: an editor choice screen.
+    enterNewMapName();
 }
 
 void redrawState124() {
-    // TODO: an editor choice screen.
+    redrawEditorChoice();
 }
 
 void updateState124() {
-    // TODO: an editor choice screen.
+    runNewMapName();
 }
 
 void ignoreCallback() {}

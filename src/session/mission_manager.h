@@ -278,6 +278,15 @@ public:
     int32_t missionVideoNumber(int32_t entry) const;
     int32_t messageSpeechNumber(int32_t entry) const;
 
+    // ---- Mission start and restart (mission_start.cpp).
+    // Brings the current mission (missionIndex) into play on the map it
+    // names: mapIndex as in its record, -2 its map file, -10 and below the
+    // map with no mission events.
+    void startMission(const char* name, int32_t mapIndex);
+    // The loaded campaign again from its first mission; with no mission the
+    // main screen.
+    void restartMission();
+
     // ---- The evaluator (event_evaluator.cpp): mode 0 from the world tick
     // each tick, 2 once at the mission start.
     void evaluateEvents(int32_t mode);
@@ -367,6 +376,8 @@ public:
     int32_t designatedColonist(int32_t n) const;
 
     void drawPointerArrow();
+    // Begins the tutorial's script.
+    void start();
     // Every in-game tick: the script's step.
     void update();
     // The world changes of the script's step in a phase (0 enter, 1 test,

@@ -8,6 +8,7 @@
 #include "ui/help_layouts.h"
 #include "ui/hover_hint.h"
 #include "screens/edge_scroll_view.h"
+#include "screens/front_end_layouts.h"
 #include "screens/in_game_screens.h"
 #include "screens/map_clicks.h"
 
@@ -30,15 +31,15 @@ std::array<LayoutControl, 5> gDetailScreenControls;
 // layout each.
 // TODO: the control arrays of the screens of states 14-126 join here as the
 // front end, the in-game interface, the missions and the editor are built.
-constexpr StateLayoutSource STATE_LAYOUT_SOURCES[] = {
+const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
-    {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, nullptr}, {109, nullptr}, {100, nullptr},
+    {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, nullptr},
     {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
     {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
-    {117, nullptr}, {112, nullptr}, {113, nullptr}, {115, nullptr}, {118, nullptr}, {119, nullptr},
-    {120, nullptr}, {121, nullptr}, {122, nullptr}, {123, nullptr}, {124, nullptr},
+    {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, nullptr}, {118, nullptr}, {119, nullptr},
+    {120, nullptr}, {121, playScreenControls()}, {122, nullptr}, {123, newMapSizeControls()}, {124, newMapNameControls()},
 };
 constexpr size_t STATE_LAYOUT_COUNT = std::size(STATE_LAYOUT_SOURCES);
 
@@ -94,6 +95,7 @@ void fillGameScreenControls() {
 void buildScreenLayouts() {
     fillGameScreenControls();
     fillHelpScreenControls();
+    fillFrontEndControls();
     size_t n = 0;
     for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
         gEmptyArrays[n] = LayoutControl{};

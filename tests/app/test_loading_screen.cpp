@@ -127,11 +127,12 @@ TEST(LoadingScreen, TheProgramStartsOnTheDataKitShowingThePictureWithTheBarAdvan
     EXPECT_EQ(loading.front(), 1);  // set 1: a width of 0, its first column filled
     EXPECT_TRUE(std::is_sorted(loading.begin(), loading.end()));
     // The sets take it to 1020 of 1100 steps, the sound effects' load the
-    // rest: the frames after start-up show the whole bar.
-    EXPECT_TRUE(std::any_of(loading.begin(), loading.end(), [](int32_t w) {
-        return w > 1 && w <= STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1;
-    }));
-    EXPECT_EQ(loading.back(), 596 + 1);
+    // rest; from the first frame after start-up the logo sequence has the
+    // screen, so the bar is last seen at the sets' end or beyond.
+    constexpr int32_t SETS_END = STARTUP_SET_COUNT * 596 / (STARTUP_SET_COUNT + 80) + 1;
+    EXPECT_TRUE(std::any_of(loading.begin(), loading.end(), [](int32_t w) { return w > 1 && w <= SETS_END; }));
+    EXPECT_GE(loading.back(), SETS_END);
+    EXPECT_LE(loading.back(), 596 + 1);
     const auto steps = std::unique(loading.begin(), loading.end()) - loading.begin();
     EXPECT_GE(steps, 10);
     EXPECT_TRUE(std::all_of(spotWhileLoading.begin(), spotWhileLoading.end(),

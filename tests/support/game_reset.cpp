@@ -36,7 +36,9 @@
 #include "platform/input_backend.h"
 #include "platform/netsession.h"
 #include "platform/url_opener.h"
+#include "editor/scenario_editor.h"
 #include "screens/front_end_flags.h"
+#include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
@@ -135,6 +137,8 @@ void resetGame() {
     installSequenceServices(gameSequenceServices());
     platform::installUrlOpener(platform::noUrlOpener());
     gSequenceReturnFlag = 0;
+    resetFrontEndScreens();
+    gScenarioEditor.reset();
     gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();

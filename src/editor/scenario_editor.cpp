@@ -1,0 +1,3 @@
+#include "editor/scenario_editor.h"
+
+ScenarioEditor gScenarioEditor;

@@ -1,0 +1,154 @@
+// The front end played headless on the data kit: the logo sequence, the
+// main screen's buttons, the credits, the play screen and the kit's
+// campaign, the tutorial, the new map and the quit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/window_proc.h"
+#include "data_kit.h"
+#include "platform/files.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "screens/front_end.h"
+#include "session/mission_manager.h"
+#include "support/call_log.h"
+#include "support/game_reset.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::EventKind;
+
+class FrontEndRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kit_ = std::make_unique<support::TempDir>();
+        ASSERT_TRUE(datakit::writeDataKit(kit_->path()));
+    }
+    static void TearDownTestSuite() { kit_.reset(); }
+
+    void SetUp() override {
+        support::resetGame();
+        // Every read moves time on, so that busy waits end.
+        clock_.msStepPerRead = 1;
+        platform::installClock(clock_.source());
+        platform::installEventSource(events_.source());
+        gDisplay.installBackend(backend_.backend());
+        buildDefinitions();
+        CommandLine line;
+        line.dataRoot = kit_->path();
+        line.userRoot = user_.path();
+        savedData_ = platform::dataRoot();
+        savedUser_ = platform::userRoot();
+        platform::setDataRoot(kit_->path());
+        platform::setUserRoot(user_.path());
+        testing::internal::CaptureStderr();
+        runStartup(line);
+        frame();
+        calls_ = std::make_unique<support::CallLog>();
+    }
+    void TearDown() override {
+        calls_.reset();
+        testing::internal::GetCapturedStderr();
+        platform::installClock(platform::systemClock());
+        platform::installEventSource(platform::emptyEventSource());
+        gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::setDataRoot(savedData_);
+        platform::setUserRoot(savedUser_);
+        support::resetGame();
+    }
+    void frame() {
+        clock_.ms += 20;
+        runFrame();
+    }
+    void send(EventKind kind, int32_t x = 0, int32_t y = 0, uint8_t character = 0) {
+        platform::Event event;
+        event.kind = kind;
+        event.x = x;
+        event.y = y;
+        event.character = character;
+        windowProcedure(event);
+        frame();
+    }
+    // A click at a place of the work area, a few pixels into a button.
+    void clickAt(int32_t x, int32_t y) {
+        const int32_t sx = gDisplay.originX + x;
+        const int32_t sy = gDisplay.originY + y;
+        send(EventKind::MouseMove, sx, sy);
+        send(EventKind::LeftDown, sx, sy);
+        send(EventKind::LeftUp, sx, sy);
+        frame();
+    }
+    void toMainScreen() {
+        for (int n = 0; n < 4; ++n) clickAt(400, 300);
+        ASSERT_EQ(gGameMode.state, 106);
+    }
+
+    static inline std::unique_ptr<support::TempDir> kit_;
+    support::TempDir user_;
+    platform::FakeClock clock_;
+    platform::ScriptedEventSource events_;
+    platform::RecordingDisplayBackend backend_;
+    std::unique_ptr<support::CallLog> calls_;
+    std::string savedData_;
+    std::string savedUser_;
+};
+
+TEST_F(FrontEndRun, TheLogosTheCreditsAndThePlayScreenFollowTheClicks) {
+    EXPECT_EQ(gGameMode.state, 3);
+    toMainScreen();
+    calls_->clear();
+    send(EventKind::MouseMove, gDisplay.originX + 722, gDisplay.originY + 560);
+    for (int n = 0; n < 5; ++n) frame();
+    EXPECT_EQ(gFrontEnd.lastHint, 20);
+    EXPECT_EQ(calls_->count("SoundEffectManager::play(167)"), 1);
+    clickAt(722, 560);
+    EXPECT_EQ(gGameMode.state, 45);
+    clickAt(400, 300);
+    EXPECT_EQ(gGameMode.state, 106);
+    clickAt(163, 464);
+    EXPECT_EQ(gGameMode.state, 121);
+    clickAt(20, 534);
+    EXPECT_EQ(gGameMode.state, 106);
+    clickAt(163, 464);
+    ASSERT_EQ(gGameMode.state, 121);
+    clickAt(79, 26);
+    EXPECT_STREQ(gMissionManager.campaignName, "demo");
+    EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
+    EXPECT_EQ(gMissionManager.missionIndex, 0);
+    EXPECT_EQ(gGameMode.state, 14);
+}
+
+TEST_F(FrontEndRun, TheTutorialButtonStartsTheTutorial) {
+    toMainScreen();
+    clickAt(307, 491);
+    EXPECT_EQ(gGameMode.state, 14);
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+}
+
+TEST_F(FrontEndRun, ANewMapOfASizeAndANameOpensTheMapEditor) {
+    toMainScreen();
+    gGameMode.requestState(123, 0);
+    frame();
+    ASSERT_EQ(gGameMode.state, 123);
+    clickAt(320, 160);
+    ASSERT_EQ(gGameMode.state, 124);
+    for (char c : std::string("test")) send(EventKind::Char, 0, 0, static_cast<uint8_t>(c));
+    clickAt(732, 558);
+    EXPECT_EQ(gGameMode.state, 12);
+}
+
+TEST_F(FrontEndRun, QuitOnTheMainScreenBeginsTheClosingSequence) {
+    toMainScreen();
+    clickAt(20, 534);
+    EXPECT_EQ(gGameMode.state, 26);
+}
+
+}  // namespace
