@@ -386,3 +386,47 @@ TEST_F(StateChecks, TheTwentyFirstLineReplacesTheFirstAndAResetEmptiesTheChat) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes chunkChore(int32_t type, uint32_t array, uint32_t chunk, uint8_t fill) {
+    Bytes b;
+    net_test::putU32(b, array);
+    net_test::putU32(b, chunk);
+    b.resize(8 + 3921, fill);
+    return net_test::chorePacket(type, 0, b);
+}
+
+TEST_F(StateChecks, AClientTakesTheHostsChunksInsideTheirArraysAndRefusesTheRest) {
+    joinPeer();
+    inGame(400);
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(chunkChore(CHORE_RESYNC_TILE_FLAGS, 0, 128, 0x11));
+    EXPECT_EQ(gMapGrid.tileFlags[MAP_TILE_COUNT - 1], 0x11111111u) << "the tail of the tile flags is repaired";
+    EXPECT_EQ(m.refusedPackets[1], 0u);
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_WORDS, 4, 65, 0x22));
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_BYTES, 9, 0, 0x33));
+    EXPECT_EQ(m.refusedPackets[1], 2u);
+    EXPECT_EQ(gMapGrid.terrainCode[0], 0u);
+    EXPECT_EQ(gMapGrid.damageMark[0], 0u);
+}
+
+TEST_F(StateChecks, TheHostRefusesAClientsChunkAndWritesNothing) {
+    hostInGame();
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_BYTES, 13, 0, 0x44));
+    EXPECT_EQ(gMapGrid.passability[0], 0u);
+    EXPECT_EQ(m.refusedPackets[2], 1u);
+}
+
+TEST_F(StateChecks, AClientCopiesTheProgressAndAcknowledgesIt) {
+    joinPeer();
+    inGame(400);
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(net_test::choreOf(CHORE_RESYNC_PROGRESS, 0, {40100, 100000}));
+    EXPECT_EQ(m.resyncBytesSent, 40100);
+    EXPECT_EQ(m.resyncBytesInAll, 100000);
+    EXPECT_EQ(sentChoreTypes(), std::vector<int32_t>{CHORE_RESYNC_ACK});
+}
+
+}  // namespace
