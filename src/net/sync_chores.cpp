@@ -170,6 +170,21 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         }
         choreResult = 1;
         return;
+    case CHORE_RESYNC_CLOCKS:
+        // The transfer is over: every machine takes its sums again and the
+        // clients report that they have it all.
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        // TODO: the clocks themselves (serial counter, random table and its
+        // cursors, the counters, the ambient values, the game tick) are not
+        // copied yet, nor the emitters, routes and zones rebuilt.
+        resyncPhase = 3;
+        if (isHost != 0) resyncWaitStartMs = platform::nowMs();
+        computeStateChecksums(1);
+        choreResult = 1;
+        return;
     case CHORE_RESYNC_PROGRESS:
         if (!senderIsHost()) {
             refusePeerChore(false);
@@ -201,8 +216,8 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         return;
     default:
         // TODO: the record transfer's chores (vegetation, player, session,
-        // fly, shared-route and peep, robot and structure records, and the
-        // clocks) are not executed yet: each needs its block's load check.
+        // fly, shared-route and peep, robot and structure records) are not
+        // executed yet: each needs its block's load check.
         return;
     }
 }
