@@ -106,8 +106,8 @@ void staffStructures() {
 // (crates stand on them), the domes used, tourists of each player about.
 void liveSettlement() {
     StructureManager& m = gStructureManager;
-    gMissionManager.artefactSwitch = 1;
-    gMissionManager.computerPlayersSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 1;
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
         StructureRecord& r = m.records[slot];
         if (r.state == STRUCTURE_FREE) continue;

@@ -43,7 +43,7 @@ void buildSettlement() {
     for (int32_t k = 21; k <= MOST_COLONIST_NAMES; ++k)
         gPeepManager.registerColonistName(("settler_" + std::to_string(k)).c_str());
     gPeepManager.setUpVisitorKinds();
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     int32_t n = 0;
     for (int32_t player = 1; player <= PLAYERS; ++player) {
         for (int32_t i = 0; i < ROSTER_SLOTS; ++i, ++n) {

@@ -32,6 +32,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/campaign_writer.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
 #include "world/map_commands.h"
@@ -249,7 +250,8 @@ void BM_VegetationPass(benchmark::State& state, bool everyStampLaid) {
 // with workers where peeps are left; four rosters of 40 colonists, visitors
 // and creatures up to 499 peeps; 199 robots; 1,999 ordinary flies and 2,000
 // effects; 2,999 plants and 4,999 ground items; open droid and repair
-// requests of the four players; the clock a little before an hour's end.
+// requests of the four players; a live mission of 50 events that are looked
+// at on every armed tick; the clock a little before an hour's end.
 constexpr int32_t WHOLE_WORLD_WARM_UP = 20;
 constexpr int32_t WHOLE_WORLD_TICKS = 100;
 constexpr int32_t WHOLE_WORLD_EFFECTS = 2000;
@@ -386,6 +388,8 @@ void prepareWholeWorld() {
     gGameSession.sortAllDroidRequests(0);
     gGameSession.sortAllRepairRequests();
     topUpFlies();
+    // A live mission whose events the evaluator walks on the armed ticks.
+    support::loadCostlyLiveMission();
     gGameSession.cycleStep = 150;
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;

@@ -31,6 +31,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/mission_sequences.h"
 #include "session/simulation_run.h"
 #include "structures/structure_types.h"
 #include "ui/developer_screen.h"
@@ -186,6 +187,8 @@ void runStartup(const CommandLine& commandLine) {
     gFileService.listMessageSounds();
     ++gFileService.messageVideoCount;
     ++gFileService.messageSoundCount;
+    gFileService.listMissionVideos();
+    gFileService.listMessageSpeeches();
     traceStep("MultiplayerManager::parseCommandLine");
     gMultiplayerManager.parseCommandLine(commandLine.gameOptions.c_str());
     traceStep("SoundEffectManager::init");
@@ -247,6 +250,9 @@ void runFrame() {
 
     gGameMode.ticksPreviousFrame = gGameMode.ticksThisFrame;
     int32_t ticks = gMultiplayerManager.computeTicksThisFrame(gMultiplayerManager.localPlayer);
+    // A mission's win or loss sequence holds the ticks while it plays.
+    const bool sequence = gMissionSequence.holdsTicks();
+    if (sequence) ticks = 0;
     gGameMode.ticksThisFrame = ticks;
     gMultiplayerManager.autosaveIfDue();
 
@@ -262,12 +268,12 @@ void runFrame() {
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();
-        if (gMultiplayerManager.desyncDetected != 0) break;
+        if (gMultiplayerManager.desyncDetected != 0 || gMissionSequence.holdsTicks()) break;
     }
     if (ticks > 0) {
         gGameMode.averageTickMs = (platform::nowMs() - gGameMode.ticksStartTime) / static_cast<uint32_t>(ticks);
     }
-    if (gGameMode.isInGame() && ticks > 0) {
+    if (gGameMode.isInGame() && (ticks > 0 || sequence)) {
         traceStep("MultiplayerManager::serviceConnection");
         gMultiplayerManager.serviceConnection();
     }
@@ -283,7 +289,7 @@ void runFrame() {
             traceStep("MapView::drawWorld");
             gMapView.drawWorld();
             drawEndOfMissionFade();
-            gObjectiveBar.draw(gMapView.screenOriginX + 61, gMapView.screenOriginY - 10);
+            gMissionManager.objectiveBar.draw(gMapView.screenOriginX + 61, gMapView.screenOriginY - 10);
             drawScreenOverlays();
             gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);
         }
@@ -303,6 +309,7 @@ void runFrame() {
         gPopupDialogWindow.draw();
         gMultiplayerManager.drawSessionLine();
         gVideoPlayer.update(0);
+        gMissionSequence.frame();
         gGfxManager.copyFrameLayout();
         gTutorialController.drawPointerArrow();
         gSoundEffectManager.flush();
@@ -381,7 +388,9 @@ bool startMapFromCommandLine(const std::string& name) {
         std::fprintf(stderr, "nembrel: cannot start the map %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
-    // The local player stays player 1; the game screen replaces the logo.
+    // The map plays without a mission's events. The local player stays
+    // player 1; the game screen replaces the logo.
+    gMissionManager.playWithoutEvents();
     m.localPlayer = 1;
     gGameMode.requestState(MAP_GAME_STATE, 0);
     return true;

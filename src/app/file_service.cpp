@@ -12,6 +12,7 @@
 #include "app/memory_helper.h"
 #include "app/save_data_file.h"
 #include "platform/files.h"
+#include "session/mission_manager.h"
 
 FileService gFileService;
 
@@ -327,6 +328,22 @@ void FileService::listMessageVideos() { fillMessageList("binks\\mbink*.bik", mes
 
 void FileService::listMessageSounds() {
     fillMessageList("fx\\speech\\message\\mwav*.wav", messageSounds, &messageSoundCount);
+}
+
+static_assert(MEDIA_NAME_BYTES == LIST_NAME_BYTES && MEDIA_LIST_SIZE == MESSAGE_LIST_SIZE);
+
+void FileService::listMissionVideos() {
+    MissionManager& m = gMissionManager;
+    int32_t count = 0;
+    fillMessageList("binks\\mbink*.bik", m.missionVideos, &count);
+    m.missionVideoCount = static_cast<uint32_t>(count);
+}
+
+void FileService::listMessageSpeeches() {
+    MissionManager& m = gMissionManager;
+    int32_t count = 0;
+    fillMessageList("fx\\speech\\message\\mwav*.wav", m.messageSpeeches, &count);
+    m.messageSpeechCount = static_cast<uint32_t>(count);
 }
 
 void FileService::listUserFolders() {

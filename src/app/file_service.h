@@ -109,6 +109,12 @@ public:
     void keepListableMaps();
     void listMessageVideos();
     void listMessageSounds();
+    // The missions' media lists ("binks\mbink*.bik" and
+    // "fx\speech\message\mwav*.wav") into the mission manager, sorted
+    // without regard to case, at most 100 names each, entry n (1-based) the
+    // n-th name.
+    void listMissionVideos();
+    void listMessageSpeeches();
     void listUserFolders();
 
     // Makes "users\<name>" with its "saves" and "campaigns" folders in the

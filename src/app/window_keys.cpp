@@ -93,7 +93,7 @@ int32_t handleKeyDown(const Event& event) {
         }
         break;
     case VK_TAB:
-        if (!fading() && !repeated && gGameMode.tutorialRunning != 1 && gMissionManager.interfaceLock == 0) {
+        if (!fading() && !repeated && gGameMode.tutorialRunning != 1 && gMissionManager.result == 0) {
             gGameMode.toggleInterfaceHidden();
         }
         break;

@@ -108,9 +108,9 @@ class HintRun {
 public:
     HintRun() : world_(gSpeechManager.world()) {
         elapsed_ = gGameSession.tail.day * 24 + gGameSession.tail.hour;
-        int32_t deadline = gMissionManager.scenarioDeadline.day * 24 + gMissionManager.scenarioDeadline.hour;
+        int32_t deadline = gMissionManager.timeLimit.day * 24 + gMissionManager.timeLimit.hour;
         remaining_ = deadline - elapsed_;
-        mission_ = gMissionManager.missionNumber + 1;
+        mission_ = gMissionManager.missionIndex + 1;
         for (int32_t castIndex = 1; castIndex <= 3; ++castIndex) {
             int32_t peep = world_.findRosterPeepByCastId(world_.context, 1, castIndex);
             if (peep != 0 && world_.canPresent(world_.context, peep)) presenter_[castIndex] = peep;
@@ -265,8 +265,8 @@ void announceMilitaryWarnings() {
 
 void checkAdvisorHints() {
     if (gGameMode.state != HINT_STATE_A && gGameMode.state != HINT_STATE_B) return;
-    char name[SCENARIO_NAME_BYTES + 1] = {};
-    std::memcpy(name, gMissionManager.scenarioName, SCENARIO_NAME_BYTES);
+    char name[MISSION_NAME_BYTES + 1] = {};
+    std::memcpy(name, gMissionManager.campaignName, MISSION_NAME_BYTES);
     if (!equalsNoCase(name, HINT_SCENARIO)) return;
 
     HintRun run;

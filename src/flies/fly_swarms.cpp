@@ -8,6 +8,7 @@
 #include "peeps/peep_record.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/mission_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/vegetation_manager.h"
@@ -39,7 +40,7 @@ void setGoal(FlyRecord& f, int32_t x, int32_t y, int32_t z) {
 bool outOfSight(const FlyRecord& f) { return gMapGrid.sharedFog(f.cell) > FOG_OUT_OF_SIGHT; }
 
 int32_t plantingChance() {
-    const int32_t d = gGameSession.difficulty;
+    const int32_t d = gMissionManager.difficulty;
     return d == 0 ? 25 : d == 1 ? 75 : 100;
 }
 

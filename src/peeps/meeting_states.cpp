@@ -758,7 +758,7 @@ PersonalTopics personalTopicsOf(const PeepRecord& s, const PeepRecord& o) {
 // The mission's objectives: far behind on the main one, or ahead on the
 // others.
 void objectiveStanding(bool* behind, bool* ahead) {
-    const ObjectiveSlot* slots = gMissionManager.objectiveSlots;
+    const ObjectiveSlot* slots = gMissionManager.objectiveBar.slots;
     const ObjectiveSlot& main = slots[OBJECTIVE_BEHIND_SLOT];
     *behind = main.inUse > 0 && static_cast<int64_t>(main.current) * 5 < main.target;
     int32_t inUse = 0;

@@ -235,8 +235,8 @@ public:
     // 298, by one main-cursor draw; 0 when none qualifies (then nothing is
     // drawn).
     int32_t pickRandomLocalColonist();
-    int32_t areProtoraptorsGone();
-    int32_t areOroxenGone();
+    int32_t canProtoraptorAppear();
+    int32_t canOroxAppear();
     void clearOroxBaseFlags();
     // Saves of versions below 204: the oroxes tied to the base while
     // player 0 owns one.

@@ -69,7 +69,7 @@ constexpr int32_t BUBBLE_CONTENT = 19;
 constexpr int32_t WORST_NEED_PERIOD = 400;
 constexpr int32_t CONTENT_PERIOD = 4800;
 
-int32_t restLength() { return gGameSession.difficultyFlag != 0 ? REST_LENGTH_HARD : REST_LENGTH; }
+int32_t restLength() { return gGameSession.tail.gameOptionWord18 != 0 ? REST_LENGTH_HARD : REST_LENGTH; }
 
 // Lowers a need that a rest word guards: reaching 0 from above while no
 // rest runs starts one.
@@ -180,7 +180,7 @@ void buildUpBreakdown(PeepRecord& p) {
         if (gGameSession.breakdownHoldFlag != 0 || gGameMode.scriptedSequenceWord != 0) return;
         const int32_t before = p.breakdownLevel;
         int32_t level = before;
-        if (gGameSession.difficultyFlag != 0) level += rate;
+        if (gGameSession.tail.gameOptionWord18 != 0) level += rate;
         if (before < BREAKDOWN_WARNING && level >= BREAKDOWN_WARNING)
             gSpeechManager.sayPeepLine(p.slot, LINE_BREAKDOWN_NEAR, p.tileX, p.tileY);
         if (level >= BREAKDOWN_FULL) {

@@ -89,7 +89,7 @@ int32_t PeepManager::spawnCreature51At(int32_t x, int32_t y, int32_t height) {
     return createPeep(0, x, y, height, KIND_51);
 }
 
-int32_t PeepManager::areProtoraptorsGone() {
+int32_t PeepManager::canProtoraptorAppear() {
     bool any = false;
     forEachLivePeepOfKind(PROTORAPTOR, [&](PeepRecord&) { any = true; });
     if (any) return 0;
@@ -100,7 +100,7 @@ int32_t PeepManager::areProtoraptorsGone() {
     return 1;
 }
 
-int32_t PeepManager::areOroxenGone() {
+int32_t PeepManager::canOroxAppear() {
     bool any = false;
     forEachLivePeepOfKind(OROX, [&](PeepRecord&) { any = true; });
     if (any) return 0;

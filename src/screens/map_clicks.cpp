@@ -305,7 +305,7 @@ void handleGameMapClick(int32_t) {
         if (clicks.handleStructureClick(view.clickStructure) != 0) return;
         if (!isTutorialLocking() && (gSideDialogWindow.shownId == DIALOG_SQUAD_PANEL || u.colonistPanel != 0))
             orderWalk();
-    } else if (mouse.leftDown != 0 && grab && gMissionManager.interfaceLock == 0) {
+    } else if (mouse.leftDown != 0 && grab && gMissionManager.result == RESULT_RUNNING) {
         dragGrabbedStructure();
     }
     trackAnchor();

@@ -133,14 +133,14 @@ void SkirmishPlayers::update() {
 
 uint32_t* GameSession::gameOption(int32_t word) {
     if (word >= 0 && word < GAME_OPTION_ARRAY_WORDS) return &tail.gameOptionWords[word];
-    if (word == GAME_OPTION_VEGETATION_FOURTH) return &tail.gameOptionWord17;
+    if (word == GAME_OPTION_VERONICA_PACE) return &tail.gameOptionWord17;
     if (word == GAME_OPTION_COLONIST_NEEDS) return &tail.gameOptionWord18;
     return nullptr;
 }
 
 uint32_t GameSession::gameOptionValue(int32_t word) const {
     if (word >= 0 && word < GAME_OPTION_ARRAY_WORDS) return tail.gameOptionWords[word];
-    if (word == GAME_OPTION_VEGETATION_FOURTH) return tail.gameOptionWord17;
+    if (word == GAME_OPTION_VERONICA_PACE) return tail.gameOptionWord17;
     if (word == GAME_OPTION_COLONIST_NEEDS) return tail.gameOptionWord18;
     return 0;
 }

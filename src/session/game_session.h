@@ -440,27 +440,34 @@ static_assert(offsetof(PlayerRecord, baseMaintenanceMax) == 61954);
 // in the session tail's option array, 17 and 18 in two tail words of their
 // own (`GameSession::gameOption` reaches all of them). The start of a game
 // sets them, mission actions and the developer panel change them; each is
-// named after what reads it.
+// named after what reads it. The four plant settings follow the order the
+// plants list them, hydromorphus, lupulus and veronica on words 0, 3 and
+// 17, with the spineweed's pace on word 15, the one a new game starts at 0.
 enum GameOptionWord : int32_t {
-    GAME_OPTION_VEGETATION_FIRST = 0,   // read by the vegetation update
+    GAME_OPTION_HYDROMORPHUS_MODE = 0,  // 0 off, 1 normal, 2 and 3 the regulated regime
     GAME_OPTION_LAVA_BEETLE_RATE = 1,   // 0-2: spawn points reset to 8,000, 4,000 or 2,000 ticks
     GAME_OPTION_CREATURE_SPAWNING = 2,  // read by the creature update
-    GAME_OPTION_VEGETATION_SECOND = 3,  // read by the vegetation update
+    GAME_OPTION_LUPULUS_MODE = 3,       // 0 off, 2 seven times as fast
     GAME_OPTION_RODENTS_TARGETABLE = 4, // read by the defence target searches
     GAME_OPTION_METEOR_SHOWERS = 5,     // days between meteor showers, 0 none
     GAME_OPTION_DEVELOPER = 6,          // only the developer panel sets it
-    GAME_OPTION_LATE_PLAYERS = 7,       // players 3 and 4 age, behave and decide
-    GAME_OPTION_STRUCTURE_SIGHT = 8,    // read by the structures' sight
-    GAME_OPTION_HIVE_PLAYER = 9,        // player 2's computer player decides
+    // Players 3 and 4 age, behave, decide and receive colonists.
+    GAME_OPTION_LATE_PLAYERS = 7,
+    // Transporters and monoliths work and transporters see.
+    GAME_OPTION_ARTEFACTS = 8,
+    // The alien hive's structures work and player 2's computer player decides.
+    GAME_OPTION_HIVE_PLAYER = 9,
     GAME_OPTION_CLICKS_IGNORED = 10,    // the interface ignores clicks on structures and peeps
     GAME_OPTION_FOLLOW_HOSTS = 11,      // the view follows the hosts
     GAME_OPTION_PLAYER0_ATTACKS_PLAYER3 = 12,  // read by the target searches
     GAME_OPTION_PLAYER1_ATTACKS_PLAYER3 = 13,  // read by the target searches
     GAME_OPTION_UNREAD = 14,            // set by missions, read by nothing
-    GAME_OPTION_VEGETATION_THIRD = 15,  // read by the vegetation update
+    GAME_OPTION_SPINEWEED_PACE = 15,    // 1 twice, 2 four times as fast
     GAME_OPTION_AVAILABILITY = 16,      // build availability settings of 2 allow their items
-    GAME_OPTION_VEGETATION_FOURTH = 17, // read by the vegetation update and the event evaluator
-    GAME_OPTION_COLONIST_NEEDS = 18,    // read by the colonist needs pass
+    GAME_OPTION_VERONICA_PACE = 17,     // 0 twice as slow, 2 twice as fast
+    // The colonists' needs pass: rests of 4,000 ticks for 6,000 after a met
+    // need, and breakdowns build up.
+    GAME_OPTION_COLONIST_NEEDS = 18,
 };
 constexpr int32_t GAME_OPTION_ARRAY_WORDS = 17;
 constexpr int32_t GAME_OPTION_WORDS = 19;
@@ -640,10 +647,6 @@ public:
     // Live xeroxian wasps, counted afresh by every fly pass; the plants read
     // the last pass's count.
     int32_t liveWaspCount;
-    // The difficulty in force (0-2), which the briefing sets when a mission
-    // starts: how often a wasp plants a veronica where it lands. A mission
-    // word: the missions save it.
-    int32_t difficulty = 1;
     // Raised by every refog of the fog maps (fog put back to unseen), so that
     // what depends on fog looks again; the fly pass clears it.
     uint32_t fogChanged;
@@ -676,11 +679,9 @@ public:
     // do not age, time out or behave.
     bool latePlayersActive() const { return tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] != 0; }
 
-    // Mission words the colonists' needs read; the missions save them.
-    // The difficulty flag shortens the rest after a need is met (4,000 ticks
-    // for 6,000) and lets a breakdown build up; the hold flag stops
-    // breakdowns; the low-start flag gives new colonists low needs.
-    uint32_t difficultyFlag;
+    // Mission words the colonists read, saved in the missions' words
+    // (block 3211): the hold flag stops breakdowns; the low-start flag
+    // gives new colonists low needs.
     uint32_t breakdownHoldFlag;
     uint32_t lowStartFlag;
     // Each player's spending level, taken as 0 while its switch is off:
@@ -731,12 +732,11 @@ public:
     // The goods units the fribulan cargo ship lifted, per player and goods
     // kind.
     uint32_t shippedGoods[PLAYER_RECORDS][35];
-    // Mission settings the people read: the silicon-depleted notice. The
-    // missions save it.
+    // Mission settings the people read, saved in the missions' words
+    // (block 3211): the silicon-depleted notice, and the disease rodents
+    // pass on to the colonists of their cell (0 none), which no event
+    // action sets.
     uint32_t siliconNoticeFlag;
-    // The disease rodents pass on to the colonists of their cell, 0 none.
-    // TODO: the mission event action that sets it and its saved place come
-    // with the missions.
     int16_t rodentDiseaseValue = 0;
     // Whether the social icons offer outings; set by the mission start.
     uint32_t outingsEnabled;
@@ -989,6 +989,11 @@ public:
     int32_t pickListedStructure(int32_t player);
     // The player's war value falls by 1 while above 0.
     void coolDownWar(int32_t player);
+    // Mission actions: the computer player builds every flagged production
+    // entry at once, and hands its settlement over to player 1
+    // (computer_player_services.cpp).
+    void buildAllFlaggedEntries(int32_t player);
+    void handOverToPlayerOne(int32_t player);
     // Every in-game tick: the turns of the computer players.
     void update();
     // A new game's census of the computer players' structures.

@@ -1,16 +1,55 @@
 #pragma once
-// Missions and campaigns.
+// Missions and campaigns: the loaded campaign, the live mission being
+// played (a working copy of one mission's events and settings), the
+// carry-over between missions, the objective bar, the mission's result and
+// the words the mission start and the event actions set.
+//
+// The campaign's records and the event layout are in mission_records.h;
+// the files in campaign_files.cpp, the events' operations in
+// mission_events.cpp, the evaluator in event_evaluator.cpp and the saved
+// blocks in mission_save_blocks.cpp.
 #include <cstdint>
+#include <cstddef>
 
 #include "session/mission_event_words.h"
+#include "session/mission_records.h"
+#include "session/objective_bar.h"
 
 // Build availability flags, one per BuildItemId.
 constexpr int32_t BUILD_AVAILABILITY_FLAGS = 560;
 
-// The scenario's deadline on the game clock.
-struct ScenarioDeadline {
+// A day and hour of the game clock.
+struct TimeLimit {
     uint16_t day = 0;
     uint16_t hour = 0;
+};
+
+// The mission's time limit, found at its start from the first timed win or
+// loss event.
+enum TimeLimitMode : int32_t {
+    TIME_LIMIT_NONE = 0,
+    TIME_LIMIT_SURVIVE = 1,   // a timed win: survive until then
+    TIME_LIMIT_DEADLINE = 2,  // a timed loss
+    TIME_LIMIT_SPECIAL = 3,   // a timed loss through a type-41 condition
+};
+
+// The mission's result word: the evaluator sets 1 or 2, and 11 or 12 once
+// it has requested the win or loss sequence.
+enum MissionResult : uint16_t {
+    RESULT_RUNNING = 0,
+    RESULT_WON = 1,
+    RESULT_LOST = 2,
+    RESULT_WIN_SHOWN = 11,
+    RESULT_LOSS_SHOWN = 12,
+};
+
+// Why a mission was lost; the lose screen chooses its text by it.
+enum LossReason : uint32_t {
+    LOSS_NO_BRIDGE = 0,
+    LOSS_NO_COLONISTS = 1,
+    LOSS_FIRST_CHARACTER = 2,
+    LOSS_TIMED = 3,
+    LOSS_OTHER = 4,
 };
 
 // Who presents an advisor pop-up.
@@ -22,8 +61,9 @@ enum PopupPresenter : int32_t {
     PRESENTER_TAMI = 3,
 };
 
-constexpr int32_t SCENARIO_NAME_BYTES = 100;
-constexpr int32_t TRADE_PAIR_KINDS = 35;
+// The media lists of the mission actions' messages.
+constexpr int32_t MEDIA_LIST_SIZE = 100;
+constexpr int32_t MEDIA_NAME_BYTES = 81;
 
 // What a mission sets for a character of the cast (by CastId 0-26) when it
 // joins a roster: its relationships and meeting flags towards every other
@@ -40,108 +80,217 @@ struct CharacterPreset {
     uint8_t meetFlags[PRESET_CAST_IDS] = {};
 };
 
-// The mission's settings for the planet's plant life, set by its event
-// actions: hydromorphus spreading (0 off, 1 normal, 2 and 3 the regulated
-// regime, which the plants switch between themselves), spineweed pace (0,
-// 1 twice, 2 four times as fast), lupulus spreading (0 off, 2 seven times as
-// fast), veronica pace (0 twice as slow, 2 twice as fast) and the
-// difficulty (the veronica's seed chance: 25 % at 0, 75 % at 1, else 100 %).
-struct VegetationSettings {
-    int32_t hydromorphusMode = 1;
-    int32_t spineweedPace = 0;
-    int32_t lupulusMode = 1;
-    int32_t veronicaPace = 1;
-    int32_t difficulty = 1;
-};
-
-// One slot of the mission's objective bar: in use above 0, with the value
-// reached and the value aimed at.
-struct ObjectiveSlot {
-    int16_t inUse = 0;
-    int32_t current = 0;
-    int32_t target = 0;
-};
-constexpr int32_t OBJECTIVE_SLOTS = 20;
-
 class MissionManager {
 public:
-    // The objective bar's slots. TODO: filled from the mission's objectives
-    // by the mission start and the event evaluator (world tick and missions).
-    ObjectiveSlot objectiveSlots[OBJECTIVE_SLOTS];
-    // The mission word that keeps Tab from hiding the interface.
-    int16_t interfaceLock = 0;
-    // The mission's landscape theme less one (block 4019); a saved game
-    // brings its theme back with it.
-    int16_t landscapeTheme = 0;
-    // The live mission's availability of each build item: 0 not allowed, 1 allowed.
+    // ---- The campaign, the carry-over and the objective bar.
+    CampaignRecord campaign;
+    CampaignCarryOver carryOver;
+    ObjectiveBar objectiveBar;
+    // The objective words a load sets before the blocks arrive: a map's
+    // word 0, a saved game's -1, and two more words 0. Nothing reads them.
+    int32_t mapObjectiveWord = 0;
+    int32_t savedGameObjectiveWord = 0;
+    int32_t loadObjectiveWordA = 0;
+    int32_t loadObjectiveWordB = 0;
+
+    // ---- The live mission (blocks 4000-4005).
+    MissionEvent events[MISSION_EVENTS];
+    uint32_t missionFlags[MISSION_FLAG_WORDS];
+    uint32_t eventCount = 0;
+    uint16_t availabilitySettings[AVAILABILITY_SETTINGS];
+    uint32_t availabilityRowCount = 0;
+    // The availability of each build item: 0 not allowed, 1 allowed.
     uint16_t buildAvailability[BUILD_AVAILABILITY_FLAGS];
-    ScenarioDeadline scenarioDeadline;
-    // Chooses the deadline strip's caption: 0 or less, 1, 2 and more.
-    int32_t deadlineCaptionMode = 0;
-    // The mission's number within its campaign, from 0: the current
-    // campaign mission's index.
-    int32_t missionNumber = 0;
-    // The training places the mission has left for the training dialog.
-    // TODO: set by the mission start and saved with the mission's words
-    // (the missions issue, block 3211).
-    int32_t trainingPlacesLeft = 0;
-    // The current mission's periodic grant, paid with the wages (a signed
-    // 16-bit mission word, block 4018), and the one-shot flag of the first
-    // mission's hour test. TODO: their saved places with the mission's
-    // words (the missions issue).
+
+    // ---- The current mission's words.
+    // The index of the campaign mission being played.
+    int32_t missionIndex = 0;
+    uint16_t editorFlag = 0;
+    uint16_t storyCampaignFlag = 0;
+    // The periodic grant, paid with the wages (block 4018).
     int16_t periodicGrant = 0;
-    uint16_t firstMissionOneShot = 0;
-    // Mission switches: players 3 and 4 receive colonists only while the
-    // first is set; transporters and monoliths work only while the second
-    // is; a power boost of 1 doubles the bridge's power refill. TODO: set by
-    // the mission start and its event actions and saved with the mission's
-    // words (block 3211, the missions issue).
-    uint32_t computerPlayersSwitch = 0;
-    uint32_t artefactSwitch = 0;
+    // The landscape theme less one (block 4019); a saved game brings its
+    // theme back with it.
+    int16_t landscapeTheme = 0;
+    uint16_t planetWord = 0;  // the front end's planet screens
+    uint16_t crewChoice = 0;
+    uint16_t activityCounterStart = 0;
+    // Raised by event action 36: new colonists start with fixed needs.
+    uint16_t fixedNeedsFlag = 0;
+    uint16_t reserveLevelA = 0;
+    uint16_t reserveLevelB = 0;
+    char mapName[MISSION_NAME_BYTES] = {};
+    // The loaded campaign's file name without ".cam".
+    char campaignName[MISSION_NAME_BYTES] = {};
+
+    // ---- The live trade and carry settings.
+    uint16_t tradePairs[TRADE_PAIR_KINDS][2];  // by GoodsKind: buy allowed, sell allowed
+    uint16_t optionFlags[MISSION_OPTION_FLAGS] = {};
+    uint16_t carriedGoodsLimits[CARRIED_GOODS_LIMITS] = {};
+    int32_t carriedCreditsLimit = 0;
+    uint16_t castSettings[CAST_SETTINGS] = {};
+
+    // ---- The time limit (blocks 4007-4009). The mode also chooses the
+    // deadline strip's caption.
+    int32_t timeLimitMode = TIME_LIMIT_NONE;
+    TimeLimit timeLimit;
+
+    // ---- The day hook.
+    uint16_t dayHookMode = 0;
+    uint16_t dayHookCountdown = 0;
+
+    // ---- The result and its words.
+    uint32_t objectivesListed = 0;
+    // The satisfied conditions of the last win event evaluated.
+    uint16_t winSatisfiedCount = 0;
+    uint32_t skipBriefing = 0;
+    uint32_t lossReason = LOSS_NO_BRIDGE;
+    // While not 0 the bridge's briefing button does nothing.
+    uint32_t briefingDisabled = 0;
+    // The result word (block 4029); the Tab key does not hide the interface
+    // while it is not 0.
+    uint16_t result = RESULT_RUNNING;
+    // The briefing's alternative page (1-3, 0 none) that event action 24
+    // selects for missions 14, 15 and 21 of the story campaign.
+    uint32_t briefingAlternativePage = 0;
+
+    // ---- Progress, the pop-up and the drops.
+    // The story campaign's progress, "nembrel.nmo".
+    uint16_t progressValue = 0;
+    // The advisor pop-up waiting to be shown: 0 when none.
+    int32_t pendingPopupId = 0;
+    int32_t pendingPopupPresenter = PRESENTER_NONE;
+
+    // ---- The media lists of start-up and the difficulty.
+    char missionVideos[MEDIA_LIST_SIZE][MEDIA_NAME_BYTES] = {};
+    char messageSpeeches[MEDIA_LIST_SIZE][MEDIA_NAME_BYTES] = {};
+    uint32_t missionVideoCount = 0;
+    uint32_t messageSpeechCount = 0;
+    // The difficulty in force (0-2), which the briefing sets when a mission
+    // starts, and the one chosen on the briefing: how often a wasp plants
+    // a veronica where it lands, how many units a drop brings.
+    int32_t difficulty = 1;
+    int32_t chosenDifficulty = 1;
+
+    // ---- The campaign list of start-up.
+    CampaignList campaignList;
+
+    // ---- Mission words no event action sets and no stored block of the
+    // missions places; saved in the missions' words (block 3211).
+    // The reserve setting: at 0 the settlement draws its two reserves at
+    // three quarters of the rate.
+    uint32_t reserveSetting = 0;
+    // From this on the hive's breathers earn gas.
+    uint32_t missionStarted = 0;
+    // 1 doubles the bridge's power refill.
     uint32_t powerBoost = 0;
+    // 1 while every power plant shows its alarm light; a day hook raises it
+    // and, 1600 ticks later, staggers the plants and lowers it.
+    int16_t plantAlarm = 0;
+    // The training places the mission has left for the training dialog.
+    int32_t trainingPlacesLeft = 0;
+    // The first mission's hour test has run.
+    uint16_t firstMissionOneShot = 0;
+    // Action 10 at the mission start: phrase 350 waits for the first
+    // armed tick. This machine's announcement alone: nothing decides by it.
+    uint32_t startPhrasePending = 0;
+
     // The relationship preset mode the arrivals seed with, and whether the
     // preset was cleared. TODO: saved with the carry-over's player value
     // (block 4017, the objectives issue).
     int32_t relationshipPresetMode = 0;
     uint32_t relationshipPresetCleared = 0;
-    char scenarioName[SCENARIO_NAME_BYTES] = {};
     uint16_t eventWords[MISSION_EVENT_WORDS] = {};
-    // The running mission's reserve setting: at 0 the settlement draws its
-    // two reserves at three quarters of the rate. And its transporter
-    // switch: while 0 the transporters show nothing of the map around them.
-    // TODO: set by the mission start and its event actions, and saved with
-    // the mission's words (the missions work).
-    uint32_t reserveSetting = 0;
-    uint32_t transporterSwitch = 0;
-    // The hive switch: while 0 no alien hive structure does anything. And
-    // the mission-started flag, from which on the hive's breathers earn gas.
-    // TODO: set by the mission start and its event actions, and saved with
-    // the mission's words (the missions work).
-    uint32_t hiveSwitch = 0;
-    uint32_t missionStarted = 0;
-    // 1 while every power plant shows its alarm light; a mission hook
-    // raises it and, 1600 ticks later, staggers the plants and lowers it.
-    // TODO: raised and lowered by the missions' event hooks.
-    int16_t plantAlarm = 0;
-    // TODO: set by the mission start and its event actions, and saved with
-    // the mission's words (the missions work).
-    VegetationSettings vegetationSettings;
-    // The advisor pop-up waiting to be shown: 0 when none.
-    int32_t pendingPopupId = 0;
-    int32_t pendingPopupPresenter = PRESENTER_NONE;
     // The character presets of the running mission, and the second set for
     // player 3's colonists, by CastId.
-    // The live mission's trade pairs by goods kind 0-34: buying allowed,
-    // selling allowed. TODO: copied from the mission when it becomes the
-    // live one and saved as block 4006 (the missions issue); until then
-    // every kind may be bought and sold, as a new mission's defaults have it.
-    uint16_t tradePairs[TRADE_PAIR_KINDS][2];
     CharacterPreset characterPresets[PRESET_CAST_IDS];
     CharacterPreset player3CharacterPresets[PRESET_CAST_IDS];
 
+    // Event count 0, progress 0, every build item allowed and every goods
+    // kind tradable, as after the availability pass over default settings.
     MissionManager();
+    // Back to the constructor's state, in place: the records are too large
+    // for a temporary.
+    void reset();
 
+    // ---- Campaign files (campaign_files.cpp). Every record read from a
+    // file passes the load check first; a file that fails leaves the
+    // campaign as it was.
+    // The campaign list of start-up from "campaigns\*.cam".
     void scanCampaignFiles();
+    // The ".cam" file at the file service's current path into the campaign
+    // record; false, with the record kept and the reason on standard error,
+    // when it cannot be read or fails its check.
+    bool loadCampaign();
+    // The same for a file's bytes already read.
+    bool loadCampaignFromBytes(const uint8_t* bytes, size_t size);
+    // The campaign record to the current path, through a temporary file;
+    // false, with the old file kept, when it cannot be written.
+    bool saveCampaign();
+    // The campaign's file again ("<name>.cam"), keeping the status pairs
+    // and the carry-over: each mission start plays its events from the file.
+    void snapshotBeforeMission();
+    // The campaign just loaded becomes `name`: only mission 0 open, then
+    // the pairs "<name>.pos" keeps.
+    void createCampaignProgress(const char* name);
+    // Block 4017 alone from the settlement saved after the mission with the
+    // id; nothing when no mission has it.
+    void loadMissionSavedMap(int32_t id);
+    void writeProgressValue(int32_t value);
+    void readProgressValue();
+    // The media lists of start-up (FileService::listMissionVideos and
+    // listMessageSpeeches fill them).
+
+    // ---- The campaign's missions (mission_manager.cpp).
+    void addMissionToCampaign(const char* name, int32_t mapIndex);
+    void copyPreviousMissionSettings(int32_t n);
+    void deleteMission(int32_t n);
+    void storeLiveMission(int32_t n);
+    void activateMission(int32_t n);
+    // A new mission's two default events, with every setting allowed.
+    void setDefaultEvents();
+    // No event, every setting allowed (the editor on a map).
+    void resetLiveMissionDefaults();
+    // A map played without a mission: the default settings, no event.
+    void playWithoutEvents();
+    // The availability pass over the live settings, or over a record's,
+    // whose row count it writes.
+    void applyAvailabilitySettings();
+    void applyAvailabilitySettings(MissionRecord& record);
+    // Non-zero when the mission allows the build item; everything is allowed
+    // in the map editor (state 12).
+    int32_t isStructureAllowed(int32_t item) const;
+    void clearAvailability();
+    void makeItemAvailable(int32_t item);
+
+    // ---- The live events (mission_events.cpp).
+    // The flags and every fired word cleared, the pass armed and run once.
+    void rearmEvents();
+    void findTimedEnding();
+    void sortEventsByTime();
+    void deleteEvent(int32_t i);
+    int32_t findFreeEventId() const;
+    // Players 2-4 keep back the goods that open events' conditions ask of
+    // them.
+    void computeKeepLevels();
+    int32_t findMissionVideo(int32_t number) const;
+    int32_t findMessageSpeech(int32_t number) const;
+    int32_t missionVideoNumber(int32_t entry) const;
+    int32_t messageSpeechNumber(int32_t entry) const;
+
+    // ---- The evaluator (event_evaluator.cpp): mode 0 from the world tick
+    // each tick, 2 once at the mission start.
+    void evaluateEvents(int32_t mode);
+
+    // ---- Services of the objectives and drops (their issues).
+    // A won mission recorded for the campaign.
+    void recordMissionWon();
+    // The arrival lists from the cast settings (modes 1-4).
+    void setUpCharacterArrivals(int32_t mode);
+    // count units of a drop-table row falling at the tile (x, y).
+    void launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t kind, int32_t count, int32_t row);
+
+    // ---- The rest of the mission's frame and tick.
     void runAdvisorPopup();
     // Before a load: for a map the map-only objective word becomes 0, for a
     // saved game the saved-game objective word -1; the two objective words
@@ -151,29 +300,15 @@ public:
     // second set's; null when the mission has none for it.
     const CharacterPreset* characterPreset(int32_t castId) const;
     const CharacterPreset* player3CharacterPreset(int32_t castId) const;
-    // Rebuilds the structure availability flags from the mission's settings.
-    void applyAvailabilitySettings();
-    // Non-zero when the mission allows the build item; everything is allowed
-    // in the map editor (state 12).
-    int32_t isStructureAllowed(int32_t item) const;
-    // A new mission's two default events.
-    void setDefaultEvents();
     // The objectives of the mission collected for the bridge's objectives
     // page, each time the bridge opens.
     void collectObjectives();
     // Whether the mission lets colonists train skill k (0-18, TrainingCode
     // 138 + k); 0 for any other k.
     int32_t isSkillAllowed(int32_t skill) const;
-    // The world tick's mission steps: the event evaluator (mode 0 every
-    // tick), the falling drops, the day hooks' countdown, and the day hook
-    // the scheduler starts on a day change.
-    void evaluateEvents(int32_t mode);
     void updateDrops();
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
-    // At a mission's start: the mission flags and every live event's fired
-    // word cleared, the evaluator armed and run once.
-    void rearmEvents();
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
     // another pop-up is pending.
@@ -188,20 +323,9 @@ private:
 
 extern MissionManager gMissionManager;
 
-class ObjectiveBar {
-public:
-    // Set by the bar's draw while the mouse is over one of its icons.
-    int32_t mouseOverIcon = 0;
-
-    void draw(int32_t x, int32_t y);
-    // Every in-game tick: the icons laid out from the objective slots.
-    void layout();
-    // Whether the mouse is over one of the shown objective icons; the world
-    // draw then lets nothing on the map be picked.
-    bool isMouseOverIcon();
-};
-
-extern ObjectiveBar gObjectiveBar;
+// The average mood (0-100) of the live members of the player's roster who
+// have not departed; 0 with none.
+int32_t averageRosterMood(int32_t player);
 
 class TutorialController {
 public:

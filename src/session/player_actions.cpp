@@ -1,12 +1,14 @@
 #include "session/player_actions.h"
 
+#include "app/call_trace.h"
 #include "session/game_session.h"
 
-void tradeGoodsForPlayer(int32_t, int32_t, int32_t, int32_t) {
+void tradeGoodsForPlayer(int32_t mode, int32_t player, int32_t kind, int32_t quantity) {
     // TODO: the purchase with its delivery (a type-100 structure and
     // GameSession::deliverBoughtGoods), the sale of a warehouse slot with
     // its pallet, the credits and the ledger, prices times units in 64 bits
     // (the bridge's trade page issue); until then a trade changes nothing.
+    app::traceCall("tradeGoodsForPlayer", mode, player, kind, quantity);
 }
 
 void chargeMeetingFee(int32_t, uint32_t, int32_t, uint32_t) {

@@ -6,7 +6,6 @@
 #include "app/game_mode.h"
 #include "net/multiplayer_manager.h"
 #include "session/game_session.h"
-#include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 
 namespace {
@@ -124,8 +123,4 @@ void GameSession::resetRepairRequests() {
         for (uint16_t& entry : p.repairList) entry = 65535;
         p.repairCount = 0;
     }
-}
-
-void MissionManager::setDefaultEvents() {
-    // TODO: the two default events of a new mission (the missions work).
 }

@@ -148,9 +148,13 @@ void loadSessionBlockImages() {
         gGameSession.noRoomFlag[p] = 0;
     }
     gGameSession.checkAfterLoad();
+    loadMissionBlockImages();
 }
 
-void clearSessionBlockImages() { std::memset(&gSessionWordsImage, 0, sizeof gSessionWordsImage); }
+void clearSessionBlockImages() {
+    std::memset(&gSessionWordsImage, 0, sizeof gSessionWordsImage);
+    clearMissionBlockImages();
+}
 
 SessionWordsImage& sessionWordsImage() { return gSessionWordsImage; }
 
@@ -164,8 +168,5 @@ void addSessionSaveBlocks(SaveBlockList& list) {
     list.add(SESSION_WORDS_BLOCK_ID, gSessionWordsImage.bytes, sizeof gSessionWordsImage.bytes, false,
              loadSessionBlockImages);
     list.setBeforeSave(SESSION_WORDS_BLOCK_ID, writeSessionWordsImage);
-    list.addValue(4019, gMissionManager.landscapeTheme, false);
-    list.addValue(4029, gMissionManager.interfaceLock, false);
-    // TODO: the mission blocks 4000-4018, 4020-4026, 4028, 4030, 4031, 4034
-    // and 4035 (the missions issue).
+    addMissionSaveBlocks(list);
 }

@@ -14,6 +14,19 @@ struct SessionWordsImage {
 };
 
 void addSessionSaveBlocks(SaveBlockList& list);
+
+// The missions' blocks (mission_save_blocks.cpp): the live mission and the
+// current mission's words (4000-4034, those of the missions), then the
+// mission words of block 3211 (ours). A map loads none of them but 3211,
+// whose words a map start takes at their start values.
+constexpr int16_t MISSION_WORDS_BLOCK_ID = 3211;
+void addMissionSaveBlocks(SaveBlockList& list);
+void clearMissionBlockImages();
+// After a load, from loadSessionBlockImages: block 3211's words, or their
+// start values for a map and a file without them.
+void loadMissionBlockImages();
+// Block 3211's bytes as the next save writes them.
+void writeMissionBlockImages();
 // Before a load: a file without block 3210 leaves its words at a new
 // game's values.
 void clearSessionBlockImages();

@@ -14,6 +14,7 @@
 #include "platform/dcl.h"
 #include "platform/files.h"
 #include "session/game_session.h"
+#include "session/mission_manager.h"
 #include "world/map_files.h"
 #include "world/map_grid.h"
 
@@ -68,7 +69,12 @@ void runOneTick() {
     gGameSession.worldTick();
 }
 
-bool openMap(const std::string& name, std::string* why) { return loadMapFile(name, why); }
+bool openMap(const std::string& name, std::string* why) {
+    if (!loadMapFile(name, why)) return false;
+    // A map runs without a mission's events.
+    gMissionManager.playWithoutEvents();
+    return true;
+}
 
 bool openSavedGame(const std::string& path, std::string* why) {
     std::vector<uint8_t> bytes;

@@ -174,7 +174,7 @@ void runSimulationUpkeep(GameSession& session) {
     traceStep("MissionManager::evaluateEvents");
     gMissionManager.evaluateEvents(0);
     traceStep("ObjectiveBar::layout");
-    gObjectiveBar.layout();
+    gMissionManager.objectiveBar.layout();
     traceStep("MissionManager::updateDrops");
     gMissionManager.updateDrops();
     traceStep("PathFinder::update");
@@ -306,7 +306,7 @@ void GameSession::runCycleScheduler() {
         traceStep("GameSession::payWages");
         payWages();
         MissionManager& missions = gMissionManager;
-        if (missions.missionNumber == FIRST_MISSION && missions.firstMissionOneShot == 0 &&
+        if (missions.missionIndex == FIRST_MISSION && missions.firstMissionOneShot == 0 &&
             gPeepManager.countLivingColonistsWithCondition(MISSION_PLAYER) > 0) {
             missions.firstMissionOneShot = 1;
             traceStep("TutorialController::updateButtonFlags");
@@ -317,10 +317,10 @@ void GameSession::runCycleScheduler() {
         traceStep("ledger roll");
         rollLedger(tail);
         MissionManager& missions = gMissionManager;
-        if (missions.missionNumber == SECOND_MISSION && tail.day == 4) {
+        if (missions.missionIndex == SECOND_MISSION && tail.day == 4) {
             traceStep("MissionManager::scheduleDayHook(1)");
             missions.scheduleDayHook(1);
-        } else if (missions.missionNumber == FIRST_MISSION && tail.day == 1) {
+        } else if (missions.missionIndex == FIRST_MISSION && tail.day == 1) {
             traceStep("MissionManager::scheduleDayHook(2)");
             missions.scheduleDayHook(2);
         }

@@ -22,7 +22,7 @@ constexpr int32_t HIVE_REST_TICKS = 200;
 constexpr int32_t GAME_STATE_EDITOR = 12;
 constexpr int32_t FULL_SHADE = 32;
 
-bool hiveOn() { return gMissionManager.hiveSwitch != 0; }
+bool hiveOn() { return gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] != 0; }
 
 // The mother's birth glow for the newborn's kind; 0 for a kind it does not bear.
 int32_t birthState(int32_t kind) {

@@ -276,7 +276,7 @@ void runAirStation(StructureRecord& r, PlayerRecord& p, bool local) {
 
 void StructureRecord::runColonistArrivals() {
     if (owner < 0 || owner >= PLAYER_RECORDS) return;
-    if ((owner == 3 || owner == 4) && gMissionManager.computerPlayersSwitch == 0) return;
+    if ((owner == 3 || owner == 4) && !gGameSession.latePlayersActive()) return;
     StructureManager& m = gStructureManager;
     int16_t* list = gGameSession.tail.arrivalListA[owner];
     dropUnknownHeads(list);

@@ -7,7 +7,6 @@
 #include "flies/fly_pool.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
-#include "session/mission_manager.h"
 #include "structures/defence.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
@@ -116,7 +115,7 @@ void StructureRecord::runClusterBomb() {
 }
 
 void StructureRecord::runSpitter() {
-    if (gMissionManager.hiveSwitch == 0) return;
+    if (gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] == 0) return;
     AnimObject* body = gStructureManager.validPart(*this, 0);
     if (body == nullptr) return;
     if (activity == 0) {

@@ -11,7 +11,7 @@
 #include "audio/sound_effect_manager.h"
 #include "flies/fly_pool.h"
 #include "peeps/peep_manager.h"
-#include "session/mission_manager.h"
+#include "session/game_session.h"
 #include "structures/structure_part_access.h"
 #include "structures/structure_units.h"
 #include "world/map_grid.h"
@@ -125,7 +125,7 @@ void StructureRecord::updateLight() {
 }
 
 void StructureRecord::updateTransporter() {
-    if (gMissionManager.artefactSwitch == 0) return;
+    if (gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] == 0) return;
     if (cycle == 0) {
         for (int32_t i = 0; i < 25; ++i) {
             units::addSortedDroidRequest(*this, 6, 1, 0);
@@ -142,7 +142,7 @@ void StructureRecord::updateTransporter() {
 }
 
 void StructureRecord::updateMonolith() {
-    if (gMissionManager.artefactSwitch == 0) {
+    if (gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] == 0) {
         for (int32_t k = 0; k < 3; ++k) parts::start(*this, k, 0);
         hostDelay = 0;
         patternStepBusy = 0;

@@ -3,7 +3,7 @@
 // back over a footprint before the structures around it see again. Sight
 // is written into the owner's map (all four for player 0) the same way on
 // every machine, whoever plays there.
-#include "session/mission_manager.h"
+#include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
@@ -50,7 +50,7 @@ void StructureManager::applySight(int32_t slot) {
     }
     uint8_t cap = FOG_CLEAR;
     if (def->revealKind == 1) {
-        if (r.typeCopy() == TRANSPORTER && gMissionManager.transporterSwitch == 0) return;
+        if (r.typeCopy() == TRANSPORTER && gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] == 0) return;
         cap = def->powerUse != 0 && r.operating == 0 ? FOG_DIM : FOG_CLEAR;
     } else if (def->revealKind == 2) {
         cap = FOG_DIM;

@@ -44,7 +44,7 @@ void drawDeadlineOverlay(int32_t x, int32_t y, int32_t) {
     if (gGameMode.subState == SUBSTATE_HIDDEN) return;
 
     gDraw2D.toBackBuffer = 1;
-    const char* caption = gTextDrawer.getString(CAPTION_SECTION, captionString(gMissionManager.deadlineCaptionMode));
+    const char* caption = gTextDrawer.getString(CAPTION_SECTION, captionString(gMissionManager.timeLimitMode));
     int32_t w = gTextDrawer.measureString(caption, CAPTION_FONT);
     if (w < MIN_CAPTION_WIDTH) w = MIN_CAPTION_WIDTH;
     if (gDisplay.displaySize == 2) x -= 112;
@@ -53,7 +53,7 @@ void drawDeadlineOverlay(int32_t x, int32_t y, int32_t) {
     gDraw2D.shadeBox(x + w / 2 + 3, y - 5, x + w / 2 + w + 15, y + 35, 16);
     gTextDrawer.drawString(caption, centre - w / 2, y, w, CAPTION_COLOUR, CAPTION_FONT, 0, 0);
 
-    const ScenarioDeadline& deadline = gMissionManager.scenarioDeadline;
+    const TimeLimit& deadline = gMissionManager.timeLimit;
     int32_t total = deadline.day * 24 + deadline.hour;
     int32_t elapsed = gGameSession.tail.day * 24 + gGameSession.tail.hour;
     if (elapsed > total) elapsed = total;

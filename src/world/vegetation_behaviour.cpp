@@ -25,6 +25,9 @@
 
 namespace {
 
+// The mission's plant settings are game option words.
+uint32_t option(int32_t word) { return gGameSession.gameOptionValue(word); }
+
 constexpr int32_t EDITOR_STATE = 12;
 constexpr int32_t BRIDGE_TYPE_A = 35;
 constexpr int32_t BRIDGE_TYPE_B = 108;
@@ -237,7 +240,7 @@ void VegetationManager::updateGrowing(int32_t index, VegRecord& r, const VegKind
             }
         }
         const bool variantSpreads = def.spreadingVariant == -1 || def.spreadingVariant == r.variant;
-        const bool modeOn = r.kind != VEG_HYDROMORPHUS || gMissionManager.vegetationSettings.hydromorphusMode != 0;
+        const bool modeOn = r.kind != VEG_HYDROMORPHUS || option(GAME_OPTION_HYDROMORPHUS_MODE) != 0;
         if (variantSpreads && alienLifeOn() && seen && modeOn) {
             if (!spreadHydromorphusOrSpineweed(index, r, def)) return;
         }
@@ -247,28 +250,29 @@ void VegetationManager::updateGrowing(int32_t index, VegRecord& r, const VegKind
 
 // The spreading step of a mature plant; false when the record was removed.
 bool VegetationManager::spreadHydromorphusOrSpineweed(int32_t index, VegRecord& r, const VegKindDef& def) {
-    VegetationSettings& settings = gMissionManager.vegetationSettings;
+    uint32_t& hydromorphusMode = gGameSession.tail.gameOptionWords[GAME_OPTION_HYDROMORPHUS_MODE];
     if (r.spreadWait <= 0) {
         drawSpreadWait(r);
-        if (r.kind == VEG_HYDROMORPHUS && settings.hydromorphusMode > 1) {
+        if (r.kind == VEG_HYDROMORPHUS && hydromorphusMode > 1) {
             const int32_t count = countHydromorphus();
-            if (settings.hydromorphusMode == 2) {
+            if (hydromorphusMode == 2) {
                 if (count > HYDROMORPHUS_REGULATED_LOW) {
                     // Too many: no seed; the wait is drawn again next tick.
                     r.spreadWait = 0;
                     return true;
                 }
-                settings.hydromorphusMode = 3;
+                hydromorphusMode = 3;
             } else if (count > HYDROMORPHUS_REGULATED_HIGH) {
-                settings.hydromorphusMode = 2;
+                hydromorphusMode = 2;
                 r.spreadWait = 0;
                 return true;
             }
             r.spreadWait = static_cast<int16_t>(r.spreadWait / 3);
         }
         if (r.kind == VEG_SPINEWEED) {
-            if (settings.spineweedPace == 1) r.spreadWait = static_cast<int16_t>(r.spreadWait / 2);
-            else if (settings.spineweedPace == 2) r.spreadWait = static_cast<int16_t>(r.spreadWait / 4);
+            const uint32_t pace = option(GAME_OPTION_SPINEWEED_PACE);
+            if (pace == 1) r.spreadWait = static_cast<int16_t>(r.spreadWait / 2);
+            else if (pace == 2) r.spreadWait = static_cast<int16_t>(r.spreadWait / 4);
         }
         return true;
     }
@@ -477,7 +481,6 @@ void VegetationManager::updateVeronica(int32_t index, VegRecord& r, const VegKin
     const bool seen = isSeen(r);
     if (seen && gGameSession.liveWaspCount < VERONICA_WASP_LIMIT) ++r.timer;
     ++gGameSession.vegetationCounters.veronicas;
-    const VegetationSettings& settings = gMissionManager.vegetationSettings;
     switch (r.growthStage) {
     case 0: {
         const int32_t interval = def.growthInterval;
@@ -500,8 +503,9 @@ void VegetationManager::updateVeronica(int32_t index, VegRecord& r, const VegKin
         if (r.sprite.finished == 0) break;
         const int32_t interval = def.phaseInterval;
         int32_t threshold = (interval > 0 ? r.tileVariantCopy() % interval : 0) + interval;
-        if (settings.veronicaPace == 0) threshold *= 2;
-        else if (settings.veronicaPace == 2) threshold /= 2;
+        const uint32_t pace = option(GAME_OPTION_VERONICA_PACE);
+        if (pace == 0) threshold *= 2;
+        else if (pace == 2) threshold /= 2;
         if (r.timer <= threshold) break;
         r.growthStage = 4;
         r.variant = 0;
@@ -510,7 +514,8 @@ void VegetationManager::updateVeronica(int32_t index, VegRecord& r, const VegKin
         r.spreadCount = 0;
         const int32_t seeds = def.spreadsPerStage > 0 ? gRandomTable.next() % def.spreadsPerStage + 1 : 1;
         if (!alienLifeOn() || !seen) break;
-        const int32_t chance = settings.difficulty == 0 ? 25 : settings.difficulty == 1 ? 75 : 100;
+        const int32_t difficulty = gMissionManager.difficulty;
+        const int32_t chance = difficulty == 0 ? 25 : difficulty == 1 ? 75 : 100;
         for (int32_t n = 0; n < seeds; ++n) {
             const int32_t seed = pickSeedTile(index);
             if (seed == 0) continue;
@@ -597,7 +602,7 @@ void VegetationManager::updateLupulus(int32_t index, VegRecord& r, const VegKind
     if (gGameSession.fogOfWar != 0) gPathFinder.applyStandingSightStamp(r.tileX, r.tileY, LUPULUS_SIGHT_STAMP, 0);
     const bool seen = isSeen(r);
     if (seen) ++r.timer;
-    const int32_t mode = gMissionManager.vegetationSettings.lupulusMode;
+    const uint32_t mode = option(GAME_OPTION_LUPULUS_MODE);
     if (r.growthStage == 0 && alienLifeOn() && seen && mode != 0) {
         if (r.spreadWait <= 0) {
             drawSpreadWait(r);

@@ -744,7 +744,7 @@ void WorldWalker::afterPasses() {
     v_.clearMarkers();
     v_.drawTimedIcons();
 
-    if (gObjectiveBar.isMouseOverIcon()) {
+    if (gMissionManager.objectiveBar.isMouseOverIcon()) {
         v_.pickedPeep = 0;
         v_.pickedRobot = 0;
         v_.pickedFly = 0;

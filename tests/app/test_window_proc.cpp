@@ -422,7 +422,7 @@ TEST_F(WindowProcTest, TabHidesTheInterfaceUnlessSomethingHoldsIt) {
         {"during the fade", [] { gGameMode.fadeCounter = 1; }, false, false},
         {"tutorial step 1", [] { gGameMode.tutorialRunning = 1; }, false, false},
         {"tutorial step 2", [] { gGameMode.tutorialRunning = 2; }, false, true},
-        {"locked by the mission", [] { gMissionManager.interfaceLock = 1; }, false, false},
+        {"locked by the mission", [] { gMissionManager.result = 1; }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

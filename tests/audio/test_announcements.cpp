@@ -133,8 +133,8 @@ class AdvisorHintTest : public AnnouncementTest {
 protected:
     void SetUp() override {
         AnnouncementTest::SetUp();
-        std::strcpy(gMissionManager.scenarioName, "DeMo");
-        gMissionManager.scenarioDeadline = {20, 0};
+        std::strcpy(gMissionManager.campaignName, "DeMo");
+        gMissionManager.timeLimit = {20, 0};
         for (int32_t cast = 1; cast <= 3; ++cast) {
             fake.peeps[10 + cast] = {};
             fake.peeps[10 + cast].castIndex = cast;
@@ -147,7 +147,7 @@ protected:
         if (three) fake.roster[{1, 3}] = 13;
     }
     void at(int32_t mission, int32_t day, int32_t hour) {
-        gMissionManager.missionNumber = mission - 1;
+        gMissionManager.missionIndex = mission - 1;
         gGameSession.tail.day = day;
         gGameSession.tail.hour = hour;
     }
@@ -232,9 +232,9 @@ TEST_F(AdvisorHintTest, EachHintOnceWhenTheSettlementCallsForIt) {
 TEST_F(AdvisorHintTest, OnlyTheDemoInTheGameWithFreePresenters) {
     presenters(true, true, true);
     at(1, 0, 14);
-    std::strcpy(gMissionManager.scenarioName, "demo2");
+    std::strcpy(gMissionManager.campaignName, "demo2");
     EXPECT_EQ(hint().first, 0);
-    std::strcpy(gMissionManager.scenarioName, "demo");
+    std::strcpy(gMissionManager.campaignName, "demo");
     gGameMode.state = 12;
     EXPECT_EQ(hint().first, 0);
     gGameMode.state = 16;
@@ -246,7 +246,7 @@ TEST_F(AdvisorHintTest, OnlyTheDemoInTheGameWithFreePresenters) {
     presenters(true, true, true);
     EXPECT_EQ(hint().first, 437);
     // A name filling the whole field is not "demo".
-    std::memset(gMissionManager.scenarioName, 'd', sizeof gMissionManager.scenarioName);
+    std::memset(gMissionManager.campaignName, 'd', sizeof gMissionManager.campaignName);
     newMission();
     EXPECT_EQ(hint().first, 0);
 }

@@ -6,6 +6,7 @@
 #include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peep_record.h"
+#include "session/mission_manager.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/veg_kinds.h"
@@ -185,7 +186,7 @@ TEST_F(FlySwarms, AWaspPlantsAtAFreeSpotByTheDifficulty) {
                          Case{1, 74, 0, true, 1}, Case{1, 75, 0, false, 1}, Case{2, 0, 0x400, false, 2}}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " drawn " << c.drawn);
         gFlyPool.reset();
-        gGameSession.difficulty = c.difficulty;
+        gMissionManager.difficulty = c.difficulty;
         x += 4;  // a fresh spot each time
         const int32_t cell = MapView::tileToSlot(x, 250);
         gMapGrid.tileFlags[cell] = c.flags;

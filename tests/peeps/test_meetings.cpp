@@ -504,11 +504,11 @@ TEST_F(PlanningTest, TheObjectiveTopicsTakeThePlacesOf8And7) {
         {"behind and ahead", true, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        for (ObjectiveSlot& s : gMissionManager.objectiveSlots) s = ObjectiveSlot{};
-        if (c.behind) gMissionManager.objectiveSlots[10] = {1, 19, 100};
+        for (ObjectiveSlot& s : gMissionManager.objectiveBar.slots) s = ObjectiveSlot{};
+        if (c.behind) gMissionManager.objectiveBar.slots[10] = {1, 19, 100};
         if (c.ahead) {
-            gMissionManager.objectiveSlots[0] = {1, 60, 100};
-            gMissionManager.objectiveSlots[3] = {1, 10, 100};
+            gMissionManager.objectiveBar.slots[0] = {1, 60, 100};
+            gMissionManager.objectiveBar.slots[3] = {1, 10, 100};
         }
         gGameSession.players[1].kills = static_cast<uint16_t>(c.kills);
         gGameSession.tail.tickTallyPair[0] = static_cast<uint32_t>(c.creatures);

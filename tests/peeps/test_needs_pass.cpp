@@ -132,7 +132,7 @@ TEST_F(NeedsPassTest, ANeedMetToZeroStartsItsRest) {
         SetUp();
         PeepRecord& p = colonist("ardis");
         word(p, 164) = 20;  // a counselling relief of 20: 180 a time
-        gGameSession.difficultyFlag = c.difficulty;
+        gGameSession.tail.gameOptionWord18 = c.difficulty;
         if (c.part) {
             operatePart(p, c.activity);
         } else {
@@ -228,7 +228,7 @@ protected:
 };
 
 TEST_F(BreakdownTest, TheWarningLineComesOnceAndTheBreakdownOnceAtTheTop) {
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     PeepRecord& p = unhappy();
     p.breakdownLevel = 1990;
     p.lifeTicks = 9;
@@ -257,7 +257,7 @@ TEST_F(BreakdownTest, TheWarningLineComesOnceAndTheBreakdownOnceAtTheTop) {
 }
 
 TEST_F(BreakdownTest, OnlyTheLocalPlayerHearsOfIt) {
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     PeepRecord& p = unhappy(2);
     p.breakdownLevel = 2395;
     p.lifeTicks = 9;
@@ -272,7 +272,7 @@ TEST_F(BreakdownTest, HoldsStopTheBuildUpAndAHappierColonistCalmsDown) {
     p.lifeTicks = 9;
     pass();
     EXPECT_EQ(p.breakdownLevel, 1000) << "without the difficulty flag nothing builds up";
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     gGameSession.breakdownHoldFlag = 1;
     p.lifeTicks = 9;
     pass();

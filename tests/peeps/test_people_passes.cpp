@@ -510,21 +510,21 @@ TEST_F(PassesTest, RegisteringStopsAtAHundredPoints) {
 }
 
 TEST_F(PassesTest, PopulationTestsAndTheHiddenCreature) {
-    EXPECT_EQ(gPeepManager.areProtoraptorsGone(), 1);
+    EXPECT_EQ(gPeepManager.canProtoraptorAppear(), 1);
     const int32_t pod = SmallWorld::placePlant(3, X + 10, Y + 10);
     if (pod != 0) {
         gVegetationManager.records[pod].state = OBJECT_LIVE;
-        EXPECT_EQ(gPeepManager.areProtoraptorsGone(), 0);
+        EXPECT_EQ(gPeepManager.canProtoraptorAppear(), 0);
         gVegetationManager.records[pod].state = OBJECT_DYING;
     }
     const int32_t raptor = creature(X, Y + 5);
-    EXPECT_EQ(gPeepManager.areProtoraptorsGone(), 0);
+    EXPECT_EQ(gPeepManager.canProtoraptorAppear(), 0);
     gPeepManager.deletePeep(raptor);
-    EXPECT_EQ(gPeepManager.areProtoraptorsGone(), 1);
+    EXPECT_EQ(gPeepManager.canProtoraptorAppear(), 1);
 
-    EXPECT_EQ(gPeepManager.areOroxenGone(), 1);
+    EXPECT_EQ(gPeepManager.canOroxAppear(), 1);
     world().putStructure(9, 144, 0, X - 30, Y - 30);
-    EXPECT_EQ(gPeepManager.areOroxenGone(), 0);
+    EXPECT_EQ(gPeepManager.canOroxAppear(), 0);
 
     const int32_t first = gPeepManager.spawnCreature51At(X * 8, Y * 8, 38);
     ASSERT_NE(first, 0);

@@ -149,7 +149,7 @@ TEST_F(ClockTest, TheHoursAndTheDaysWork) {
     gGameSession.addToRoster(1, c);
     gPeepManager.peeps[c].conditionFlag = 1;
     MissionManager& missions = gMissionManager;
-    missions.missionNumber = 1;
+    missions.missionIndex = 1;
     LedgerRow& row = tail().moneyLedger[3];
     row = LedgerRow{500, -20, 7, 7};
 
@@ -185,11 +185,11 @@ TEST_F(ClockTest, TheHoursAndTheDaysWork) {
     EXPECT_EQ(row.expenseYesterday, 0) << "a negative value becomes 0";
     EXPECT_EQ(row.incomeToday, 0);
     EXPECT_EQ(row.expenseToday, 0);
-    missions.missionNumber = 2;
+    missions.missionIndex = 2;
     EXPECT_EQ(nextHour(2, 23), (V{"PeepManager::sessionHook", "GameSession::payWages", "ledger roll"}));
     EXPECT_EQ(nextHour(3, 23), (V{"PeepManager::sessionHook", "GameSession::payWages", "ledger roll",
                                    "MissionManager::scheduleDayHook(1)"}));
-    missions.missionNumber = 0;
+    missions.missionIndex = 0;
     EXPECT_EQ(nextHour(3, 23), (V{"PeepManager::sessionHook", "GameSession::payWages", "ledger roll"}));
 }
 

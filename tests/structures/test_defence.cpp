@@ -702,13 +702,13 @@ protected:
     void SetUp() override {
         DefenceTest::SetUp();
         gGameSession.players[4].playerKind = 2;
-        gMissionManager.hiveSwitch = 1;
+        gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 1;
         gMissionManager.missionStarted = 1;
     }
 };
 
 TEST_F(HiveTest, WithTheHiveSwitchOffNothingOfTheHiveChanges) {
-    gMissionManager.hiveSwitch = 0;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 0;
     std::vector<int32_t> hive;
     int32_t x = 200;
     for (const int32_t type : {88, 89, 90, 91, 92, 110}) {

@@ -99,7 +99,7 @@ TEST_F(MissionStructureTest, TheTransporterAsksOnceAndShowsItsFill) {
     };
     r.updateTransporter();
     EXPECT_EQ(requests(6), 0) << "nothing while the artefact switch is off";
-    gMissionManager.artefactSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
     r.updateTransporter();
     r.updateTransporter();
     EXPECT_EQ(requests(6), 25);
@@ -117,7 +117,7 @@ TEST_F(MissionStructureTest, TheMonolithPlaysItsPatternAndWraps) {
     const int32_t mono = World::build(114, 1, 200, 200);
     ASSERT_NE(mono, 0);
     StructureRecord& r = World::structure(mono);
-    gMissionManager.artefactSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
     r.cycle = 5;
     r.updateMonolith();
     EXPECT_EQ(r.cycle, 6);
@@ -155,7 +155,7 @@ TEST_F(MissionStructureTest, TheMonolithPlaysItsPatternAndWraps) {
     EXPECT_EQ(r.cycle, 1);
     EXPECT_EQ(r.patternStepBusy, 1);
 
-    gMissionManager.artefactSwitch = 0;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 0;
     r.updateMonolith();
     EXPECT_EQ(r.patternStepBusy, 0);
     EXPECT_EQ(action(mono, 1), 0);
@@ -164,7 +164,7 @@ TEST_F(MissionStructureTest, TheMonolithPlaysItsPatternAndWraps) {
 TEST_F(MissionStructureTest, TheMonolithSendsAHostWithThreeEscorts101TicksAfterTheLastDied) {
     const int32_t mono = World::build(114, 1, 200, 200);
     StructureRecord& r = World::structure(mono);
-    gMissionManager.artefactSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
     int32_t ticks = 0;
     while (r.craftIndex == 0 && ticks < 300) {
         r.updateMonolith();

@@ -133,10 +133,10 @@ TEST_F(SightTest, TheChickenFarmerAndTheTransporterHaveRulesOfTheirOwn) {
     EXPECT_EQ(fog(252, 257), 255);
     // The transporter shows nothing until the mission raises its switch.
     lay(2, 143, structureTypeDef(143), 1, 300, 300).operating = 1;
-    gMissionManager.transporterSwitch = 0;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 0;
     m_.applySight(2);
     EXPECT_EQ(fog(305, 305), 255);
-    gMissionManager.transporterSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
     m_.applySight(2);
     EXPECT_EQ(fog(305, 305), 0);
     // The refog of its area is the 5 x 5 square and a 2-tile margin too.

@@ -43,6 +43,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/mission_sequences.h"
 #include "structures/structure_manager.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_window.h"
@@ -118,7 +119,8 @@ void resetGame() {
     gMapGrid.reset();
     gPathFinder.reset();
     gStructureManager.reset();
-    gMissionManager = MissionManager{};
+    gMissionManager.reset();
+    gMissionSequence.reset();
     gTutorialController = TutorialController{};
     gPeepManager.reset();
     gFlyPool.reset();

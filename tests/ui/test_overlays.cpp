@@ -227,7 +227,7 @@ TEST_F(OverlayTest, TheDeadlineWarningTable) {
 
 TEST_F(OverlayTest, TheDeadlineStripWarnsOnlyOnTheCyclesFirstStep) {
     gGameMode.state = 14;
-    gMissionManager.scenarioDeadline = ScenarioDeadline{3, 6};  // hour 78
+    gMissionManager.timeLimit = TimeLimit{3, 6};  // hour 78
     gGameSession.tail.day = 2;
     gGameSession.tail.hour = 6;  // hour 54: 24 to go
     setOverlayValue(OVERLAY_DEADLINE, 1);

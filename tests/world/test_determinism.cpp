@@ -252,7 +252,7 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.setUpVisitorKinds();
     for (const char* name : {"ardis", "bexley", "corwin", "lorne", "marisol"}) gPeepManager.registerColonistName(name);
     // The breakdowns build up on this difficulty.
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     struct Placement {
         int32_t kind, x, y, owner;
     };
@@ -299,6 +299,10 @@ void peopleStart(support::SmallWorld& world) {
     gPeepManager.peeps[8].stepPixels = 1;
     // Two lava-beetle spawn points on field B, one off its ground.
     gGameSession.tail.gameOptionWords[GAME_OPTION_LAVA_BEETLE_RATE] = 2;
+    // The plants spread as in a new game.
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HYDROMORPHUS_MODE] = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LUPULUS_MODE] = 1;
+    gGameSession.tail.gameOptionWord17 = 1;
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX + 5, CY - 1));
     gPeepManager.registerLavaBeetleSpawnPoint(support::SmallWorld::slot(CX - 20, CY));
     gPeepManager.spawnPoints[0].countdown = 30;
@@ -2509,8 +2513,11 @@ bool openArea(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void settlementTick(int32_t t) {
     StructureManager& m = gStructureManager;
-    gMissionManager.artefactSwitch = 1;
-    gMissionManager.computerPlayersSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_ARTEFACTS] = 1;
+    // Players 3 and 4 stay asleep, as this script has always played them:
+    // their structures do not tick (player 3's library by the hunting
+    // ground keeps still) and no colonists arrive for them.
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 0;
     if (t == 1) {
         for (int32_t y = 60; y < 400 && gSettlement.pad == 0; y += 8)
             for (int32_t x = 60; x < 400 && gSettlement.pad == 0; x += 8)
@@ -2591,7 +2598,7 @@ void settlementTick(int32_t t) {
 void battleTick(int32_t t) {
     StructureManager& m = gStructureManager;
     // The mission's hive words have no block yet: set as a mission keeps them.
-    gMissionManager.hiveSwitch = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 1;
     gMissionManager.missionStarted = 1;
     for (int32_t slot = 1; slot < m.slotBound; ++slot) {
         StructureRecord& r = m.records[slot];
@@ -3747,7 +3754,7 @@ void saveAndLoadTheMiddle(int32_t localPlayer) {
     ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
     // The mission's words come back with the missions' own blocks; the
     // script sets its difficulty again as the mission's start would.
-    gGameSession.difficultyFlag = 1;
+    gGameSession.tail.gameOptionWord18 = 1;
     // The after-load steps of the managers the blocks' own fix-ups do not
     // cover, and the view's on-map tiles following the flags that came
     // in; the map start itself (which runs a tick) has its own tests.

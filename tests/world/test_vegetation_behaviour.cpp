@@ -67,8 +67,8 @@ TEST_F(VegetationWorldTest, AnUnseenHydromorphusGrowsEveryTickASeenOneEveryThree
 
 TEST_F(VegetationWorldTest, TheRegulatedHydromorphusRegimeSwitchesAtFourAndThirteen) {
     world().seeAll();
-    VegetationSettings& settings = gMissionManager.vegetationSettings;
-    settings.hydromorphusMode = 2;
+    uint32_t& mode = gGameSession.tail.gameOptionWords[GAME_OPTION_HYDROMORPHUS_MODE];
+    mode = 2;
     std::vector<VegRecord*> plants;
     for (int32_t k = 0; k < 14; ++k) {
         VegRecord& r = plant(VEG_HYDROMORPHUS, 150 + 10 * (k % 7), 230 + 10 * (k / 7), 3);
@@ -92,12 +92,12 @@ TEST_F(VegetationWorldTest, TheRegulatedHydromorphusRegimeSwitchesAtFourAndThirt
     };
     for (const Step& s : steps) {
         keepAlive(s.alive);
-        settings.hydromorphusMode = s.modeBefore;
+        mode = static_cast<uint32_t>(s.modeBefore);
         a.spreadWait = 0;
         RandomTable expected = gRandomTable;
         const int32_t drawn = expected.next() % 1200 + 2400;
         m().runKindUpdate(a);
-        EXPECT_EQ(settings.hydromorphusMode, s.modeAfter) << s.alive;
+        EXPECT_EQ(mode, static_cast<uint32_t>(s.modeAfter)) << s.alive;
         EXPECT_EQ(a.spreadWait, s.spreads ? drawn / 3 : 0) << s.alive;
         EXPECT_EQ(gRandomTable.mainCursor, expected.mainCursor) << s.alive;
     }
@@ -130,7 +130,7 @@ TEST_F(VegetationWorldTest, SpineweedSpreadingOntoAStructureDemolishesItAndGrows
 
 TEST_F(VegetationWorldTest, AVeronicaAtDifficultyZeroClearsItsSeedTilesButGrowsOnAboutAQuarter) {
     world().seeAll();
-    gMissionManager.vegetationSettings.difficulty = 0;
+    gMissionManager.difficulty = 0;
     VegRecord& v = plant(VEG_POISONOUS_VERONICA, 250, 250, 3);
     // Stones a seed may land on cover the seeds' band.
     constexpr int32_t STONE = 5;

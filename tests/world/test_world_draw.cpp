@@ -101,7 +101,7 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
     gMapView.pickedRobot = 3;
     gMapView.pickedFly = 4;
     gMapView.hoverPeep = 5;
-    gObjectiveBar.mouseOverIcon = 1;
+    gMissionManager.objectiveBar.mouseOverIcon = 1;
     gMapView.drawWorld();
     EXPECT_EQ(gMapView.pickedStructure, 0);
     EXPECT_EQ(gMapView.pickedRobot, 0);
@@ -111,7 +111,7 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
 
     // Without the icon the robot and fly picks are left for the hover boxes,
     // and the hovered peep becomes the sticky one.
-    gObjectiveBar.mouseOverIcon = 0;
+    gMissionManager.objectiveBar.mouseOverIcon = 0;
     gMapView.pickedRobot = 3;
     gMapView.hoverPeep = 5;
     gMapView.drawWorld();

@@ -36,6 +36,11 @@ protected:
         gGameMode.nextSerial = 100;
         gGameMode.state = 14;
         gGameSession.cycleStep = 0;
+        // The plant settings of a new game.
+        gGameSession.tail.gameOptionWords[GAME_OPTION_HYDROMORPHUS_MODE] = 1;
+        gGameSession.tail.gameOptionWords[GAME_OPTION_LUPULUS_MODE] = 1;
+        gGameSession.tail.gameOptionWords[GAME_OPTION_SPINEWEED_PACE] = 0;
+        gGameSession.tail.gameOptionWord17 = 1;
         gPathFinder.tilesPerZone[1] = 100000;
         std::fill_n(gMapGrid.zoneMap, MAP_TILE_COUNT, static_cast<uint16_t>(1));
     }

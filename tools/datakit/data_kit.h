@@ -69,6 +69,9 @@ bool writeSoundAndSpeech(const std::string& folder);
 bool writeHelpPages(const std::string& folder);
 // The pictures, clips and sounds of the closing sequence.
 bool writeClosingSequence(const std::string& folder);
+// The missions' films and sounds: the message action's numbered video and
+// speech, and the win and loss sequences' films and jingles.
+bool writeMissionMedia(const std::string& folder);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else

@@ -5,6 +5,7 @@
 #include "data_kit.h"
 #include "kit_controls.h"
 #include "platform/files.h"
+#include "support/campaign_writer.h"
 #include "support/game_folders.h"
 
 namespace datakit {
@@ -48,6 +49,8 @@ bool writeDataKit(const std::string& folder) {
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;
     ok = writeClosingSequence(folder) && ok;
+    ok = writeMissionMedia(folder) && ok;
+    ok = support::writeSampleCampaign(folder) && ok;
     return ok;
 }
 

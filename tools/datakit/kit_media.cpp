@@ -5,6 +5,7 @@
 #include "support/help_file_writer.h"
 #include "support/sound_writers.h"
 #include "support/speech_writers.h"
+#include "support/video_writer.h"
 
 namespace datakit {
 
@@ -30,5 +31,29 @@ bool writeSoundAndSpeech(const std::string& folder) {
 bool writeHelpPages(const std::string& folder) { return support::writeHelpDataFiles(folder); }
 
 bool writeClosingSequence(const std::string& folder) { return support::writeClosingSequenceFiles(folder); }
+
+bool writeMissionMedia(const std::string& folder) {
+    KitFolder kit(folder);
+    support::TestVideo film;
+    film.width = 64;
+    film.height = 48;
+    film.frames = 10;
+    film.framesPerSecond = 10;
+    for (const char* name : {"binks\\mbink01.bik", "binks\\sunrise.bik", "binks\\sunset.bik"})
+        kit.write(name, support::makeTestVideo(film));
+    // A rising and a falling tone, and the message's voice as a steady one.
+    auto tone = [](int32_t from, int32_t to) {
+        std::vector<int16_t> samples(SILENCE_RATE / 2);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const int32_t period = from + (to - from) * static_cast<int32_t>(i) / static_cast<int32_t>(samples.size());
+            samples[i] = static_cast<int16_t>((static_cast<int32_t>(i) % period) < period / 2 ? 4000 : -4000);
+        }
+        return support::wavPcm16(samples, 1, SILENCE_RATE);
+    };
+    kit.write("fx\\music\\smallwin01.wav", tone(60, 30));
+    kit.write("fx\\music\\smallloss01.wav", tone(30, 60));
+    kit.write("fx\\speech\\message\\mwav01.wav", tone(45, 45));
+    return kit.ok();
+}
 
 }  // namespace datakit

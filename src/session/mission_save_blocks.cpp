@@ -1,0 +1,147 @@
+// The missions' blocks of the game-state block list, in the order saved
+// games carry them: the live mission, the current mission's words and the
+// campaign record (a map loads none of these: maps keep their events
+// through the campaign records), then block 3211 of our own with the
+// mission words no stored block places.
+//
+// Blocks 4010, 4011, 4030, 4031 and 4035 (the drops, the day hook and the
+// difficulty in force) are the drops' and pop-ups' to add, 4017, 4022 and
+// 4028 (the carry-over, the objectives listed and the bar) the objectives',
+// 4027 speech's. A load's mission blocks pass the load check before the
+// game runs.
+#include <cstring>
+
+#include "app/save_block_list.h"
+#include "app/save_data_file.h"
+#include "platform/bytes.h"
+#include "session/game_session.h"
+#include "session/mission_checks.h"
+#include "session/mission_manager.h"
+#include "session/session_save_blocks.h"
+
+namespace {
+
+// Block 3211's layout number and size; the words after the number are those
+// of visitMissionWords, the rest of the block zeros.
+constexpr uint32_t MISSION_WORDS_LAYOUT = 1;
+constexpr uint32_t MISSION_WORDS_BLOCK_BYTES = 64;
+
+uint8_t gMissionWordsImage[MISSION_WORDS_BLOCK_BYTES];
+
+struct WordsWriter {
+    platform::ByteWriter out;
+    void u16(uint16_t& v) { out.u16(v); }
+    void i16(int16_t& v) { out.i16(v); }
+    void u32(uint32_t& v) { out.u32(v); }
+    void i32(int32_t& v) { out.i32(v); }
+};
+
+struct WordsReader {
+    platform::ByteReader in;
+    void u16(uint16_t& v) { v = in.u16(); }
+    void i16(int16_t& v) { v = in.i16(); }
+    void u32(uint32_t& v) { v = in.u32(); }
+    void i32(int32_t& v) { v = in.i32(); }
+};
+
+template <class Io>
+void visitMissionWords(Io& io, uint32_t& layout) {
+    MissionManager& m = gMissionManager;
+    GameSession& s = gGameSession;
+    io.u32(layout);
+    io.u32(m.reserveSetting);
+    io.u32(m.missionStarted);
+    io.u32(m.powerBoost);
+    io.i16(m.plantAlarm);
+    io.i32(m.trainingPlacesLeft);
+    io.u16(m.firstMissionOneShot);
+    io.u32(m.startPhrasePending);
+    io.u32(s.breakdownHoldFlag);
+    io.u32(s.lowStartFlag);
+    io.u32(s.siliconNoticeFlag);
+    io.i16(s.rodentDiseaseValue);
+}
+
+// What a new mission starts with, for a map or a file without the block.
+void startValuesOfMissionWords() {
+    MissionManager& m = gMissionManager;
+    GameSession& s = gGameSession;
+    m.reserveSetting = 0;
+    m.missionStarted = 0;
+    m.powerBoost = 0;
+    m.plantAlarm = 0;
+    m.trainingPlacesLeft = 0;
+    m.firstMissionOneShot = 0;
+    m.startPhrasePending = 0;
+    s.breakdownHoldFlag = 0;
+    s.lowStartFlag = 0;
+    s.siliconNoticeFlag = 0;
+    s.rodentDiseaseValue = 0;
+}
+
+}  // namespace
+
+void loadMissionBlockImages() {
+    uint32_t layout = 0;
+    WordsReader first{platform::ByteReader(gMissionWordsImage, sizeof gMissionWordsImage)};
+    first.u32(layout);
+    if (layout != MISSION_WORDS_LAYOUT || gSaveDataFile.loadedWasMap != 0) {
+        startValuesOfMissionWords();
+        return;
+    }
+    WordsReader all{platform::ByteReader(gMissionWordsImage, sizeof gMissionWordsImage)};
+    visitMissionWords(all, layout);
+}
+
+namespace {
+
+void checkLoadedMission() { checkLiveMission(); }
+
+}  // namespace
+
+void writeMissionBlockImages() {
+    WordsWriter w;
+    uint32_t layout = MISSION_WORDS_LAYOUT;
+    visitMissionWords(w, layout);
+    std::memset(gMissionWordsImage, 0, sizeof gMissionWordsImage);
+    const std::vector<uint8_t>& bytes = w.out.buffer();
+    std::memcpy(gMissionWordsImage, bytes.data(), bytes.size() < sizeof gMissionWordsImage ? bytes.size()
+                                                                                               : sizeof gMissionWordsImage);
+}
+
+void clearMissionBlockImages() { std::memset(gMissionWordsImage, 0, sizeof gMissionWordsImage); }
+
+void addMissionSaveBlocks(SaveBlockList& list) {
+    MissionManager& m = gMissionManager;
+    const SaveBlockFixup check = checkLoadedMission;
+    list.add(4000, m.events, sizeof m.events, true, check);
+    list.addValue(4001, m.eventCount, false, check);
+    list.addValue(4002, m.missionFlags, false, check);
+    list.addValue(4003, m.mapName, false, check);
+    list.addValue(4004, m.availabilitySettings, false, check);
+    list.addValue(4005, m.availabilityRowCount, false, check);
+    list.addValue(4006, m.tradePairs, false, check);
+    list.addValue(4007, m.timeLimitMode, false, check);
+    list.addValue(4008, m.timeLimit.day, false, check);
+    list.addValue(4009, m.timeLimit.hour, false, check);
+    list.addValue(4012, m.missionIndex, false, check);
+    list.addValue(4015, m.editorFlag, false, check);
+    list.addValue(4016, m.storyCampaignFlag, false, check);
+    list.add(4013, &m.campaign, sizeof m.campaign, true, check);
+    list.addValue(4014, m.campaignName, false, check);
+    list.addValue(4018, m.periodicGrant, false, check);
+    list.addValue(4019, m.landscapeTheme, false, check);
+    list.addValue(4020, m.planetWord, false, check);
+    list.addValue(4021, m.crewChoice, false, check);
+    list.addValue(4023, m.winSatisfiedCount, false, check);
+    list.addValue(4024, m.activityCounterStart, false, check);
+    list.addValue(4025, m.fixedNeedsFlag, false, check);
+    // The word's first two bytes, as the block has always carried it.
+    list.add(4026, &m.briefingDisabled, 2, false, check);
+    list.addValue(4029, m.result, false, check);
+    list.addValue(4034, m.optionFlags, false, check);
+    // Read back with the session's words, on every load: a file without
+    // the block starts its words anew.
+    list.add(MISSION_WORDS_BLOCK_ID, gMissionWordsImage, sizeof gMissionWordsImage, false, loadSessionBlockImages);
+    list.setBeforeSave(MISSION_WORDS_BLOCK_ID, writeMissionBlockImages);
+}
