@@ -3,6 +3,7 @@
 
 #include "net/chore_table.h"
 #include "net/chore_types.h"
+#include "net/map_chunks.h"
 #include "net/multiplayer_manager.h"
 #include "net/state_checksums.h"
 #include "platform/bytes.h"
@@ -154,10 +155,69 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         choreResult = 1;
         return;
     }
+    case CHORE_RESYNC_MAP_BYTES:
+    case CHORE_RESYNC_MAP_WORDS:
+    case CHORE_RESYNC_TILE_FLAGS:
+        // Only a client takes the host's copies; the host ran its own send.
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        if (isHost != 0) return;
+        if (!writeMapChunk(choreType, choreArgs[0], choreArgs[1], choreBytes)) {
+            refusePeerChore(false);
+            return;
+        }
+        choreResult = 1;
+        return;
+    case CHORE_RESYNC_CLOCKS:
+        // The transfer is over: every machine takes its sums again and the
+        // clients report that they have it all.
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        // TODO: the clocks themselves (serial counter, random table and its
+        // cursors, the counters, the ambient values, the game tick) are not
+        // copied yet, nor the emitters, routes and zones rebuilt.
+        resyncPhase = 3;
+        if (isHost != 0) resyncWaitStartMs = platform::nowMs();
+        computeStateChecksums(1);
+        choreResult = 1;
+        return;
+    case CHORE_RESYNC_PROGRESS:
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        if (isHost != 0) return;
+        resyncBytesSent = static_cast<int32_t>(choreArgs[0]);
+        resyncBytesInAll = static_cast<int32_t>(choreArgs[1]);
+        {
+            const NestedChoreIssue nested;
+            issueChore(CHORE_RESYNC_ACK);
+        }
+        choreResult = 1;
+        return;
+    case CHORE_RESYNC_ACK:
+        if (!validSlot(sender)) return;
+        ackOwed[sender] = 0;
+        if (isHost != 0 && sender != localPlayer) noteAnswer(*this);
+        choreResult = 1;
+        return;
+    case CHORE_RESYNC_TOTALS:
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        resyncBytesSent = static_cast<int32_t>(choreArgs[0]);
+        resyncBytesInAll = static_cast<int32_t>(choreArgs[1]);
+        choreResult = 1;
+        return;
     default:
-        // TODO: the transfer's chores (the vegetation, player, session, fly,
-        // shared-route and map-chunk records, the clocks, the progress and
-        // its acknowledgement, the totals) are not executed yet.
+        // TODO: the record transfer's chores (vegetation, player, session,
+        // fly, shared-route and peep, robot and structure records) are not
+        // executed yet: each needs its block's load check.
         return;
     }
 }

@@ -386,3 +386,94 @@ TEST_F(StateChecks, TheTwentyFirstLineReplacesTheFirstAndAResetEmptiesTheChat) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes chunkChore(int32_t type, uint32_t array, uint32_t chunk, uint8_t fill) {
+    Bytes b;
+    net_test::putU32(b, array);
+    net_test::putU32(b, chunk);
+    b.resize(8 + 3921, fill);
+    return net_test::chorePacket(type, 0, b);
+}
+
+TEST_F(StateChecks, AClientTakesTheHostsChunksInsideTheirArraysAndRefusesTheRest) {
+    joinPeer();
+    inGame(400);
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(chunkChore(CHORE_RESYNC_TILE_FLAGS, 0, 128, 0x11));
+    EXPECT_EQ(gMapGrid.tileFlags[MAP_TILE_COUNT - 1], 0x11111111u) << "the tail of the tile flags is repaired";
+    EXPECT_EQ(m.refusedPackets[1], 0u);
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_WORDS, 4, 65, 0x22));
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_BYTES, 9, 0, 0x33));
+    EXPECT_EQ(m.refusedPackets[1], 2u);
+    EXPECT_EQ(gMapGrid.terrainCode[0], 0u);
+    EXPECT_EQ(gMapGrid.damageMark[0], 0u);
+}
+
+TEST_F(StateChecks, TheHostRefusesAClientsChunkAndWritesNothing) {
+    hostInGame();
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(chunkChore(CHORE_RESYNC_MAP_BYTES, 13, 0, 0x44));
+    EXPECT_EQ(gMapGrid.passability[0], 0u);
+    EXPECT_EQ(m.refusedPackets[2], 1u);
+}
+
+TEST_F(StateChecks, AClientCopiesTheProgressAndAcknowledgesIt) {
+    joinPeer();
+    inGame(400);
+    MultiplayerManager& m = gMultiplayerManager;
+    fromPeer(net_test::choreOf(CHORE_RESYNC_PROGRESS, 0, {40100, 100000}));
+    EXPECT_EQ(m.resyncBytesSent, 40100);
+    EXPECT_EQ(m.resyncBytesInAll, 100000);
+    EXPECT_EQ(sentChoreTypes(), std::vector<int32_t>{CHORE_RESYNC_ACK});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateChecks, AHundredThousandDifferingBytesGoInThreeBatchesAndTheLastEndsWithTheClocks) {
+    hostInGame();
+    MultiplayerManager& m = gMultiplayerManager;
+    // 26 chunks of bytes that do not pack, each differing on the peer.
+    uint32_t seed = 12345;
+    auto* flags = reinterpret_cast<uint8_t*>(gMapGrid.tileFlags);
+    for (int32_t i = 0; i < 26 * MAP_CHUNK_BYTES; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        flags[i] = static_cast<uint8_t>(seed >> 16);
+    }
+    m.computeStateChecksums(1);
+    for (int32_t k = 0; k < 26; ++k) m.itemSums[2][itemSumStart(6) + k] = m.itemSums[1][itemSumStart(6) + k] + 1;
+    m.splitFlags[6] = 1;
+    m.resyncPhase = 1;
+    m.resyncState[2] = 1;
+    m.measureResyncData();
+    ASSERT_EQ(m.resyncPhase, 2);
+    EXPECT_GT(m.resyncBytesInAll, 100000);
+    EXPECT_EQ(m.batchBudget, 40000);
+    EXPECT_EQ(sentChoreTypes(), std::vector<int32_t>{CHORE_RESYNC_TOTALS});
+
+    std::vector<int32_t> batches;
+    int32_t ends[2] = {};
+    for (int32_t round = 0; round < 5 && m.resyncPhase == 2; ++round) {
+        m.sendResyncData();
+        const std::vector<int32_t> types = sentChoreTypes();
+        if (types.empty()) break;
+        batches.push_back(count(types, CHORE_RESYNC_TILE_FLAGS));
+        ends[0] += count(types, CHORE_RESYNC_PROGRESS);
+        ends[1] += count(types, CHORE_RESYNC_CLOCKS);
+        if (m.resyncPhase != 2) break;
+        m.sendResyncData();
+        EXPECT_TRUE(sentChoreTypes().empty()) << "nothing more before the peer's acknowledgement";
+        fromPeer(net_test::choreOf(CHORE_RESYNC_ACK, 0, {}));
+    }
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0] + batches[1] + batches[2], 26);
+    EXPECT_EQ(ends[0], 2);
+    EXPECT_EQ(ends[1], 1);
+    EXPECT_EQ(m.resyncBytesSent, m.resyncBytesInAll);
+    EXPECT_EQ(m.resyncPhase, 3);
+}
+
+}  // namespace

@@ -197,7 +197,8 @@ TEST_F(WorldTickTest, TheNetworkPhasesRunInsteadOfTheTickOnTheHostAndOnAClient) 
         {"host, loading", 1, 1, 0, {"network: players loading", "MultiplayerManager::waitForPlayersLoaded"}, 0},
         {"client, loading", 0, 1, 0, {"network: players loading"}, 0},
         {"host, phase 10", 1, 0, 10, {"MultiplayerManager::compareCategoryChecksums"}, 10},
-        {"host, phase 1", 1, 0, 1, {"MultiplayerManager::measureResyncData"}, 1},
+        // Alone, the host's measure has no item sums to wait for.
+        {"host, phase 1", 1, 0, 1, {"MultiplayerManager::measureResyncData"}, 2},
         {"host, phase 2", 1, 0, 2, {"MultiplayerManager::sendResyncData"}, 2},
         {"host, phase 3", 1, 0, 3, {"MultiplayerManager::waitForResyncDone"}, 3},
         {"host, phase 7", 1, 0, 7, {"MultiplayerManager::waitForResyncDone"}, 7},
