@@ -22,7 +22,10 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEMBREL_SANITIZE=address,undefined \
+# -O1 keeps every check and runs the long simulation tests about three
+# times faster than -O0.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DNEMBREL_SANITIZE=address,undefined \
       -DNEMBREL_WERROR=OFF -DNEMBREL_TESTS=ON -DNEMBREL_BENCH=OFF -DNEMBREL_LIBFUZZER=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers"
