@@ -28,22 +28,6 @@ constexpr uint32_t SESSION_WORDS_LAYOUT = 1;
 
 SessionWordsImage gSessionWordsImage;
 
-struct WordsWriter {
-    platform::ByteWriter out;
-    void u16(uint16_t& v) { out.u16(v); }
-    void i16(int16_t& v) { out.i16(v); }
-    void u32(uint32_t& v) { out.u32(v); }
-    void i32(int32_t& v) { out.i32(v); }
-};
-
-struct WordsReader {
-    platform::ByteReader in;
-    void u16(uint16_t& v) { v = in.u16(); }
-    void i16(int16_t& v) { v = in.i16(); }
-    void u32(uint32_t& v) { v = in.u32(); }
-    void i32(int32_t& v) { v = in.i32(); }
-};
-
 template <class Io>
 void visitSessionWords(Io& io, uint32_t& layout) {
     GameSession& s = gGameSession;

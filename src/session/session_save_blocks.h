@@ -2,7 +2,27 @@
 // The game session's and the missions' blocks of the game-state block list.
 #include <cstdint>
 
+#include "platform/bytes.h"
+
 class SaveBlockList;
+
+// One visit of a block's words serves both ways: the writer and the reader
+// give the visit the same calls.
+struct WordsWriter {
+    platform::ByteWriter out;
+    void u16(uint16_t& v) { out.u16(v); }
+    void i16(int16_t& v) { out.i16(v); }
+    void u32(uint32_t& v) { out.u32(v); }
+    void i32(int32_t& v) { out.i32(v); }
+};
+
+struct WordsReader {
+    platform::ByteReader in;
+    void u16(uint16_t& v) { v = in.u16(); }
+    void i16(int16_t& v) { v = in.i16(); }
+    void u32(uint32_t& v) { v = in.u32(); }
+    void i32(int32_t& v) { v = in.i32(); }
+};
 
 // Ours, after the world's 3200 and 3201 (3211 is the missions', 3212 the
 // chore queue's): the session's words outside the stored records.
