@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/call_trace.h"
 #include "app/geometry.h"
 #include "app/random_table.h"
 #include "app/trig.h"
@@ -115,6 +116,7 @@ void MissionManager::clearDrops() {
 }
 
 void MissionManager::launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t kind, int32_t count, int32_t row) {
+    app::traceCall("MissionManager::launchDrop", x, y, kind, count);
     if (row < 0 || row >= DROP_ROWS || kind == 0) return;
     // The mission player's bridge, not this machine's player's: both
     // machines of a network game must drop alike.

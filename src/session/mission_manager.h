@@ -294,6 +294,12 @@ public:
     void recordMissionWon();
     // The arrival lists from the cast settings (modes 1-4).
     void setUpCharacterArrivals(int32_t mode);
+    // The CastIds the current mission takes part with that the local
+    // roster lacks; the briefing shows them. *count of them into list.
+    void listNewCastMembers(int32_t (&list)[CAST_SETTINGS], int32_t* count) const;
+    // Draws the list at (x, y) at a translucency level; compact leaves out
+    // the header and the targets. The y below the last line.
+    int32_t drawObjectiveList(int32_t x, int32_t y, int32_t level, int32_t compact);
     // count units of a drop-table row falling at the tile (x, y).
     void launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t kind, int32_t count, int32_t row);
 
