@@ -145,7 +145,6 @@ void loadAction() {
     gTextEntryManager.setFieldText(SAVE_NAME_FIELD, name.c_str());
     gSoundSystem.stopChannels3To8();
     gSpeechManager.sayNow(PHRASE_LOADING);
-    const int32_t track = gSoundSystem.selectedTrack;
     SaveBlockList list;
     buildGameStateBlockList(list);
     gSaveDataFile.progressCallback = drawFileProgress;
@@ -154,7 +153,8 @@ void loadAction() {
         reportFailure(ASK_LOAD_FAILED, "the game could not be loaded", gSaveDataFile.lastErrorText);
         return;
     }
-    restoreMusic(track);
+    // The track the saved game was playing.
+    restoreMusic(gSoundSystem.selectedTrack);
     const int32_t state = gGameMode.state;
     gGameMode.state = MAIN_SCREEN_STATE;
     gMenuHistory.closeMenu();
