@@ -606,6 +606,19 @@ TEST_F(Menus, ANetworkSaveRunsOnceHoweverLongThePromptStays) {
     platform::clearDirectoryCache();
     for (int frame = 0; frame < 5; ++frame) runFileAction();
     EXPECT_FALSE(fs::exists(file)) << "saved again";
+
+    // A name that would leave the saves folder is checked again before it
+    // becomes a path, on the load as on the save.
+    for (bool save : {true, false}) {
+        gMenuHistory.reset();
+        gMainDialogWindow.close();
+        std::strcpy(gNetworkSaveName, "..\\x");
+        if (save) saveNetworkGameWithPrompt(0);
+        else loadNetworkGame();
+        EXPECT_EQ(gMenuHistory.pendingQuestion, 57);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folders->user().path()))
+        EXPECT_FALSE(entry.path().filename() == "x.msv") << entry.path();
 }
 
 TEST_F(Menus, OverwritingInANetworkGameSavesUnderTheCheckedFieldName) {
