@@ -595,10 +595,11 @@ public:
     void executeSessionChore(int32_t choreType);
     void executeSyncChore(int32_t choreType);
     // A client's share of the record chores of a resynchronisation: the
-    // record taken (false: refused); and once the clocks came, the records
-    // read back through their load checks and what follows rebuilt alike.
+    // record taken (false: refused); and once the clocks came, on every
+    // machine, the split categories' records read back through their load
+    // checks and what follows rebuilt alike.
     bool receiveResyncRecord(int32_t choreType);
-    void applyResyncedWorld();
+    void reloadResyncedWorld();
     void rebuildAfterResync();
     // The session's description again, with joining disabled (a network
     // save is being resumed); and the chat emptied.

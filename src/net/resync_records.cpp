@@ -166,16 +166,22 @@ bool receiveRecordImage(RecordItem r, const uint8_t* image, size_t size) {
     return true;
 }
 
-void applyReceivedRecords() {
-    // The map's arrays came before: the records now bind to what the host's
-    // map says, as a load binds to the file's.
-    if (gReceived.structures) readStructureBlocks(gStructureImage, gAnimObjectImage, SAVE_FORMAT_VERSION);
-    if (gReceived.people) {
-        const PeopleLoadReport report = loadPeopleBlockImages();
-        if (report.refused) std::fprintf(stderr, "nembrel: the host's people refused\n");
+void reloadSplitRecords(const uint8_t* splitFlags) {
+    // The map's arrays came before: the records bind to what the host's map
+    // says, as a load binds to the file's.
+    if (splitFlags[STR] != 0 || gReceived.structures) {
+        if (!gReceived.structures) writeStructureImages(gStructureImage, gAnimObjectImage);
+        readStructureBlocks(gStructureImage, gAnimObjectImage, SAVE_FORMAT_VERSION);
     }
-    if (gReceived.vegetation) loadVegetationBlockImages();
-    if (gReceived.flies) repairFlyCellLists();
+    if (splitFlags[CHI] != 0 || gReceived.people) {
+        if (!gReceived.people) writePeopleBlockImages();
+        if (loadPeopleBlockImages().refused) std::fprintf(stderr, "nembrel: the host's people refused\n");
+    }
+    if (splitFlags[VEG] != 0 || gReceived.vegetation) {
+        if (!gReceived.vegetation) writeVegetationBlockImages();
+        loadVegetationBlockImages();
+    }
+    if (splitFlags[FLY] != 0 || gReceived.flies) repairFlyCellLists();
     forgetReceivedRecords();
 }
 

@@ -46,11 +46,15 @@ uint32_t recordItemSum(int32_t category, int32_t item);
 // A client takes one record image from the host: false (nothing changed)
 // for a slot out of range or an image the load check refuses at once.
 // Flies are checked and take their slot here; the other kinds wait in
-// their block image until applyReceivedRecords.
+// their block image until reloadSplitRecords.
 bool receiveRecordImage(RecordItem record, const uint8_t* image, size_t size);
-// The blocks whose records arrived read back through their load paths
-// (the people's, the structures', the vegetation's) and the tiles' fly
-// lists checked; then nothing waits any more.
-void applyReceivedRecords();
+// Every machine alike, once the transfer is over: the blocks of the split
+// categories read back through their load paths (the people's, the
+// structures', the vegetation's), a client's with the host's records in
+// them, the host's and an unrepaired client's as they stand, so that what
+// a load sets (the slot bounds, the bindings) is set alike everywhere; and
+// the tiles' fly lists checked. Blocks that took records are read back
+// whatever the flags say. Then nothing waits any more.
+void reloadSplitRecords(const uint8_t* splitFlags);
 // Forgets what arrived (a new splinter, a session reset).
 void forgetReceivedRecords();

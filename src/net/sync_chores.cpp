@@ -35,8 +35,8 @@ void copyText(char* target, size_t room, const char* source) {
     target[n] = 0;
 }
 
-// The session's records arrived in this transfer: checked once it is over.
-bool gSessionRecordsArrived = false;
+constexpr int32_t PLA_CATEGORY = 4;
+constexpr int32_t GAM_CATEGORY = 5;
 
 bool validSlot(int32_t slot) { return slot >= 1 && slot < PLAYER_SLOTS; }
 
@@ -47,7 +47,6 @@ void readSums(const uint8_t* bytes, uint32_t* sums, int32_t count) {
 
 void startSplinter(MultiplayerManager& m) {
     forgetReceivedRecords();
-    gSessionRecordsArrived = false;
     m.resyncPhase = 10;
     m.splinterFlag = 1;
     m.computeStateChecksums(1);
@@ -107,18 +106,13 @@ bool takeRecord(MultiplayerManager& m, int32_t choreType) {
 
 }  // namespace
 
-bool MultiplayerManager::receiveResyncRecord(int32_t choreType) {
-    const bool taken = takeRecord(*this, choreType);
-    if (taken && (choreType == CHORE_RESYNC_PLAYER_RECORD || choreType == CHORE_RESYNC_SESSION_BLOCK))
-        gSessionRecordsArrived = true;
-    return taken;
-}
+bool MultiplayerManager::receiveResyncRecord(int32_t choreType) { return takeRecord(*this, choreType); }
 
-void MultiplayerManager::applyResyncedWorld() {
-    applyReceivedRecords();
-    // The session's records came as a file's would: checked as after a load.
-    if (gSessionRecordsArrived) gGameSession.checkAfterLoad();
-    gSessionRecordsArrived = false;
+void MultiplayerManager::reloadResyncedWorld() {
+    reloadSplitRecords(splitFlags);
+    // The session's records came as a file's would: checked as after a
+    // load, on every machine alike.
+    if (splitFlags[PLA_CATEGORY] != 0 || splitFlags[GAM_CATEGORY] != 0) gGameSession.checkAfterLoad();
 }
 
 void MultiplayerManager::rebuildAfterResync() {
@@ -258,10 +252,8 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
             refusePeerChore(false);
             return;
         }
-        if (isHost == 0) {
-            takeResyncClocks(*this);
-            applyResyncedWorld();
-        }
+        if (isHost == 0) takeResyncClocks(*this);
+        reloadResyncedWorld();
         rebuildAfterResync();
         resyncPhase = 3;
         if (isHost != 0) resyncWaitStartMs = platform::nowMs();

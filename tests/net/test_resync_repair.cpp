@@ -162,6 +162,7 @@ protected:
     // Host and client are this one process in turn: the host's world, its
     // transfer recorded; then the client's, the recording played to it.
     std::vector<Bytes> hostTransfer;
+    Bytes splitCategories;
 
     void recordHostTransfer(const Sums& client) {
         MultiplayerManager& m = gMultiplayerManager;
@@ -170,6 +171,7 @@ protected:
         std::memcpy(m.itemSums[2], client.items.data(), sizeof m.itemSums[2]);
         for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c)
             m.splitFlags[c] = m.categorySums[1][c] != m.categorySums[2][c] ? 1 : 0;
+        splitCategories = net_test::choreOf(CHORE_SPLIT_CATEGORIES, 0, {}, Bytes(m.splitFlags, m.splitFlags + 12));
         m.resyncPhase = 1;
         m.resyncState[2] = 1;
         m.measureResyncData();
@@ -253,6 +255,7 @@ TEST_F(Resync, AClientSplitInEveryKindOfRecordEndsWithTheHostsWorldAndItsClocks)
     gRandomTable.secondaryCursor = 3;
     gMapGrid.emitterCountdownA = 2;
     becomeClient();
+    fromPeer(splitCategories);
     for (const Bytes& b : hostTransfer) fromPeer(b);
     EXPECT_EQ(refused(), 0);
     EXPECT_EQ(m.resyncPhase, 3);

@@ -282,6 +282,8 @@ protected:
         files_.write("host-user/.keep", std::string());
         files_.write("client-user/.keep", std::string());
         const std::string portFile = files_.file("port.txt");
+        // A port file of an earlier run would send the joining run there.
+        std::remove(portFile.c_str());
         const int32_t limit = 60 + ticks / 100;
         const auto args = [&](const char* user, const char* report, const char* seed) {
             return std::vector<std::string>{NEMBREL_SIM_PROGRAM, "--data", folders_->data().path(), "--user",
@@ -375,6 +377,15 @@ TEST_F(Soak, AByteFlippedInEachCategoryIsFoundRepairedAndStaysRepaired) {
             EXPECT_EQ(line, c->second) << "tick " << tick;
         }
         EXPECT_GT(later, 0) << "reports after the repair";
+        if (HasFailure()) {
+            std::string shown;
+            for (const auto* lines : {&o.hostReport, &o.clientReport}) {
+                for (const std::string& l : *lines) shown += l + "\n";
+                shown += "---\n";
+            }
+            ADD_FAILURE() << shown << o.errors;
+            return;
+        }
         EXPECT_TRUE(files_.read("host.sav") == files_.read("client.sav")) << "the two saved games differ";
     }
 }
