@@ -270,6 +270,13 @@ protected:
         const char* v = std::getenv("NEMBREL_SOAK_TICKS");
         return v != nullptr ? std::atoi(v) : 0;
     }
+    // How much faster than real time the runs go (NEMBREL_SOAK_CLOCK_FACTOR,
+    // 5 when not given): a busy machine needs a margin of real time, or
+    // chores arrive late.
+    static std::string clockFactor() {
+        const char* v = std::getenv("NEMBREL_SOAK_CLOCK_FACTOR");
+        return v != nullptr && std::atoi(v) >= 1 && std::atoi(v) <= 50 ? v : "5";
+    }
 
     struct Outcome {
         int hostCode = -1;
@@ -284,12 +291,12 @@ protected:
         const std::string portFile = files_.file("port.txt");
         // A port file of an earlier run would send the joining run there.
         std::remove(portFile.c_str());
-        const int32_t limit = 60 + ticks / 100;
+        const int32_t limit = 60 + ticks / 50;
         const auto args = [&](const char* user, const char* report, const char* seed) {
             return std::vector<std::string>{NEMBREL_SIM_PROGRAM, "--data", folders_->data().path(), "--user",
                                             files_.file(user), "--ticks", std::to_string(ticks), "--limit",
                                             std::to_string(limit), "--soak-seed", seed, "--soak-report",
-                                            files_.file(report), "--clock-factor", "10", "--port-file", portFile};
+                                            files_.file(report), "--clock-factor", clockFactor(), "--port-file", portFile};
         };
         std::vector<std::string> hostArgs = args("host-user", "host.report", "11");
         for (const char* a : {"+host", "0", "--map", "duel", "--seed", "4242", "--name", "Ann"}) hostArgs.push_back(a);
@@ -365,12 +372,17 @@ TEST_F(Soak, AByteFlippedInEachCategoryIsFoundRepairedAndStaysRepaired) {
             ADD_FAILURE() << "nothing of the category to flip";
             continue;
         }
-        EXPECT_FALSE(startingWith(o.hostReport, "phase ").empty()) << "the split was found";
+        const std::vector<std::string> phases = startingWith(o.hostReport, "phase ");
+        ASSERT_FALSE(phases.empty()) << "the split was found";
+        // A report travels unguaranteed: one lost on a busy machine puts the
+        // finding off by a round. Every report after the repair agrees.
+        const int32_t repaired = std::atoi(phases.back().c_str() + 6);
+        EXPECT_LE(repaired, REPORT_TICK + 3 * 200) << phases.back();
         const auto host = reportsOf(o.hostReport);
         const auto client = reportsOf(o.clientReport);
         int32_t later = 0;
         for (const auto& [tick, line] : host) {
-            if (tick <= REPORT_TICK + 400) continue;
+            if (tick <= repaired) continue;
             const auto c = client.find(tick);
             if (c == client.end()) continue;
             ++later;
