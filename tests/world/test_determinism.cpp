@@ -129,11 +129,13 @@
 #include "net/state_checksums.h"
 #include "peeps/peep_manager.h"
 #include "peeps/activity_codes.h"
+#include "peeps/peep_training.h"
 #include "platform/clock.h"
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/skirmish_players.h"
 #include "peeps/peep_splash.h"
 #include "structures/goods.h"
 #include "structures/robot_recipes.h"
@@ -4172,6 +4174,184 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
         EXPECT_EQ(r->pathFold, first.pathFold);
         EXPECT_EQ(r->stateSums, first.stateSums) << "the state checks' sums";
+    }
+}
+
+// ---- The computer players' own game --------------------------------------------------
+// A map of their own, quicker than the whole script: player 3's placed base
+// is razed by the census and rebuilt from its layout on both sides of the
+// save, trades and sends a colonist to work at its bridge; player 2's hive,
+// built by the mission, breeds a creature and is then destroyed, its
+// structures condemned and its flies freed.
+
+constexpr int32_t COMPUTER_TICKS = 640;
+constexpr int32_t COMPUTER_SAVE_AT = 330;
+constexpr int32_t HIVE_LOST_AT = 520;
+constexpr int32_t BRIDGE_WORK = 18;
+
+struct ComputerScript {
+    int32_t colonist = 0;
+    int32_t builtAtSave = 0;
+    int32_t builtAtEnd = 0;
+    int32_t hiveStructuresAtLoss = 0;
+    int32_t bredBeforeLoss = 0;
+    int32_t hiveFliesAtEnd = 0;
+    int32_t hiveStructuresAtEnd = 0;
+    int16_t colonistJob = 0;
+};
+ComputerScript gComputer;
+
+int32_t liveStructuresOf(int32_t player) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < gStructureManager.slotBound; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (isLiveState(r.state) && r.owner == player) ++n;
+    }
+    return n;
+}
+
+int32_t liveFliesOf(int32_t player) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < FLY_SLOTS; ++slot) {
+        const FlyRecord& f = gFlyPool.records[slot];
+        if ((f.state == FLY_NEW || f.state == FLY_LIVE) && f.owner == player) ++n;
+    }
+    return n;
+}
+
+void computerPlayersStart(int32_t localPlayer) {
+    support::resetGame();
+    gFlyPool.clearRoutes();
+    buildDefinitions();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gRandomTable.reset(SEED);
+    gComputer = {};
+    support::SmallWorld world(support::SmallWorld::StartedMap{}, 300);
+    world.seeAll();
+    PlayerRecord& settlement = gGameSession.players[3];
+    PlayerRecord& hive = gGameSession.players[2];
+    for (PlayerRecord* p : {&settlement, &hive}) {
+        p->credits = 100000;
+        p->gas = 100000;
+    }
+    enterGame();
+    // The mission's difficulty, as a load sets it again.
+    gGameSession.tail.gameOptionWord18 = 1;
+    // The map's placed bases: the settlement's bridge site first, so that
+    // it is the first entry rebuilt.
+    int32_t x = 200;
+    for (int32_t type : {108, 4, 26, 31, 33}) {
+        EXPECT_NE(support::SmallWorld::build(type, 3, x, 200), 0) << "type " << type;
+        x += 24;
+    }
+    // The hive stands on field A with its emitters.
+    world.paintFieldA(326, 196, 18).paintEmitters(330, 200, 9, 35);
+    EXPECT_NE(support::SmallWorld::build(88, 2, 330, 200), 0);
+    gSkirmishPlayers.censusStructures();
+    EXPECT_EQ(settlement.playerKind, PLAYER_KIND_COMPUTER);
+    EXPECT_EQ(hive.playerKind, PLAYER_KIND_ALIEN_HIVE);
+    EXPECT_GE(settlement.productionEntryCount, 3);
+    EXPECT_EQ(liveStructuresOf(3), 0) << "razed";
+    // One entry comes back at once, one more every sixth turn; the job
+    // review falls on the fourth turn.
+    settlement.rebuildAllowance = 1;
+    settlement.jobReviewCountdown = 3;
+    // The mission's layout marks the hive; the mission builds it and the
+    // settlement's bridge site once the building tick has taken the razed
+    // ones away. They become the homes.
+    hive.productionEntries[0].state = PRODUCTION_MISSION_ONLY;
+    gGameSession.worldTick();
+    // Freeing the razed structures put the fog back over their ground; the
+    // players see it again, as they build only on ground they have seen.
+    world.seeAll();
+    {
+        const WorldTickScope inTick;
+        gSkirmishPlayers.buildAllFlaggedEntries(2);
+        gSkirmishPlayers.buildAllFlaggedEntries(3);
+    }
+    EXPECT_NE(hive.homeStructure, 0);
+    EXPECT_NE(settlement.homeStructure, 0);
+    hive.gas = 600;
+    // A colonist of the settlement who can work at the bridge.
+    gComputer.colonist = gPeepManager.createPeep(3, 230 * 8, 236 * 8, 8, 1);
+    EXPECT_NE(gComputer.colonist, 0);
+    if (PeepRecord* c = gPeepManager.peepInSlot(gComputer.colonist)) {
+        const int32_t code = trainingCodeForWork(BRIDGE_WORK);
+        if (code != 0) c->training[code - 138] = 2;
+        gGameSession.addToRoster(3, gComputer.colonist);
+    }
+}
+
+void computerPlayersTick() {
+    const int32_t t = gGameMode.gameTick;
+    // The mission's switches, as a mission keeps them.
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 1;
+    gMissionManager.missionStarted = 1;
+    const PlayerRecord& hive = gGameSession.players[2];
+    // The kit's mother has no animation in these tests: its birth plays
+    // out at once when a creature is asked for.
+    if (StructureRecord* mother = gStructureManager.structureAt(hive.homeStructure))
+        if (isLiveState(mother->state) && mother->birthKind != 0) mother->activity = 5;
+    if (t == HIVE_LOST_AT) {
+        gComputer.bredBeforeLoss = gPeepManager.countPeepsOfKind(2, 40) + gPeepManager.countPeepsOfKind(2, 53) +
+                                   gPeepManager.countPeepsOfKind(2, 54);
+        gComputer.hiveStructuresAtLoss = liveStructuresOf(2);
+        gStructureManager.demolish(hive.homeStructure, 1);
+    }
+    gGameSession.worldTick();
+}
+
+struct ComputerRun {
+    Blocks blocks;
+    ComputerScript script;
+};
+
+ComputerRun playComputerPlayers(int32_t localPlayer, bool saveAndLoad) {
+    platform::FakeClock clock;
+    clock.msStepPerRead = 7;
+    platform::ScopedClock scoped(clock.source());
+    computerPlayersStart(localPlayer);
+    const int32_t start = gGameMode.gameTick;
+    while (gGameMode.gameTick < start + COMPUTER_SAVE_AT) computerPlayersTick();
+    gComputer.builtAtSave = liveStructuresOf(3);
+    if (saveAndLoad) {
+        const ComputerScript kept = gComputer;
+        saveAndLoadTheMiddle(localPlayer);
+        gComputer = kept;
+    }
+    while (gGameMode.gameTick < start + COMPUTER_TICKS) computerPlayersTick();
+    gComputer.builtAtEnd = liveStructuresOf(3);
+    gComputer.hiveFliesAtEnd = liveFliesOf(2);
+    gComputer.hiveStructuresAtEnd = liveStructuresOf(2);
+    if (const PeepRecord* c = gPeepManager.peepInSlot(gComputer.colonist)) gComputer.colonistJob = c->jobStack[0];
+    ComputerRun run;
+    run.blocks = snapshotBlocks();
+    run.script = gComputer;
+    return run;
+}
+
+TEST(Determinism, TheComputerPlayersPlayAlikeThroughASaveAndForEitherPlayer) {
+    const support::GameFolders folders;
+    const ComputerRun first = playComputerPlayers(1, false);
+    const ComputerScript& s = first.script;
+    EXPECT_GT(s.builtAtSave, 0) << "the first entries rebuilt before the save";
+    EXPECT_GT(s.builtAtEnd, s.builtAtSave) << "and more after it";
+    EXPECT_EQ(s.colonistJob, BRIDGE_WORK) << "the review sent the colonist to the bridge";
+    EXPECT_GT(gGameSession.players[3].tradeTurnsWithoutFood, 0) << "the trade step ran";
+    EXPECT_GT(s.bredBeforeLoss, 0) << "the hive bred";
+    EXPECT_GT(s.hiveStructuresAtLoss, 0);
+    EXPECT_EQ(s.hiveStructuresAtEnd, 0) << "condemned with its hive";
+    EXPECT_EQ(s.hiveFliesAtEnd, 0) << "its flies freed";
+    const ComputerRun second = playComputerPlayers(1, true);
+    expectSameBlocks(first.blocks, second.blocks, "the computer players through a save and a load");
+    const ComputerRun other = playComputerPlayers(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "the computer players as player 2");
+    for (const ComputerRun* r : {&second, &other}) {
+        EXPECT_EQ(r->script.builtAtSave, s.builtAtSave);
+        EXPECT_EQ(r->script.builtAtEnd, s.builtAtEnd);
+        EXPECT_EQ(r->script.bredBeforeLoss, s.bredBeforeLoss);
+        EXPECT_EQ(r->script.colonistJob, s.colonistJob);
     }
 }
 
