@@ -143,6 +143,7 @@
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
 #include "structures/structures_save_blocks.h"
+#include "support/campaign_writer.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -4353,6 +4354,195 @@ TEST(Determinism, TheComputerPlayersPlayAlikeThroughASaveAndForEitherPlayer) {
         EXPECT_EQ(r->script.bredBeforeLoss, s.bredBeforeLoss);
         EXPECT_EQ(r->script.colonistJob, s.colonistJob);
     }
+}
+
+}  // namespace
+
+// ---- A live mission through the save ----------------------------------------------
+
+namespace {
+
+// A small world of its own under a live mission whose events fall due on
+// both sides of the save: an option word, a gift of credits and of goods, a
+// drop at an invasion marker repeating every two days, a flag raised by a
+// timed event and a condition reading it, an arrival, and the win event
+// whose warehouse goods the objective bar follows. The script moves the
+// clock on by days, as a long game would.
+namespace live_mission {
+
+constexpr int32_t TICKS = 420;
+constexpr int32_t SAVE_AT = 180;
+constexpr int32_t FOOD = 3;
+constexpr int32_t WAREHOUSE = 11;
+constexpr int32_t BRIDGE_SITE = 108;
+constexpr uint32_t SEED = 70;
+// The day the script sets at a tick.
+struct DayAt {
+    int32_t tick;
+    int16_t day;
+};
+constexpr DayAt DAYS[] = {{60, 1}, {200, 3}, {300, 5}, {380, 7}};
+constexpr int32_t FOOD_AT = 320;
+
+struct Calls {
+    int32_t drops = 0;
+    int32_t arrivals = 0;
+};
+
+void count(void* context, const char* step) {
+    auto* calls = static_cast<Calls*>(context);
+    if (std::strncmp(step, "MissionManager::launchDrop", 26) == 0) ++calls->drops;
+    if (std::strncmp(step, "MissionManager::setUpCharacterArrivals", 38) == 0) ++calls->arrivals;
+}
+
+int32_t gWarehouse = 0;
+
+void start(int32_t localPlayer, support::SmallWorld& world) {
+    gRandomTable.fill(SEED);
+    gMultiplayerManager.localPlayer = localPlayer;
+    world.seeAll();
+    int32_t warehouse = 0;
+    world.placeStructure(230, 230, BRIDGE_SITE, 1).placeStructure(250, 230, WAREHOUSE, 1, &warehouse);
+    world.placeStructure(250, 250, WAREHOUSE, 2);
+    ASSERT_NE(warehouse, 0);
+    gWarehouse = warehouse;
+    gStructureManager.records[warehouse].addGoods(FOOD, 10, 0);
+    gGameSession.players[1].credits = 100;
+    gGameSession.players[2].credits = 100;
+    // The zones follow the structures laid straight into the grid, as
+    // the map start labels them.
+    gPathFinder.relabelZones(1);
+    world.flyLine(68, 1, 240, 260);
+    gFlyPool.records[world.lastFlies()[0]].state = FLY_LIVE;
+
+    // The mission's start: the defaults, then its events.
+    MissionManager& m = gMissionManager;
+    m.setDefaultEvents();
+    using support::missionEvent;
+    MissionEvent gift = missionEvent({{CONDITION_ALWAYS}}, ACTION_GIFT_GOODS, 0, 3, 0);
+    gift.actionList[0] = 10;  // food
+    MissionEvent secondGift = gift;
+    secondGift.dueDay = 5;
+    secondGift.missionFlag = 3;
+    MissionEvent drops = missionEvent({{CONDITION_ALWAYS}}, ACTION_DROPS, 0, 1, 0);
+    drops.actionList[1] = 2;
+    drops.markerNumber = 1;
+    drops.repeatCount = 3;
+    drops.repeatInterval = 2;
+    const MissionEvent events[] = {
+        missionEvent({{CONDITION_STOCK_1, FOOD, 30}, {CONDITION_MISSION_FLAGS, 1 << 2}}, ACTION_WIN),
+        missionEvent({{CONDITION_ALWAYS}}, ACTION_LAVA_BEETLES, 3),
+        missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, 700, 1, 0, 1),
+        drops,
+        gift,
+        missionEvent({{CONDITION_MISSION_FLAGS, 1 << 0}}, ACTION_ARRIVALS_3, 0, 3, 0, 2),
+        secondGift,
+    };
+    m.eventCount = 0;
+    for (const MissionEvent& e : events) m.events[m.eventCount++] = e;
+    m.missionIndex = 0;
+    m.result = RESULT_RUNNING;
+    gGameSession.tail.day = 0;
+    gGameSession.tail.hour = 0;
+    enterGame();
+}
+
+void runTo(int32_t until) {
+    while (gGameMode.gameTick < until) {
+        const int32_t t = gGameMode.gameTick;
+        for (const DayAt& d : DAYS)
+            if (d.tick == t) gGameSession.tail.day = d.day;
+        // What the settlement's own trade would bring in: enough food for
+        // the win event.
+        if (t == FOOD_AT) {
+            gStructureManager.records[gWarehouse].addGoods(FOOD, 10, 1);
+            gStructureManager.records[gWarehouse].addGoods(FOOD, 10, 2);
+        }
+        gMultiplayerManager.runDueChores();
+        gGameSession.worldTick();
+    }
+}
+
+// The middle saved and read back into a reset game, as a fresh process
+// loads it.
+void saveAndLoad(int32_t localPlayer) {
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), bytes)) << gSaveDataFile.lastErrorText;
+    support::resetGame();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
+    buildGameStateBlockList(list);
+    testing::internal::CaptureStderr();
+    const bool loaded = gSaveDataFile.readFromBytes(list.entries(), bytes.data(), bytes.size(), false);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
+    gMapView.buildSlotRowTable();
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    enterGame();
+}
+
+struct MissionRun {
+    Blocks soon;  // ten ticks after the save
+    Blocks blocks;
+    uint32_t lavaBeetleRate = 0;
+    Calls calls;
+    int32_t wonAt = -1;
+    uint32_t creditsAtSave = 0;
+};
+
+MissionRun playMission(int32_t localPlayer, bool saveAndLoadMiddle) {
+    support::resetGame();
+    buildDefinitions();
+    MissionRun run;
+    {
+        support::SmallWorld world(support::SmallWorld::StartedMap{}, 200);
+        start(localPlayer, world);
+        app::setTraceObserver(count, &run.calls);
+        runTo(SAVE_AT);
+        run.creditsAtSave = static_cast<uint32_t>(gGameSession.players[1].credits);
+        if (saveAndLoadMiddle) {
+            const Blocks saved = snapshotBlocks();
+            saveAndLoad(localPlayer);
+            expectSameBlocks(saved, snapshotBlocks(), "the live mission's load brings back what was saved");
+        }
+        app::setTraceObserver(count, &run.calls);
+        while (gGameMode.gameTick < TICKS) {
+            runTo(gGameMode.gameTick + 1);
+            if (run.wonAt < 0 && gMissionManager.result != RESULT_RUNNING) run.wonAt = gGameMode.gameTick;
+            if (gGameMode.gameTick == SAVE_AT + 10) run.soon = snapshotBlocks();
+        }
+        app::setTraceObserver(nullptr, nullptr);
+        run.blocks = snapshotBlocks();
+        run.lavaBeetleRate = *gGameSession.gameOption(GAME_OPTION_LAVA_BEETLE_RATE);
+    }
+    support::resetGame();
+    return run;
+}
+
+}  // namespace live_mission
+
+TEST(Determinism, ALiveMissionFiresTheSameEventsThroughASaveAndForEitherPlayer) {
+    using namespace live_mission;
+    const MissionRun first = playMission(1, false);
+    // Before the save: the option word, the credits and their flag, the
+    // first drop; after it the gifts, the arrival the flag opened, the
+    // drop's repeats, and the win once the food reached the bar's target.
+    EXPECT_EQ(first.lavaBeetleRate, 3u);
+    EXPECT_EQ(first.creditsAtSave, 800u);
+    EXPECT_EQ(first.calls.drops, 3) << "days 1, 3 and 5: the win ends the walks before day 7";
+    EXPECT_EQ(first.calls.arrivals, 1);
+    EXPECT_GT(first.wonAt, 300);
+    const MissionRun saved = playMission(1, true);
+    expectSameBlocks(first.soon, saved.soon, "a live mission ten ticks after the load");
+    expectSameBlocks(first.blocks, saved.blocks, "a live mission through a save and a load");
+    EXPECT_EQ(saved.calls.drops, first.calls.drops);
+    EXPECT_EQ(saved.calls.arrivals, first.calls.arrivals);
+    EXPECT_EQ(saved.wonAt, first.wonAt);
+    const MissionRun other = playMission(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "a live mission as player 2");
+    EXPECT_EQ(other.wonAt, first.wonAt);
 }
 
 }  // namespace

@@ -88,6 +88,12 @@ int32_t sampleLandmarkFrame();
 void makeSampleWorld();
 bool sampleMapBytes(std::vector<uint8_t>* bytes);
 bool writeSampleMap(KitFolder& kit);
+// The sample campaign's map, "maps\demo.map" (kit_sample_mission.cpp): the
+// sample map with what the campaign's missions find on it, so that a plain
+// start of the sample map stays as it is.
+void placeSampleMissionPieces();
+void makeSampleMissionWorld();
+bool writeSampleMissionMap(KitFolder& kit);
 
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);

@@ -44,6 +44,7 @@ bool writeDataKit(const std::string& folder) {
     const std::string heldRoot = platform::dataRoot();
     platform::setDataRoot(folder);
     bool ok = writeSampleMap(kit);
+    ok = writeSampleMissionMap(kit) && ok;
     platform::setDataRoot(heldRoot);
     ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
