@@ -179,11 +179,6 @@ void MissionManager::restartMission() {
     startMission(name, -2);
 }
 
-void MissionManager::clearDrops() {
-    // TODO: the falling drops emptied (the drops and pop-ups issue); until
-    // then nothing falls and there is nothing to clear.
-}
-
 void TutorialController::start() {
     // TODO: the tutorial's script from its first step.
     gGameMode.tutorialRunning = 1;
