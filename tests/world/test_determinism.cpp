@@ -136,6 +136,7 @@
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "session/skirmish_players.h"
+#include "session/simulation_run.h"
 #include "peeps/peep_splash.h"
 #include "structures/goods.h"
 #include "structures/robot_recipes.h"
@@ -152,6 +153,7 @@
 #include "support/test_structure_types.h"
 #include "structures/structure_manager.h"
 #include "world/map_commands.h"
+#include "world/map_files.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -4354,6 +4356,100 @@ TEST(Determinism, TheComputerPlayersPlayAlikeThroughASaveAndForEitherPlayer) {
         EXPECT_EQ(r->script.bredBeforeLoss, s.bredBeforeLoss);
         EXPECT_EQ(r->script.colonistJob, s.colonistJob);
     }
+}
+
+// ---- A campaign mission started through its start, its objectives on the
+// bar: the same blocks whatever the display size, with a save in between.
+
+constexpr int32_t MISSION_TICKS = 900;
+constexpr int32_t MISSION_SAVE_AT = 420;
+
+// The mission's win event: goods traded and a working structure (both met
+// by the script, then the trade undone again), and tourists never met, so
+// that the win never comes and the bar runs on.
+void startObjectivesMission(int32_t displaySize) {
+    support::resetGame();
+    gDisplay.displaySize = static_cast<uint32_t>(displaySize);
+    std::snprintf(gGameMode.userName, sizeof gGameMode.userName, "%s", SAVE_USER);
+    gFileService.createUserFolders(SAVE_USER);
+    MissionManager& m = gMissionManager;
+    m.addMissionToCampaign("moon", -1);
+    std::snprintf(m.campaignName, sizeof m.campaignName, "%s", "trip");
+    MissionRecord& r = m.campaign.missions[0];
+    std::memset(r.events, 0, sizeof r.events);
+    r.events[0] = support::missionEvent({{CONDITION_TRADED_1, GOODS_FOOD, 20}, {CONDITION_STRUCTURE_STATISTIC, 2}, {CONDITION_TOURISTS, 50}},
+                                        ACTION_WIN);
+    r.eventCount = 1;
+    r.carriedCreditsLimit = -1;
+    m.carryOver.carriedCredits = 1500;
+    m.carryOver.carriedGoods[GOODS_FOOD] = 25;
+    m.skipBriefing = 1;
+    testing::internal::CaptureStderr();
+    m.startMission("moon", -1);
+    testing::internal::GetCapturedStderr();
+    sim::enterGame();
+}
+
+void objectivesTick(int32_t t, int32_t (&statesSeen)[5]) {
+    PlayerRecord& p = gGameSession.players[MISSION_PLAYER];
+    int32_t& traded = gGameSession.tail.goodsTraded[MISSION_PLAYER][GOODS_FOOD];
+    if (t == 30) traded = 25;
+    if (t == 60) p.structureStatistic = 3;
+    if (t == 600) traded = 5;
+    sim::runOneTick();
+    for (int32_t j = 0; j < 3; ++j) {
+        const int16_t state = gMissionManager.objectiveBar.slots[j].state;
+        if (state >= 0 && state < 5) ++statesSeen[state];
+    }
+}
+
+TEST(Determinism, AMissionStartedOnItsMapKeepsItsObjectivesTheSameThroughASaveOnEveryDisplaySize) {
+    const support::GameFolders folders;
+    support::resetGame();
+    buildDefinitions();
+    {
+        support::SmallWorld world(support::SmallWorld::StartedMap{}, 400);
+        world.putStructure(5, 35, 1, 240, 240);
+        std::string why;
+        ASSERT_TRUE(saveMapFile("moon", &why)) << why;
+    }
+    platform::FakeClock clock;
+    clock.msStepPerRead = 7;
+    platform::ScopedClock scoped(clock.source());
+
+    int32_t seen[5] = {};
+    startObjectivesMission(1);
+    EXPECT_EQ(gGameSession.players[MISSION_PLAYER].credits, 1500) << "the carried credits";
+    EXPECT_EQ(gMissionManager.eventCount, 1u);
+    for (int32_t t = 0; t < MISSION_TICKS; ++t) objectivesTick(t, seen);
+    const Blocks straight = snapshotBlocks();
+    for (int32_t state = 1; state <= 4; ++state) EXPECT_GT(seen[state], 0) << "the bar went through state " << state;
+    EXPECT_EQ(gMissionManager.result, RESULT_RUNNING);
+
+    int32_t again[5] = {};
+    startObjectivesMission(3);
+    for (int32_t t = 0; t < MISSION_SAVE_AT; ++t) objectivesTick(t, again);
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    support::resetGame();
+    gDisplay.displaySize = 3;
+    buildGameStateBlockList(list);
+    testing::internal::CaptureStderr();
+    const bool loaded = gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
+    gMapView.buildSlotRowTable();
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
+    sim::enterGame();
+    for (int32_t t = MISSION_SAVE_AT; t < MISSION_TICKS; ++t) objectivesTick(t, again);
+    const Blocks resumed = snapshotBlocks();
+    ASSERT_EQ(resumed.count(4028), 1u);
+    EXPECT_TRUE(straight.at(4028) == resumed.at(4028)) << "the bar";
+    expectSameBlocks(straight, resumed, "display sizes 1 and 3, the second saved and loaded", true);
 }
 
 }  // namespace
