@@ -51,6 +51,37 @@ TEST_F(MissionScreenTest, FromTheGameTheBriefingOpensOnTheObjectivesAndGoesBack)
     EXPECT_EQ(m().difficulty, difficulty) << "a running game's difficulty stays";
 }
 
+TEST_F(MissionScreenTest, TheIntroThenTheTabsThenThePagesOneAfterAnother) {
+    enterAs(BRIEFING_STATE, 1);
+    const auto frames = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            clock.ms += 20;
+            drawBriefing();
+        }
+    };
+    frames(10);
+    EXPECT_EQ(b().introStep, 0) << "325 ms before the first step";
+    frames(10);
+    EXPECT_EQ(b().introStep, 1);
+    frames(30);
+    EXPECT_GE(b().introStep, 2);
+    EXPECT_EQ(b().tabsShown, 0);
+    // Without its announcement's file the intro ends at once.
+    frames(20);
+    ASSERT_EQ(b().introStep, INTRO_DONE);
+    frames(40);
+    EXPECT_EQ(b().tabsShown, 4);
+    EXPECT_EQ(b().selectedPage, 0);
+    EXPECT_GT(b().portraitsShown, 0);
+    // The boss's page without its line finishes by its text's length.
+    frames(500);
+    EXPECT_EQ(b().selectedPage, 1);
+    // A tab stops the advance.
+    briefingButtonHandler(TAB_BASE - 3);
+    frames(1000);
+    EXPECT_EQ(b().selectedPage, 3);
+}
+
 TEST_F(MissionScreenTest, ACrewChoiceLeadsToTheCrewScreen) {
     m().crewChoice = 20;
     enterAs(BRIEFING_STATE, 1);
