@@ -10,6 +10,7 @@
 #include "session/briefing_screen.h"
 #include "session/mission_manager.h"
 #include "session_fixture.h"
+#include "support/call_log.h"
 
 namespace {
 
@@ -194,18 +195,40 @@ TEST_F(MissionScreenTest, NextInTheStoryCampaignStopsAtThePlanetMapAtIndexEight)
     m().campaign.missions[0].storyCampaign = 1;
     std::strcpy(m().campaignName, "Nembrel");
     m().missionIndex = 7;
+    support::CallLog log;
+    const auto starts = [&] { return log.startingWith("MissionManager::startMission").size(); };
+    testing::internal::CaptureStderr();  // the missions' maps are not there
     briefingButtonHandler(BUTTON_NEXT);
     EXPECT_EQ(gGameMode.requestedState, 115);
     EXPECT_EQ(m().missionIndex, 8);
-    gGameMode.requestedState = 0;
+    EXPECT_EQ(starts(), 0u);
     briefingButtonHandler(BUTTON_NEXT);
-    EXPECT_EQ(gGameMode.requestedState, 14) << "mission 9 started";
+    EXPECT_EQ(starts(), 1u) << "mission 9 started";
     EXPECT_EQ(m().progressValue, 9);
     // Another campaign starts its next mission and keeps the progress value.
     std::strcpy(m().campaignName, "demo");
     briefingButtonHandler(BUTTON_NEXT);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(starts(), 2u);
     EXPECT_EQ(m().missionIndex, 10);
     EXPECT_EQ(m().progressValue, 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MissionScreenTest, ReplayingTheFirstMissionRestartsTheCampaignWithNothingCarried) {
+    m().missionIndex = 0;
+    m().carryOver.carriedCredits = 5000;
+    m().carryOver.creditsAtWin = 5000;
+    support::CallLog log;
+    testing::internal::CaptureStderr();
+    briefingButtonHandler(BUTTON_REPLAY);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m().carryOver.carriedCredits, 0);
+    EXPECT_EQ(log.startingWith("MissionManager::startMission").size(), 1u);
+    EXPECT_EQ(m().missionIndex, 0);
 }
 
 }  // namespace
