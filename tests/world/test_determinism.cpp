@@ -134,6 +134,7 @@
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/falling_drops.h"
 #include "session/mission_manager.h"
 #include "session/skirmish_players.h"
 #include "session/simulation_run.h"
@@ -3644,8 +3645,36 @@ struct ScenarioTrace {
     void install() { app::setTraceObserver(observe, this); }
 };
 
+// Units of three drop rows (a peep, a burnfly swarm and a wasp) falling
+// from a few ticks in, across the save, landing after it, and the plants'
+// day hook counting down across it to its stagger. The heights start them
+// lower, as a drop launched some ticks before the scene would be.
+void dropsTick(int32_t t) {
+    MissionManager& m = gMissionManager;
+    if (t == TICKS - 1) {
+        EXPECT_EQ(m.dropsIdle, 1u) << "every unit landed";
+        EXPECT_EQ(m.dayHookMode, 0) << "the plants were staggered";
+    }
+    if (t == SAVE_AT - 1) {
+        EXPECT_EQ(m.dropsIdle, 0u) << "units fall across the save";
+    }
+    if (t != gFirstScriptedTick + 5) return;
+    for (int32_t row : {0, 4, 2}) {
+        const DropRow& r = DROP_TABLE[row];
+        m.launchDrop(262, 232, r.isPeep, r.kind, 2, row);
+    }
+    for (MissionDrop& d : m.drops)
+        if (d.kind != 0) d.height = static_cast<int16_t>(d.height + DROP_LANDING_HEIGHT - 200 * DROP_TABLE[d.row].fallSpeed);
+    int32_t falling = 0;
+    for (const MissionDrop& d : m.drops) falling += d.kind != 0 ? 1 : 0;
+    EXPECT_EQ(falling, 6) << "the mission player's bridge launches";
+    m.scheduleDayHook(1);
+    m.dayHookCountdown = 240;
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
+    dropsTick(t);
     huntingTick(t, t == gFirstScriptedTick);
     // The commands due at the tick.
     structuresTick(t);

@@ -72,6 +72,9 @@ bool writeClosingSequence(const std::string& folder);
 // The missions' films and sounds: the message action's numbered video and
 // speech, and the win and loss sequences' films and jingles.
 bool writeMissionMedia(const std::string& folder);
+// The briefing's, the end screens' and the advisor pop-ups' pictures,
+// clips and voices (kit_mission_screens.cpp).
+bool writeMissionScreens(const std::string& folder);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else
