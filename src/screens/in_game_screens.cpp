@@ -14,6 +14,7 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "screens/in_game_interface.h"
+#include "screens/input_script.h"
 #include "screens/interface_clicks.h"
 #include "screens/map_clicks.h"
 #include "session/game_session.h"
@@ -275,6 +276,7 @@ void redrawGameScreen() {
 }
 
 void updateGameScreen() {
+    playInputScriptStep();
     gInterfaceClicks.watchSelection();
     issueClickedSocialChoice();
     if (interfaceHidden()) return;

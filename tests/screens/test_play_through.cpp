@@ -38,6 +38,9 @@
 #include "app/input.h"
 #include "net/multiplayer_manager.h"
 #include "world/structure_grid_tables.h"
+#include "peeps/peep_kinds.h"
+#include "content/cast_names.h"
+#include "screens/bridge_screen.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ constexpr int32_t CORRIDOR_LENGTH = 4;
 constexpr int32_t BASE_X = 205;
 constexpr int32_t BASE_Y = 240;
 constexpr uint32_t FRAME_MS = 40;
+constexpr int32_t BRIDGE = 35;
+constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
+constexpr int32_t ROSTER_SPACING = 40;
 
 class PlayThrough : public ::testing::Test {
 protected:
@@ -338,6 +344,119 @@ TEST_F(PlayThrough, ThePlayerBuildsOrdersDeletesAndMovesThroughTheScreens) {
     EXPECT_EQ(bedRecord.tileX, dropX);
     EXPECT_EQ(bedRecord.tileY, dropY);
     EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(dropX, dropY)], bed);
+}
+
+// The place in the roster strip of a colonist of the local player: the
+// counted entries from the right; -1 when it is not there.
+int32_t rosterPlace(int32_t peepSlot) {
+    const PlayerRecord& player = gGameSession.players[1];
+    int32_t place = 0;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        const PeepRecord* p = gPeepManager.peepInSlot(player.roster[i]);
+        if (player.roster[i] == 0 || p == nullptr || p->serial != player.rosterSerials[i] || p->dead != 0) continue;
+        if (p->castId() < 1 || p->castId() > 20) continue;
+        if (player.roster[i] == peepSlot) return place;
+        ++place;
+    }
+    return -1;
+}
+
+TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerClicks) {
+    // Edge scroll: the pointer moved onto the right edge scrolls the view
+    // right while it stays there, and not once it leaves.
+    gMapView.centreOnTile(250, 250);
+    frames(2);
+    const int32_t startX = gMapView.scrollX, startY = gMapView.scrollY;
+    post(platform::EventKind::MouseMove, gDisplay.modeWidth - 1, gDisplay.modeHeight / 2);
+    frames(8);
+    EXPECT_GT(gMapView.scrollX, startX) << "the pointer at the right edge does not scroll the view";
+    EXPECT_EQ(gMapView.scrollY, startY) << "the right edge scrolls only across";
+    post(platform::EventKind::MouseMove, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(2);
+    const int32_t stoppedX = gMapView.scrollX;
+    frames(4);
+    EXPECT_EQ(gMapView.scrollX, stoppedX) << "the view goes on scrolling with the pointer away from the edge";
+
+    // Roster: with one colonist picked, a click on another's icon picks
+    // that one and opens its panel; a second click on the same icon, its
+    // panel open, brings the view over it.
+    int32_t ax = 236, ay = 230;
+    const int32_t oneTile = structureTypeToItemId(OXYGEN_PLANT);
+    ASSERT_TRUE(freeSite(oneTile, 1, &ax, &ay));
+    // Colonists of two named cast members, as a mission's events name them.
+    const int32_t firstKind = gPeepManager.registerColonistName(castName(3));
+    const int32_t secondKind = gPeepManager.registerColonistName(castName(5));
+    ASSERT_NE(firstKind, 0);
+    ASSERT_NE(secondKind, 0);
+    const int32_t first = support::SmallWorld::placePeep(firstKind, ax, ay);
+    int32_t bx = ax + 10, by = ay + 6;
+    ASSERT_TRUE(freeSite(oneTile, 1, &bx, &by));
+    const int32_t second = support::SmallWorld::placePeep(secondKind, bx, by);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    // They join the roster as arriving colonists do.
+    gGameSession.addToRoster(1, first);
+    gGameSession.addToRoster(1, second);
+    ASSERT_EQ(gPeepManager.peepInSlot(second)->castId(), 5);
+    frames(1);
+    clickTile(ax, ay);
+    ASSERT_EQ(gPeepManager.selectedPeep, first);
+    const int32_t place = rosterPlace(second);
+    ASSERT_GE(place, 0) << "the second colonist is not in the roster";
+    const int32_t iconX = gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT - place * ROSTER_SPACING;
+    const int32_t iconY = gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT;
+    gMapView.centreOnTile(ax, ay);
+    frames(1);
+    clickAt(iconX + 5, iconY + 5);
+    EXPECT_EQ(gPeepManager.selectedPeep, second) << "the roster click picked no one";
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+    EXPECT_NE(gPeepManager.selectionPanelOpen, 0);
+    const PeepRecord* secondPeep = gPeepManager.peepInSlot(second);
+    ASSERT_NE(secondPeep, nullptr);
+    clickAt(iconX + 5, iconY + 5);
+    const int32_t viewX = gMapView.scrollX, viewY = gMapView.scrollY;
+    gMapView.centreOnTile(secondPeep->tileX, secondPeep->tileY);
+    EXPECT_EQ(gMapView.scrollX, viewX) << "the second click did not bring the view over the colonist";
+    EXPECT_EQ(gMapView.scrollY, viewY);
+    EXPECT_EQ(gPeepManager.selectedPeep, second);
+
+    // Bridge: with no one picked a click on the bridge opens its screen,
+    // 403 on the main window; a right click closes it.
+    gPeepManager.selectionPanelOpen = 0;
+    gSideDialogWindow.open(-1);
+    const int32_t bridgeItem = structureTypeToItemId(BRIDGE);
+    const StructureTypeDef* bridgeDef = structureDefForItemId(bridgeItem);
+    ASSERT_NE(bridgeDef, nullptr);
+    int32_t siteX = 262, siteY = 232;
+    ASSERT_TRUE(freeSite(bridgeItem, bridgeDef->footprint, &siteX, &siteY));
+    const int32_t bridge = gMapGrid.buildStructure(1, siteX, siteY, bridgeItem, bridgeDef->footprint, 0, -1);
+    ASSERT_NE(bridge, 0);
+    frames(1);
+    gBridgeScreen.page = BRIDGE_PAGE_TRADE;
+    // A corner tile of the footprint, clear of the parts at its middle.
+    clickTile(siteX + 1, siteY + 1);
+    EXPECT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG) << "the bridge's screen did not open";
+    EXPECT_EQ(gBridgeScreen.page, BRIDGE_PAGE_TRADE) << "the bridge opens on the page last shown";
+    post(platform::EventKind::RightDown, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(1);
+    post(platform::EventKind::RightUp, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(2);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "a right click leaves the bridge's screen open";
+
+    // Squad unit: a click on a soldier opens the squad panel and, at the
+    // chore's tick, makes it a member of the squad.
+    int32_t ux = bx + 6, uy = by + 4;
+    ASSERT_TRUE(freeSite(oneTile, 1, &ux, &uy));
+    const int32_t soldier = support::SmallWorld::placePeep(PEEP_KIND_SOLDIER, ux, uy);
+    ASSERT_NE(soldier, 0);
+    frames(1);
+    clickTile(ux, uy);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_SQUAD_PANEL);
+    EXPECT_EQ(gPeepManager.selectedPeep, soldier);
+    framesUntilTick(gGameMode.gameTick + 12);
+    const PeepRecord* unit = gPeepManager.peepInSlot(soldier);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(unit->squadMember, 0) << "the soldier did not join the squad at the chore's tick";
 }
 
 }  // namespace
