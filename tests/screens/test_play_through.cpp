@@ -433,8 +433,9 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerCl
     ASSERT_NE(bridge, 0);
     frames(1);
     gBridgeScreen.page = BRIDGE_PAGE_TRADE;
-    // A corner tile of the footprint, clear of the parts at its middle.
+    for (int32_t k = 0; k < 14; ++k) { int32_t qx=0,qy=0; if (!screenPointOfTile(siteX + k, siteY + k, &qx, &qy)) continue; frames(1); post(platform::EventKind::MouseMove, qx, qy); frames(2); fprintf(stderr, "DBG k=%d picked=%d anim=%d pix=%d veg=%d idx=%d hs=%d mouse=%d,%d q=%d,%d\n", k, gMapView.clickStructure, gMapView.pickedAnimObject, gMapView.pickPixel != nullptr, gMapView.pickedVegetation, gMapGrid.structureIndex[gMapView.hoverSlot], gMapView.hoverSlot, gMouseInput.x, gMouseInput.y, qx, qy); }
     clickTile(siteX + 1, siteY + 1);
+    fprintf(stderr, "DBG bridge=%d state=%d clickS=%d picked=%d over=%d hover=%d tile=%d,%d\n", bridge, gStructureManager.records[bridge].state, gMapView.clickStructure, gMapView.pickedPeep, gMapView.overMap, gMapView.hoverSlot, gMapView.tileX, gMapView.tileY);
     EXPECT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG) << "the bridge's screen did not open";
     EXPECT_EQ(gBridgeScreen.page, BRIDGE_PAGE_TRADE) << "the bridge opens on the page last shown";
     post(platform::EventKind::RightDown, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
@@ -451,6 +452,7 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerCl
     ASSERT_NE(soldier, 0);
     frames(1);
     clickTile(ux, uy);
+    fprintf(stderr, "DBG soldier=%d owner=%d picked=%d last=%d over=%d\n", soldier, gPeepManager.peepInSlot(soldier)->owner, gMapView.pickedPeep, gMapView.lastPickedPeep, gMapView.overMap);
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_SQUAD_PANEL);
     EXPECT_EQ(gPeepManager.selectedPeep, soldier);
     framesUntilTick(gGameMode.gameTick + 12);
