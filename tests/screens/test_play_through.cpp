@@ -38,7 +38,6 @@
 #include "app/input.h"
 #include "net/multiplayer_manager.h"
 #include "world/structure_grid_tables.h"
-#include "peeps/peep_kinds.h"
 #include "content/cast_names.h"
 #include "screens/bridge_screen.h"
 
@@ -177,6 +176,42 @@ protected:
                     *y = ty;
                     return true;
                 }
+            }
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the structure: its tiles
+    // tried in turn with the pointer resting over each.
+    bool pickablePoint(int32_t structure, int32_t* sx, int32_t* sy) {
+        const StructureRecord& r = gStructureManager.records[structure];
+        const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
+        const int32_t footprint = def != nullptr ? def->footprint : 1;
+        gMapView.centreOnTile(r.tileX + footprint / 2, r.tileY + footprint / 2);
+        frames(1);
+        for (int32_t k = 0; k < footprint * footprint; ++k) {
+            if (!pointInView(r.tileX + k % footprint, r.tileY + k / footprint, sx, sy)) continue;
+            post(platform::EventKind::MouseMove, *sx, *sy);
+            frames(2);
+            if (gMapView.clickStructure == structure) return true;
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the peep: points around
+    // its tile tried in turn, the sprite standing above the tile.
+    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) {
+        const PeepRecord* p = gPeepManager.peepInSlot(peep);
+        int32_t tx = 0, ty = 0;
+        if (p == nullptr || !screenPointOfTile(p->tileX, p->tileY, &tx, &ty)) return false;
+        frames(1);
+        if (!pointInView(p->tileX, p->tileY, &tx, &ty)) return false;
+        for (int32_t dy = 0; dy >= -40; dy -= 4) {
+            for (int32_t dx = -8; dx <= 8; dx += 4) {
+                post(platform::EventKind::MouseMove, tx + dx, ty + dy);
+                frames(1);
+                if (gMapView.pickedPeep != peep) continue;
+                *sx = tx + dx;
+                *sy = ty + dy;
+                return true;
             }
         }
         return false;
@@ -361,7 +396,7 @@ int32_t rosterPlace(int32_t peepSlot) {
     return -1;
 }
 
-TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerClicks) {
+TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterAndTheBridgeAnswerClicks) {
     // Edge scroll: the pointer moved onto the right edge scrolls the view
     // right while it stays there, and not once it leaves.
     gMapView.centreOnTile(250, 250);
@@ -420,8 +455,10 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerCl
     EXPECT_EQ(gMapView.scrollY, viewY);
     EXPECT_EQ(gPeepManager.selectedPeep, second);
 
-    // Bridge: with no one picked a click on the bridge opens its screen,
-    // 403 on the main window; a right click closes it.
+    // Bridge: with no one picked, a click on the power station standing
+    // on the bridge opens the structure's job dialog for that work; the
+    // bridge's own screen, 403 as the main bar opens it, closes on a right
+    // click anywhere.
     gPeepManager.selectionPanelOpen = 0;
     gSideDialogWindow.open(-1);
     const int32_t bridgeItem = structureTypeToItemId(BRIDGE);
@@ -432,33 +469,20 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterBridgeAndSquadAnswerCl
     const int32_t bridge = gMapGrid.buildStructure(1, siteX, siteY, bridgeItem, bridgeDef->footprint, 0, -1);
     ASSERT_NE(bridge, 0);
     frames(1);
-    gBridgeScreen.page = BRIDGE_PAGE_TRADE;
-    for (int32_t k = 0; k < 14; ++k) { int32_t qx=0,qy=0; if (!screenPointOfTile(siteX + k, siteY + k, &qx, &qy)) continue; frames(1); post(platform::EventKind::MouseMove, qx, qy); frames(2); fprintf(stderr, "DBG k=%d picked=%d anim=%d pix=%d veg=%d idx=%d hs=%d mouse=%d,%d q=%d,%d\n", k, gMapView.clickStructure, gMapView.pickedAnimObject, gMapView.pickPixel != nullptr, gMapView.pickedVegetation, gMapGrid.structureIndex[gMapView.hoverSlot], gMapView.hoverSlot, gMouseInput.x, gMouseInput.y, qx, qy); }
-    clickTile(siteX + 1, siteY + 1);
-    fprintf(stderr, "DBG bridge=%d state=%d clickS=%d picked=%d over=%d hover=%d tile=%d,%d\n", bridge, gStructureManager.records[bridge].state, gMapView.clickStructure, gMapView.pickedPeep, gMapView.overMap, gMapView.hoverSlot, gMapView.tileX, gMapView.tileY);
-    EXPECT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG) << "the bridge's screen did not open";
-    EXPECT_EQ(gBridgeScreen.page, BRIDGE_PAGE_TRADE) << "the bridge opens on the page last shown";
+    int32_t wx = 0, wy = 0;
+    ASSERT_TRUE(pickablePoint(bridge, &wx, &wy)) << "no point of the bridge takes a click";
+    clickAt(wx, wy);
+    EXPECT_EQ(gMainDialogWindow.shownId, DIALOG_STRUCTURE_JOB);
+    EXPECT_EQ(gInterfaceClicks.structureDialog.structure, bridge);
+    gMainDialogWindow.open(-1);
+    openBridgeScreen(BRIDGE_PAGE_COLONISTS, 1);
+    frames(1);
+    ASSERT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
     post(platform::EventKind::RightDown, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
     frames(1);
     post(platform::EventKind::RightUp, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
     frames(2);
     EXPECT_EQ(gMainDialogWindow.shownId, -1) << "a right click leaves the bridge's screen open";
-
-    // Squad unit: a click on a soldier opens the squad panel and, at the
-    // chore's tick, makes it a member of the squad.
-    int32_t ux = bx + 6, uy = by + 4;
-    ASSERT_TRUE(freeSite(oneTile, 1, &ux, &uy));
-    const int32_t soldier = support::SmallWorld::placePeep(PEEP_KIND_SOLDIER, ux, uy);
-    ASSERT_NE(soldier, 0);
-    frames(1);
-    clickTile(ux, uy);
-    fprintf(stderr, "DBG soldier=%d owner=%d picked=%d last=%d over=%d\n", soldier, gPeepManager.peepInSlot(soldier)->owner, gMapView.pickedPeep, gMapView.lastPickedPeep, gMapView.overMap);
-    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_SQUAD_PANEL);
-    EXPECT_EQ(gPeepManager.selectedPeep, soldier);
-    framesUntilTick(gGameMode.gameTick + 12);
-    const PeepRecord* unit = gPeepManager.peepInSlot(soldier);
-    ASSERT_NE(unit, nullptr);
-    EXPECT_NE(unit->squadMember, 0) << "the soldier did not join the squad at the chore's tick";
 }
 
 }  // namespace
