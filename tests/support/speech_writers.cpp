@@ -70,6 +70,8 @@ const SpokenFile kSpokenFiles[] = {
     {"fx\\speech\\computer\\military_warnings02.wav", "Aliens are attacking the colonists.", "en"},
     {"fx\\speech\\computer\\military_warnings03.wav", "Creatures are attacking the base.", "en"},
     {"fx\\speech\\computer\\quit_game.wav", "Do you really want to leave?", "en"},
+    {"fx\\speech\\computer\\advisor_no_credits.wav", "We cannot afford that.", "en"},
+    {"fx\\speech\\computer\\advisor_cannot_build_here.wav", "That cannot be built there.", "en"},
     {"fx\\speech\\computer\\operative_name_ardis.wav", "Ardis.", "en"},
     {"fx\\speech\\computer\\operative_name_bexley.wav", "Bexley.", "en"},
     {"fx\\speech\\computer\\operative_name_corwin.wav", "Corwin.", "en"},
