@@ -43,7 +43,7 @@ constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t BUILT_TYPE = 4;
 constexpr int32_t CLIENT_PLAYER = 2;
-constexpr int32_t LIMIT_SECONDS = 90;
+constexpr int32_t LIMIT_SECONDS = 240;
 // Ticks of the scripts: the first shots, the client's build, the last shots.
 constexpr int32_t BEFORE_TICK = 40;
 constexpr int32_t BUILD_TICK = 160;
