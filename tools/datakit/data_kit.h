@@ -48,6 +48,8 @@ void writeStructureSets(KitFolder& kit);
 // look's tall top above it.
 constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
 constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
+// The game screen chrome's colour, which a window test finds on screen.
+constexpr uint16_t GAME_CHROME_LANDMARK = (3 << 10) | (17 << 5) | 14;
 // The 5-5-5 colour of a minimap class in which the kit draws a look.
 uint16_t structureClassColour(int32_t minimapClass);
 // The sample map's small base for a player at the base's corner (x, y),

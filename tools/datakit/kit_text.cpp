@@ -35,6 +35,19 @@ int32_t stringsOf(int32_t section) {
     return STRINGS_PER_SECTION;
 }
 
+// Names of our own for the structures of the kit's sample base, which the
+// build items' hover hints and the structure dialogs show.
+struct BuildingName {
+    int32_t type;
+    const char* name;
+};
+constexpr BuildingName BUILDING_NAMES_OF_KIT[] = {
+    {2, "Nutrient extractor"}, {4, "Oxygen plant"},   {5, "Lava power plant"}, {6, "Solar power plant"},
+    {7, "Iridium power plant"}, {9, "Shuttle pad"},    {11, "Warehouse"},       {35, "Bridge"},
+    {42, "Bed"},                {44, "Mess hall"},     {93, "Corridor"},        {108, "Bridge site"},
+    {123, "Small bio dome"},
+};
+
 }  // namespace
 
 void writeTextTable(KitFolder& kit) {
@@ -73,6 +86,7 @@ void writeTextTable(KitFolder& kit) {
     // credits for it shows.
     sections[MONEY_SIGN_SECTION][56] = "Day";
     sections[MONEY_SIGN_SECTION][104] = "Not enough credits to build that";
+    for (const BuildingName& b : BUILDING_NAMES_OF_KIT) sections[BUILDING_NAME_SECTION][static_cast<size_t>(b.type)] = b.name;
     // The map editor's four players, named at the top of its screen.
     constexpr int32_t EDITOR_SECTION = 240;
     constexpr size_t FIRST_EDITOR_PLAYER = 49;
