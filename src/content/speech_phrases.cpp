@@ -71,6 +71,7 @@ const PhraseRow kRows[] = {
     {420, "computer\\operative_name_tamsin.wav"},
     // Our own sample rows, one of each kind of speaker.
     {345, "computer\\quit_game.wav"},
+    {406, "computer\\not_in_this_edition.wav"},
     {421, "ardis\\ardis_mb01.wav"},
     {509, "director\\director_xtra01.wav"},
     {558, "rival\\rival_announce01.wav"},

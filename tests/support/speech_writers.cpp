@@ -70,6 +70,7 @@ const SpokenFile kSpokenFiles[] = {
     {"fx\\speech\\computer\\military_warnings02.wav", "Aliens are attacking the colonists.", "en"},
     {"fx\\speech\\computer\\military_warnings03.wav", "Creatures are attacking the base.", "en"},
     {"fx\\speech\\computer\\quit_game.wav", "Do you really want to leave?", "en"},
+    {"fx\\speech\\computer\\not_in_this_edition.wav", "That is not part of this edition.", "en"},
     {"fx\\speech\\computer\\operative_name_ardis.wav", "Ardis.", "en"},
     {"fx\\speech\\computer\\operative_name_bexley.wav", "Bexley.", "en"},
     {"fx\\speech\\computer\\operative_name_corwin.wav", "Corwin.", "en"},

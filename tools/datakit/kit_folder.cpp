@@ -50,6 +50,7 @@ bool writeDataKit(const std::string& folder) {
     ok = writeHelpPages(folder) && ok;
     ok = writeClosingSequence(folder) && ok;
     ok = writeMissionMedia(folder) && ok;
+    ok = writeFrontEnd(folder) && ok;
     ok = support::writeSampleCampaign(folder) && ok;
     return ok;
 }
