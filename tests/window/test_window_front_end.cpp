@@ -66,6 +66,11 @@ class FrontEndWindow : public testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
         const Size size = GetParam();
+        // SDL stays bound to the X server it first opened, and each size
+        // needs a server of its own: one size a process, as ctest runs them.
+        static bool serverUsed = false;
+        if (serverUsed) GTEST_SKIP() << "each display size runs in a process of its own";
+        serverUsed = true;
         std::string reason;
         if (!server_.start(size.width, size.height, screenDir_.path(), &reason))
             GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
@@ -90,6 +95,7 @@ protected:
         testing::internal::CaptureStderr();
         runStartup(CommandLine{});
         started_ = true;
+        frames(1);
     }
     void TearDown() override {
         if (!started_) return;
@@ -183,7 +189,7 @@ protected:
 
 TEST_P(FrontEndWindow, TheScreensShowTheirBackgroundsInsideTheFrame) {
     ASSERT_EQ(gDisplay.displaySize, GetParam().displaySize);
-    ASSERT_EQ(gGameMode.state, 3);
+    ASSERT_TRUE(reach(3));
     for (int n = 0; n < 4 && gGameMode.state == 3; ++n) clickAt(400, 300);
     ASSERT_TRUE(reach(106));
     EXPECT_EQ(expectScreen("main_screen", datakit::MAIN_SCREEN_LANDMARK, true), "");

@@ -104,12 +104,15 @@ Gm2Set panelSet(int32_t w, int32_t h) {
 }
 
 // The animated band: a light running along a strip, and its masks (blue
-// is the opacity).
+// is the opacity). The start-up sets share a small range of image numbers,
+// so the kit's band has the first few of its frames; the later frames
+// draw nothing.
+constexpr int32_t BAND_IMAGES = 8;
 Gm2Set bandSet(int32_t w, bool mask) {
     Gm2Set set = colourSet();
-    for (int32_t k = 0; k < 51; ++k) {
+    for (int32_t k = 0; k < BAND_IMAGES; ++k) {
         Cells c(w, 12, mask ? rgb555(0, 0, 8) : rgb555(6, 14, 20));
-        const int32_t at = k * (w - 16) / 50;
+        const int32_t at = k * (w - 16) / (BAND_IMAGES - 1);
         c.rect(at, 0, 16, 12, mask ? rgb555(0, 0, 31) : rgb555(28, 31, 31));
         set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     }
