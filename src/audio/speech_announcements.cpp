@@ -137,9 +137,9 @@ public:
     }
     static void present(int32_t presenter, int32_t popup) {
         switch (presenter) {
-        case 1: gMissionManager.queuePopupVenus(popup); break;
-        case 2: gMissionManager.queuePopupStig(popup); break;
-        case 3: gMissionManager.queuePopupTami(popup); break;
+        case 1: gMissionManager.queuePopupOrla(popup); break;
+        case 2: gMissionManager.queuePopupBrann(popup); break;
+        case 3: gMissionManager.queuePopupKeld(popup); break;
         default: gMissionManager.queuePopupBoss(popup); break;
         }
     }

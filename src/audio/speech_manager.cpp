@@ -191,15 +191,17 @@ int32_t SpeechManager::playOnFreeVoiceChannel(const char* path) {
     return 0;
 }
 
-void SpeechManager::sayNow(int32_t phrase) {
-    if (phrase < 0 || phrase >= PHRASE_TIMES) return;
+int32_t SpeechManager::sayNow(int32_t phrase) {
+    if (phrase < 0 || phrase >= PHRASE_TIMES) return 0;
     uint32_t now = platform::nowMs();
     uint32_t last = phraseLastStart[phrase];
-    if (last != 0 && now - last <= PHRASE_REPEAT_GUARD_MS) return;
+    if (last != 0 && now - last <= PHRASE_REPEAT_GUARD_MS) return 0;
     char path[PATH_BYTES];
-    if (!buildPhrasePath(phrase, path, sizeof path)) return;
-    if (playOnFreeVoiceChannel(path) == 0) return;
+    if (!buildPhrasePath(phrase, path, sizeof path)) return 0;
+    const int32_t channel = playOnFreeVoiceChannel(path);
+    if (channel == 0) return 0;
     phraseLastStart[phrase] = now;
+    return channel;
 }
 
 int32_t SpeechManager::playOnAdvisorChannel(const char* path) {

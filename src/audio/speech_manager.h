@@ -79,8 +79,9 @@ public:
     // Playing.
     // Each frame: the queue player.
     void update();
-    // At once, unless the same phrase started less than 2 s ago.
-    void sayNow(int32_t phrase);
+    // At once, unless the same phrase started less than 2 s ago; the
+    // channel it plays on, 0 when it does not play.
+    int32_t sayNow(int32_t phrase);
     // The channel the file plays on, 0 when all of 7, 3, 4, 5, 6 are busy.
     int32_t playOnFreeVoiceChannel(const char* path);
     // 1 when channel 7's stream opened.

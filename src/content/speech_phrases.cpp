@@ -75,6 +75,10 @@ const PhraseRow kRows[] = {
     {421, "ardis\\ardis_mb01.wav"},
     {509, "director\\director_xtra01.wav"},
     {558, "rival\\rival_announce01.wav"},
+    // The pop-ups' jingle of the presenting characters, and the boss's
+    // message of the plants' alarm.
+    {559, "computer\\popup_jingle.wav"},
+    {521, "director\\director_alarm01.wav"},
 };
 
 std::array<const char*, SPEECH_PHRASE_COUNT> buildTable() {

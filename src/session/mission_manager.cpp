@@ -312,16 +312,6 @@ void MissionManager::prepareObjectivesForLoad(int32_t isMap) {
     loadObjectiveWordB = 0;
 }
 
-void MissionManager::runAdvisorPopup() {
-    // TODO: advisor pop-ups.
-}
-
-void MissionManager::queuePopup(int32_t presenter, int32_t popupId) {
-    if (gGameMode.tutorialRunning != 0 || pendingPopupId != 0 || popupId == 0) return;
-    pendingPopupId = popupId;
-    pendingPopupPresenter = presenter;
-}
-
 void MissionManager::recordMissionWon() {
     // TODO: the carry-over, the next missions opened, the settlement and
     // "%s.pos" saved (the objectives and campaign progress issue).
@@ -332,26 +322,6 @@ void MissionManager::setUpCharacterArrivals(int32_t mode) {
     // TODO: the arrival lists from the cast settings (the objectives and
     // campaign progress issue); until then nobody is put on them.
     app::traceCall("MissionManager::setUpCharacterArrivals", mode);
-}
-
-void MissionManager::launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t kind, int32_t count, int32_t row) {
-    // TODO: the falling drops (the drops and pop-ups issue); until then
-    // nothing falls.
-    app::traceCall("MissionManager::launchDrop", x, y, kind, count);
-    (void)isPeep;
-    (void)row;
-}
-
-void MissionManager::updateDrops() {
-    // TODO: the falling drops (the drops and day hooks issue).
-}
-
-void MissionManager::runDayHookCountdown() {
-    // TODO: the day hooks' countdown (the drops and day hooks issue).
-}
-
-void MissionManager::scheduleDayHook(int32_t) {
-    // TODO: the day hook's countdown started (the drops and day hooks issue).
 }
 
 void TutorialController::update() {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstddef>
 
+#include "session/advisor_popups.h"
+#include "session/falling_drops.h"
 #include "session/mission_event_words.h"
 #include "session/mission_records.h"
 #include "session/objective_bar.h"
@@ -50,15 +52,6 @@ enum LossReason : uint32_t {
     LOSS_FIRST_CHARACTER = 2,
     LOSS_TIMED = 3,
     LOSS_OTHER = 4,
-};
-
-// Who presents an advisor pop-up.
-enum PopupPresenter : int32_t {
-    PRESENTER_NONE = -1,
-    PRESENTER_BOSS = 0,
-    PRESENTER_VENUS = 1,
-    PRESENTER_STIG = 2,
-    PRESENTER_TAMI = 3,
 };
 
 // The media lists of the mission actions' messages.
@@ -135,7 +128,9 @@ public:
     int32_t timeLimitMode = TIME_LIMIT_NONE;
     TimeLimit timeLimit;
 
-    // ---- The day hook.
+    // ---- The day hook (blocks 4030 and 4031). While the mode is 1 every
+    // power plant shows its alarm light; when the countdown runs out the
+    // plants are staggered and the mode falls to 0.
     uint16_t dayHookMode = 0;
     uint16_t dayHookCountdown = 0;
 
@@ -157,18 +152,24 @@ public:
     // ---- Progress, the pop-up and the drops.
     // The story campaign's progress, "nembrel.nmo".
     uint16_t progressValue = 0;
-    // The advisor pop-up waiting to be shown: 0 when none.
-    int32_t pendingPopupId = 0;
-    int32_t pendingPopupPresenter = PRESENTER_NONE;
+    AdvisorPopup popup;
+    // The falling drops (block 4010) and the drops-idle word (4011), 1
+    // while none falls; then what the advisor last said of them, this
+    // machine's alone: the multimedia time (0 none) and the phrase.
+    MissionDrop drops[MISSION_DROPS] = {};
+    uint32_t dropsIdle = 1;
+    uint32_t dropAnnouncedAt = 0;
+    uint32_t dropAnnouncedPhrase = 0;
 
     // ---- The media lists of start-up and the difficulty.
     char missionVideos[MEDIA_LIST_SIZE][MEDIA_NAME_BYTES] = {};
     char messageSpeeches[MEDIA_LIST_SIZE][MEDIA_NAME_BYTES] = {};
     uint32_t missionVideoCount = 0;
     uint32_t messageSpeechCount = 0;
-    // The difficulty in force (0-2), which the briefing sets when a mission
-    // starts, and the one chosen on the briefing: how often a wasp plants
-    // a veronica where it lands, how many units a drop brings.
+    // The difficulty in force (0 or 1, block 4035), which the briefing's
+    // start sets, and the one chosen on the briefing, kept for the next
+    // start: how often a wasp plants a veronica where it lands, how many
+    // units a drop brings.
     int32_t difficulty = 1;
     int32_t chosenDifficulty = 1;
 
@@ -184,9 +185,6 @@ public:
     uint32_t missionStarted = 0;
     // 1 doubles the bridge's power refill.
     uint32_t powerBoost = 0;
-    // 1 while every power plant shows its alarm light; a day hook raises it
-    // and, 1600 ticks later, staggers the plants and lowers it.
-    int16_t plantAlarm = 0;
     // The training places the mission has left for the training dialog.
     int32_t trainingPlacesLeft = 0;
     // The first mission's hour test has run.
@@ -296,6 +294,12 @@ public:
     void recordMissionWon();
     // The arrival lists from the cast settings (modes 1-4).
     void setUpCharacterArrivals(int32_t mode);
+    // The CastIds the current mission takes part with that the local
+    // roster lacks; the briefing shows them. *count of them into list.
+    void listNewCastMembers(int32_t (&list)[CAST_SETTINGS], int32_t* count) const;
+    // Draws the list at (x, y) at a translucency level; compact leaves out
+    // the header and the targets. The y below the last line.
+    int32_t drawObjectiveList(int32_t x, int32_t y, int32_t level, int32_t compact);
     // count units of a drop-table row falling at the tile (x, y).
     void launchDrop(int32_t x, int32_t y, int32_t isPeep, int32_t kind, int32_t count, int32_t row);
 
@@ -315,19 +319,25 @@ public:
     // Whether the mission lets colonists train skill k (0-18, TrainingCode
     // 138 + k); 0 for any other k.
     int32_t isSkillAllowed(int32_t skill) const;
+    // ---- Falling drops (falling_drops.cpp).
     void updateDrops();
+    // The blips around the radar's centre for its sweep position 1-32.
+    void drawDrops(int32_t x, int32_t y, int32_t sweep);
+    void clearDrops();
+
+    // ---- Day hooks and pop-ups (day_hooks.cpp, advisor_popups.cpp).
     void runDayHookCountdown();
     void scheduleDayHook(int32_t hook);
     // Queue an advisor pop-up presented by the corporate boss or by one of
     // the three presenting characters; ignored while the tutorial runs or
-    // another pop-up is pending.
-    void queuePopupBoss(int32_t popupId) { queuePopup(PRESENTER_BOSS, popupId); }
-    void queuePopupVenus(int32_t popupId) { queuePopup(PRESENTER_VENUS, popupId); }
-    void queuePopupStig(int32_t popupId) { queuePopup(PRESENTER_STIG, popupId); }
-    void queuePopupTami(int32_t popupId) { queuePopup(PRESENTER_TAMI, popupId); }
+    // another pop-up is pending, dropped when its jingle cannot play.
+    void queuePopupBoss(int32_t speechId) { queuePopup(POPUP_BOSS, speechId); }
+    void queuePopupOrla(int32_t speechId) { queuePopup(POPUP_ORLA, speechId); }
+    void queuePopupBrann(int32_t speechId) { queuePopup(POPUP_BRANN, speechId); }
+    void queuePopupKeld(int32_t speechId) { queuePopup(POPUP_KELD, speechId); }
 
 private:
-    void queuePopup(int32_t presenter, int32_t popupId);
+    void queuePopup(uint16_t style, int32_t speechId);
 };
 
 extern MissionManager gMissionManager;

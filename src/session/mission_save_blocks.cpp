@@ -4,9 +4,8 @@
 // through the campaign records), then block 3211 of our own with the
 // mission words no stored block places.
 //
-// Blocks 4010, 4011, 4030, 4031 and 4035 (the drops, the day hook and the
-// difficulty in force) are the drops' and pop-ups' to add, 4017 and 4022
-// (the carry-over and the objectives listed) the objectives',
+// Blocks 4017 and 4022 (the carry-over and the objectives listed) are the
+// objectives' to add,
 // 4027 speech's. A load's mission blocks pass the load check before the
 // game runs.
 #include <cstring>
@@ -36,7 +35,9 @@ void visitMissionWords(Io& io, uint32_t& layout) {
     io.u32(m.reserveSetting);
     io.u32(m.missionStarted);
     io.u32(m.powerBoost);
-    io.i16(m.plantAlarm);
+    // Once the plants' alarm, now the day hook's mode (block 4030).
+    int16_t formerAlarm = 0;
+    io.i16(formerAlarm);
     io.i32(m.trainingPlacesLeft);
     io.u16(m.firstMissionOneShot);
     io.u32(m.startPhrasePending);
@@ -53,7 +54,6 @@ void startValuesOfMissionWords() {
     m.reserveSetting = 0;
     m.missionStarted = 0;
     m.powerBoost = 0;
-    m.plantAlarm = 0;
     m.trainingPlacesLeft = 0;
     m.firstMissionOneShot = 0;
     m.startPhrasePending = 0;
@@ -66,6 +66,8 @@ void startValuesOfMissionWords() {
 }  // namespace
 
 void loadMissionBlockImages() {
+    // A file without the drops' block (a map) has none falling.
+    readDropImage(dropImage());
     uint32_t layout = 0;
     WordsReader first{platform::ByteReader(gMissionWordsImage, sizeof gMissionWordsImage)};
     first.u32(layout);
@@ -80,6 +82,18 @@ void loadMissionBlockImages() {
 namespace {
 
 void checkLoadedMission() { checkLiveMission(); }
+
+// A word block holding a value outside what the game ever stores refuses
+// the file.
+template <class T, int32_t Low, int32_t High>
+bool wordWithin(const uint8_t* data, uint32_t size) {
+    if (size != sizeof(T)) return false;
+    platform::ByteReader r(data, size);
+    int64_t v = 0;
+    if constexpr (sizeof(T) == 2) v = static_cast<T>(r.u16());
+    else v = static_cast<T>(r.u32());
+    return r.ok() && v >= Low && v <= High;
+}
 
 // A bar image that indexes outside its slots or names states and events
 // it cannot hold is cleared; the evaluator fills it again.
@@ -97,7 +111,10 @@ void writeMissionBlockImages() {
                                                                                                : sizeof gMissionWordsImage);
 }
 
-void clearMissionBlockImages() { std::memset(gMissionWordsImage, 0, sizeof gMissionWordsImage); }
+void clearMissionBlockImages() {
+    std::memset(gMissionWordsImage, 0, sizeof gMissionWordsImage);
+    std::memset(dropImage(), 0, DROP_IMAGE_BYTES);
+}
 
 void addMissionSaveBlocks(SaveBlockList& list) {
     MissionManager& m = gMissionManager;
@@ -112,6 +129,10 @@ void addMissionSaveBlocks(SaveBlockList& list) {
     list.addValue(4007, m.timeLimitMode, false, check);
     list.addValue(4008, m.timeLimit.day, false, check);
     list.addValue(4009, m.timeLimit.hour, false, check);
+    list.add(4010, dropImage(), DROP_IMAGE_BYTES, true);
+    list.setBeforeSave(4010, [] { writeDropImage(dropImage()); });
+    list.addValue(4011, m.dropsIdle, false);
+    list.setCheck(4011, wordWithin<uint32_t, 0, 1>);
     list.addValue(4012, m.missionIndex, false, check);
     list.addValue(4015, m.editorFlag, false, check);
     list.addValue(4016, m.storyCampaignFlag, false, check);
@@ -128,7 +149,13 @@ void addMissionSaveBlocks(SaveBlockList& list) {
     list.add(4026, &m.briefingDisabled, 2, false, check);
     list.add(4028, &m.objectiveBar, sizeof m.objectiveBar, false, checkLoadedBar);
     list.addValue(4029, m.result, false, check);
+    list.addValue(4030, m.dayHookMode, false);
+    list.setCheck(4030, wordWithin<uint16_t, 0, 1>);
+    list.addValue(4031, m.dayHookCountdown, false);
+    list.setCheck(4031, wordWithin<uint16_t, 0, 1600>);
     list.addValue(4034, m.optionFlags, false, check);
+    list.addValue(4035, m.difficulty, false);
+    list.setCheck(4035, wordWithin<int32_t, 0, 1>);
     // Read back with the session's words, on every load: a file without
     // the block starts its words anew.
     list.add(MISSION_WORDS_BLOCK_ID, gMissionWordsImage, sizeof gMissionWordsImage, false, loadSessionBlockImages);

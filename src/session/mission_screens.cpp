@@ -1,37 +1,31 @@
 #include "session/mission_screens.h"
 
-void enterBriefingState() {
-    // TODO: the mission briefing screen.
-}
+#include "screens/front_end.h"
+#include "session/briefing_screen.h"
+
+void enterBriefingState() { enterBriefing(); }
 
 void redrawBriefingState() {
-    // TODO: the mission briefing screen.
+    drawScreenBackground();
+    setWorkAreaOrigin();
 }
 
-void updateBriefingState() {
-    // TODO: the mission briefing screen.
-}
+void updateBriefingState() { drawScreenBackground(); }
 
-void enterWinState() {
-    // TODO: the win screen.
-}
+void enterWinState() { enterWinScreen(); }
 
 void redrawWinState() {
-    // TODO: the win screen.
+    drawScreenBackground();
+    setWorkAreaOrigin();
 }
 
-void updateWinState() {
-    // TODO: the win screen.
-}
+void updateWinState() { drawWinScreen(); }
 
-void enterLoseState() {
-    // TODO: the lose screen.
-}
+void enterLoseState() { enterLoseScreen(); }
 
 void redrawLoseState() {
-    // TODO: the lose screen.
+    drawScreenBackground();
+    setWorkAreaOrigin();
 }
 
-void updateLoseState() {
-    // TODO: the lose screen.
-}
+void updateLoseState() { drawLoseScreen(); }

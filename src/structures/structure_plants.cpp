@@ -56,7 +56,7 @@ int32_t turningSound(int32_t d) {
 
 // The alarm light while the mission's alarm is up.
 static void showPlantAlarm(StructureRecord& r) {
-    if (gMissionManager.plantAlarm != 1) return;
+    if (gMissionManager.dayHookMode != 1) return;
     if (AnimObject* light = gStructureManager.validPart(r, ALARM_PART)) start(*light, 1);
 }
 

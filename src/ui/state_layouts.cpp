@@ -11,6 +11,7 @@
 #include "screens/front_end_layouts.h"
 #include "screens/in_game_screens.h"
 #include "screens/map_clicks.h"
+#include "session/briefing_screen.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
-    {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, nullptr},
-    {125, nullptr}, {104, nullptr}, {105, nullptr}, {101, nullptr}, {102, nullptr}, {103, nullptr},
+    {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
+    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, nullptr}, {103, nullptr},
     {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
     {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
     {119, crewChoiceControls()},
@@ -97,6 +98,7 @@ void buildScreenLayouts() {
     fillGameScreenControls();
     fillHelpScreenControls();
     fillFrontEndControls();
+    fillMissionScreenControls();
     size_t n = 0;
     for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
         gEmptyArrays[n] = LayoutControl{};

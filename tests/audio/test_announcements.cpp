@@ -129,6 +129,8 @@ TEST_F(AnnouncementTest, TheFirstTickOfAMissionTakesTheAttacksUnderWayAsKnown) {
     EXPECT_EQ(gMissionManager.eventWords[EVENT_WORD_CREATURE_WARNING], 10000);
 }
 
+constexpr int32_t NO_POPUP = -1;
+
 class AdvisorHintTest : public AnnouncementTest {
 protected:
     void SetUp() override {
@@ -154,9 +156,12 @@ protected:
     // The pop-up a run of the hints queued, then taken off the queue.
     std::pair<int32_t, int32_t> hint() {
         checkAdvisorHints();
-        std::pair<int32_t, int32_t> shown{gMissionManager.pendingPopupId, gMissionManager.pendingPopupPresenter};
-        gMissionManager.pendingPopupId = 0;
-        gMissionManager.pendingPopupPresenter = PRESENTER_NONE;
+        std::pair<int32_t, int32_t> shown{gMissionManager.popup.speechId, gMissionManager.popup.style};
+        if (shown.first == 0) shown.second = NO_POPUP;
+        gMissionManager.popup = AdvisorPopup{};
+        // The next pop-up's jingle may play at once again.
+        gSpeechManager.phraseLastStart[PHRASE_POPUP_JINGLE_BOSS] = 0;
+        gSpeechManager.phraseLastStart[PHRASE_POPUP_JINGLE] = 0;
         return shown;
     }
     void newMission() { std::memset(gMissionManager.eventWords, 0, sizeof gMissionManager.eventWords); }
@@ -171,36 +176,36 @@ TEST_F(AdvisorHintTest, EachHintOnceWhenTheSettlementCallsForIt) {
     };
     using W = soundtest::FakeSpeechWorld;
     const Case cases[] = {
-        {"too early for anything", 1, 0, 13, [](W&) {}, 0, PRESENTER_NONE},
-        {"no life support after 14 hours", 1, 0, 14, [](W&) {}, 437, PRESENTER_STIG},
+        {"too early for anything", 1, 0, 13, [](W&) {}, 0, NO_POPUP},
+        {"no life support after 14 hours", 1, 0, 14, [](W&) {}, 437, POPUP_BRANN},
         {"with life support there is no such hint", 1, 0, 14, [](W& w) { w.structures[{1, 44}] = 7; }, 0,
-         PRESENTER_NONE},
+         NO_POPUP},
         {"nowhere to sleep", 1, 1, 0,
          [](W& w) {
              w.structures[{1, 44}] = 7;
              w.peeps[13].lodged = false;
          },
-         428, PRESENTER_TAMI},
-        {"no plant and no stock", 1, 1, 12, [](W& w) { w.structures[{1, 44}] = 7; }, 424, PRESENTER_VENUS},
+         428, POPUP_KELD},
+        {"no plant and no stock", 1, 1, 12, [](W& w) { w.structures[{1, 44}] = 7; }, 424, POPUP_ORLA},
         {"stock in the warehouses", 1, 1, 12,
          [](W& w) {
              w.structures[{1, 44}] = 7;
              w.stock[{1, 3}] = 1;
          },
-         0, PRESENTER_NONE},
+         0, NO_POPUP},
         {"the boss at four days", 1, 4, 0,
          [](W& w) {
              w.structures[{1, 44}] = 7;
              w.structures[{1, 2}] = 3;
              w.structures[{1, 126}] = 1;
          },
-         509, PRESENTER_BOSS},
-        {"mission 2: weeds", 2, 0, 8, [](W&) { gVegetationManager.kindTally[4] = 3; }, 454, PRESENTER_STIG},
-        {"mission 2: a structure of type 15", 2, 0, 4, [](W& w) { w.structures[{1, 15}] = 9; }, 460, PRESENTER_VENUS},
-        {"mission 3: a day in", 3, 1, 0, [](W&) {}, 517, PRESENTER_BOSS},
-        {"mission 3: five days left", 3, 15, 0, [](W&) {}, 518, PRESENTER_BOSS},
-        {"mission 3: three days left", 3, 17, 0, [](W&) {}, 519, PRESENTER_BOSS},
-        {"mission 3: eight hours left", 3, 19, 16, [](W&) {}, 520, PRESENTER_BOSS},
+         509, POPUP_BOSS},
+        {"mission 2: weeds", 2, 0, 8, [](W&) { gVegetationManager.kindTally[4] = 3; }, 454, POPUP_BRANN},
+        {"mission 2: a structure of type 15", 2, 0, 4, [](W& w) { w.structures[{1, 15}] = 9; }, 460, POPUP_ORLA},
+        {"mission 3: a day in", 3, 1, 0, [](W&) {}, 517, POPUP_BOSS},
+        {"mission 3: five days left", 3, 15, 0, [](W&) {}, 518, POPUP_BOSS},
+        {"mission 3: three days left", 3, 17, 0, [](W&) {}, 519, POPUP_BOSS},
+        {"mission 3: eight hours left", 3, 19, 16, [](W&) {}, 520, POPUP_BOSS},
     };
     for (const Case& c : cases) {
         newMission();
@@ -293,22 +298,22 @@ TEST_F(AdvisorHintTest, EventMarksAreReadOnceAndClearedAfterEveryRun) {
     presenters(true, true, true);
     at(5, 0, 0);  // a mission without hints of its own
     gMissionManager.eventWords[EVENT_WORD_MARK_1] = 1;
-    EXPECT_EQ(hint(), std::make_pair(429, static_cast<int32_t>(PRESENTER_TAMI)));
+    EXPECT_EQ(hint(), std::make_pair(429, static_cast<int32_t>(POPUP_KELD)));
     EXPECT_EQ(gMissionManager.eventWords[EVENT_WORD_MARK_1], 0);
     // Said once for the whole run of the program, not per mission.
     newMission();
     gMissionManager.eventWords[EVENT_WORD_MARK_1] = 1;
     EXPECT_EQ(hint().first, 0);
     gMissionManager.eventWords[EVENT_WORD_MARK_2] = 1;
-    EXPECT_EQ(hint(), std::make_pair(443, static_cast<int32_t>(PRESENTER_STIG)));
+    EXPECT_EQ(hint(), std::make_pair(443, static_cast<int32_t>(POPUP_BRANN)));
 
     // Mark 3 in mission 3 goes to the second presenter, then to the first.
     newMission();
     at(3, 0, 0);
     gMissionManager.eventWords[EVENT_WORD_MARK_3] = 1;
-    EXPECT_EQ(hint(), std::make_pair(444, static_cast<int32_t>(PRESENTER_STIG)));
+    EXPECT_EQ(hint(), std::make_pair(444, static_cast<int32_t>(POPUP_BRANN)));
     gMissionManager.eventWords[EVENT_WORD_MARK_3] = 1;
-    EXPECT_EQ(hint(), std::make_pair(445, static_cast<int32_t>(PRESENTER_VENUS)));
+    EXPECT_EQ(hint(), std::make_pair(445, static_cast<int32_t>(POPUP_ORLA)));
     gMissionManager.eventWords[EVENT_WORD_MARK_3] = 1;
     EXPECT_EQ(hint().first, 0);
     EXPECT_EQ(gMissionManager.eventWords[EVENT_WORD_MARK_3], 0);
@@ -317,10 +322,10 @@ TEST_F(AdvisorHintTest, EventMarksAreReadOnceAndClearedAfterEveryRun) {
 TEST_F(AdvisorHintTest, APopupWaitingOrTheTutorialTakesTheHintsTurn) {
     presenters(true, true, true);
     at(1, 0, 14);
-    gMissionManager.pendingPopupId = 999;
+    gMissionManager.popup.speechId = 999;
     checkAdvisorHints();
-    EXPECT_EQ(gMissionManager.pendingPopupId, 999);
-    gMissionManager.pendingPopupId = 0;
+    EXPECT_EQ(gMissionManager.popup.speechId, 999);
+    gMissionManager.popup.speechId = 0;
     EXPECT_EQ(hint().first, 0);  // its mark was set all the same
 
     newMission();

@@ -168,7 +168,7 @@ TEST(SpeechPhrases, PathsOfKnownRowsAndNoneForTheRest) {
     EXPECT_STREQ(path, "fx\\speech\\computer\\base_maintenance01.wav");
     EXPECT_TRUE(buildPhrasePath(192, path, sizeof path));
     EXPECT_STREQ(path, "fx\\speech\\computer\\combine_robots18.wav");
-    for (int32_t none : {0, 104, 559, 560, -1, 32767}) {
+    for (int32_t none : {0, 104, 557, 560, -1, 32767}) {
         EXPECT_FALSE(buildPhrasePath(none, path, sizeof path)) << none;
         EXPECT_STREQ(path, "") << none;
     }

@@ -261,7 +261,7 @@ TEST_F(MissionBlocksTest, TheLiveMissionAndItsWordsComeBackAsTheyWere) {
     m().fixedNeedsFlag = 1;
     m().reserveSetting = 1;
     m().trainingPlacesLeft = 6;
-    m().plantAlarm = 1;
+    m().dayHookMode = 1;
     gGameSession.rodentDiseaseValue = 4;
     gGameSession.breakdownHoldFlag = 1;
     const Bytes file = save();
@@ -286,7 +286,7 @@ TEST_F(MissionBlocksTest, TheLiveMissionAndItsWordsComeBackAsTheyWere) {
     EXPECT_EQ(m().campaign.missions[1].id, 2);
     EXPECT_EQ(m().reserveSetting, 1u);
     EXPECT_EQ(m().trainingPlacesLeft, 6);
-    EXPECT_EQ(m().plantAlarm, 1);
+    EXPECT_EQ(m().dayHookMode, 1);
     EXPECT_EQ(gGameSession.rodentDiseaseValue, 4);
     EXPECT_EQ(gGameSession.breakdownHoldFlag, 1u);
     // A map carries none of the mission's blocks, and its mission words

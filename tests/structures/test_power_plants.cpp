@@ -105,10 +105,10 @@ TEST_F(PowerPlantTest, StaggeredPlantsExplodeOneAfterAnotherAndTheOddOnesOnlyDim
     const int32_t plants[3] = {World::create(5, 1, 200, 200), World::create(5, 1, 220, 200),
                                World::create(5, 1, 240, 200)};
     listenAt(220, 200);
-    gMissionManager.plantAlarm = 1;
+    gMissionManager.dayHookMode = 1;
     for (int32_t s : plants) World::structure(s).updateLavaPlant();
     for (int32_t s : plants) EXPECT_EQ(World::part(s, 1).sprite.getProperty(PROP_ACTION), 1) << "alarm light";
-    gMissionManager.plantAlarm = 0;
+    gMissionManager.dayHookMode = 0;
     m_.staggerPowerPlants();
     EXPECT_EQ(World::structure(plants[1]).destructionCountdown, -45);
 
