@@ -111,6 +111,7 @@ const PhraseRow kRows[] = {
     {345, "computer\\quit_game.wav"},
     {346, "computer\\overwrite_game.wav"},
     {347, "computer\\restart_mission.wav"},
+    {406, "computer\\not_in_this_edition.wav"},
     {421, "ardis\\ardis_mb01.wav"},
     {509, "director\\director_xtra01.wav"},
     {558, "rival\\rival_announce01.wav"},

@@ -159,6 +159,17 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SIDE_BAR_MILITARY_BUTTONS, "interface\\side_bar_military_buttons", 0},
     {SET_BUTTON_BRIEFING, "interface\\button_briefing", 0},
     {SET_HELP_MINI_ICON, "interface\\help_mini_icon", 0},
+    // The front end's: the crew portraits, the planet screens' band, its
+    // mask and their panel, the route markers, the play screen's panel,
+    // band and mask.
+    {751, "interface\\crew_portraits", 0},
+    {838, "interface\\planet_band", 0},
+    {839, "interface\\planet_band_alpha", 0},
+    {840, "interface\\planet_panel", 0},
+    {869, "interface\\route_markers", 0},
+    {873, "interface\\play_panel", 0},
+    {874, "interface\\play_band", 0},
+    {875, "interface\\play_band_alpha", 0},
 };
 
 constexpr bool namesFit() {

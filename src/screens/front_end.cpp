@@ -65,10 +65,20 @@ void drawCentredPicture(int32_t picture) {
     if (picture < 0 || picture >= gGfxManager.pictureCount || gDisplay.started == 0) return;
     int32_t x = (gDisplay.modeWidth - gGfxManager.pictureWidth(picture)) / 2;
     int32_t y = (gDisplay.modeHeight - gGfxManager.pictureHeight(picture)) / 2;
-    int32_t previous = gGfxManager.altTarget;
-    gGfxManager.altTarget = TARGET_DISPLAY;
-    gGfxManager.drawPictureToAltTarget(picture, x, y);
-    gGfxManager.altTarget = previous;
+    if (x >= 0 && y >= 0) {
+        int32_t previous = gGfxManager.altTarget;
+        gGfxManager.altTarget = TARGET_DISPLAY;
+        gGfxManager.drawPictureToAltTarget(picture, x, y);
+        gGfxManager.altTarget = previous;
+        return;
+    }
+    // Larger than the display (the 1280-pixel frame on a 1024 x 768 one):
+    // centred all the same, its edges cut off.
+    int32_t previous = gGfxManager.target;
+    gGfxManager.target = TARGET_DISPLAY;
+    gGfxManager.blit16ClipX(x, y, gGfxManager.pictureWidth(picture), gGfxManager.pictureHeight(picture),
+                            gGfxManager.pictureBytes(picture));
+    gGfxManager.target = previous;
 }
 
 void drawScreenBackground() {

@@ -24,6 +24,45 @@ std::array<LayoutControl, 8> gPlayScreenArray;
 std::array<LayoutControl, 4> gEditorChoice;
 std::array<LayoutControl, 5> gNewMapSize;
 std::array<LayoutControl, 2> gNewMapName;
+// The eight mission rows, the close button and the invisible button over
+// the whole work area that picks a planet; the rows come first, so that a
+// click on a row does not also pick.
+std::array<LayoutControl, 11> gDemoPlanet;
+std::array<LayoutControl, 11> gCampaignMap;
+// Continue, the 20 members to buy, the 20 places of the team, the points
+// line drawn last.
+std::array<LayoutControl, 43> gCrewChoiceArray;
+
+// Planet screens' rows: (125, 384 + 24k), 240 x 24.
+void fillMissionRows(LayoutControl* rows, ControlHandler handler, ControlDraw draw) {
+    for (int32_t k = 0; k < 8; ++k) rows[k] = drawnControl(KIND_BUTTON, 125, 384 + 24 * k, 240, 24, 1000 + k, handler, draw);
+}
+
+void fillPlanetScreen(std::array<LayoutControl, 11>& a, ControlHandler handler, ControlDraw rowDraw) {
+    fillMissionRows(a.data(), handler, rowDraw);
+    a[8] = spriteButton(6, BACK_X, BACK_Y, BACK_ITEM, handler, drawFrontEndSpriteButton);
+    a[9] = drawnControl(KIND_BUTTON, 0, 0, 800, 600, -1, handler, nullptr);
+    a[10] = LayoutControl{};
+}
+
+void fillCrewChoice() {
+    LayoutControl* a = gCrewChoiceArray.data();
+    int32_t n = 0;
+    a[n++] = drawnControl(KIND_BUTTON, 640, 550, 140, 27, 2, handleCrewChoiceButton, drawCrewPortrait);
+    for (int32_t k = 0; k < 20; ++k) {
+        a[n++] = drawnControl(KIND_BUTTON, 40 + 80 * (k % 5), 20 + 80 * (k / 5), 71, 68, -1000 - k,
+                              handleCrewChoiceButton, drawCrewPortrait);
+    }
+    // The team's places: six on the lowest row, then two rows of seven.
+    for (int32_t j = 0; j < 20; ++j) {
+        int32_t row = j < 6 ? 0 : (j < 13 ? 1 : 2);
+        int32_t column = j < 6 ? j : (j < 13 ? j - 6 : j - 13);
+        a[n++] = drawnControl(KIND_BUTTON, 40 + 80 * column, 515 - 80 * row, 71, 68, -2000 - j,
+                              handleCrewChoiceButton, drawCrewPortrait);
+    }
+    a[n++] = drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawCrewPoints);
+    a[n] = LayoutControl{};
+}
 
 }  // namespace
 
@@ -32,6 +71,9 @@ LayoutControl* playScreenControls() { return gPlayScreenArray.data(); }
 LayoutControl* editorChoiceControls() { return gEditorChoice.data(); }
 LayoutControl* newMapSizeControls() { return gNewMapSize.data(); }
 LayoutControl* newMapNameControls() { return gNewMapName.data(); }
+LayoutControl* demoPlanetControls() { return gDemoPlanet.data(); }
+LayoutControl* campaignMapControls() { return gCampaignMap.data(); }
+LayoutControl* crewChoiceControls() { return gCrewChoiceArray.data(); }
 
 void fillFrontEndControls() {
     // Button 0 comes last: its draw shows the hint the others set.
@@ -57,4 +99,7 @@ void fillFrontEndControls() {
     };
     gNewMapSize = {size(0), size(1), size(2), size(3), LayoutControl{}};
     gNewMapName = {spriteButton(111, 724, 550, 26, handleNewMapName, drawNewMapNameButton), LayoutControl{}};
+    fillPlanetScreen(gDemoPlanet, handleDemoPlanetClick, drawDemoMissionRow);
+    fillPlanetScreen(gCampaignMap, handleCampaignPlanetClick, drawPlanetMissionRow);
+    fillCrewChoice();
 }

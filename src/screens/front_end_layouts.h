@@ -7,5 +7,8 @@ LayoutControl* playScreenControls();
 LayoutControl* editorChoiceControls();
 LayoutControl* newMapSizeControls();
 LayoutControl* newMapNameControls();
+LayoutControl* demoPlanetControls();
+LayoutControl* campaignMapControls();
+LayoutControl* crewChoiceControls();
 // Fills the arrays; the state-layout table builds its layouts from them.
 void fillFrontEndControls();

@@ -10,5 +10,6 @@ void resetFrontEndScreens() {
     gCredits.reset();
     gPlayScreen.reset();
     gPlanetScreens.reset();
+    gCrewChoice.reset();
     gFrontEndVideoFlag = 0;
 }

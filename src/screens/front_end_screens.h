@@ -72,6 +72,36 @@ void drawFrontEndSpriteButton(int32_t id);
 // nothing started, when it did not load or holds no mission.
 bool startDemoCampaign();
 
+// ---- The demo planet screen (state 118).
+void enterDemoPlanetScreen();
+void redrawPlanetScreen();
+void runDemoPlanetScreen();
+void handleDemoPlanetClick(int32_t id);
+void drawDemoMissionRow(int32_t id);
+// The colour a demo mission row is drawn in; false when it draws nothing.
+bool demoMissionRowColour(int32_t row, bool hovered, uint32_t* colour);
+
+// ---- The campaign planet map (state 115).
+void enterCampaignPlanetMap();
+void runCampaignPlanetMap();
+void handleCampaignPlanetClick(int32_t id);
+void drawPlanetMissionRow(int32_t id);
+bool planetMissionRowColour(int32_t row, bool hovered, uint32_t* colour);
+void drawRouteMarker(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The marker image (1-16) of the route from the first point to the second.
+int32_t routeMarkerImage(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// ---- The crew choice (state 119).
+void enterCrewChoice();
+void redrawCrewChoice();
+void runCrewChoice();
+void drawCrewPoints(int32_t id);
+void handleCrewChoiceButton(int32_t id);
+void drawCrewPortrait(int32_t id);
+// The pool member (0-19) a portrait button shows, or -1 for a team button
+// with no chosen member behind it.
+int32_t crewPortraitMember(int32_t id);
+
 // ---- The editor choice (state 117).
 void enterEditorChoice();
 void redrawEditorChoice();

@@ -54,19 +54,41 @@ constexpr uint32_t BAND_FRAME_MS = 25;
 constexpr int32_t BAND_PERIOD = 171;
 constexpr int32_t BAND_SHOWN = 51;
 
+constexpr int32_t DEMO_PLANET_CHANNELS = 6;
+
 // The words the planet screens share.
 struct PlanetScreenWords {
     int32_t selectedPlanet = -1;
+    // The demo planet screen's hovered planet: -1 none.
+    int32_t hoveredPlanet = -1;
     int32_t firstMission = 0;
     int32_t missionCount = 0;
     int32_t hoveredRow = -1;
     int32_t entering = 0;
     int32_t clickCounter = 0;
     uint32_t bandStart = 0;
+    // The demo planet screen's planet videos on channels 0-5: opened this
+    // frame, and the planet each channel last showed.
+    int32_t videoMarks[DEMO_PLANET_CHANNELS] = {};
+    int32_t shownClip[DEMO_PLANET_CHANNELS] = {-1, -1, -1, -1, -1, -1};
 
     void reset() { *this = PlanetScreenWords{}; }
 };
 extern PlanetScreenWords gPlanetScreens;
+
+// The crew choice's words: per cast member 1-20 whether it may still be
+// bought and whether it was, and the points left.
+struct CrewChoiceWords {
+    int32_t available[CREW_MEMBERS] = {};
+    int32_t chosen[CREW_MEMBERS] = {};
+    int32_t points = 0;
+
+    void reset() { *this = CrewChoiceWords{}; }
+};
+extern CrewChoiceWords gCrewChoice;
+
+// The campaign planet map's default planet for a progress value.
+int32_t planetOfProgress(int32_t progress);
 
 // A campaign mission is open when it lies within the loaded campaign and
 // its record's open word is set: records past the count are stale.

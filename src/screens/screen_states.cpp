@@ -121,15 +121,15 @@ void updateState113() {
 }
 
 void enterState115() {
-    // TODO: the play screen with planet videos.
+    enterCampaignPlanetMap();
 }
 
 void redrawState115() {
-    // TODO: the play screen with planet videos.
+    redrawPlanetScreen();
 }
 
 void updateState115() {
-    // TODO: the play screen with planet videos.
+    runCampaignPlanetMap();
 }
 
 void enterState117() {
@@ -145,27 +145,27 @@ void updateState117() {
 }
 
 void enterState118() {
-    // TODO: a play screen.
+    enterDemoPlanetScreen();
 }
 
 void redrawState118() {
-    // TODO: a play screen.
+    redrawPlanetScreen();
 }
 
 void updateState118() {
-    // TODO: a play screen.
+    runDemoPlanetScreen();
 }
 
 void enterState119() {
-    // TODO: a front-end menu.
+    enterCrewChoice();
 }
 
 void redrawState119() {
-    // TODO: a front-end menu.
+    redrawCrewChoice();
 }
 
 void updateState119() {
-    // TODO: a front-end menu.
+    runCrewChoice();
 }
 
 void enterState120() {

@@ -918,6 +918,13 @@ public:
     // emptied and the reserve histories full of the reserves' values.
     void prepareMissionStart();
     void buildTradeLists();
+    // The crew the crew choice bought for the mission about to start, cast
+    // numbers in their order, becomes the player's crew list: list A of the
+    // arrivals, from which the shuttle brings each member in (crew_list.cpp).
+    // A 0 entry ends it; numbers outside 1-39 and more than 39 members are
+    // left out.
+    void setCrewList(int32_t player, const int16_t* castNumbers, int32_t count);
+    const int16_t* crewList(int32_t player) const;
 
     // ---- Clearing (session_resets.cpp). The resets of a new world, in the
     // order the world reset calls them; resetForNewMap also at every map

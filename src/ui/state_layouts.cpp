@@ -39,7 +39,8 @@ const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
     {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, nullptr}, {103, nullptr},
     {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
-    {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, nullptr}, {118, nullptr}, {119, nullptr},
+    {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
+    {119, crewChoiceControls()},
     {120, nullptr}, {121, playScreenControls()}, {122, nullptr}, {123, newMapSizeControls()}, {124, newMapNameControls()},
 };
 constexpr size_t STATE_LAYOUT_COUNT = std::size(STATE_LAYOUT_SOURCES);

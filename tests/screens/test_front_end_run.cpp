@@ -3,6 +3,7 @@
 // campaign, the tutorial, the new map and the quit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "screens/front_end.h"
+#include "screens/front_end_tables.h"
+#include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
@@ -86,6 +89,19 @@ protected:
         send(EventKind::LeftUp, sx, sy);
         frame();
     }
+    // The landmark's colour at its middle in the display's surface, within
+    // a step of each channel.
+    static bool showsLandmark(const datakit::FrontEndLandmark& m) {
+        const int32_t x = gDisplay.originX + m.x + m.w / 2;
+        const int32_t y = gDisplay.originY + m.y + m.h / 2;
+        const uint16_t p = gDisplay.displayPixels[y * gDisplay.modeWidth + x];
+        const bool is555 = gDisplay.pixelFormat == platform::PIXELS_555;
+        const int32_t r = is555 ? (p >> 10) & 31 : (p >> 11) & 31;
+        const int32_t g = is555 ? (p >> 5) & 31 : ((p >> 5) & 63) >> 1;
+        const int32_t b = p & 31;
+        const int32_t c = m.colour;
+        return std::abs(r - ((c >> 10) & 31)) <= 1 && std::abs(g - ((c >> 5) & 31)) <= 1 && std::abs(b - (c & 31)) <= 1;
+    }
     void toMainScreen() {
         for (int n = 0; n < 4; ++n) clickAt(400, 300);
         ASSERT_EQ(gGameMode.state, 106);
@@ -124,6 +140,44 @@ TEST_F(FrontEndRun, TheLogosTheCreditsAndThePlayScreenFollowTheClicks) {
     EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
     EXPECT_EQ(gMissionManager.missionIndex, 0);
     EXPECT_EQ(gGameMode.state, 100) << "the first mission's briefing";
+}
+
+TEST_F(FrontEndRun, ThePlanetScreensAndTheCrewChoiceLeadIntoTheMission) {
+    toMainScreen();
+    EXPECT_TRUE(showsLandmark(datakit::MAIN_SCREEN_LANDMARK));
+    clickAt(163, 464);
+    ASSERT_EQ(gGameMode.state, 121);
+    EXPECT_TRUE(showsLandmark(datakit::PLAY_SCREEN_LANDMARK));
+    // The win screen leads here; the kit's campaign comes up once the
+    // opening panel has played.
+    gGameMode.requestState(118, 0);
+    for (int n = 0; n < 200 && (gGameMode.state != 118 || gPlanetScreens.entering != 0); ++n) frame();
+    ASSERT_EQ(gGameMode.state, 118);
+    EXPECT_EQ(gPlanetScreens.entering, 0);
+    EXPECT_TRUE(showsLandmark(datakit::PLAY_SCREEN_LANDMARK));
+    EXPECT_STREQ(gMissionManager.campaignName, "demo");
+    EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
+    // Mission 2 is closed: its row starts nothing; the first row starts
+    // the first mission.
+    clickAt(135, 384 + 24 + 10);
+    EXPECT_EQ(gGameMode.state, 118);
+    clickAt(135, 394);
+    EXPECT_EQ(gGameMode.state, 14);
+
+    gMissionManager.crewChoice = 5;
+    gGameMode.requestState(119, 0);
+    frame();
+    ASSERT_EQ(gGameMode.state, 119);
+    EXPECT_TRUE(showsLandmark(datakit::CREW_SCREEN_LANDMARK));
+    clickAt(40 + 80 * 2 + 30, 20 + 30);        // member 3, cost 1
+    clickAt(40 + 30, 20 + 30);                 // member 1, cost 5: too dear now
+    clickAt(40 + 80 * 3 + 30, 20 + 30);        // member 4, cost 1
+    clickAt(640 + 20, 550 + 10);               // continue
+    EXPECT_EQ(gGameMode.state, 14);
+    const int16_t* crew = gGameSession.crewList(1);
+    EXPECT_EQ(crew[0], 3);
+    EXPECT_EQ(crew[1], 4);
+    EXPECT_EQ(crew[2], 0);
 }
 
 TEST_F(FrontEndRun, TheTutorialButtonStartsTheTutorial) {

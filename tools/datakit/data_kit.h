@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/help_file_writer.h"
 #include "support/sprite_set_writer.h"
+#include "support/text_table_writer.h"
 
 namespace datakit {
 
@@ -77,6 +79,29 @@ bool writeMissionMedia(const std::string& folder);
 // The briefing's, the end screens' and the advisor pop-ups' pictures,
 // clips and voices (kit_mission_screens.cpp).
 bool writeMissionScreens(const std::string& folder);
+
+// The front end's content (kit_front_end.cpp): its pictures (each with a
+// flat landmark of a colour nothing else on its screen uses), films,
+// sprite sets, the credits page and the English strings of its screens.
+struct FrontEndLandmark {
+    int32_t x;  // within the picture
+    int32_t y;
+    int32_t w;
+    int32_t h;
+    int32_t colour;  // 5-5-5
+};
+constexpr FrontEndLandmark MAIN_SCREEN_LANDMARK = {20, 20, 40, 40, (31 << 10) | (8 << 5) | 24};
+constexpr FrontEndLandmark PLAY_SCREEN_LANDMARK = {740, 300, 40, 40, (8 << 10) | (31 << 5) | 31};
+// "starfield_screen_3.tgx", the crew choice's.
+constexpr FrontEndLandmark CREW_SCREEN_LANDMARK = {740, 20, 40, 40, (20 << 10) | (31 << 5) | 20};
+// The whole of "frame_1280.tgx", seen around a narrower background.
+constexpr int32_t FRAME_COLOUR = (20 << 10) | (12 << 5) | 2;
+bool writeFrontEnd(const std::string& folder);
+// The sets 751 (portraits), 838-840 (the planet screens' band and panel),
+// 869 (route markers) and 873-875 (the play screen's); false for others.
+bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);
+std::vector<support::HelpPageSource> frontEndHelpPages();
+void addFrontEndTexts(support::TextSections& sections);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else

@@ -52,6 +52,7 @@ bool writeDataKit(const std::string& folder) {
     ok = writeClosingSequence(folder) && ok;
     ok = writeMissionMedia(folder) && ok;
     ok = writeMissionScreens(folder) && ok;
+    ok = writeFrontEnd(folder) && ok;
     ok = support::writeSampleCampaign(folder) && ok;
     return ok;
 }

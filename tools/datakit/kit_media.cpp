@@ -28,7 +28,15 @@ bool writeSoundAndSpeech(const std::string& folder) {
     return ok;
 }
 
-bool writeHelpPages(const std::string& folder) { return support::writeHelpDataFiles(folder); }
+bool writeHelpPages(const std::string& folder) {
+    if (!support::writeHelpDataFiles(folder)) return false;
+    // The credits page joins the guide's pages in the one help file.
+    std::vector<support::HelpPageSource> pages = support::kitHelpPages();
+    for (support::HelpPageSource& page : frontEndHelpPages()) pages.push_back(std::move(page));
+    KitFolder kit(folder);
+    kit.write("help\\nembrel_help.hlp", support::helpFile(pages));
+    return kit.ok();
+}
 
 bool writeClosingSequence(const std::string& folder) { return support::writeClosingSequenceFiles(folder); }
 
