@@ -162,7 +162,7 @@ TEST_F(FrontEndRun, ThePlanetScreensAndTheCrewChoiceLeadIntoTheMission) {
     clickAt(135, 384 + 24 + 10);
     EXPECT_EQ(gGameMode.state, 118);
     clickAt(135, 394);
-    EXPECT_EQ(gGameMode.state, 14);
+    EXPECT_EQ(gGameMode.state, 100) << "the first mission's briefing";
 
     gMissionManager.crewChoice = 5;
     gGameMode.requestState(119, 0);

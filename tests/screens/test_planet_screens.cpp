@@ -65,7 +65,16 @@ protected:
         gMouseInput.x = gLayoutManager.originX + x;
         gMouseInput.y = gLayoutManager.originY + y;
     }
-    static bool started() { return gGameMode.requestedState == 14; }
+    // Whether a mission start was asked for since the last look (this
+    // fixture has no maps, so the start itself then goes back to the main
+    // screen).
+    bool started() {
+        const size_t starts = calls_->startingWith("MissionManager::startMission").size();
+        const bool more = starts > startsSeen_;
+        startsSeen_ = starts;
+        return more;
+    }
+    size_t startsSeen_ = 0;
 
     platform::FakeClock fake_;
     std::unique_ptr<platform::ScopedClock> clock_;
