@@ -93,8 +93,8 @@ void PeepManager::seedRelationships(int32_t slot) {
             const CharacterPreset* theirs = own != nullptr ? (gMissionManager.*lookUp)(d) : nullptr;
             if (theirs != nullptr) {
                 setBothWays(*p, i, *q, j, own->relationships[d]);
-                p->meetFlags[j] = flags ? own->meetFlags[d] : 0;
-                q->meetFlags[i] = flags ? theirs->meetFlags[c] : 0;
+                p->meetFlags[j] = flags ? own->pairBytes[d] : 0;
+                q->meetFlags[i] = flags ? theirs->pairBytes[c] : 0;
             } else {
                 setBothWays(*p, i, *q, j, castAffinity(c, d) * SCORE_UNIT);
                 p->meetFlags[j] = 0;

@@ -19,6 +19,7 @@
 #include "app/save_file_access.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "session/carry_over.h"
 #include "session/mission_checks.h"
 #include "session/mission_manager.h"
 
@@ -28,7 +29,6 @@ namespace {
 // header bytes, nine bits for every byte stored as a literal, and the end
 // code. Every file this game writes is below it.
 constexpr size_t CAMPAIGN_FILE_WORST = Compressor::HEADER_SIZE + 2 + (size_t{CAMPAIGN_RECORD_BYTES} * 9 + 7) / 8 + 4;
-constexpr int16_t CARRY_OVER_BLOCK_ID = 4017;
 constexpr const char* PROGRESS_FILE = "nembrel.nmo";
 
 // "<name><extension>" in the folder kind as the current path; false when
@@ -147,7 +147,7 @@ void MissionManager::loadMissionSavedMap(int32_t id) {
     entries[0].size = sizeof carryOver;
     entries[0].packFlag = 1;
     entries[0].blockId = CARRY_OVER_BLOCK_ID;
-    gSaveDataFile.readBlocksOnly(entries, CARRY_OVER_BLOCK_ID);
+    if (gSaveDataFile.readBlocksOnly(entries, CARRY_OVER_BLOCK_ID)) checkCarryOver(carryOver);
 }
 
 void MissionManager::writeProgressValue(int32_t value) {

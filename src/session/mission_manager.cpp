@@ -285,23 +285,19 @@ void MissionManager::activateMission(int32_t n) {
 
 namespace {
 
-const CharacterPreset* presetIn(const CharacterPreset (&set)[PRESET_CAST_IDS], int32_t castId) {
-    if (castId < 0 || castId >= PRESET_CAST_IDS || set[castId].present == 0) return nullptr;
+const CharacterPreset* presetIn(const CarriedColonist (&set)[CAST_SETTINGS], int32_t castId) {
+    if (castId < 0 || castId >= CAST_SETTINGS || set[castId].castId != castId || castId == 0) return nullptr;
     return &set[castId];
 }
 
 }  // namespace
 
 const CharacterPreset* MissionManager::characterPreset(int32_t castId) const {
-    // TODO: the missions fill the presets from their cast settings; until
-    // they do nothing sets `present` and every answer is "no preset" (the
-    // objectives issue re-points them at the carry-over's records).
-    return presetIn(characterPresets, castId);
+    return presetIn(carryOver.colonists, castId);
 }
 
 const CharacterPreset* MissionManager::player3CharacterPreset(int32_t castId) const {
-    // TODO: filled with the missions, as characterPreset.
-    return presetIn(player3CharacterPresets, castId);
+    return presetIn(carryOver.player3Colonists, castId);
 }
 
 void MissionManager::prepareObjectivesForLoad(int32_t isMap) {
@@ -310,18 +306,6 @@ void MissionManager::prepareObjectivesForLoad(int32_t isMap) {
     else savedGameObjectiveWord = -1;
     loadObjectiveWordA = 0;
     loadObjectiveWordB = 0;
-}
-
-void MissionManager::recordMissionWon() {
-    // TODO: the carry-over, the next missions opened, the settlement and
-    // "%s.pos" saved (the objectives and campaign progress issue).
-    app::traceStep("MissionManager::recordMissionWon");
-}
-
-void MissionManager::setUpCharacterArrivals(int32_t mode) {
-    // TODO: the arrival lists from the cast settings (the objectives and
-    // campaign progress issue); until then nobody is put on them.
-    app::traceCall("MissionManager::setUpCharacterArrivals", mode);
 }
 
 void TutorialController::update() {

@@ -58,20 +58,13 @@ enum LossReason : uint32_t {
 constexpr int32_t MEDIA_LIST_SIZE = 100;
 constexpr int32_t MEDIA_NAME_BYTES = 81;
 
-// What a mission sets for a character of the cast (by CastId 0-26) when it
-// joins a roster: its relationships and meeting flags towards every other
-// cast id, its training and its first jobs.
-constexpr int32_t PRESET_CAST_IDS = 27;
+// What a mission sets for a character of the cast when it joins a roster:
+// the carry-over's record of it (its relationships and meeting flags
+// towards every other cast id, its training and its first jobs).
+constexpr int32_t PRESET_CAST_IDS = CAST_SETTINGS;
 constexpr int32_t PRESET_TRAINING_ENTRIES = 20;
 constexpr int32_t PRESET_JOB_WORDS = 4;
-struct CharacterPreset {
-    uint32_t present = 0;  // not 0: the mission has a preset for this cast id
-    int32_t relationships[PRESET_CAST_IDS] = {};
-    int32_t training[PRESET_TRAINING_ENTRIES] = {};
-    int32_t trainingProgress[PRESET_TRAINING_ENTRIES] = {};
-    int16_t jobWords[PRESET_JOB_WORDS] = {};  // WorkCategory: the current job first
-    uint8_t meetFlags[PRESET_CAST_IDS] = {};
-};
+using CharacterPreset = CarriedColonist;
 
 class MissionManager {
 public:
@@ -193,16 +186,11 @@ public:
     // armed tick. This machine's announcement alone: nothing decides by it.
     uint32_t startPhrasePending = 0;
 
-    // The relationship preset mode the arrivals seed with, and whether the
-    // preset was cleared. TODO: saved with the carry-over's player value
-    // (block 4017, the objectives issue).
-    int32_t relationshipPresetMode = 0;
-    uint32_t relationshipPresetCleared = 0;
+    // The relationship presets are the carry-over's records: clearing them
+    // (the tutorial's arrivals, the restart) empties the carry-over and
+    // sets its carried player value, the preset mode, to 4.
+    void clearRelationshipPresets();
     uint16_t eventWords[MISSION_EVENT_WORDS] = {};
-    // The character presets of the running mission, and the second set for
-    // player 3's colonists, by CastId.
-    CharacterPreset characterPresets[PRESET_CAST_IDS];
-    CharacterPreset player3CharacterPresets[PRESET_CAST_IDS];
 
     // Event count 0, progress 0, every build item allowed and every goods
     // kind tradable, as after the availability pass over default settings.
@@ -294,9 +282,18 @@ public:
     void recordMissionWon();
     // The arrival lists from the cast settings (modes 1-4).
     void setUpCharacterArrivals(int32_t mode);
+    // ---- The carry-over applied at a mission start (carry_over.cpp).
+    // The carried credits, player value and goods, within the mission's
+    // limits.
+    void applyCarriedGoods();
+    // The carried reserves and colonists on a saved settlement.
+    void applyMissionStartValues();
     // The CastIds the current mission takes part with that the local
     // roster lacks; the briefing shows them. *count of them into list.
     void listNewCastMembers(int32_t (&list)[CAST_SETTINGS], int32_t* count) const;
+    // ---- The objective list (objective_list.cpp): the live events listed
+    // by collectObjectives, their count in objectivesListed (block 4022).
+    int32_t objectiveEvents[MISSION_EVENTS] = {};
     // Draws the list at (x, y) at a translucency level; compact leaves out
     // the header and the targets. The y below the last line.
     int32_t drawObjectiveList(int32_t x, int32_t y, int32_t level, int32_t compact);
@@ -309,8 +306,8 @@ public:
     // saved game the saved-game objective word -1; the two objective words
     // the loader resets become 0.
     void prepareObjectivesForLoad(int32_t isMap);
-    // The mission's preset for a cast id, or for player 3's colonists the
-    // second set's; null when the mission has none for it.
+    // The carried record of a cast id, or for player 3's colonists that
+    // player's; null when the carry-over holds none for it.
     const CharacterPreset* characterPreset(int32_t castId) const;
     const CharacterPreset* player3CharacterPreset(int32_t castId) const;
     // The objectives of the mission collected for the bridge's objectives
@@ -380,6 +377,9 @@ public:
     // interface sets them; the script's tests read and clear them.
     int32_t scrolled = 0;
     int32_t placed = 0;
+    // The main bar's 13 build buttons the tutorial lets the player use; a
+    // mission start raises them all before the script recomputes them.
+    int32_t buttonFlags[13] = {};
 
     // Colonist n (1 or 2) of the script: the first or second colonist of
     // the local player's roster that is still there; 0 when there is none.
@@ -388,6 +388,8 @@ public:
     void drawPointerArrow();
     // Begins the tutorial's script.
     void start();
+    // Ends the tutorial before its script is done.
+    void stop();
     // Every in-game tick: the script's step.
     void update();
     // The world changes of the script's step in a phase (0 enter, 1 test,

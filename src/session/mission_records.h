@@ -300,9 +300,11 @@ struct CarriedColonist {
     int32_t trainingProgress[20];
     int16_t jobWords[4];
     uint8_t pairBytes[CAST_SETTINGS];
-    int16_t partnerCastId;
-    int16_t mood;
-    int16_t needs[6];
+    int16_t partnerCastId;  // -1 none
+    int16_t mood;           // the overall mood, display value 0
+    // The needs by display value 3, 2, 6, 7, 4, 5 and 1: dirtiness,
+    // tiredness, health, hunger, fun, stress and cash.
+    int16_t needs[7];
     uint8_t unused390[2];
     uint32_t word392;
     uint8_t unused396[136];
@@ -316,6 +318,7 @@ static_assert(offsetof(CarriedColonist, pairBytes) == 332);
 static_assert(offsetof(CarriedColonist, partnerCastId) == 372);
 static_assert(offsetof(CarriedColonist, mood) == 374);
 static_assert(offsetof(CarriedColonist, needs) == 376);
+static_assert(offsetof(CarriedColonist, unused390) == 390);
 static_assert(offsetof(CarriedColonist, word392) == 392);
 
 // What a won campaign mission hands to the next, 44,640 bytes (saved as

@@ -4,9 +4,7 @@
 // through the campaign records), then block 3211 of our own with the
 // mission words no stored block places.
 //
-// Blocks 4017 and 4022 (the carry-over and the objectives listed) are the
-// objectives' to add,
-// 4027 speech's. A load's mission blocks pass the load check before the
+// Block 4027 is speech's. A load's mission blocks pass the load check before the
 // game runs.
 #include <cstring>
 
@@ -14,6 +12,7 @@
 #include "app/save_data_file.h"
 #include "platform/bytes.h"
 #include "session/game_session.h"
+#include "session/carry_over.h"
 #include "session/mission_checks.h"
 #include "session/mission_manager.h"
 #include "session/session_save_blocks.h"
@@ -99,6 +98,18 @@ bool wordWithin(const uint8_t* data, uint32_t size) {
 // it cannot hold is cleared; the evaluator fills it again.
 void checkLoadedBar() { gMissionManager.objectiveBar.checkLoaded(); }
 
+void checkLoadedCarryOver() { checkCarryOver(gMissionManager.carryOver); }
+
+// The count is kept as saved; the list it counts, which no block carries,
+// is collected again from the loaded events.
+void checkLoadedObjectives() {
+    MissionManager& m = gMissionManager;
+    const uint32_t kept = m.objectivesListed <= static_cast<uint32_t>(MISSION_EVENTS) ? m.objectivesListed : 0;
+    m.collectObjectives();
+    for (uint32_t n = m.objectivesListed; n < static_cast<uint32_t>(MISSION_EVENTS); ++n) m.objectiveEvents[n] = -1;
+    m.objectivesListed = kept;
+}
+
 }  // namespace
 
 void writeMissionBlockImages() {
@@ -138,10 +149,12 @@ void addMissionSaveBlocks(SaveBlockList& list) {
     list.addValue(4016, m.storyCampaignFlag, false, check);
     list.add(4013, &m.campaign, sizeof m.campaign, true, check);
     list.addValue(4014, m.campaignName, false, check);
+    list.add(CARRY_OVER_BLOCK_ID, &m.carryOver, sizeof m.carryOver, true, checkLoadedCarryOver);
     list.addValue(4018, m.periodicGrant, false, check);
     list.addValue(4019, m.landscapeTheme, false, check);
     list.addValue(4020, m.planetWord, false, check);
     list.addValue(4021, m.crewChoice, false, check);
+    list.addValue(4022, m.objectivesListed, false, checkLoadedObjectives);
     list.addValue(4023, m.winSatisfiedCount, false, check);
     list.addValue(4024, m.activityCounterStart, false, check);
     list.addValue(4025, m.fixedNeedsFlag, false, check);

@@ -340,8 +340,7 @@ void StructureRecord::runColonistArrivals() {
     gGameSession.addToRoster(owner, peep);
     gGameSession.refreshRosters();
     if (tutorial()) {
-        gMissionManager.relationshipPresetCleared = 1;
-        gMissionManager.relationshipPresetMode = 4;
+        gMissionManager.clearRelationshipPresets();
     }
     gPeepManager.seedRelationships(peep);
     gSpeechManager.queuePhraseAboutPeepWithArgs(224, 0, 0, peep);

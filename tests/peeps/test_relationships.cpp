@@ -281,21 +281,21 @@ TEST_F(SeedTest, WithoutPresetsTheAffinitiesSeedBothWays) {
 }
 
 TEST_F(SeedTest, TheMissionsPresetsSeedValuesFlagsJobsAndTraining) {
-    CharacterPreset& own = gMissionManager.characterPresets[3];  // corwin
-    own.present = 1;
+    CharacterPreset& own = gMissionManager.carryOver.colonists[3];  // corwin
+    own.castId = 3;
     own.relationships[1] = 42000;
     own.relationships[4] = 250000;  // kept within range
-    own.meetFlags[1] = 2;
+    own.pairBytes[1] = 2;
     own.jobWords[0] = 11;
     own.jobWords[3] = 5;
     for (int32_t k = 0; k < PRESET_TRAINING_ENTRIES; ++k) {
         own.training[k] = k % 6;
         own.trainingProgress[k] = 100 + k;
     }
-    CharacterPreset& ardis = gMissionManager.characterPresets[1];
-    ardis.present = 1;
-    ardis.meetFlags[3] = 3;
-    gMissionManager.characterPresets[4].present = 1;
+    CharacterPreset& ardis = gMissionManager.carryOver.colonists[1];
+    ardis.castId = 1;
+    ardis.pairBytes[3] = 3;
+    gMissionManager.carryOver.colonists[4].castId = 4;
     PeepRecord& a = member("ardis");
     PeepRecord& b = member("bexley");  // no preset
     PeepRecord& d = member("dalia");
@@ -319,12 +319,12 @@ TEST_F(SeedTest, TheMissionsPresetsSeedValuesFlagsJobsAndTraining) {
 }
 
 TEST_F(SeedTest, PlayerThreesColonistsHaveASecondSet) {
-    CharacterPreset& own = gMissionManager.player3CharacterPresets[3];
-    own.present = 1;
+    CharacterPreset& own = gMissionManager.carryOver.player3Colonists[3];
+    own.castId = 3;
     own.relationships[1] = -42000;
-    own.meetFlags[1] = 2;
+    own.pairBytes[1] = 2;
     own.jobWords[0] = 11;
-    gMissionManager.player3CharacterPresets[1].present = 1;
+    gMissionManager.carryOver.player3Colonists[1].castId = 1;
     PeepRecord& a = member("ardis", 3);
     PeepRecord& c = member("corwin", 3);
     gPeepManager.seedRelationships(c.slot);

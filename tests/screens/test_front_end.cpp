@@ -28,10 +28,12 @@
 #include "support/campaign_writer.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/small_world.h"
 #include "ui/dialog_window.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_layout.h"
 #include "ui/text_entry.h"
+#include "world/map_files.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -333,12 +335,18 @@ protected:
 
 TEST_F(PlayScreenTest, TheDemoCampaignStartsItsFirstMissionWhileTheSecondIsClosed) {
     writeCampaign(2, false);
+    {
+        // The first mission's map.
+        support::SmallWorld world(support::SmallWorld::StartedMap{}, 400);
+        std::string why;
+        ASSERT_TRUE(saveMapFile("first", &why)) << why;
+    }
     testing::internal::CaptureStderr();
     handlePlayScreenButton(99);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(gMissionManager.campaign.missionCount, 2u);
     EXPECT_EQ(gMissionManager.missionIndex, 0);
-    EXPECT_EQ(gGameMode.requestedState, 14);
+    EXPECT_EQ(gGameMode.requestedState, 100) << "its briefing";
     EXPECT_STREQ(gMissionManager.campaignName, "demo");
 }
 

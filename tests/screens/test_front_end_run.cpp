@@ -139,7 +139,7 @@ TEST_F(FrontEndRun, TheLogosTheCreditsAndThePlayScreenFollowTheClicks) {
     EXPECT_STREQ(gMissionManager.campaignName, "demo");
     EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
     EXPECT_EQ(gMissionManager.missionIndex, 0);
-    EXPECT_EQ(gGameMode.state, 14);
+    EXPECT_EQ(gGameMode.state, 100) << "the first mission's briefing";
 }
 
 TEST_F(FrontEndRun, ThePlanetScreensAndTheCrewChoiceLeadIntoTheMission) {
