@@ -159,10 +159,13 @@ TEST_F(FrontEndRun, ThePlanetScreensAndTheCrewChoiceLeadIntoTheMission) {
     EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
     // Mission 2 is closed: its row starts nothing; the first row starts
     // the first mission.
+    calls_->clear();
     clickAt(135, 384 + 24 + 10);
     EXPECT_EQ(gGameMode.state, 118);
+    EXPECT_TRUE(calls_->startingWith("MissionManager::startMission").empty());
     clickAt(135, 394);
-    EXPECT_EQ(gGameMode.state, 100) << "the first mission's briefing";
+    EXPECT_EQ(calls_->startingWith("MissionManager::startMission").size(), 1u);
+    EXPECT_NE(gGameMode.state, 118);
 
     gMissionManager.crewChoice = 5;
     gGameMode.requestState(119, 0);

@@ -65,16 +65,8 @@ protected:
         gMouseInput.x = gLayoutManager.originX + x;
         gMouseInput.y = gLayoutManager.originY + y;
     }
-    // Whether a mission start was asked for since the last look (this
-    // fixture has no maps, so the start itself then goes back to the main
-    // screen).
-    bool started() {
-        const size_t starts = calls_->startingWith("MissionManager::startMission").size();
-        const bool more = starts > startsSeen_;
-        startsSeen_ = starts;
-        return more;
-    }
-    size_t startsSeen_ = 0;
+    // A mission start since the log was last cleared.
+    bool started() const { return !calls_->startingWith("MissionManager::startMission").empty(); }
 
     platform::FakeClock fake_;
     std::unique_ptr<platform::ScopedClock> clock_;
@@ -117,6 +109,7 @@ TEST_F(PlanetScreenTest, MissionRowsOnBothScreensDrawAndStartOnlyWhatTheCampaign
             gGameMode.state = gGameMode.requestedState = screen;
             gMissionManager.missionIndex = 7;
             gMissionManager.planetWord = 0;
+            calls_->clear();
             if (screen == 118) handleDemoPlanetClick(1000 + c.row);
             else handleCampaignPlanetClick(1000 + c.row);
             EXPECT_EQ(started(), c.starts) << screen;
@@ -205,6 +198,7 @@ TEST_F(PlanetScreenTest, WithoutVideosTheScreensLeaveTheirEnteringPhaseAtOnce) {
     // Only mission 0 is open in a new progress record.
     handleDemoPlanetClick(1002);
     EXPECT_FALSE(started());
+    calls_->clear();
     // A click on the demo planet chooses its campaign again.
     gMissionManager.campaign.missionCount = 0;
     pointAt(DEMO_PLANETS[0].x, DEMO_PLANETS[0].y);
