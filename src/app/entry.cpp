@@ -268,7 +268,7 @@ void runFrame() {
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();
-        if (gMultiplayerManager.desyncDetected != 0 || gMissionSequence.holdsTicks()) break;
+        if (gMultiplayerManager.splinterFlag != 0 || gMissionSequence.holdsTicks()) break;
     }
     if (ticks > 0) {
         gGameMode.averageTickMs = (platform::nowMs() - gGameMode.ticksStartTime) / static_cast<uint32_t>(ticks);

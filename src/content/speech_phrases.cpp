@@ -70,7 +70,12 @@ const PhraseRow kRows[] = {
     {419, "computer\\operative_name_soren.wav"},
     {420, "computer\\operative_name_tamsin.wav"},
     // Our own sample rows, one of each kind of speaker.
+    {227, "computer\\loading_game.wav"},
+    {250, "computer\\leaving_game.wav"},
+    {284, "computer\\saving_game.wav"},
     {345, "computer\\quit_game.wav"},
+    {346, "computer\\overwrite_game.wav"},
+    {347, "computer\\restart_mission.wav"},
     {421, "ardis\\ardis_mb01.wav"},
     {509, "director\\director_xtra01.wav"},
     {558, "rival\\rival_announce01.wav"},

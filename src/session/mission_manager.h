@@ -388,6 +388,8 @@ public:
     void drawPointerArrow();
     // Begins the tutorial's script.
     void start();
+    // Ends the tutorial before its script is done.
+    void stop();
     // Every in-game tick: the script's step.
     void update();
     // The world changes of the script's step in a phase (0 enter, 1 test,

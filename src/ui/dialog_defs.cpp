@@ -3,6 +3,10 @@
 #include <array>
 #include <iterator>
 
+#include "screens/file_actions.h"
+#include "screens/file_lists.h"
+#include "screens/game_menus.h"
+#include "screens/question_dialog.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/file_choice_dialog.h"
@@ -42,16 +46,16 @@ ScreenLayout* creditsLayout() { return stateLayout(45); }
 constexpr DialogRow DIALOG_ROWS[] = {
     {1, 267, 3, 400, 242, 0xE, drawSessionDebugDialog, nullptr},
     {4, 167, 3, 500, 200, 0xE, drawSyncDebugDialog, nullptr},
-    {5, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
-    {6, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
-    {7, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
+    {5, CENTRED, CENTRED, 500, 357, 0x40, drawGameMenuDialog, gameMenuLayout},
+    {6, CENTRED, CENTRED, 500, 357, 0x40, drawDisplayOptionsDialog, displayOptionsLayout},
+    {7, CENTRED, CENTRED, 500, 357, 0x40, drawSoundOptionsDialog, soundOptionsLayout},
     {8, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
-    {9, CENTRED, CENTRED, 700, 430, 0x40, drawNothing, nullptr},
-    {10, CENTRED, CENTRED, 700, 430, 0x40, drawNothing, nullptr},
-    {11, CENTRED, CENTRED, 450, 150, 0x40, drawNothing, nullptr},
-    {12, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
+    {9, CENTRED, CENTRED, 700, 430, 0x40, drawLoadListDialog, loadListLayout},
+    {10, CENTRED, CENTRED, 700, 430, 0x40, drawSaveListDialog, saveListLayout},
+    {11, CENTRED, CENTRED, 450, 150, 0x40, drawQuestionDialog, questionDialogLayout},
+    {12, CENTRED, CENTRED, 500, 357, 0x40, drawOptionsMenuDialog, optionsMenuLayout},
     {13, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
-    {14, CENTRED, 80, 429, 128, 0x40, drawNothing, nullptr},
+    {14, CENTRED, 80, 429, 128, 0x40, drawFilePromptDialog, filePromptLayout},
     {15, CENTRED, CENTRED, 430, 379, 0x40, drawSmallHelpDialog, helpPanelLayout},
     {23, 0, 0, 204, 17, 0, drawSliderPopupDialog, sliderPopupLayout},
     {24, 0, 0, 240, 0, 0, drawListPopupDialog, listPopupLayout},
@@ -62,7 +66,7 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {30, 400, 0, 400, 600, 0x40, drawRightHalfHelpDialog, creditsLayout},
     {35, CENTRED, CENTRED, 500, 200, 0x40, drawNothing, nullptr},
     {36, CENTRED, CENTRED, 500, 326, 0x40, drawNothing, nullptr},
-    {50, CENTRED, CENTRED, 500, 357, 0x40, drawNothing, nullptr},
+    {50, CENTRED, CENTRED, 500, 357, 0x40, drawOptionsMenuDialog, frontEndOptionsMenuLayout},
     {113, 180, 440, 600, 150, 0x840, drawNothing, nullptr},
     {114, CENTRED, 524, 600, 150, 0x840, drawNothing, nullptr},
     {117, CENTRED, 652, 600, 150, 0x840, drawNothing, nullptr},

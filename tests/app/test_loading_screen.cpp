@@ -155,7 +155,8 @@ TEST(DataKit, ItsTextTableHasTheWholeLayoutOfTheGamesOwn) {
     ASSERT_TRUE(gTextTable.loadFromBytes(file.data(), file.size()));
     EXPECT_EQ(gTextTable.characterCount(), TEXT_CHARACTERS);
     EXPECT_STREQ(gTextTable.getString(LANGUAGE_SECTION, 0), "english");
-    EXPECT_STREQ(gTextTable.getString(74, 2), "Text 74.2");
+    EXPECT_STREQ(gTextTable.getString(74, 6), "Text 74.6");
+    EXPECT_STREQ(gTextTable.getString(74, 2), "Load game");
     EXPECT_STREQ(gTextTable.getString(249, 159), "Text 249.159");
     gTextTable.reset();
 }

@@ -168,10 +168,10 @@ TEST_F(MissionScreenTest, NextInTheStoryCampaignStopsAtThePlanetMapAtIndexEight)
     EXPECT_EQ(m().missionIndex, 8);
     gGameMode.requestedState = 0;
     briefingButtonHandler(BUTTON_NEXT);
-    // Mission 9 starts on the settlement mission 0 left, which this test
-    // never saved: the start is refused and the front end comes back.
-    EXPECT_EQ(m().missionIndex, 9) << "mission 9 started";
-    EXPECT_EQ(gGameMode.requestedState, 106);
+    // Mission 9 is started, not the planet map again; this fixture has no
+    // map for it, so the failed start goes back to the main screen.
+    EXPECT_EQ(m().missionIndex, 9);
+    EXPECT_EQ(gGameMode.requestedState, 106) << "mission 9 started and failed for want of its map";
     EXPECT_EQ(m().progressValue, 9);
     // Another campaign starts its next mission and keeps the progress value.
     std::strcpy(m().campaignName, "demo");

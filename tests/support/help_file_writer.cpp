@@ -130,6 +130,13 @@ std::vector<HelpPageSource> kitHelpPages() {
         {"controls.hlp", "<body><font 16>Controls<font 17>" + paragraph + controls +
                              "<link help_main.hlp>Back to the guide<\\link><\\body>"},
         {"tips.hlp", "<body><linkcolour 8>Tip: the <link controls.hlp>controls page<\\link> lists every key.<\\body>"},
+        // The game menu's help button opens this page.
+        {"table_of_contents.hlp",
+         "<body><centre><font 15>Contents<\\centre>" + paragraph + "<font 17>" +
+             "<link help_main.hlp>Settlement guide<\\link>" + paragraph +
+             "<link colony.hlp>The colony and its people<\\link>" + paragraph +
+             "<link building.hlp>Building structures<\\link>" + paragraph +
+             "<link controls.hlp>Controls<\\link><\\body>"},
     };
 }
 

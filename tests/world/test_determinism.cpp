@@ -126,6 +126,7 @@
 #include "gfx/anim_object.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
+#include "net/state_checksums.h"
 #include "peeps/peep_manager.h"
 #include "peeps/activity_codes.h"
 #include "platform/clock.h"
@@ -3799,7 +3800,29 @@ struct ScenarioRun {
     int32_t fragments = 0;  // emitter firings of a run without a load
     int64_t rebuildRows = 0;
     uint32_t pathFold = 0;  // the walking paths' codes of the whole run
+    std::vector<uint32_t> stateSums;  // the state checks' twelve category sums at the end
 };
+
+std::vector<uint32_t> stateSums() {
+    std::vector<uint32_t> categories(CHECKSUM_CATEGORIES);
+    static std::vector<uint32_t> items(ITEM_SUM_WORDS);
+    computeCategorySums(categories.data(), items.data());
+    return categories;
+}
+
+// The state checks over the world a run left: one byte of a colonist
+// changes the people's sum and no other.
+void expectStateSumsFollowOneByte() {
+    int32_t colonist = 0;
+    for (int32_t s = 1; s < PEEP_SLOTS && colonist == 0; ++s)
+        if (gPeepManager.peeps[s].state != 0) colonist = s;
+    ASSERT_NE(colonist, 0);
+    const std::vector<uint32_t> before = stateSums();
+    gPeepManager.peeps[colonist].hitPoints ^= 0x40;
+    const std::vector<uint32_t> after = stateSums();
+    gPeepManager.peeps[colonist].hitPoints ^= 0x40;
+    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) EXPECT_EQ(before[c] != after[c], c == 0) << "category " << c;
+}
 
 ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool keepMiddle = false) {
     platform::FakeClock clock;
@@ -3836,6 +3859,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
     app::setTraceObserver(nullptr, nullptr);
     run.rebuildRows = gRebuildRowsAfterSave;
     run.pathFold = gPathFold;
+    run.stateSums = stateSums();
     return run;
 }
 
@@ -4124,6 +4148,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_NE(gPeepManager.peeps[gWorkers.orge].tileX, gWorkers.orgeStartX) << "the orge marched";
     EXPECT_TRUE(gWorkers.droidAtLitter) << "the droid went to its cleaner's litter";
     EXPECT_TRUE(gWorkers.companionOnBed && gWorkers.keptCompany) << "the companion at its colonist's bed";
+    expectStateSumsFollowOneByte();
 
     // The second run from the same start is the one saved and loaded in the
     // middle: the same blocks as the first up to the save, right after the
@@ -4149,6 +4174,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(r->refusedReason, first.refusedReason);
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
         EXPECT_EQ(r->pathFold, first.pathFold);
+        EXPECT_EQ(r->stateSums, first.stateSums) << "the state checks' sums";
     }
 }
 

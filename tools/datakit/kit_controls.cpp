@@ -246,6 +246,15 @@ Cells toggleImage(bool on, bool lit, bool mask) {
     return c;
 }
 
+// An arrow pointer on a dark square; lit when it is the chosen set.
+Cells cursorChoiceImage(bool animated, bool chosen) {
+    Cells c(36, 36, chosen ? rgb555(4, 14, 8) : rgb555(3, 5, 8));
+    for (int32_t y = 0; y < 22; ++y)
+        for (int32_t x = 0; x <= y / 2 + 1; ++x)
+            c.set(8 + x, 6 + y, animated ? rgb555(31, 28, 8) : rgb555(31, 31, 31));
+    return c;
+}
+
 }  // namespace
 
 Gm2Set withButtonPieces(Gm2Set borderSet) {
@@ -265,6 +274,9 @@ Gm2Set withButtonPieces(Gm2Set borderSet) {
         }
     for (int32_t k = 0; k < 8; ++k)
         cells[static_cast<size_t>(80 + k)] = toggleImage(k < 4, k % 2 == 1, k % 4 >= 2);
+    // The display options' cursor choice: the resource and the animated
+    // cursors (148, 149), each two images on as the chosen one.
+    for (int32_t k = 0; k < 4; ++k) cells[static_cast<size_t>(147 + k)] = cursorChoiceImage(k % 2 == 1, k >= 2);
     // The border's tiles keep their places at the start of the set.
     const size_t border = borderSet.images.size();
     for (size_t i = border; i < cells.size(); ++i) borderSet.images.push_back(streamImage(KIND_COLOUR_STREAM, cells[i]));

@@ -1,11 +1,12 @@
 // The kit's text table and the caption of its loading picture.
 #include <string>
 
+#include "content/cast_names.h"
 #include "content/glyph_map.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "kit_draw.h"
-#include "content/cast_names.h"
+#include "kit_menu_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
 #include "support/font_glyphs.h"
@@ -65,6 +66,7 @@ void writeTextTable(KitFolder& kit) {
     std::vector<std::string>& menu = sections[MENU_SECTION];
     while (menu.size() <= DEFAULT_PLAYER_NAME) menu.push_back("Text 74." + std::to_string(menu.size()));
     menu[DEFAULT_PLAYER_NAME] = "Player";
+    addMenuTexts(sections);
     // The money sign after a floating number of credits.
     sections[MONEY_SIGN_SECTION][1] = "cr";
     // The game screen's day label and the hint a placement without the

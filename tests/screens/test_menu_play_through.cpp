@@ -1,0 +1,254 @@
+// The menus played through the game screens with no window: the kit's
+// sample map started as "--map sample" starts it, Escape for the game menu,
+// clicks on the menus' buttons and rows, typed names, a save and a load
+// through the lists, the option menus and the way back to the main screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/window_proc.h"
+#include "audio/sound_system.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/input_backend.h"
+#include "platform/keys.h"
+#include "screens/file_lists.h"
+#include "screens/front_end_screens.h"
+#include "screens/menu_history.h"
+#include "session/game_session.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "ui/dialog_window.h"
+#include "ui/text_entry.h"
+#include "app/file_service.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 40;
+
+class MenuPlayThrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        support::resetGame();
+        folders.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
+        support::resetGame();
+        clock.ms = 10000;
+        clock.msStepPerRead = 1;
+        platform::installClock(clock.source());
+        platform::installEventSource(platform::emptyEventSource());
+        gDisplay.installBackend(display.backend());
+        platform::InputBackend input = platform::nullInputBackend();
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = gMouseInput.rawX;
+            *y = gMouseInput.rawY;
+        };
+        platform::installInputBackend(input);
+        gMouseInput.rawX = 400;
+        gMouseInput.rawY = 300;
+        buildDefinitions();
+        gTextTable.load();
+        CommandLine line;
+        line.mapName = "sample";
+        testing::internal::CaptureStderr();
+        runStartup(line);
+        const bool started = startMapFromCommandLine(line.mapName);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        frames(3);
+        ASSERT_EQ(gGameMode.state, 14);
+        std::strcpy(gGameMode.userName, "Demo");
+    }
+    void TearDown() override {
+        runShutdown();
+        gDisplay.reset();
+        gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::installEventSource(platform::emptyEventSource());
+        platform::installClock(platform::systemClock());
+        platform::installInputBackend(platform::nullInputBackend());
+        folders.reset();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            bool quit = false;
+            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
+            }
+            clock.ms += FRAME_MS;
+            runFrame();
+        }
+    }
+    static void post(platform::EventKind kind, int32_t x = 0, int32_t y = 0, uint16_t key = 0, uint8_t c = 0) {
+        platform::Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.virtualKey = key;
+        e.character = c;
+        platform::postEvent(e);
+    }
+    void key(uint16_t virtualKey) {
+        post(platform::EventKind::KeyDown, 0, 0, virtualKey);
+        post(platform::EventKind::KeyUp, 0, 0, virtualKey);
+        frames(2);
+    }
+    void type(const std::string& text) {
+        for (char c : text) post(platform::EventKind::Char, 0, 0, 0, static_cast<uint8_t>(c));
+        frames(1);
+    }
+    void clickAt(int32_t x, int32_t y, int settle = 2) {
+        post(platform::EventKind::MouseMove, x, y);
+        frames(settle);
+        post(platform::EventKind::LeftDown, x, y);
+        frames(1);
+        post(platform::EventKind::LeftUp, x, y);
+        frames(1);
+    }
+    // A click at a point of the dialog the main window shows.
+    void clickDialog(int32_t x, int32_t y, int settle = 2) {
+        ASSERT_NE(gMainDialogWindow.shownId, -1);
+        clickAt(gMainDialogWindow.shown.x + x, gMainDialogWindow.shown.y + y, settle);
+    }
+    // The centre of a button of a menu (x, y, w, h as in its layout).
+    void clickButton(int32_t x, int32_t y, int32_t w, int32_t h) { clickDialog(x + w / 2, y + h / 2); }
+    void clickGameMenuButton(int32_t k) { clickButton(100, 78 + 32 * k, 300, 27); }
+    fs::path saves() const { return fs::path(folders->user().path()) / "users" / "Demo" / "saves"; }
+
+    std::optional<support::GameFolders> folders;
+    platform::FakeClock clock;
+    platform::RecordingDisplayBackend display;
+};
+
+TEST_F(MenuPlayThrough, ThePlayerSavesLoadsSetsOptionsAndLeavesThroughTheMenus) {
+    // Save: Escape, the first button, a typed name and Return.
+    key(platform::VK_ESCAPE);
+    ASSERT_EQ(gMainDialogWindow.shownId, 5);
+    ASSERT_EQ(gMenuHistory.openMenuId, 5);
+    clickGameMenuButton(0);
+    ASSERT_EQ(gMenuHistory.openMenuId, 10);
+    type("first");
+    EXPECT_STREQ(gTextEntryManager.fieldText(2), "first");
+    key(platform::VK_RETURN);
+    frames(3);
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the prompt closed";
+    ASSERT_TRUE(fs::exists(saves() / "first.sav"));
+    EXPECT_GT(gMenuHistory.progressBarX, 0) << "the prompt's bar was drawn";
+    const int32_t savedCredits = gGameSession.players[1].credits;
+
+    // A file of random bytes beside it.
+    {
+        std::mt19937 random(11);
+        std::string noise(2000, '\0');
+        for (char& b : noise) b = static_cast<char>(random());
+        FILE* f = std::fopen((saves() / "noise.sav").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(noise.data(), 1, noise.size(), f);
+        std::fclose(f);
+        platform::clearDirectoryCache();
+    }
+    gGameSession.players[1].credits = savedCredits + 500;
+
+    // Load: Escape, the second button; the noise file is grey and a double
+    // click on it changes nothing.
+    frames(2);
+    key(platform::VK_ESCAPE);
+    ASSERT_EQ(gMenuHistory.openMenuId, 5);
+    clickGameMenuButton(1);
+    ASSERT_EQ(gMenuHistory.openMenuId, 9);
+    ASSERT_EQ(gMenuHistory.listCount, 2);
+    int32_t noiseRow = -1, firstRow = -1;
+    for (int32_t r = 0; r < 2; ++r) {
+        const std::string name = gFileService.listedName(gMenuHistory.rowOrder[r]);
+        if (name == "noise") noiseRow = r;
+        if (name == "first") firstRow = r;
+    }
+    ASSERT_GE(noiseRow, 0);
+    ASSERT_GE(firstRow, 0);
+    EXPECT_EQ(gMenuHistory.rowUnreadable[gMenuHistory.rowOrder[noiseRow]], 1);
+    clickButton(310, 77 + 24 * noiseRow, 336, 24);
+    clickButton(310, 77 + 24 * noiseRow, 336, 24);
+    EXPECT_EQ(gMenuHistory.openMenuId, 9) << "the damaged file does not load";
+    EXPECT_EQ(gGameSession.players[1].credits, savedCredits + 500);
+
+    clickButton(310, 77 + 24 * firstRow, 336, 24);
+    clickButton(310, 77 + 24 * firstRow, 336, 24);
+    frames(3);
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gGameMode.state, 14);
+    EXPECT_EQ(gGameSession.players[1].credits, savedCredits);
+
+    // Options: display, back, sound, a drag of the effects slider, back, back.
+    key(platform::VK_ESCAPE);
+    clickGameMenuButton(2);
+    ASSERT_EQ(gMenuHistory.openMenuId, 12);
+    clickButton(100, 118, 300, 27);
+    ASSERT_EQ(gMenuHistory.openMenuId, 6);
+    clickButton(270, 270, 180, 27);
+    ASSERT_EQ(gMenuHistory.openMenuId, 12);
+    clickButton(100, 153, 300, 27);
+    ASSERT_EQ(gMenuHistory.openMenuId, 7);
+    const int32_t effectsBefore = gSoundSystem.masterVolume[1];
+    {
+        // From the thumb at the slider's value to its left end.
+        const int32_t sx = gMainDialogWindow.shown.x + 270;
+        const int32_t sy = gMainDialogWindow.shown.y + 180 + 13;
+        const int32_t thumbX = sx + 180 * effectsBefore / 100 - 4;
+        post(platform::EventKind::MouseMove, thumbX, sy);
+        frames(2);
+        post(platform::EventKind::LeftDown, thumbX, sy);
+        frames(1);
+        for (int32_t x = thumbX; x > sx - 20; x -= 20) {
+            post(platform::EventKind::MouseMove, x, sy);
+            frames(1);
+        }
+        post(platform::EventKind::LeftUp, sx - 20, sy);
+        frames(1);
+    }
+    EXPECT_LT(gSoundSystem.masterVolume[1], effectsBefore) << "the drag turned the effects down";
+    EXPECT_EQ(gSoundSystem.masterVolume[2], gSoundSystem.masterVolume[1]);
+    clickButton(100, 270, 300, 27);
+    ASSERT_EQ(gMenuHistory.openMenuId, 12);
+    clickButton(100, 250, 300, 27);
+    EXPECT_EQ(gMenuHistory.openMenuId, 5);
+    clickGameMenuButton(7);
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+
+    // Leave: Escape, leave, Yes.
+    key(platform::VK_ESCAPE);
+    clickGameMenuButton(5);
+    ASSERT_EQ(gMenuHistory.openMenuId, 11);
+    EXPECT_EQ(gMenuHistory.pendingQuestion, 7);
+    clickButton(105, 103, 100, 27);
+    frames(5);
+    EXPECT_EQ(gGameMode.state, 106);
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+
+    // The main screen's options button opens menu 50; back closes it.
+    frames(10);
+    // The main screen's buttons are sprites hit by their drawn pixels,
+    // whose pictures a game started from the command line has not loaded:
+    // the options button's handler stands for its click.
+    handleMainScreenButton(116);
+    frames(2);
+    ASSERT_EQ(gMenuHistory.openMenuId, 50);
+    clickButton(100, 250, 300, 27);
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+}
+
+}  // namespace
