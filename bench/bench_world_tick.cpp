@@ -30,6 +30,7 @@
 #include "bench_arguments.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/mission_manager.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/campaign_writer.h"
@@ -416,6 +417,9 @@ void prepareWholeWorld(bool computerPlayers = true) {
     topUpFlies();
     // A live mission whose events the evaluator walks on the armed ticks.
     support::loadCostlyLiveMission();
+    // Five hundred units falling from the sky, of every row of the drops.
+    for (int32_t row = 0; row < DROP_ROWS; ++row)
+        gMissionManager.launchDrop(250, 250, DROP_TABLE[row].isPeep, DROP_TABLE[row].kind, 42, row);
     gGameSession.cycleStep = 150;
     gGameMode.state = 14;
     gGameMode.gameRunning = 1;
@@ -454,6 +458,9 @@ void printTickSplit(int32_t ticks) {
     std::printf("whole world tick by call (us a tick, the heaviest):");
     for (size_t i = 0; i < byTime.size() && i < 8; ++i)
         std::printf(" %s %.0f;", byTime[i].second.c_str(), byTime[i].first / 1000.0);
+    // The scene's 500 falling drops.
+    const auto drops = split.ns.find("MissionManager::updateDrops");
+    if (drops != split.ns.end()) std::printf(" falling drops %.1f;", drops->second / ticks / 1000.0);
     std::printf("\n");
 }
 

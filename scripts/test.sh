@@ -26,7 +26,8 @@ echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # times faster than -O0.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DNEMBREL_SANITIZE=address,undefined \
-      -DNEMBREL_WERROR=OFF -DNEMBREL_TESTS=ON -DNEMBREL_BENCH=OFF -DNEMBREL_LIBFUZZER=OFF >/dev/null
+      -DNEMBREL_WERROR=OFF -DNEMBREL_TESTS=ON -DNEMBREL_BENCH=OFF -DNEMBREL_LIBFUZZER=OFF \
+      -DNEMBREL_SOAK_TICKS=2000 >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -29,6 +29,14 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
                 line.error = "--map takes a map's name alone (no folders, no \"..\", no control characters)";
                 return line;
             }
+        } else if (std::strcmp(arg, "--bind") == 0 || std::strcmp(arg, "--port-file") == 0 ||
+                   std::strcmp(arg, "--input-script") == 0) {
+            if (i + 1 >= argc) {
+                line.error = std::string(arg) + (arg[2] == 'b' ? " needs an address" : " needs a file");
+                return line;
+            }
+            std::string& value = arg[2] == 'b' ? line.bindAddress : arg[2] == 'p' ? line.portFile : line.inputScript;
+            value = argv[++i];
         } else if (std::strcmp(arg, "--closing-sequence") == 0) {
             line.closingSequence = true;
         } else if (std::strcmp(arg, "--data") == 0 || std::strcmp(arg, "--user") == 0) {
@@ -56,6 +64,7 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
 const char* commandLineUsage() {
     return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [--closing-sequence] [--help-page PAGE]\n"
            "               [--help-editor PAGE] [--map NAME] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+           "               [--bind ADDRESS] [--port-file FILE] [--input-script FILE]\n"
            "\n"
            "  --data DIR             the game's data folder (default: the current folder)\n"
            "  --user DIR             where settings, saves and captures go\n"
@@ -68,5 +77,8 @@ const char* commandLineUsage() {
            "  --help-editor PAGE     the same with the help page editor\n"
            "  --closing-sequence     start on the pages shown when the demo ends\n"
            "  --map NAME             start playing the map maps\\NAME.map at once\n"
+           "  --bind ADDRESS         the address a hosted game listens on (default: every one)\n"
+           "  --port-file FILE       the host writes the port it listens on there (\"+host 0\": a free one)\n"
+           "  --input-script FILE    play a script of pointer and build-mode steps on the game screen\n"
            "  --help                 print this text\n";
 }

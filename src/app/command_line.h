@@ -17,6 +17,14 @@ struct CommandLine {
     // A map ("maps\NAME.map") started straight after start-up, in game
     // state 14; a plain file name (checked as the line is read).
     std::string mapName;
+    // Developer hooks for tests that drive the program from outside: the
+    // address the host's socket binds ("127.0.0.1" keeps it off the
+    // network), a file where the host writes the port it bound ("+host 0"
+    // then takes a free one), and a script of pointer and mode steps played
+    // on the game screen (screens/input_script.h).
+    std::string bindAddress;
+    std::string portFile;
+    std::string inputScript;
     std::string error;  // not empty when the line could not be read
 };
 

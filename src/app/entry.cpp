@@ -28,6 +28,7 @@
 #include "peeps/peep_manager.h"
 #include "platform/files.h"
 #include "screens/in_game_interface.h"
+#include "screens/input_script.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -112,6 +113,16 @@ void giveInputToWindowsAndLayout() {
     }
 }
 
+// The port a hosting machine listens on, for a test or script that starts
+// the joining machine; nothing without a file or a hosted session.
+void writePortFile(const std::string& file) {
+    const MultiplayerManager& m = gMultiplayerManager;
+    if (file.empty() || m.sessionOpen == 0 || m.isHost == 0) return;
+    const std::string port = std::to_string(m.boundPort) + "\n";
+    if (!platform::writeHostFile(file, port.data(), port.size()))
+        std::fprintf(stderr, "nembrel: cannot write the port to %s\n", file.c_str());
+}
+
 }  // namespace
 
 int32_t fadeLevelForCounter(int32_t counter) {
@@ -190,7 +201,12 @@ void runStartup(const CommandLine& commandLine) {
     gFileService.listMissionVideos();
     gFileService.listMessageSpeeches();
     traceStep("MultiplayerManager::parseCommandLine");
+    if (!commandLine.bindAddress.empty())
+        platform::copyBounded(gMultiplayerManager.bindAddress, sizeof gMultiplayerManager.bindAddress,
+                              commandLine.bindAddress);
+    if (!commandLine.portFile.empty()) gMultiplayerManager.anyFreePort = 1;
     gMultiplayerManager.parseCommandLine(commandLine.gameOptions.c_str());
+    writePortFile(commandLine.portFile);
     traceStep("SoundEffectManager::init");
     gSoundEffectManager.init();
     traceStep("MapGrid::resetWorld");
@@ -268,7 +284,7 @@ void runFrame() {
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();
-        if (gMultiplayerManager.desyncDetected != 0 || gMissionSequence.holdsTicks()) break;
+        if (gMultiplayerManager.splinterFlag != 0 || gMissionSequence.holdsTicks()) break;
     }
     if (ticks > 0) {
         gGameMode.averageTickMs = (platform::nowMs() - gGameMode.ticksStartTime) / static_cast<uint32_t>(ticks);
@@ -421,6 +437,10 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     if (gGfxManager.constructionError != 0) return -1;
 
     runStartup(commandLine);
+    if (!commandLine.inputScript.empty() && !loadInputScript(commandLine.inputScript)) {
+        runShutdown();
+        return 2;
+    }
     if (!commandLine.mapName.empty() && !startMapFromCommandLine(commandLine.mapName)) {
         runShutdown();
         return 2;

@@ -128,6 +128,7 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_RELATIONSHIP_MASK, "interface\\relationship_icons_alpha", 0},
     {SET_WORK_ICONS, "interface\\work_icons", 0},
     {SET_CAST_ICONS, "interface\\cast_icons", 0},
+    {SET_GAME_CHROME, "interface\\game_chrome", 0},
     {SET_BUBBLES, "interface\\thought_bubbles", 0},
     {SET_BUBBLES_MASK, "interface\\thought_bubbles_alpha", 0},
     {SET_PANEL_MARKER, "interface\\panel_marker", 0},

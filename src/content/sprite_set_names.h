@@ -74,6 +74,9 @@ constexpr int32_t SET_RELATIONSHIP = 813;
 constexpr int32_t SET_RELATIONSHIP_MASK = 814;
 constexpr int32_t SET_WORK_ICONS = 829;
 constexpr int32_t SET_CAST_ICONS = 841;
+// The game screen's chrome, images 1-5. A set number of our own: the chrome's
+// customary number 453 is the golf fly's set, and one number holds one file.
+constexpr int32_t SET_GAME_CHROME = 862;
 constexpr int32_t SET_BUBBLES = 885;
 constexpr int32_t SET_BUBBLES_MASK = 886;
 constexpr int32_t SET_PANEL_MARKER = 1007;

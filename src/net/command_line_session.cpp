@@ -14,6 +14,7 @@
 #include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
 #include "net/session_texts.h"
+#include "session/mission_manager.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "ui/text_entry.h"
@@ -157,6 +158,9 @@ bool MultiplayerManager::startNetworkMap(const char* mapName, uint32_t seed) {
         currentSlot = running;
         return false;
     }
+    // As the developer start of a map alone: no mission's events, so no
+    // result decided before anyone has played.
+    gMissionManager.playWithoutEvents();
     // Every machine starts from the same table and tick: the host's seed,
     // tick 0; nothing of the start reads this machine's clock or settings.
     gRandomTable.fill(seed);

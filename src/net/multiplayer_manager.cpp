@@ -9,15 +9,3 @@ void MultiplayerManager::reset() {
     std::destroy_at(this);
     std::construct_at(this);
 }
-
-void MultiplayerManager::drawSyncOverlay(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the synchronisation read-out.
-}
-
-void MultiplayerManager::drawSplinterBox(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the split-items read-out.
-}
-
-void MultiplayerManager::drawChatLines(int32_t, int32_t, int32_t) {
-    // TODO: the chat lines.
-}

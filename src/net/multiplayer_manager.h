@@ -171,7 +171,9 @@ enum ChoreArrival : int32_t {
 class MultiplayerManager {
 public:
     int32_t sessionOpen = 0;
-    int32_t desyncDetected = 0;
+    // Set from a split found until the resynchronisation is done: no second
+    // one starts, and the frame runs no more ticks while it is set.
+    int32_t splinterFlag = 0;
     // The player id of each slot of the session's player table; -1 empty.
     // Offline the local player's entry is 1.
     int32_t networkIds[PLAYER_SLOTS] = {-1, 1, -1, -1, -1};
@@ -203,6 +205,8 @@ public:
     uint32_t lastSenderId = 0;
     uint32_t lastReceiverId = 0;
     uint32_t packetsSent = 0;
+    // Ours: the bytes of the chore packets sent, for the soak's bytes a tick.
+    uint64_t choreBytesSent = 0;
     uint32_t chorePacketsReceived = 0;
     int32_t lastPayloadSize = 0;
     int32_t receivedDueTick = 0;
@@ -590,6 +594,13 @@ public:
     // sync_chores.cpp), called after the fields are unpacked.
     void executeSessionChore(int32_t choreType);
     void executeSyncChore(int32_t choreType);
+    // A client's share of the record chores of a resynchronisation: the
+    // record taken (false: refused); and once the clocks came, on every
+    // machine, the split categories' records read back through their load
+    // checks and what follows rebuilt alike.
+    bool receiveResyncRecord(int32_t choreType);
+    void reloadResyncedWorld();
+    void rebuildAfterResync();
     // The session's description again, with joining disabled (a network
     // save is being resumed); and the chat emptied.
     void describeSession(int32_t joiningDisabled);

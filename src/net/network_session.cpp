@@ -114,7 +114,7 @@ void MultiplayerManager::resetSession() {
     resetChoreRing();
     gGameMode.gameTick = 0;
     resyncPhase = 0;
-    desyncDetected = 0;
+    splinterFlag = 0;
     setOverlayValue(SETTINGS_OVERLAY, 0);
 }
 
@@ -346,7 +346,7 @@ void MultiplayerManager::shutdownNetwork() {
     if (net.close != nullptr) net.close(net.context);
     sessionOpen = 0;
     resyncPhase = 0;
-    desyncDetected = 0;
+    splinterFlag = 0;
     commandLineSession = 0;
     waitOpen = 0;
     playersLoading = 0;

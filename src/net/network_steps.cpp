@@ -4,7 +4,12 @@
 #include "net/chore_types.h"
 #include "net/map_chunks.h"
 #include "net/multiplayer_manager.h"
+#include "net/resync_clocks.h"
+#include "net/resync_records.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
 
 namespace {
 
@@ -78,7 +83,19 @@ void MultiplayerManager::compareCategoryChecksums() {
 
 namespace {
 
+constexpr int32_t CHI = 0;
+constexpr int32_t STR = 1;
+constexpr int32_t VEG = 2;
+constexpr int32_t PLA = 4;
+constexpr int32_t GAM = 5;
 constexpr int32_t LAY = 6;
+constexpr int32_t FLY = 7;
+constexpr int32_t TELE = 9;
+// The order the categories' differing items go in: the records before the
+// map's arrays, so that the map the records bind to is the host's when the
+// clocks chore reads them back.
+constexpr int32_t TRANSFER_ORDER[] = {VEG, PLA, GAM, FLY, TELE, CHI, STR, LAY};
+constexpr int32_t TRANSFER_STAGES = sizeof TRANSFER_ORDER / sizeof TRANSFER_ORDER[0];
 constexpr int32_t BATCH_BUDGET = 40000;
 constexpr int32_t SLOW_PEER_BATCH_BUDGET = 10000;
 constexpr int32_t SLOW_PEER_HALF_TICKS = 2;
@@ -89,9 +106,9 @@ int32_t chunkChoreOf(int32_t array) {
     return kind == MAP_ARRAY_WORDS ? CHORE_RESYNC_MAP_WORDS : CHORE_RESYNC_MAP_BYTES;
 }
 
-// A chunk differs when any present player's sum differs from the host's.
-bool chunkDiffers(const MultiplayerManager& m, int32_t item) {
-    const int32_t at = itemSumStart(LAY) + item;
+// An item differs when any present player's sum differs from the host's.
+bool itemDiffers(const MultiplayerManager& m, int32_t category, int32_t item) {
+    const int32_t at = itemSumStart(category) + item;
     for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
         if (s != m.localPlayer && m.isPlayerPresent(s) && m.droppedFlags[s] == 0 &&
             m.itemSums[s][at] != m.itemSums[m.localPlayer][at])
@@ -99,15 +116,83 @@ bool chunkDiffers(const MultiplayerManager& m, int32_t item) {
     return false;
 }
 
-// The chunk's request: the array, the chunk, its own bytes and zeros after.
-void fillChunkRequest(MultiplayerManager& m, int32_t array, int32_t chunk) {
-    m.choreArgs[0] = static_cast<uint32_t>(array);
-    m.choreArgs[1] = static_cast<uint32_t>(chunk);
-    std::memset(m.choreBytes, 0, MAP_CHUNK_BYTES + 1);
-    const MapArrayView v = mapArrayView(array);
-    const int32_t n = mapChunkBytes(array, chunk);
-    if (v.bytes != nullptr && n > 0)
-        std::memcpy(m.choreBytes, v.bytes + static_cast<size_t>(chunk) * MAP_CHUNK_BYTES, static_cast<size_t>(n));
+// The chore that carries the item, -1 for an item nothing carries.
+int32_t transferChoreOf(int32_t category, int32_t item) {
+    switch (category) {
+    case LAY: {
+        const int32_t a = item / MAP_CHUNK_STRIDE;
+        const int32_t k = item % MAP_CHUNK_STRIDE;
+        if (k >= mapChunkCount(a) || mapArrayView(a).bytes == nullptr) return -1;
+        return chunkChoreOf(a);
+    }
+    case CHI:
+    case STR: return recordItemOf(category, item).kind == RECORD_NONE ? -1 : CHORE_RESYNC_RECORD;
+    case VEG: return recordItemOf(category, item).kind == RECORD_NONE ? -1 : CHORE_RESYNC_VEG_RECORD;
+    case FLY: return recordItemOf(category, item).kind == RECORD_NONE ? -1 : CHORE_RESYNC_FLY_RECORD;
+    case PLA: return CHORE_RESYNC_PLAYER_RECORD;
+    case GAM: return CHORE_RESYNC_SESSION_BLOCK;
+    case TELE: return CHORE_RESYNC_TELEPORT_RECORD;
+    default: return -1;
+    }
+}
+
+void copyInto(MultiplayerManager& m, const void* source, size_t bytes, size_t room) {
+    std::memset(m.choreBytes, 0, room);
+    std::memcpy(m.choreBytes, source, bytes);
+}
+
+// The item's request as its chore carries it: where it goes, then its bytes
+// (a map chunk's own bytes, a record's saved image) and zeros after.
+void fillTransferRequest(MultiplayerManager& m, int32_t category, int32_t item) {
+    for (uint32_t& w : m.choreArgs) w = 0;
+    switch (category) {
+    case LAY: {
+        const int32_t a = item / MAP_CHUNK_STRIDE;
+        const int32_t k = item % MAP_CHUNK_STRIDE;
+        m.choreArgs[0] = static_cast<uint32_t>(a);
+        m.choreArgs[1] = static_cast<uint32_t>(k);
+        std::memset(m.choreBytes, 0, MAP_CHUNK_BYTES + 1);
+        const MapArrayView v = mapArrayView(a);
+        const int32_t n = mapChunkBytes(a, k);
+        if (v.bytes != nullptr && n > 0)
+            std::memcpy(m.choreBytes, v.bytes + static_cast<size_t>(k) * MAP_CHUNK_BYTES, static_cast<size_t>(n));
+        return;
+    }
+    case CHI:
+    case STR:
+    case VEG:
+    case FLY: {
+        const RecordItem r = recordItemOf(category, item);
+        static platform::ByteWriter image;
+        image.buffer().clear();
+        writeRecordImage(r, image);
+        if (category == CHI || category == STR) {
+            m.choreArgs[0] = category == CHI ? 0 : 1;
+            m.choreArgs[1] = r.kind == RECORD_ROBOT || r.kind == RECORD_ANIM_OBJECT ? 1 : 0;
+            m.choreArgs[2] = static_cast<uint32_t>(r.slot);
+            copyInto(m, image.buffer().data(), image.size(), RESYNC_RECORD_IMAGE_BYTES);
+        } else {
+            m.choreArgs[0] = static_cast<uint32_t>(r.slot);
+            copyInto(m, image.buffer().data(), image.size(), image.size());
+        }
+        return;
+    }
+    case PLA:
+        m.choreArgs[0] = static_cast<uint32_t>(item);
+        copyInto(m, &gGameSession.players[item], PLAYER_RECORD_BYTES, PLAYER_RECORD_BYTES);
+        return;
+    case GAM: {
+        const auto* tail = reinterpret_cast<const uint8_t*>(&gGameSession.tail);
+        copyInto(m, tail + SESSION_TAIL_CHECKED_FROM, SESSION_TAIL_BYTES - SESSION_TAIL_CHECKED_FROM,
+                 SESSION_TAIL_BYTES - SESSION_TAIL_CHECKED_FROM);
+        return;
+    }
+    case TELE:
+        m.choreArgs[0] = static_cast<uint32_t>(item);
+        copyInto(m, gPathFinder.sharedRoutes[item], SHARED_ROUTE_BYTES, SHARED_ROUTE_BYTES);
+        return;
+    default: return;
+    }
 }
 
 }  // namespace
@@ -115,26 +200,25 @@ void fillChunkRequest(MultiplayerManager& m, int32_t array, int32_t chunk) {
 void MultiplayerManager::measureResyncData() {
     resyncState[localPlayer] = 1;
     if (!answersComplete(resyncState)) return;
-    // Only the map chunks have a transfer yet; the other split categories
-    // are counted for the splinter box but not sent.
     resyncBytesInAll = 0;
     shownSplitCategory = -1;
     shownSplitCount = 0;
     shownSplitItem = -1;
     for (int32_t c = 0; c < CHECKSUM_CATEGORIES && shownSplitCategory < 0; ++c)
         if (splitFlags[c] != 0) shownSplitCategory = c;
-    if (splitFlags[LAY] != 0) {
-        for (int32_t a = 0; a < MAP_ARRAY_NUMBERS; ++a)
-            for (int32_t k = 0; k < mapChunkCount(a); ++k) {
-                if (mapArrayView(a).bytes == nullptr || !chunkDiffers(*this, mapChunkItem(a, k))) continue;
-                const NestedChoreIssue nested;
-                fillChunkRequest(*this, a, k);
-                resyncBytesInAll += measureChore(chunkChoreOf(a));
-                if (shownSplitCategory == LAY) {
-                    if (shownSplitItem < 0) shownSplitItem = mapChunkItem(a, k);
-                    ++shownSplitCount;
-                }
+    for (const int32_t c : TRANSFER_ORDER) {
+        if (splitFlags[c] == 0) continue;
+        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i) {
+            const int32_t type = transferChoreOf(c, i);
+            if (type < 0 || !itemDiffers(*this, c, i)) continue;
+            const NestedChoreIssue nested;
+            fillTransferRequest(*this, c, i);
+            resyncBytesInAll += measureChore(type);
+            if (c == shownSplitCategory) {
+                if (shownSplitItem < 0) shownSplitItem = i;
+                ++shownSplitCount;
             }
+        }
     }
     int32_t slowest = 0;
     for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
@@ -159,32 +243,36 @@ void MultiplayerManager::sendResyncData() {
     if (!answersComplete(acknowledged)) return;
     for (uint8_t& owed : ackOwed) owed = 0;
     int32_t batch = 0;
-    // The chunks go in array and chunk order from where the last batch ended.
-    for (; splitFlags[LAY] != 0 && transferIndex < MAP_CHUNK_ITEMS; ++transferIndex) {
-        const int32_t a = transferIndex / MAP_CHUNK_STRIDE;
-        const int32_t k = transferIndex % MAP_CHUNK_STRIDE;
-        if (k >= mapChunkCount(a) || mapArrayView(a).bytes == nullptr || !chunkDiffers(*this, transferIndex)) continue;
-        if (batch > batchBudget) {
-            // Every present peer acknowledges the batch before the next.
-            for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
-                ackOwed[s] = s != localPlayer && isPlayerPresent(s) && droppedFlags[s] == 0 ? 1 : 0;
-            resyncWaitStartMs = platform::nowMs();
-            resyncTimeoutArmed = 0;
-            choreArgs[0] = static_cast<uint32_t>(resyncBytesSent);
-            choreArgs[1] = static_cast<uint32_t>(resyncBytesInAll);
-            issueChore(CHORE_RESYNC_PROGRESS);
-            return;
+    // The items go in the transfer order from where the last batch ended.
+    for (; transferStage >= 0 && transferStage < TRANSFER_STAGES; ++transferStage, transferIndex = 0) {
+        const int32_t c = TRANSFER_ORDER[transferStage];
+        if (splitFlags[c] == 0) continue;
+        for (; transferIndex >= 0 && transferIndex < ITEM_SUMS_OF[c]; ++transferIndex) {
+            const int32_t type = transferChoreOf(c, transferIndex);
+            if (type < 0 || !itemDiffers(*this, c, transferIndex)) continue;
+            if (batch > batchBudget) {
+                // Every present peer acknowledges the batch before the next.
+                for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
+                    ackOwed[s] = s != localPlayer && isPlayerPresent(s) && droppedFlags[s] == 0 ? 1 : 0;
+                resyncWaitStartMs = platform::nowMs();
+                resyncTimeoutArmed = 0;
+                choreArgs[0] = static_cast<uint32_t>(resyncBytesSent);
+                choreArgs[1] = static_cast<uint32_t>(resyncBytesInAll);
+                issueChore(CHORE_RESYNC_PROGRESS);
+                return;
+            }
+            const NestedChoreIssue nested;
+            fillTransferRequest(*this, c, transferIndex);
+            const int32_t bytes = measureChore(type);
+            fillTransferRequest(*this, c, transferIndex);
+            issueChore(type);
+            batch += bytes;
+            resyncBytesSent += bytes;
         }
-        const NestedChoreIssue nested;
-        fillChunkRequest(*this, a, k);
-        const int32_t bytes = measureChore(chunkChoreOf(a));
-        fillChunkRequest(*this, a, k);
-        issueChore(chunkChoreOf(a));
-        batch += bytes;
-        resyncBytesSent += bytes;
     }
     resyncWaitStartMs = platform::nowMs();
     resyncTimeoutArmed = 0;
+    packResyncClocks(*this);
     issueChore(CHORE_RESYNC_CLOCKS);
 }
 
@@ -197,7 +285,7 @@ void MultiplayerManager::waitForResyncDone() {
 }
 
 void MultiplayerManager::detectSplinter() {
-    if (isHost == 0 || checksumRoundsToSkip > 0 || desyncDetected != 0) return;
+    if (isHost == 0 || checksumRoundsToSkip > 0 || splinterFlag != 0) return;
     const int32_t host = localPlayer;
     if (host < 1 || host >= PLAYER_SLOTS) return;
     const uint32_t reference = checksumTotals[host];
@@ -212,7 +300,7 @@ void MultiplayerManager::detectSplinter() {
     }
     if (!differs) return;
     issueChore(CHORE_SPLINTERED);
-    desyncDetected = 1;
+    splinterFlag = 1;
     for (int32_t s = 1; s < PLAYER_SLOTS; ++s) {
         resyncState[s] = 0;
         categoryReported[s] = 0;

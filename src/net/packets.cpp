@@ -62,6 +62,7 @@ void MultiplayerManager::sendPacket(uint8_t type, int32_t dueTick, const uint8_t
         if (size > 0) std::memcpy(gSendBuffer + CHORE_HEADER_BYTES, parameters, static_cast<size_t>(size));
     }
     lastPayloadSize = payload;
+    choreBytesSent += static_cast<uint64_t>(payload) + CHORE_HEADER_BYTES;
     // Checksum reports are unguaranteed: a lost one costs a round, nothing more.
     const platform::NetResult r = net.send(net.context, localPlayerId, recipient, gSendBuffer,
                                            static_cast<size_t>(payload) + CHORE_HEADER_BYTES,

@@ -8,16 +8,23 @@
 #include "net/chore_types.h"
 #include "net/map_chunks.h"
 #include "net/multiplayer_manager.h"
+#include "net/resync_records.h"
 #include "net/state_checksums.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 
 namespace {
 
+constexpr int32_t CHI = 0;
+constexpr int32_t STR = 1;
+constexpr int32_t VEG = 2;
 constexpr int32_t PLA = 4;
 constexpr int32_t GAM = 5;
 constexpr int32_t LAY = 6;
+constexpr int32_t FLY = 7;
 constexpr int32_t TELE = 9;
+// The categories whose items are records, summed over their saved images.
+constexpr int32_t RECORD_CATEGORIES[] = {CHI, STR, VEG, FLY};
 
 uint32_t sumBytes(const void* data, size_t bytes) {
     return Geometry::checksumWords(static_cast<int32_t>(bytes), data);
@@ -35,6 +42,11 @@ uint32_t sumItems(const uint32_t* items, int32_t count) {
 void computeCategorySums(uint32_t* categories, uint32_t* items) {
     std::memset(categories, 0, sizeof(uint32_t) * CHECKSUM_CATEGORIES);
     std::memset(items, 0, sizeof(uint32_t) * ITEM_SUM_WORDS);
+    for (int32_t c : RECORD_CATEGORIES) {
+        uint32_t* records = items + itemSumStart(c);
+        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i) records[i] = recordItemSum(c, i);
+        categories[c] = sumItems(records, ITEM_SUMS_OF[c]);
+    }
     // The player records from their shared part on: what lies before is
     // each machine's own choice on the bridge page.
     uint32_t* players = items + itemSumStart(PLA);

@@ -5,7 +5,15 @@
 #include "net/chore_types.h"
 #include "net/map_chunks.h"
 #include "net/multiplayer_manager.h"
+#include "net/resync_clocks.h"
+#include "net/resync_records.h"
 #include "net/state_checksums.h"
+#include "search/path_finder.h"
+#include "session/game_session.h"
+#include "world/map_grid.h"
+#include "world/minimap.h"
+#include "flies/fly_pool.h"
+#include "world/vegetation_manager.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "ui/dialog_window.h"
@@ -15,6 +23,8 @@ namespace {
 
 // Shown while a resynchronisation runs.
 constexpr int32_t RESYNC_OVERLAY = 19;
+// Where the fly pool looks for a free slot first after a repair.
+constexpr int32_t RESYNC_FLY_FREE_HINT = 2000;
 constexpr int32_t CHAT_RECIPIENT_BYTES = 4 * PLAYER_SLOTS;
 static_assert(CHAT_TEXT_BYTES + CHAT_RECIPIENT_BYTES <= CHORE_BYTE_AREA_BYTES);
 
@@ -25,6 +35,9 @@ void copyText(char* target, size_t room, const char* source) {
     target[n] = 0;
 }
 
+constexpr int32_t PLA_CATEGORY = 4;
+constexpr int32_t GAM_CATEGORY = 5;
+
 bool validSlot(int32_t slot) { return slot >= 1 && slot < PLAYER_SLOTS; }
 
 void readSums(const uint8_t* bytes, uint32_t* sums, int32_t count) {
@@ -33,8 +46,9 @@ void readSums(const uint8_t* bytes, uint32_t* sums, int32_t count) {
 }
 
 void startSplinter(MultiplayerManager& m) {
+    forgetReceivedRecords();
     m.resyncPhase = 10;
-    m.desyncDetected = 1;
+    m.splinterFlag = 1;
     m.computeStateChecksums(1);
     m.splinterMs = platform::nowMs();
     m.resyncWaitStartMs = m.splinterMs;
@@ -51,7 +65,66 @@ void noteAnswer(MultiplayerManager& m) {
     m.resyncTimeoutArmed = 1;
 }
 
+
+// What the host's record chores bring, by the running chore's fields.
+bool takeRecord(MultiplayerManager& m, int32_t choreType) {
+    const uint32_t* a = m.choreArgs;
+    switch (choreType) {
+    case CHORE_RESYNC_VEG_RECORD:
+        return receiveRecordImage(RecordItem{RECORD_VEGETATION, static_cast<int32_t>(a[0])}, m.choreBytes,
+                                  VEG_RECORD_SAVED_BYTES);
+    case CHORE_RESYNC_FLY_RECORD:
+        return receiveRecordImage(RecordItem{RECORD_FLY, static_cast<int32_t>(a[0])}, m.choreBytes,
+                                  FLY_RECORD_SAVED_BYTES);
+    case CHORE_RESYNC_RECORD: {
+        // Category 0 the people, 1 the structures; kind 1 their second table.
+        if (a[0] > 1 || a[1] > 1) return false;
+        const RecordKind kinds[2][2] = {{RECORD_PEEP, RECORD_ROBOT}, {RECORD_STRUCTURE, RECORD_ANIM_OBJECT}};
+        return receiveRecordImage(RecordItem{kinds[a[0]][a[1]], static_cast<int32_t>(a[2])}, m.choreBytes,
+                                  RESYNC_RECORD_IMAGE_BYTES);
+    }
+    case CHORE_RESYNC_PLAYER_RECORD: {
+        if (a[0] >= static_cast<uint32_t>(PLAYER_RECORDS)) return false;
+        // The part before the shared one is this machine's own choice.
+        auto* record = reinterpret_cast<uint8_t*>(&gGameSession.players[a[0]]);
+        std::memcpy(record + PLAYER_RECORD_CHECKED_FROM, m.choreBytes + PLAYER_RECORD_CHECKED_FROM,
+                    PLAYER_RECORD_BYTES - PLAYER_RECORD_CHECKED_FROM);
+        return true;
+    }
+    case CHORE_RESYNC_SESSION_BLOCK: {
+        auto* tail = reinterpret_cast<uint8_t*>(&gGameSession.tail);
+        std::memcpy(tail + SESSION_TAIL_CHECKED_FROM, m.choreBytes, SESSION_TAIL_BYTES - SESSION_TAIL_CHECKED_FROM);
+        return true;
+    }
+    case CHORE_RESYNC_TELEPORT_RECORD:
+        if (a[0] >= static_cast<uint32_t>(SHARED_ROUTES)) return false;
+        std::memcpy(gPathFinder.sharedRoutes[a[0]], m.choreBytes, SHARED_ROUTE_BYTES);
+        return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+bool MultiplayerManager::receiveResyncRecord(int32_t choreType) { return takeRecord(*this, choreType); }
+
+void MultiplayerManager::reloadResyncedWorld() {
+    reloadSplitRecords(splitFlags);
+    // The session's records came as a file's would: checked as after a
+    // load, on every machine alike.
+    if (splitFlags[PLA_CATEGORY] != 0 || splitFlags[GAM_CATEGORY] != 0) gGameSession.checkAfterLoad();
+}
+
+void MultiplayerManager::rebuildAfterResync() {
+    MapGrid& g = gMapGrid;
+    g.collectEmitterTiles();
+    gPathFinder.rebuildAllPassability();
+    gPathFinder.zonesDirty = 1;
+    gMinimap.restartRedraw(1);
+    gFlyPool.nextFreeHint = RESYNC_FLY_FREE_HINT;
+    gVegetationManager.slotBound = VEG_RECORD_SLOTS;
+    gGameSession.recheckState();
+}
 
 void packCategorySums(MultiplayerManager& m) {
     platform::SpanWriter out(m.choreBytes, 4 * CHECKSUM_CATEGORIES);
@@ -141,7 +214,7 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
             return;
         }
         resyncPhase = 0;
-        desyncDetected = 0;
+        splinterFlag = 0;
         setOverlayValue(RESYNC_OVERLAY, 0);
         choreResult = 1;
         return;
@@ -171,15 +244,17 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         choreResult = 1;
         return;
     case CHORE_RESYNC_CLOCKS:
-        // The transfer is over: every machine takes its sums again and the
-        // clients report that they have it all.
+        // The transfer is over: a client takes the host's clocks and reads
+        // back the records that came; then every machine rebuilds what
+        // follows from them alike and takes its sums again, and the clients
+        // report that they have it all.
         if (!senderIsHost()) {
             refusePeerChore(false);
             return;
         }
-        // TODO: the clocks themselves (serial counter, random table and its
-        // cursors, the counters, the ambient values, the game tick) are not
-        // copied yet, nor the emitters, routes and zones rebuilt.
+        if (isHost == 0) takeResyncClocks(*this);
+        reloadResyncedWorld();
+        rebuildAfterResync();
         resyncPhase = 3;
         if (isHost != 0) resyncWaitStartMs = platform::nowMs();
         computeStateChecksums(1);
@@ -214,11 +289,25 @@ void MultiplayerManager::executeSyncChore(int32_t choreType) {
         resyncBytesInAll = static_cast<int32_t>(choreArgs[1]);
         choreResult = 1;
         return;
-    default:
-        // TODO: the record transfer's chores (vegetation, player, session,
-        // fly, shared-route and peep, robot and structure records) are not
-        // executed yet: each needs its block's load check.
+    case CHORE_RESYNC_VEG_RECORD:
+    case CHORE_RESYNC_FLY_RECORD:
+    case CHORE_RESYNC_RECORD:
+    case CHORE_RESYNC_PLAYER_RECORD:
+    case CHORE_RESYNC_SESSION_BLOCK:
+    case CHORE_RESYNC_TELEPORT_RECORD:
+        // As the map chunks: only a client takes them, only from the host.
+        if (!senderIsHost()) {
+            refusePeerChore(false);
+            return;
+        }
+        if (isHost != 0) return;
+        if (!receiveResyncRecord(choreType)) {
+            refusePeerChore(false);
+            return;
+        }
+        choreResult = 1;
         return;
+    default: return;
     }
 }
 

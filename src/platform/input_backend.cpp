@@ -44,6 +44,12 @@ void recShow(void* context, CursorHandle cursor, uint32_t) {
     r->shown = cursor;
     ++r->shows;
 }
+void recWarp(void* context, int x, int y) {
+    auto* r = rec(context);
+    r->cursorX = x;
+    r->cursorY = y;
+    ++r->warps;
+}
 
 }  // namespace
 
@@ -52,7 +58,7 @@ InputBackend nullInputBackend() {
 }
 
 InputBackend RecordingInputBackend::backend() {
-    return InputBackend{this, recPosition, recShift, recSystem, recAnimated, recShow};
+    return InputBackend{this, recPosition, recShift, recSystem, recAnimated, recShow, recWarp};
 }
 
 void installInputBackend(const InputBackend& backend) { current() = backend; }
@@ -65,5 +71,8 @@ CursorHandle makeAnimatedCursor(const CursorAnimation& animation) {
     return current().animatedCursor(current().context, animation);
 }
 void showCursor(CursorHandle cursor, uint32_t nowMs) { current().showCursor(current().context, cursor, nowMs); }
+void warpPointer(int imageX, int imageY) {
+    if (current().warpPointer != nullptr) current().warpPointer(current().context, imageX, imageY);
+}
 
 }  // namespace platform

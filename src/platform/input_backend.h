@@ -43,6 +43,9 @@ struct InputBackend {
     CursorHandle (*animatedCursor)(void* context, const CursorAnimation& animation) = nullptr;
     // Shows a cursor; called every frame, so animated cursors step by nowMs.
     void (*showCursor)(void* context, CursorHandle cursor, uint32_t nowMs) = nullptr;
+    // Moves the pointer to a pixel of the game's image, as the player's hand
+    // would: the window system then sends the motion. Null: it cannot move.
+    void (*warpPointer)(void* context, int imageX, int imageY) = nullptr;
 };
 
 InputBackend sdlInputBackend();
@@ -58,6 +61,8 @@ bool shiftKeyHeld();
 CursorHandle makeSystemCursor(SystemCursor kind);
 CursorHandle makeAnimatedCursor(const CursorAnimation& animation);
 void showCursor(CursorHandle cursor, uint32_t nowMs);
+// Nothing on a backend that cannot move the pointer.
+void warpPointer(int imageX, int imageY);
 
 // Test double: a settable pointer and Shift key, and a record of cursors.
 class RecordingInputBackend {
@@ -76,6 +81,7 @@ public:
     std::vector<Made> made;  // handle h is made[h - 1]
     CursorHandle shown = 0;
     int shows = 0;
+    int warps = 0;  // a warp moves cursorX and cursorY
 
     InputBackend backend();
 };

@@ -303,6 +303,14 @@ bool sdlWindowToImage(int windowX, int windowY, int* imageX, int* imageY) {
     return true;
 }
 
+bool sdlImageToWindow(int imageX, int imageY, int* windowX, int* windowY) {
+    if (gSdl.renderer == nullptr || gSdl.width <= 0 || gSdl.height <= 0) return false;
+    // The middle of the image pixel, so that the way back lands on it.
+    SDL_RenderLogicalToWindow(gSdl.renderer, static_cast<float>(imageX) + 0.5f, static_cast<float>(imageY) + 0.5f,
+                              windowX, windowY);
+    return true;
+}
+
 DisplayBackend sdlDisplayBackend() {
     return DisplayBackend{nullptr,  sdlCreate,  sdlDestroy, sdlDesktop,    sdlScreen, sdlFrame,       sdlPlace,
                           sdlSetUp, sdlRelease, sdlRestore, sdlForeground, sdlOrigin, sdlPresent, sdlRefreshRate,

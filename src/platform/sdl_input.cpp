@@ -127,10 +127,18 @@ void sdlShow(void*, CursorHandle handle, uint32_t nowMs) {
     }
 }
 
+void sdlWarp(void*, int imageX, int imageY) {
+    SDL_Window* window = sdlMainWindow();
+    if (!sdlStarted() || window == nullptr) return;
+    int wx = imageX, wy = imageY;
+    if (!sdlImageToWindow(imageX, imageY, &wx, &wy)) return;
+    SDL_WarpMouseInWindow(window, wx, wy);
+}
+
 }  // namespace
 
 InputBackend sdlInputBackend() {
-    return InputBackend{nullptr, sdlPosition, sdlShift, sdlSystem, sdlAnimated, sdlShow};
+    return InputBackend{nullptr, sdlPosition, sdlShift, sdlSystem, sdlAnimated, sdlShow, sdlWarp};
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ bool sdlFullScreen();
 // on the image (the bars round a scaled image count as its nearest edge).
 // False while there is no image.
 bool sdlWindowToImage(int windowX, int windowY, int* imageX, int* imageY);
+// The window pixel that shows a pixel of the game's image; false while
+// there is no image.
+bool sdlImageToWindow(int imageX, int imageY, int* windowX, int* windowY);
 // Keeps a position that SDL already gave in image pixels on the image.
 void sdlClampToImage(int* x, int* y);
 // Gives the (windowed) main window another client size, as the user does

@@ -44,7 +44,7 @@ bool localPlayerBlocked() {
 
 }  // namespace
 
-bool isNetworkGameHeld() { return gMultiplayerManager.desyncDetected != 0 || gMultiplayerManager.playersLoading != 0; }
+bool isNetworkGameHeld() { return gMultiplayerManager.splinterFlag != 0 || gMultiplayerManager.playersLoading != 0; }
 
 bool isTutorialLocking() { return gGameMode.tutorialRunning == 1; }
 

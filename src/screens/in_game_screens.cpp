@@ -13,7 +13,9 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
+#include "screens/bridge_screen.h"
 #include "screens/in_game_interface.h"
+#include "screens/input_script.h"
 #include "screens/interface_clicks.h"
 #include "screens/map_clicks.h"
 #include "session/game_session.h"
@@ -275,6 +277,13 @@ void redrawGameScreen() {
 }
 
 void updateGameScreen() {
+    playInputScriptStep();
+    // The bridge's screen covers the map, so no map click reaches the
+    // right press that would leave it: the press closes it.
+    if (gMainDialogWindow.shownId == BRIDGE_DIALOG && gMouseInput.rightPressed != 0 && gGameMode.tutorialRunning != 1) {
+        gMainDialogWindow.open(-1);
+        gMouseInput.rightPressed = 0;
+    }
     gInterfaceClicks.watchSelection();
     issueClickedSocialChoice();
     if (interfaceHidden()) return;

@@ -5,9 +5,11 @@
 // the colonist roster and the controls of their layouts.
 #include <cstdint>
 
-// The sprite sets of the game screen's chrome and of the roster's icons.
-constexpr int32_t SET_GAME_CHROME = 453;
-constexpr int32_t SET_ROSTER_ICONS = 841;
+#include "content/sprite_set_names.h"
+
+// The roster's icons are the cast members' icons the people show in their
+// thought bubbles: three a member (plain, hovered, calling), in cast order.
+constexpr int32_t SET_ROSTER_ICONS = SET_CAST_ICONS;
 // The minimap control of the game screen.
 constexpr int32_t MINIMAP_CONTROL_ID = 12345;
 constexpr int32_t MINIMAP_X = 21;

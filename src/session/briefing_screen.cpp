@@ -171,7 +171,9 @@ void openPage() {
             b.pageFinished = 1;
             return;
         }
-        gHelpViewer.openFramedPage(b.helpPage);
+        const int32_t named = gHelpViewer.registerHelpFile(HELP_PAGES[b.helpPage]);
+        if (named < 0) b.pageFinished = 1;
+        else gHelpViewer.openFramedPage(named);
         return;
     }
     if (kind == PAGE_OBJECTIVES) return;
@@ -366,6 +368,12 @@ void drawBriefing() {
             gGfxManager.drawSpriteThroughMask(selected ? 878 : 867, b.tabFrames[k], ox() + 8, oy() + 64 + 58 * k,
                                               selected ? 879 : 877, b.tabFrames[k], 0);
         }
+        // The portraits, one every 245 ms once the tabs are all there.
+        const int32_t portraits = inGame() ? 8 : 6;
+        if (b.tabsShown >= b.pageCount && b.portraitsShown < portraits && t - b.portraitStamp >= 245) {
+            ++b.portraitsShown;
+            b.portraitStamp = t;
+        }
         // The automatic advance.
         if (b.autoAdvance != 0 && introAndTabsDone()) {
             if (b.selectedPage < 0) selectPage(0);
@@ -386,7 +394,6 @@ void drawBriefing() {
         gMissionManager.drawObjectiveList(ox() + 110, oy() + 97 + rise, level, 0);
         gGfxManager.clipY2 = clipY2;
     }
-    gVideoPlayer.update(PANEL_PASS);
     drawTypedTexts();
 }
 

@@ -752,8 +752,8 @@ public:
     // Per player: the ticks its defence guns stood without a usable weapon
     // cell (one a gun a tick; the computer player reads and clears it), and
     // the hostile units near its base, which the weapon cells' refill
-    // requests read. TODO: the count of hostile units kept by a survey of
-    // the bases (the computer players issue).
+    // requests read (counted every quarter hour by
+    // SkirmishPlayers::surveyHostileUnits).
     int32_t unsuppliedDefenceTicks[PLAYER_RECORDS] = {};
     int32_t hostileUnitsNearBase[PLAYER_RECORDS] = {};
     // Per player: colonists still expected at the shuttle pad.

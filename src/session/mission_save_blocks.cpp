@@ -4,8 +4,8 @@
 // through the campaign records), then block 3211 of our own with the
 // mission words no stored block places.
 //
-// Block 4027 is speech's. A load's mission blocks pass the load check before the
-// game runs.
+// Block 4027 is speech's. A load's mission blocks pass the load check
+// before the game runs.
 #include <cstring>
 
 #include "app/save_block_list.h"

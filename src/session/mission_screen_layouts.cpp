@@ -12,7 +12,7 @@ LayoutControl button(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 LayoutControl animation() { return drawnControl(KIND_PER_PASS, 0, 0, 0, 0, 0, nullptr, [](int32_t) { drawBriefing(); }); }
 
-std::array<LayoutControl, 16> gBriefingControls;
+std::array<LayoutControl, 17> gBriefingControls;
 std::array<LayoutControl, 18> gBriefingInGameControls;
 std::array<LayoutControl, 3> gWinControls;
 std::array<LayoutControl, 3> gLoseControls;

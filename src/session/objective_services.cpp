@@ -22,7 +22,7 @@ void MissionManager::collectObjectives() {
 
 int32_t MissionManager::isSkillAllowed(int32_t skill) const {
     if (skill < 0 || skill > 18) return 0;
-    // TODO: the mission's allowed-skill flags, option flags 1-19 of the
-    // live mission (the missions issue); until then every skill is allowed.
-    return 1;
+    // Skill k is offered while the live mission's option flag k + 1 is set;
+    // flag 0 is not a skill's.
+    return optionFlags[skill + 1] != 0 ? 1 : 0;
 }

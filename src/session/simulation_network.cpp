@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "session/simulation_run.h"
+#include "session/simulation_soak.h"
 #include "ui/text_entry.h"
 
 namespace sim {
@@ -104,7 +105,12 @@ int runNetworkSimulation(const RunSettings& settings, std::FILE* report) {
     std::vector<ScriptedChore> chores;
     if (!readChoreScript(settings, &chores)) return 2;
 
-    platform::ScopedClock clock(platform::systemClock());
+    SoakRun soak(settings);
+    if (!soak.ready()) {
+        std::fprintf(stderr, "nembrel_sim: cannot write %s\n", settings.soakReport.c_str());
+        return 2;
+    }
+    platform::ScopedClock clock(soak.clock());
     MultiplayerManager& m = gMultiplayerManager;
     platform::copyBounded(m.bindAddress, sizeof m.bindAddress, LOOPBACK_ADDRESS);
     m.anyFreePort = 1;
@@ -144,7 +150,7 @@ int runNetworkSimulation(const RunSettings& settings, std::FILE* report) {
     uint64_t frameStart = start;
     while (realMs() - start < static_cast<uint64_t>(settings.limitSeconds) * 1000) {
         const uint64_t now = realMs();
-        gFrameTimer.elapsedMs = static_cast<uint32_t>(now - frameStart);
+        gFrameTimer.elapsedMs = static_cast<uint32_t>(now - frameStart) * settings.clockFactor;
         frameStart = now;
         m.receivePackets();
         m.serviceSessionStart();
@@ -163,7 +169,9 @@ int runNetworkSimulation(const RunSettings& settings, std::FILE* report) {
             int32_t ran = 0;
             for (; ran < ticks && gGameMode.gameTick < settings.ticks && m.sessionOpen != 0; ++ran) {
                 queueDueChores(chores, &next);
+                soak.beforeTick();
                 runOneTick();
+                soak.afterTick();
                 m.receivePackets();
             }
             if (ran > 0) {
@@ -188,6 +196,7 @@ int runNetworkSimulation(const RunSettings& settings, std::FILE* report) {
     }
     if (!saved) std::fprintf(stderr, "nembrel_sim: the network game did not reach tick %d\n", settings.ticks);
     std::fprintf(report, "latency %d\n", static_cast<int>(m.choreLatency));
+    soak.finish(report, realMs() - start);
     app::setTraceObserver(nullptr, nullptr);
     m.shutdownNetwork();
     return saved ? code : 2;

@@ -65,6 +65,15 @@ struct RunSettings {
     uint32_t seed = 1;        // --seed N, the host's new game
     int32_t limitSeconds = 120;  // --limit S: a network run gives up after this
     bool traceChores = false;    // --trace-chores: a line per queued chore run
+    // The soak of a network run: --soak-seed N (0 none) for the stream of
+    // game actions, --soak-report FILE for the checksum reports and phase
+    // changes, --corrupt TICK:CATEGORY for one flipped byte on this side,
+    // --clock-factor K for a clock K times faster than real time.
+    uint32_t soakSeed = 0;
+    std::string soakReport;
+    int32_t corruptTick = -1;
+    int32_t corruptCategory = -1;
+    uint32_t clockFactor = 1;
 };
 
 // The run's chore script (none without --chores); false, with the file

@@ -15,6 +15,7 @@
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "session/skirmish_detail.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "world/map_grid.h"
@@ -30,9 +31,11 @@ const SkirmishKindRow SkirmishPlayers::KIND_TABLE[10] = {
 namespace {
 
 constexpr int32_t RUNNING_MISSION_STATE = 14;
-constexpr int32_t FIRST_PLAYER = 1;
+using skirmish::FIRST_PLAYER;
+using skirmish::homeStands;
+using skirmish::LAST_PLAYER;
+using skirmish::setChoreArgs;
 constexpr int32_t FIRST_COMPUTER_PLAYER = 2;
-constexpr int32_t LAST_PLAYER = 4;
 // Above this many structures in use no computer player rebuilds.
 constexpr int32_t REBUILD_STRUCTURE_LIMIT = 2980;
 constexpr int16_t BUILT_COUNTDOWN = 10;
@@ -54,8 +57,8 @@ constexpr int32_t SHORT_OF_SEVEN_TURNS = 5;
 // player 1.
 constexpr int32_t KEPT_ITEM_FIRST = 480;
 constexpr int32_t KEPT_ITEM_LAST = 482;
+using skirmish::HOME_CENTRE_OFFSET;
 // How near the home's centre a peep counts as at home.
-constexpr int32_t HOME_CENTRE_OFFSET = 7;
 constexpr int32_t AT_HOME_LEVEL = 4;
 
 bool isHiveType(int32_t type) {
@@ -109,17 +112,6 @@ void raze(int32_t slot) {
 
 bool isKeptItem(int32_t item) { return item >= KEPT_ITEM_FIRST && item <= KEPT_ITEM_LAST; }
 
-bool homeStands(const PlayerRecord& p) {
-    return p.homeStructure > 0 && p.homeStructure < STRUCTURE_SLOTS &&
-           gStructureManager.isLiveReference(p.homeStructure, p.homeStructureSerial);
-}
-
-void setChoreArgs(std::initializer_list<int32_t> words) {
-    MultiplayerManager& m = gMultiplayerManager;
-    std::fill(std::begin(m.choreArgs), std::end(m.choreArgs), 0u);
-    size_t i = 0;
-    for (int32_t w : words) m.choreArgs[i++] = static_cast<uint32_t>(w);
-}
 
 int32_t trade(int32_t player, int32_t mode, int32_t kind) {
     setChoreArgs({mode, player, kind, TRADE_UNITS});
@@ -235,6 +227,7 @@ void SkirmishPlayers::censusStructures() {
 void SkirmishPlayers::update() {
     if (gGameMode.state != RUNNING_MISSION_STATE) return;
     GameSession& session = gGameSession;
+    if (session.tail.ticksInQuarter == 0) surveyHostileUnits();
     const bool latePlayers = *session.gameOption(GAME_OPTION_LATE_PLAYERS) != 0;
     const bool hivePlayer = *session.gameOption(GAME_OPTION_HIVE_PLAYER) != 0;
     for (int32_t n = FIRST_PLAYER; n <= LAST_PLAYER; ++n) {
@@ -242,11 +235,15 @@ void SkirmishPlayers::update() {
         if (p.playerKind == PLAYER_KIND_PERSON || p.standDown != 0) continue;
         if (n >= 3 && !latePlayers) continue;
         if (n == 2 && !hivePlayer) continue;
-        // TODO: the hive's breeding upkeep every tick and its breeding aims
-        // every hour (creatures hatched from the hive's spawn request).
+        const bool hive = p.playerKind == PLAYER_KIND_ALIEN_HIVE;
+        if (hive) breedingUpkeep(n);
         if (session.tail.ticksInQuarter == static_cast<uint32_t>(n)) takeTurn(n);
-        if (session.tail.ticksInHour == static_cast<uint32_t>(n) && p.playerKind == PLAYER_KIND_COMPUTER)
-            updateThreat(n);
+        if (session.tail.ticksInHour == static_cast<uint32_t>(n)) {
+            if (hive)
+                setBreedingAims(n);
+            else if (p.playerKind == PLAYER_KIND_COMPUTER)
+                updateThreat(n);
+        }
     }
 }
 
@@ -261,8 +258,7 @@ void SkirmishPlayers::takeTurn(int32_t player) {
     rebuildStep(player);
     if (p.attacksSuffered > 0) --p.attacksSuffered;
     if (p.playerKind == PLAYER_KIND_COMPUTER) {
-        // TODO: the job review every 41st turn (colonists moved between
-        // jobs through the peep-setting chore's job operation).
+        reviewJobs(player);
         tradeStep(player);
     }
 }
@@ -400,9 +396,4 @@ int32_t SkirmishPlayers::isPeepAtHomeStructure(int32_t peep) {
                                                   AT_HOME_LEVEL, p->owner) != 0
                ? 1
                : 0;
-}
-
-void SkirmishPlayers::drawDebugTable(int32_t, int32_t, int32_t, int32_t) {
-    // TODO: the computer players' developer table (a line per player with
-    // its kind, credits, gas, attacks, threat and war level).
 }

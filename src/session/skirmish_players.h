@@ -14,6 +14,13 @@ struct SkirmishKindRow {
     int32_t pickDivisor;
 };
 
+// One piece of text of a line of the developer table, at its x offset.
+struct SkirmishDebugCell {
+    int32_t x;
+    char text[24];
+};
+constexpr int32_t SKIRMISH_DEBUG_CELLS = 7;
+
 class SkirmishPlayers {
 public:
     // The building tick's list of each player's structures.
@@ -22,8 +29,11 @@ public:
     // Counts an attack on the victim player by an attacker (a player, or a
     // cause of 0 or below, which is not counted).
     void noteAttack(int32_t victim, int32_t attacker);
-    // Their developer table in the rectangle (x, y, w, h).
+    // Their developer table in the rectangle (x, y, w, h): a line for each
+    // computer player that acts (skirmish_debug_table.cpp).
     void drawDebugTable(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The cells of the player's line; 0 when the player has none.
+    int32_t debugLine(int32_t player, SkirmishDebugCell* cells) const;
     // 1 when players a and b are enemies: never a player and itself, never
     // two alien hives, every other pair. Forced, any pair is.
     int32_t areHostile(int32_t a, int32_t b) const;
@@ -39,8 +49,12 @@ public:
     // (computer_player_services.cpp).
     void buildAllFlaggedEntries(int32_t player);
     void handOverToPlayerOne(int32_t player);
-    // Every in-game tick: the turns of the computer players.
+    // Every in-game tick: the turns of the computer players, and every
+    // quarter of an hour the survey of the hostile units near each base.
     void update();
+    // Every player's count of hostile peeps and robots within 10 levels of
+    // its base-distance map (hostile_unit_survey.cpp).
+    void surveyHostileUnits();
     // A new game's census of the computer players' structures: the placed
     // bases recorded as production entries and razed.
     void censusStructures();
@@ -53,6 +67,18 @@ public:
     // 1 while the peep's home structure stands and a free tile lies within
     // 4 of its centre for the peep's owner.
     int32_t isPeepAtHomeStructure(int32_t peep);
+    // Every 41st turn of a settlement: its colonists' jobs ranked by what
+    // it lacks and staffed in that order (skirmish_jobs.cpp).
+    void reviewJobs(int32_t player);
+    // One roster colonist at most moves to the work category at the
+    // structure, unless n + 1 colonists do that work already; those that do
+    // are stamped with the tick and kept for it for the rest of the review.
+    void staffJob(int32_t player, int32_t category, int32_t structure, int32_t n);
+    // The hive: every tick a creature hatched for a pending spawn request,
+    // every hour the threat, the breeding aims, the spawn request and the
+    // attack flag (skirmish_breeding.cpp).
+    void breedingUpkeep(int32_t player);
+    void setBreedingAims(int32_t player);
     // Where a harvester of the peep slot puts its load down: the slot of a
     // free tile at level 4 of its owner's base-distance map nearest the
     // centre of its home structure; 0 when the home is gone.

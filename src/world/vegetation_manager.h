@@ -264,6 +264,9 @@ public:
     int32_t countReachableResources(int32_t x, int32_t y) const;
     // The nearest visible, ripe and free hydromorphus or bamboo; 0 none.
     int32_t findNearestRipePlant(int32_t player, int32_t x, int32_t y) const;
+    // How far the hive's harvest lies: the steps from (x, y) to the plant
+    // findNearestRipePlant finds for the player, at least 1; 0 none.
+    int32_t findNearestClaimedRipe(int32_t player, int32_t x, int32_t y) const;
     // The player's score from the plants near the bridge, and with announce
     // the warning level's next step.
     void updatePlayerVegetationScore(int32_t player, int32_t announce);

@@ -398,6 +398,13 @@ int32_t VegetationManager::findNearestRipePlant(int32_t player, int32_t x, int32
     return result;
 }
 
+int32_t VegetationManager::findNearestClaimedRipe(int32_t player, int32_t x, int32_t y) const {
+    const int32_t plant = findNearestRipePlant(player, x, y);
+    if (plant == 0) return 0;
+    const VegRecord& r = records[plant];
+    return std::max(1, gGeometry.axisDistance(x, y, r.tileX, r.tileY));
+}
+
 void VegetationManager::updatePlayerVegetationScore(int32_t player, int32_t announce) {
     PlayerRecord* p = gGameSession.player(player);
     if (p == nullptr) return;

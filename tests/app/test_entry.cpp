@@ -39,7 +39,7 @@ struct Trace {
             ++self->worldTicks;
             self->lastTickFlags.push_back(gMapView.lastTickOfFrame);
             if (self->desyncAfterTicks != 0 && self->worldTicks == self->desyncAfterTicks) {
-                gMultiplayerManager.desyncDetected = 1;
+                gMultiplayerManager.splinterFlag = 1;
             }
         }
     }

@@ -267,7 +267,7 @@ TEST_F(NetworkSession, TheSessionResetLeavesTheStateOfAFreshSession) {
     m.autosaveMinutes = 7;
     m.playersLoading = 1;
     m.resyncPhase = 2;
-    m.desyncDetected = 1;
+    m.splinterFlag = 1;
     m.reportedTick[2] = 999;
     m.refusedPackets[2] = 4;
     m.sessionSettings.words[5] = 1;
@@ -305,7 +305,7 @@ TEST_F(NetworkSession, TheSessionResetLeavesTheStateOfAFreshSession) {
     EXPECT_EQ(m.playersLoading, 0);
     EXPECT_EQ(m.choreLatency, 35);
     EXPECT_EQ(m.resyncPhase, 0);
-    EXPECT_EQ(m.desyncDetected, 0);
+    EXPECT_EQ(m.splinterFlag, 0);
     EXPECT_EQ(m.choreWriteIndex(), 0);
     for (const ChoreSlot& s : m.ring) EXPECT_EQ(s.state, CHORE_SLOT_FREE);
     // In a network game every player has its own side.

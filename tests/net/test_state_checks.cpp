@@ -249,7 +249,7 @@ TEST_F(StateChecks, OnlyADifferingTotalOfTheSameTickSplintersAndOnlyOnce) {
         EXPECT_EQ(m.checksumTotals[2], i == 0 ? m.checksumTotals[1] : c.peerTotal);
         m.detectSplinter();
         EXPECT_EQ(queuedOf(CHORE_SPLINTERED), c.splinters ? 1 : 0);
-        EXPECT_EQ(m.desyncDetected, c.splinters ? 1 : 0);
+        EXPECT_EQ(m.splinterFlag, c.splinters ? 1 : 0);
         if (!c.splinters) continue;
         bool dueLater = false;
         for (const ChoreSlot& s : m.ring)
@@ -267,7 +267,7 @@ TEST_F(StateChecks, ANewHostComparesNothingWhileItSkipsRounds) {
     peerReports(777, 400);
     m.checksumRoundsToSkip = 1;
     m.detectSplinter();
-    EXPECT_EQ(m.desyncDetected, 0);
+    EXPECT_EQ(m.splinterFlag, 0);
 }
 
 TEST_F(StateChecks, TheHostSplitsTheCategoriesThatDifferFromItsOwn) {
@@ -383,6 +383,20 @@ TEST_F(StateChecks, TheTwentyFirstLineReplacesTheFirstAndAResetEmptiesTheChat) {
     EXPECT_EQ(m.newestChat, -1);
     EXPECT_EQ(m.chatHistory[1].used, 0);
     EXPECT_EQ(m.chatRecipients[3], 1);
+}
+
+TEST_F(StateChecks, AChatLineIsMarkedUnusedOnceTenSecondsOld) {
+    MultiplayerManager& m = gMultiplayerManager;
+    m.addChatLine(1, 0, "old");
+    clock.ms += 4000;
+    m.addChatLine(1, 0, "newer");
+    clock.ms += CHAT_LINE_MS - 4000 - 1;
+    m.drawChatLines(20, 400, 0);
+    EXPECT_EQ(m.chatHistory[0].used, 1) << "one millisecond before its time";
+    clock.ms += 1;
+    m.drawChatLines(20, 400, 0);
+    EXPECT_EQ(m.chatHistory[0].used, 0);
+    EXPECT_EQ(m.chatHistory[1].used, 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -254,6 +256,150 @@ TEST_F(TwoProcesses, AHostAndAJoiningRunPlayTheSameGameToTheSameSavedBytes) {
     const std::vector<uint8_t> hostSave = files_.read("host.sav");
     ASSERT_FALSE(hostSave.empty());
     EXPECT_TRUE(hostSave == files_.read("client.sav")) << "the two saved games differ";
+}
+
+// The soak: both runs play a seeded stream of game actions (some hostile)
+// K times faster than real time; with no corruption every report tick is
+// on both sides with equal sums and nothing splinters, and with one byte
+// flipped on the joining side the split is found at the next report,
+// repaired, and every later report agrees. The length comes from
+// NEMBREL_SOAK_TICKS; without it the soak is left to its own CTest entry.
+class Soak : public TwoProcesses {
+protected:
+    static int32_t soakTicks() {
+        const char* v = std::getenv("NEMBREL_SOAK_TICKS");
+        return v != nullptr ? std::atoi(v) : 0;
+    }
+    // How much faster than real time the runs go (NEMBREL_SOAK_CLOCK_FACTOR,
+    // 5 when not given): a busy machine needs a margin of real time, or
+    // chores arrive late.
+    static std::string clockFactor() {
+        const char* v = std::getenv("NEMBREL_SOAK_CLOCK_FACTOR");
+        return v != nullptr && std::atoi(v) >= 1 && std::atoi(v) <= 50 ? v : "5";
+    }
+
+    struct Outcome {
+        int hostCode = -1;
+        int clientCode = -1;
+        std::vector<std::string> hostReport, clientReport, hostOut, clientOut;
+        std::string errors;
+    };
+
+    Outcome play(int32_t ticks, const std::string& corrupt) {
+        files_.write("host-user/.keep", std::string());
+        files_.write("client-user/.keep", std::string());
+        const std::string portFile = files_.file("port.txt");
+        // A port file of an earlier run would send the joining run there.
+        std::remove(portFile.c_str());
+        const int32_t limit = 60 + ticks / 50;
+        const auto args = [&](const char* user, const char* report, const char* seed) {
+            return std::vector<std::string>{NEMBREL_SIM_PROGRAM, "--data", folders_->data().path(), "--user",
+                                            files_.file(user), "--ticks", std::to_string(ticks), "--limit",
+                                            std::to_string(limit), "--soak-seed", seed, "--soak-report",
+                                            files_.file(report), "--clock-factor", clockFactor(), "--port-file", portFile};
+        };
+        std::vector<std::string> hostArgs = args("host-user", "host.report", "11");
+        for (const char* a : {"+host", "0", "--map", "duel", "--seed", "4242", "--name", "Ann"}) hostArgs.push_back(a);
+        hostArgs.insert(hostArgs.end(), {"--save", files_.file("host.sav")});
+        std::vector<std::string> clientArgs = args("client-user", "client.report", "23");
+        for (const char* a : {"+connect", "127.0.0.1", "--name", "Bo"}) clientArgs.push_back(a);
+        clientArgs.insert(clientArgs.end(), {"--save", files_.file("client.sav")});
+        if (!corrupt.empty()) clientArgs.insert(clientArgs.end(), {"--corrupt", corrupt});
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit + 30);
+        Outcome o;
+        {
+            RunnerProcess host(hostArgs, files_.file("host.out"));
+            RunnerProcess client(clientArgs, files_.file("client.out"));
+            o.clientCode = client.wait(deadline);
+            o.hostCode = host.wait(deadline);
+        }
+        for (const char* name : {"host.out.err", "client.out.err"}) {
+            const std::vector<uint8_t> b = files_.read(name);
+            o.errors += std::string(name) + ":\n" + std::string(b.begin(), b.end());
+        }
+        o.hostReport = linesOf(files_.read("host.report"));
+        o.clientReport = linesOf(files_.read("client.report"));
+        o.hostOut = linesOf(files_.read("host.out"));
+        o.clientOut = linesOf(files_.read("client.out"));
+        return o;
+    }
+
+    // The report lines by their tick.
+    static std::map<int32_t, std::string> reportsOf(const std::vector<std::string>& lines) {
+        std::map<int32_t, std::string> out;
+        for (const std::string& l : startingWith(lines, "report ")) out[std::atoi(l.c_str() + 7)] = l;
+        return out;
+    }
+};
+
+TEST_F(Soak, TheCleanRunStaysInStepToTheSameSavedBytes) {
+    const int32_t ticks = soakTicks();
+    if (ticks <= 0) GTEST_SKIP() << "NEMBREL_SOAK_TICKS is not set";
+    ASSERT_TRUE(ok_);
+    const Outcome o = play(ticks, "");
+    ASSERT_EQ(o.hostCode, 0) << o.errors;
+    ASSERT_EQ(o.clientCode, 0) << o.errors;
+    const auto host = reportsOf(o.hostReport);
+    const auto client = reportsOf(o.clientReport);
+    EXPECT_GE(static_cast<int32_t>(host.size()), ticks / 200 - 1);
+    EXPECT_EQ(host, client) << "every report tick on both sides with equal sums";
+    EXPECT_TRUE(startingWith(o.hostReport, "phase ").empty()) << "nothing splintered";
+    for (const auto* out : {&o.hostOut, &o.clientOut}) {
+        const std::vector<std::string> summary = startingWith(*out, "soak ");
+        ASSERT_EQ(summary.size(), 1u) << o.errors;
+        std::printf("%s\n", summary[0].c_str());
+        EXPECT_NE(summary[0].find(" late 0 refused 0 splinters 0 "), std::string::npos) << summary[0];
+    }
+    const std::vector<uint8_t> hostSave = files_.read("host.sav");
+    ASSERT_FALSE(hostSave.empty());
+    EXPECT_TRUE(hostSave == files_.read("client.sav")) << "the two saved games differ";
+}
+
+TEST_F(Soak, AByteFlippedInEachCategoryIsFoundRepairedAndStaysRepaired) {
+    if (soakTicks() <= 0) GTEST_SKIP() << "NEMBREL_SOAK_TICKS is not set";
+    ASSERT_TRUE(ok_);
+    // One tick before a report tick, so that the simulation has no time to
+    // carry the byte elsewhere.
+    constexpr int32_t REPORT_TICK = 800;
+    constexpr int32_t TICKS = 2000;
+    for (const char* category : {"CHI", "STR", "VEG", "FLY", "PLA", "GAM", "LAY", "TELE"}) {
+        SCOPED_TRACE(category);
+        const Outcome o = play(TICKS, std::to_string(REPORT_TICK - 1) + ":" + category);
+        ASSERT_EQ(o.hostCode, 0) << o.errors;
+        ASSERT_EQ(o.clientCode, 0) << o.errors;
+        if (startingWith(o.clientReport, "corrupt ").empty()) {
+            ADD_FAILURE() << "nothing of the category to flip";
+            continue;
+        }
+        const std::vector<std::string> phases = startingWith(o.hostReport, "phase ");
+        ASSERT_FALSE(phases.empty()) << "the split was found";
+        // A report travels unguaranteed: one lost on a busy machine puts the
+        // finding off by a round. Every report after the repair agrees.
+        const int32_t repaired = std::atoi(phases.back().c_str() + 6);
+        EXPECT_LE(repaired, REPORT_TICK + 3 * 200) << phases.back();
+        const auto host = reportsOf(o.hostReport);
+        const auto client = reportsOf(o.clientReport);
+        int32_t later = 0;
+        for (const auto& [tick, line] : host) {
+            if (tick <= repaired) continue;
+            const auto c = client.find(tick);
+            if (c == client.end()) continue;
+            ++later;
+            EXPECT_EQ(line, c->second) << "tick " << tick;
+        }
+        EXPECT_GT(later, 0) << "reports after the repair";
+        if (HasFailure()) {
+            std::string shown;
+            for (const auto* lines : {&o.hostReport, &o.clientReport}) {
+                for (const std::string& l : *lines) shown += l + "\n";
+                shown += "---\n";
+            }
+            ADD_FAILURE() << shown << o.errors;
+            return;
+        }
+        EXPECT_TRUE(files_.read("host.sav") == files_.read("client.sav")) << "the two saved games differ";
+    }
 }
 
 }  // namespace

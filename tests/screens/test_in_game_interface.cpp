@@ -111,7 +111,7 @@ TEST_F(InGameInterfaceTest, StartingAModeHasItsGates) {
         SCOPED_TRACE(c.name);
         gInGameInterface.reset();
         gInGameInterface.lastPlacedItem = 400;
-        gMultiplayerManager.desyncDetected = c.desync;
+        gMultiplayerManager.splinterFlag = c.desync;
         gMultiplayerManager.playersLoading = c.loading;
         gGameSession.players[1].standDown = c.standDown;
         gGameMode.subState = c.subState;

@@ -3,6 +3,8 @@
 // change at once; every change of a record waits for its chore.
 #include <gtest/gtest.h>
 
+#include "session/mission_manager.h"
+
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "net/multiplayer_manager.h"
@@ -284,6 +286,133 @@ TEST_F(Clicks, TheClicksPeepSettingsChangeOnlyTheirOwnLivePeeps) {
         const int32_t got[3] = {p.wantedWorkCategory, p.squadMember, p.pendingOrderCode};
         EXPECT_EQ(got[c.operation - 16], want[c.operation - 16]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picked colonist sent to quarters: the move goes through the peep
+// setting of the lodging (9), and only a colonist that had a home or found
+// the quarters taken goes on to use them. At the tick the previous
+// resident takes the colonist's old home; a stale home counts as none.
+TEST_F(Clicks, QuartersMoveTheColonistInAndThePreviousResidentIntoItsOldHome) {
+    constexpr int32_t USE_QUARTERS = 35;
+    const int32_t oldHome = make(support::TEST_TYPE_A, 0, USE_QUARTERS);
+    const int32_t quarters = make(support::TEST_TYPE_A, 0, USE_QUARTERS);
+    const auto moveIn = [](int32_t peepSlot, int32_t home) {
+        PeepRecord& p = peep(peepSlot);
+        StructureRecord& h = structure(home);
+        p.assignedStructure = static_cast<int16_t>(home);
+        p.assignedStructureSerial = h.serial;
+        h.unitIndex = static_cast<int16_t>(peepSlot);
+        h.unitSerial = p.serial;
+    };
+
+    // Nobody lives there and the colonist has no home: the move alone.
+    pick(first);
+    EXPECT_EQ(clickStructure(quarters), 1);
+    Pairs want = {{CHORE_PEEP_SETTING, 9}};
+    ASSERT_EQ(kinds(), want);
+    runTick();
+    EXPECT_EQ(peep(first).assignedStructure, quarters);
+    EXPECT_EQ(structure(quarters).unitIndex, first);
+
+    // The second colonist, at home in the old quarters, moves into the
+    // first's: the first goes to the second's old home, and the second is
+    // sent to use its new quarters.
+    moveIn(second, oldHome);
+    gMultiplayerManager.resetChoreRing();
+    pick(second);
+    EXPECT_EQ(clickStructure(quarters), 1);
+    ASSERT_FALSE(kinds().empty());
+    EXPECT_EQ(kinds().front(), std::make_pair(static_cast<int32_t>(CHORE_PEEP_SETTING), 9u));
+    bool useOrder = false;
+    for (const IssuedChore& c : issued()) useOrder = useOrder || c.type == CHORE_ORDER_PEEP;
+    EXPECT_TRUE(useOrder) << "the colonist is not sent to use its new quarters";
+    runTick();
+    EXPECT_EQ(peep(second).assignedStructure, quarters);
+    EXPECT_EQ(structure(quarters).unitIndex, second);
+    EXPECT_EQ(peep(first).assignedStructure, oldHome) << "the previous resident was not moved into the old home";
+    EXPECT_EQ(structure(oldHome).unitIndex, first);
+
+    // A home whose serial is stale is no home: the third colonist's move
+    // leaves the structure now in that slot to whoever it has.
+    peep(third).assignedStructure = static_cast<int16_t>(oldHome);
+    peep(third).assignedStructureSerial = structure(oldHome).serial + 1;
+    gMultiplayerManager.resetChoreRing();
+    pick(third);
+    EXPECT_EQ(clickStructure(quarters), 1);
+    runTick();
+    EXPECT_EQ(peep(third).assignedStructure, quarters);
+    EXPECT_EQ(structure(oldHome).unitIndex, first) << "a stale home re-housed a stranger";
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial's gates on the clicks, one table: the click counter, the
+// designated colonists by step, and the lock on structure clicks. A gated
+// click is not consumed and does nothing; an allowed one picks as usual.
+TEST_F(Clicks, TheTutorialsGatesDecideWhichClicksCount) {
+    gGameSession.addToRoster(1, first);
+    gGameSession.addToRoster(1, second);
+    const int32_t workshop = make(support::TEST_TYPE_A, 4);
+    struct Case {
+        const char* name;
+        int32_t counter;
+        int32_t step;
+        int32_t structureLock;
+        int32_t pickedBefore;  // 0: no one
+        int32_t panelBefore;   // the side window before the click
+        int32_t clickPeep;     // 0: the workshop is clicked
+        int32_t consumed;
+        int32_t selectedAfter;
+        uint32_t peepSetting = 0;  // the one chore issued, if any
+    };
+    const Case cases[] = {
+        {"the counter holds every peep click", 3, 0, 0, 0, -1, first, 0, 0},
+        {"only the first designated colonist", 0, 0, 0, 0, -1, second, 0, 0},
+        {"the first designated colonist is picked", 0, 0, 0, 0, -1, first, 1, first},
+        {"a negative counter names the second", -1, 0, 0, 0, -1, second, 1, second},
+        {"but not in the step of the first only", -1, 43, 0, 0, -1, second, 0, 0},
+        {"any colonist while its panel shows in step 40", 0, 40, 0, 0, DIALOG_COLONIST_PANEL, third, 1, third},
+        {"a second colonist pairs through the tutorial's setting", 0, 40, 0, first, DIALOG_COLONIST_PANEL, third, 1,
+         first, 15},
+        {"locked structures with no one picked", 0, 0, 1, 0, -1, 0, 0, 0},
+        {"locked structures while the counter runs", 3, 0, 1, first, DIALOG_COLONIST_PANEL, 0, 0, first},
+        {"locked structures of another type", 0, 0, 1, first, DIALOG_COLONIST_PANEL, 0, 0, first},
+        {"a structure with no one picked opens nothing", 0, 0, 0, 0, -1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameMode.tutorialRunning = 1;
+        gTutorialController.enableFlags[3] = c.counter;
+        gTutorialController.enableFlags[1] = c.structureLock;
+        gTutorialController.step = c.step;
+        gPeepManager.selectedPeep = 0;
+        gPeepManager.selectedPeepSerial = 0;
+        gPeepManager.selectionPanelOpen = 0;
+        gSideDialogWindow.shownId = -1;
+        gMainDialogWindow.shownId = -1;
+        if (c.pickedBefore != 0) pick(c.pickedBefore);
+        gSideDialogWindow.shownId = c.panelBefore;
+        gMultiplayerManager.resetChoreRing();
+        const int32_t got = c.clickPeep != 0 ? click(c.clickPeep) : clickStructure(workshop);
+        EXPECT_EQ(got, c.consumed);
+        EXPECT_EQ(gPeepManager.selectedPeep, c.selectedAfter);
+        EXPECT_EQ(gMainDialogWindow.shownId, -1) << "a dialog opened under the tutorial";
+        if (c.peepSetting == 0) {
+            EXPECT_TRUE(issued().empty()) << "a gated or plain pick issued a chore";
+        } else {
+            EXPECT_EQ(kinds(), (Pairs{{CHORE_PEEP_SETTING, c.peepSetting}}));
+        }
+        if (c.consumed != 0 && c.clickPeep != 0) {
+            EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+        }
+    }
+    gGameMode.tutorialRunning = 0;
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "app/input.h"
 #include "net/multiplayer_manager.h"
 #include "world/structure_grid_tables.h"
+#include "content/cast_names.h"
+#include "screens/bridge_screen.h"
 
 namespace {
 
@@ -48,6 +50,9 @@ constexpr int32_t CORRIDOR_LENGTH = 4;
 constexpr int32_t BASE_X = 205;
 constexpr int32_t BASE_Y = 240;
 constexpr uint32_t FRAME_MS = 40;
+constexpr int32_t BRIDGE = 35;
+constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
+constexpr int32_t ROSTER_SPACING = 40;
 
 class PlayThrough : public ::testing::Test {
 protected:
@@ -171,6 +176,42 @@ protected:
                     *y = ty;
                     return true;
                 }
+            }
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the structure: its tiles
+    // tried in turn with the pointer resting over each.
+    bool pickablePoint(int32_t structure, int32_t* sx, int32_t* sy) {
+        const StructureRecord& r = gStructureManager.records[structure];
+        const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
+        const int32_t footprint = def != nullptr ? def->footprint : 1;
+        gMapView.centreOnTile(r.tileX + footprint / 2, r.tileY + footprint / 2);
+        frames(1);
+        for (int32_t k = 0; k < footprint * footprint; ++k) {
+            if (!pointInView(r.tileX + k % footprint, r.tileY + k / footprint, sx, sy)) continue;
+            post(platform::EventKind::MouseMove, *sx, *sy);
+            frames(2);
+            if (gMapView.clickStructure == structure) return true;
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the peep: points around
+    // its tile tried in turn, the sprite standing above the tile.
+    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) {
+        const PeepRecord* p = gPeepManager.peepInSlot(peep);
+        int32_t tx = 0, ty = 0;
+        if (p == nullptr || !screenPointOfTile(p->tileX, p->tileY, &tx, &ty)) return false;
+        frames(1);
+        if (!pointInView(p->tileX, p->tileY, &tx, &ty)) return false;
+        for (int32_t dy = 0; dy >= -40; dy -= 4) {
+            for (int32_t dx = -8; dx <= 8; dx += 4) {
+                post(platform::EventKind::MouseMove, tx + dx, ty + dy);
+                frames(1);
+                if (gMapView.pickedPeep != peep) continue;
+                *sx = tx + dx;
+                *sy = ty + dy;
+                return true;
             }
         }
         return false;
@@ -338,6 +379,110 @@ TEST_F(PlayThrough, ThePlayerBuildsOrdersDeletesAndMovesThroughTheScreens) {
     EXPECT_EQ(bedRecord.tileX, dropX);
     EXPECT_EQ(bedRecord.tileY, dropY);
     EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(dropX, dropY)], bed);
+}
+
+// The place in the roster strip of a colonist of the local player: the
+// counted entries from the right; -1 when it is not there.
+int32_t rosterPlace(int32_t peepSlot) {
+    const PlayerRecord& player = gGameSession.players[1];
+    int32_t place = 0;
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        const PeepRecord* p = gPeepManager.peepInSlot(player.roster[i]);
+        if (player.roster[i] == 0 || p == nullptr || p->serial != player.rosterSerials[i] || p->dead != 0) continue;
+        if (p->castId() < 1 || p->castId() > 20) continue;
+        if (player.roster[i] == peepSlot) return place;
+        ++place;
+    }
+    return -1;
+}
+
+TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterAndTheBridgeAnswerClicks) {
+    // Edge scroll: the pointer moved onto the right edge scrolls the view
+    // right while it stays there, and not once it leaves.
+    gMapView.centreOnTile(250, 250);
+    frames(2);
+    const int32_t startX = gMapView.scrollX, startY = gMapView.scrollY;
+    post(platform::EventKind::MouseMove, gDisplay.modeWidth - 1, gDisplay.modeHeight / 2);
+    frames(8);
+    EXPECT_GT(gMapView.scrollX, startX) << "the pointer at the right edge does not scroll the view";
+    EXPECT_EQ(gMapView.scrollY, startY) << "the right edge scrolls only across";
+    post(platform::EventKind::MouseMove, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(2);
+    const int32_t stoppedX = gMapView.scrollX;
+    frames(4);
+    EXPECT_EQ(gMapView.scrollX, stoppedX) << "the view goes on scrolling with the pointer away from the edge";
+
+    // Roster: with one colonist picked, a click on another's icon picks
+    // that one and opens its panel; a second click on the same icon, its
+    // panel open, brings the view over it.
+    int32_t ax = 236, ay = 230;
+    const int32_t oneTile = structureTypeToItemId(OXYGEN_PLANT);
+    ASSERT_TRUE(freeSite(oneTile, 1, &ax, &ay));
+    // Colonists of two named cast members, as a mission's events name them.
+    const int32_t firstKind = gPeepManager.registerColonistName(castName(3));
+    const int32_t secondKind = gPeepManager.registerColonistName(castName(5));
+    ASSERT_NE(firstKind, 0);
+    ASSERT_NE(secondKind, 0);
+    const int32_t first = support::SmallWorld::placePeep(firstKind, ax, ay);
+    int32_t bx = ax + 10, by = ay + 6;
+    ASSERT_TRUE(freeSite(oneTile, 1, &bx, &by));
+    const int32_t second = support::SmallWorld::placePeep(secondKind, bx, by);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    // They join the roster as arriving colonists do.
+    gGameSession.addToRoster(1, first);
+    gGameSession.addToRoster(1, second);
+    ASSERT_EQ(gPeepManager.peepInSlot(second)->castId(), 5);
+    frames(1);
+    clickTile(ax, ay);
+    ASSERT_EQ(gPeepManager.selectedPeep, first);
+    const int32_t place = rosterPlace(second);
+    ASSERT_GE(place, 0) << "the second colonist is not in the roster";
+    const int32_t iconX = gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT - place * ROSTER_SPACING;
+    const int32_t iconY = gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT;
+    gMapView.centreOnTile(ax, ay);
+    frames(1);
+    clickAt(iconX + 5, iconY + 5);
+    EXPECT_EQ(gPeepManager.selectedPeep, second) << "the roster click picked no one";
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+    EXPECT_NE(gPeepManager.selectionPanelOpen, 0);
+    const PeepRecord* secondPeep = gPeepManager.peepInSlot(second);
+    ASSERT_NE(secondPeep, nullptr);
+    clickAt(iconX + 5, iconY + 5);
+    const int32_t viewX = gMapView.scrollX, viewY = gMapView.scrollY;
+    gMapView.centreOnTile(secondPeep->tileX, secondPeep->tileY);
+    EXPECT_EQ(gMapView.scrollX, viewX) << "the second click did not bring the view over the colonist";
+    EXPECT_EQ(gMapView.scrollY, viewY);
+    EXPECT_EQ(gPeepManager.selectedPeep, second);
+
+    // Bridge: with no one picked, a click on the power station standing
+    // on the bridge opens the structure's job dialog for that work; the
+    // bridge's own screen, 403 as the main bar opens it, closes on a right
+    // click anywhere.
+    gPeepManager.selectionPanelOpen = 0;
+    gSideDialogWindow.open(-1);
+    const int32_t bridgeItem = structureTypeToItemId(BRIDGE);
+    const StructureTypeDef* bridgeDef = structureDefForItemId(bridgeItem);
+    ASSERT_NE(bridgeDef, nullptr);
+    int32_t siteX = 262, siteY = 232;
+    ASSERT_TRUE(freeSite(bridgeItem, bridgeDef->footprint, &siteX, &siteY));
+    const int32_t bridge = gMapGrid.buildStructure(1, siteX, siteY, bridgeItem, bridgeDef->footprint, 0, -1);
+    ASSERT_NE(bridge, 0);
+    frames(1);
+    int32_t wx = 0, wy = 0;
+    ASSERT_TRUE(pickablePoint(bridge, &wx, &wy)) << "no point of the bridge takes a click";
+    clickAt(wx, wy);
+    EXPECT_EQ(gMainDialogWindow.shownId, DIALOG_STRUCTURE_JOB);
+    EXPECT_EQ(gInterfaceClicks.structureDialog.structure, bridge);
+    gMainDialogWindow.open(-1);
+    openBridgeScreen(BRIDGE_PAGE_COLONISTS, 1);
+    frames(1);
+    ASSERT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+    post(platform::EventKind::RightDown, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(1);
+    post(platform::EventKind::RightUp, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    frames(2);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "a right click leaves the bridge's screen open";
 }
 
 }  // namespace

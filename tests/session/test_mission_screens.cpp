@@ -10,6 +10,7 @@
 #include "session/briefing_screen.h"
 #include "session/mission_manager.h"
 #include "session_fixture.h"
+#include "support/call_log.h"
 
 namespace {
 
@@ -49,6 +50,37 @@ TEST_F(MissionScreenTest, FromTheGameTheBriefingOpensOnTheObjectivesAndGoesBack)
     briefingButtonHandler(BUTTON_BACK_TO_GAME);
     EXPECT_EQ(gGameMode.requestedState, 14);
     EXPECT_EQ(m().difficulty, difficulty) << "a running game's difficulty stays";
+}
+
+TEST_F(MissionScreenTest, TheIntroThenTheTabsThenThePagesOneAfterAnother) {
+    enterAs(BRIEFING_STATE, 1);
+    const auto frames = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            clock.ms += 20;
+            drawBriefing();
+        }
+    };
+    frames(10);
+    EXPECT_EQ(b().introStep, 0) << "325 ms before the first step";
+    frames(10);
+    EXPECT_EQ(b().introStep, 1);
+    frames(30);
+    EXPECT_GE(b().introStep, 2);
+    EXPECT_EQ(b().tabsShown, 0);
+    // Without its announcement's file the intro ends at once.
+    frames(20);
+    ASSERT_EQ(b().introStep, INTRO_DONE);
+    frames(40);
+    EXPECT_EQ(b().tabsShown, 4);
+    EXPECT_EQ(b().selectedPage, 0);
+    EXPECT_GT(b().portraitsShown, 0);
+    // The boss's page without its line finishes by its text's length.
+    frames(500);
+    EXPECT_EQ(b().selectedPage, 1);
+    // A tab stops the advance.
+    briefingButtonHandler(TAB_BASE - 3);
+    frames(1000);
+    EXPECT_EQ(b().selectedPage, 3);
 }
 
 TEST_F(MissionScreenTest, ACrewChoiceLeadsToTheCrewScreen) {
@@ -163,21 +195,44 @@ TEST_F(MissionScreenTest, NextInTheStoryCampaignStopsAtThePlanetMapAtIndexEight)
     m().campaign.missions[0].storyCampaign = 1;
     std::strcpy(m().campaignName, "Nembrel");
     m().missionIndex = 7;
+    support::CallLog log;
+    const auto starts = [&] { return log.startingWith("MissionManager::startMission").size(); };
+    testing::internal::CaptureStderr();  // the missions' maps are not there
     briefingButtonHandler(BUTTON_NEXT);
     EXPECT_EQ(gGameMode.requestedState, 115);
     EXPECT_EQ(m().missionIndex, 8);
-    gGameMode.requestedState = 0;
+    EXPECT_EQ(starts(), 0u);
     briefingButtonHandler(BUTTON_NEXT);
-    // Mission 9 is started, not the planet map again; this fixture has no
-    // map for it, so the failed start goes back to the main screen.
+    EXPECT_EQ(starts(), 1u) << "mission 9 started";
+    // Mission 9 starts on the settlement mission 0 left, which this test
+    // never saved: the start is refused and the front end comes back.
     EXPECT_EQ(m().missionIndex, 9);
-    EXPECT_EQ(gGameMode.requestedState, 106) << "mission 9 started and failed for want of its map";
+    EXPECT_EQ(gGameMode.requestedState, 106);
     EXPECT_EQ(m().progressValue, 9);
     // Another campaign starts its next mission and keeps the progress value.
     std::strcpy(m().campaignName, "demo");
     briefingButtonHandler(BUTTON_NEXT);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(starts(), 2u);
     EXPECT_EQ(m().missionIndex, 10);
     EXPECT_EQ(m().progressValue, 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MissionScreenTest, ReplayingTheFirstMissionRestartsTheCampaignWithNothingCarried) {
+    m().missionIndex = 0;
+    m().carryOver.carriedCredits = 5000;
+    m().carryOver.creditsAtWin = 5000;
+    support::CallLog log;
+    testing::internal::CaptureStderr();
+    briefingButtonHandler(BUTTON_REPLAY);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m().carryOver.carriedCredits, 0);
+    EXPECT_EQ(log.startingWith("MissionManager::startMission").size(), 1u);
+    EXPECT_EQ(m().missionIndex, 0);
 }
 
 }  // namespace

@@ -172,6 +172,23 @@ TEST_F(MissionsTest, ActivationMakesAnEventWithoutConditionsAnAlwaysEventUnlessI
     EXPECT_EQ(std::memcmp(&r, before.get(), sizeof(MissionRecord)), 0);
 }
 
+TEST_F(MissionsTest, TheActivatedMissionsOptionFlagsOneToNineteenAreTheSkillsOffered) {
+    missions(1);
+    MissionRecord& r = m().campaign.missions[0];
+    r.optionFlags[0] = 1;   // not a skill's
+    r.optionFlags[1] = 1;   // skill 0
+    r.optionFlags[19] = 1;  // skill 18
+    r.optionFlags[20] = 1;  // beyond the skills
+    m().activateMission(0);
+    for (int32_t skill = -1; skill <= 20; ++skill)
+        EXPECT_EQ(m().isSkillAllowed(skill), skill == 0 || skill == 18 ? 1 : 0) << "skill " << skill;
+    // A mission that allows none offers none.
+    r.optionFlags[1] = 0;
+    r.optionFlags[19] = 0;
+    m().activateMission(0);
+    for (int32_t skill = 0; skill <= 18; ++skill) EXPECT_EQ(m().isSkillAllowed(skill), 0) << "skill " << skill;
+}
+
 TEST_F(MissionsTest, ASettingOfTwoAllowsItsBuildingOnlyAfterActionThirtyThreeAndAnotherPass) {
     m().setDefaultEvents();
     gGameSession.tail.gameOptionWords[GAME_OPTION_AVAILABILITY] = 0;

@@ -21,7 +21,7 @@ void addEvent(MissionRecord& m, const MissionEvent& e) {
     m.events[m.eventCount++] = e;
 }
 
-// Mission 1 on the sample map: its win is a few hundred ticks away for a
+// Mission 1 on the campaign's map: its win is a few hundred ticks away for a
 // run that does nothing (the warehouse's food, a timed gift of credits and
 // that gift's flag); the other events set the plant, creature, meteor and
 // target words to a new game's values, open the marked area and play the
@@ -40,7 +40,9 @@ void firstMission(MissionRecord& m) {
     message.actionList[1] = 1;
     addEvent(m, message);
     // No condition: the activation makes it an "always" event.
-    addEvent(m, missionEvent({}, ACTION_OPEN_AREA, 0));
+    MissionEvent open{};
+    open.action = ACTION_OPEN_AREA;
+    addEvent(m, open);
     addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_NONE, 0, 0, 0, 2));
     struct Word {
         uint16_t action;
@@ -112,7 +114,7 @@ void secondMission(MissionRecord& m) {
     for (int32_t cast = 1; cast <= 5; ++cast) m.castSettings[cast] = static_cast<uint16_t>(cast);
 }
 
-// Mission 3 on the sample map with a deadline on day 3: the aliens and
+// Mission 3 on the campaign's map with a deadline on day 3: the aliens and
 // creatures gone, the silos armed, the reserves and the code console; the
 // bed creatures, the needs, the solar plants, the medical bays and rodents.
 void thirdMission(MissionRecord& m) {
@@ -203,9 +205,12 @@ std::vector<uint8_t> campaignFileBytes(const CampaignRecord& record) {
 void buildSampleCampaign() {
     MissionManager& missions = gMissionManager;
     std::memset(&missions.campaign, 0, sizeof missions.campaign);
-    missions.addMissionToCampaign("sample", -1);
+    missions.addMissionToCampaign(SAMPLE_CAMPAIGN_MAP, -1);
     missions.addMissionToCampaign("", 0);
-    missions.addMissionToCampaign("sample", -1);
+    missions.addMissionToCampaign(SAMPLE_CAMPAIGN_MAP, -1);
+    // Every skill may be trained in every mission.
+    for (uint32_t n = 0; n < missions.campaign.missionCount; ++n)
+        for (int32_t flag = 1; flag <= 19; ++flag) missions.campaign.missions[n].optionFlags[flag] = 1;
     firstMission(missions.campaign.missions[0]);
     secondMission(missions.campaign.missions[1]);
     thirdMission(missions.campaign.missions[2]);

@@ -33,7 +33,10 @@ void loadCostlyLiveMission();
 // The record packed as a ".cam" file holds it.
 std::vector<uint8_t> campaignFileBytes(const CampaignRecord& record);
 
-// The sample campaign's numbered things on the sample map: the invasion
+// The sample campaign's map, "maps\demo.map": the kit's sample map with
+// the structures, colonists and markers its missions need.
+constexpr const char* SAMPLE_CAMPAIGN_MAP = "demo";
+// The sample campaign's numbered things on its map: the invasion
 // marker the drops fall at, the beacon an event drops in, the numbered
 // beacon a condition looks for, and their tiles.
 constexpr int32_t SAMPLE_MARKER_68_X = 236, SAMPLE_MARKER_68_Y = 276;

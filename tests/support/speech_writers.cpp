@@ -75,6 +75,8 @@ const SpokenFile kSpokenFiles[] = {
     {"fx\\speech\\computer\\saving_game.wav", "Saving the game.", "en"},
     {"fx\\speech\\computer\\overwrite_game.wav", "Save over the old game?", "en"},
     {"fx\\speech\\computer\\restart_mission.wav", "Do you really want to start again?", "en"},
+    {"fx\\speech\\computer\\advisor_no_credits.wav", "We cannot afford that.", "en"},
+    {"fx\\speech\\computer\\advisor_cannot_build_here.wav", "That cannot be built there.", "en"},
     {"fx\\speech\\computer\\not_in_this_edition.wav", "That is not part of this edition.", "en"},
     {"fx\\speech\\computer\\operative_name_ardis.wav", "Ardis.", "en"},
     {"fx\\speech\\computer\\operative_name_bexley.wav", "Bexley.", "en"},

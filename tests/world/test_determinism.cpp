@@ -126,13 +126,18 @@
 #include "gfx/anim_object.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
+#include "net/state_checksums.h"
 #include "peeps/peep_manager.h"
 #include "peeps/activity_codes.h"
+#include "peeps/peep_training.h"
 #include "platform/clock.h"
 #include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
+#include "session/falling_drops.h"
 #include "session/mission_manager.h"
+#include "session/skirmish_players.h"
+#include "session/simulation_run.h"
 #include "peeps/peep_splash.h"
 #include "structures/goods.h"
 #include "structures/robot_recipes.h"
@@ -140,6 +145,7 @@
 #include "structures/structure_types.h"
 #include "structures/structure_units.h"
 #include "structures/structures_save_blocks.h"
+#include "support/campaign_writer.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
@@ -148,6 +154,7 @@
 #include "support/test_structure_types.h"
 #include "structures/structure_manager.h"
 #include "world/map_commands.h"
+#include "world/map_files.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/tile_flags.h"
@@ -3638,8 +3645,36 @@ struct ScenarioTrace {
     void install() { app::setTraceObserver(observe, this); }
 };
 
+// Units of three drop rows (a peep, a burnfly swarm and a wasp) falling
+// from a few ticks in, across the save, landing after it, and the plants'
+// day hook counting down across it to its stagger. The heights start them
+// lower, as a drop launched some ticks before the scene would be.
+void dropsTick(int32_t t) {
+    MissionManager& m = gMissionManager;
+    if (t == TICKS - 1) {
+        EXPECT_EQ(m.dropsIdle, 1u) << "every unit landed";
+        EXPECT_EQ(m.dayHookMode, 0) << "the plants were staggered";
+    }
+    if (t == SAVE_AT - 1) {
+        EXPECT_EQ(m.dropsIdle, 0u) << "units fall across the save";
+    }
+    if (t != gFirstScriptedTick + 5) return;
+    for (int32_t row : {0, 4, 2}) {
+        const DropRow& r = DROP_TABLE[row];
+        m.launchDrop(262, 232, r.isPeep, r.kind, 2, row);
+    }
+    for (MissionDrop& d : m.drops)
+        if (d.kind != 0) d.height = static_cast<int16_t>(d.height + DROP_LANDING_HEIGHT - 200 * DROP_TABLE[d.row].fallSpeed);
+    int32_t falling = 0;
+    for (const MissionDrop& d : m.drops) falling += d.kind != 0 ? 1 : 0;
+    EXPECT_EQ(falling, 6) << "the mission player's bridge launches";
+    m.scheduleDayHook(1);
+    m.dayHookCountdown = 240;
+}
+
 void tick() {
     const int32_t t = gGameMode.gameTick;
+    dropsTick(t);
     huntingTick(t, t == gFirstScriptedTick);
     // The commands due at the tick.
     structuresTick(t);
@@ -3796,7 +3831,29 @@ struct ScenarioRun {
     int32_t fragments = 0;  // emitter firings of a run without a load
     int64_t rebuildRows = 0;
     uint32_t pathFold = 0;  // the walking paths' codes of the whole run
+    std::vector<uint32_t> stateSums;  // the state checks' twelve category sums at the end
 };
+
+std::vector<uint32_t> stateSums() {
+    std::vector<uint32_t> categories(CHECKSUM_CATEGORIES);
+    static std::vector<uint32_t> items(ITEM_SUM_WORDS);
+    computeCategorySums(categories.data(), items.data());
+    return categories;
+}
+
+// The state checks over the world a run left: one byte of a colonist
+// changes the people's sum and no other.
+void expectStateSumsFollowOneByte() {
+    int32_t colonist = 0;
+    for (int32_t s = 1; s < PEEP_SLOTS && colonist == 0; ++s)
+        if (gPeepManager.peeps[s].state != 0) colonist = s;
+    ASSERT_NE(colonist, 0);
+    const std::vector<uint32_t> before = stateSums();
+    gPeepManager.peeps[colonist].hitPoints ^= 0x40;
+    const std::vector<uint32_t> after = stateSums();
+    gPeepManager.peeps[colonist].hitPoints ^= 0x40;
+    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c) EXPECT_EQ(before[c] != after[c], c == 0) << "category " << c;
+}
 
 ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool keepMiddle = false) {
     platform::FakeClock clock;
@@ -3833,6 +3890,7 @@ ScenarioRun play(int32_t localPlayer, bool saveAndLoad, bool draw = false, bool 
     app::setTraceObserver(nullptr, nullptr);
     run.rebuildRows = gRebuildRowsAfterSave;
     run.pathFold = gPathFold;
+    run.stateSums = stateSums();
     return run;
 }
 
@@ -4121,6 +4179,7 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
     EXPECT_NE(gPeepManager.peeps[gWorkers.orge].tileX, gWorkers.orgeStartX) << "the orge marched";
     EXPECT_TRUE(gWorkers.droidAtLitter) << "the droid went to its cleaner's litter";
     EXPECT_TRUE(gWorkers.companionOnBed && gWorkers.keptCompany) << "the companion at its colonist's bed";
+    expectStateSumsFollowOneByte();
 
     // The second run from the same start is the one saved and loaded in the
     // middle: the same blocks as the first up to the save, right after the
@@ -4146,7 +4205,469 @@ TEST(Determinism, TheSameStartGivesTheSameBlocksThroughASaveAndForEitherPlayer) 
         EXPECT_EQ(r->refusedReason, first.refusedReason);
         EXPECT_EQ(r->secondaryCursor, first.secondaryCursor);
         EXPECT_EQ(r->pathFold, first.pathFold);
+        EXPECT_EQ(r->stateSums, first.stateSums) << "the state checks' sums";
     }
+}
+
+// ---- The computer players' own game --------------------------------------------------
+// A map of their own, quicker than the whole script: player 3's placed base
+// is razed by the census and rebuilt from its layout on both sides of the
+// save, trades and sends a colonist to work at its bridge; player 2's hive,
+// built by the mission, breeds a creature and is then destroyed, its
+// structures condemned and its flies freed.
+
+constexpr int32_t COMPUTER_TICKS = 640;
+constexpr int32_t COMPUTER_SAVE_AT = 330;
+constexpr int32_t HIVE_LOST_AT = 520;
+constexpr int32_t BRIDGE_WORK = 18;
+
+struct ComputerScript {
+    int32_t colonist = 0;
+    int32_t builtAtSave = 0;
+    int32_t builtAtEnd = 0;
+    int32_t hiveStructuresAtLoss = 0;
+    int32_t bredBeforeLoss = 0;
+    int32_t hiveFliesAtEnd = 0;
+    int32_t hiveStructuresAtEnd = 0;
+    int16_t colonistJob = 0;
+};
+ComputerScript gComputer;
+
+int32_t liveStructuresOf(int32_t player) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < gStructureManager.slotBound; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (isLiveState(r.state) && r.owner == player) ++n;
+    }
+    return n;
+}
+
+int32_t liveFliesOf(int32_t player) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < FLY_SLOTS; ++slot) {
+        const FlyRecord& f = gFlyPool.records[slot];
+        if ((f.state == FLY_NEW || f.state == FLY_LIVE) && f.owner == player) ++n;
+    }
+    return n;
+}
+
+void computerPlayersStart(int32_t localPlayer) {
+    support::resetGame();
+    gFlyPool.clearRoutes();
+    buildDefinitions();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gRandomTable.reset(SEED);
+    gComputer = {};
+    support::SmallWorld world(support::SmallWorld::StartedMap{}, 300);
+    world.seeAll();
+    PlayerRecord& settlement = gGameSession.players[3];
+    PlayerRecord& hive = gGameSession.players[2];
+    for (PlayerRecord* p : {&settlement, &hive}) {
+        p->credits = 100000;
+        p->gas = 100000;
+    }
+    enterGame();
+    // The mission's difficulty, as a load sets it again.
+    gGameSession.tail.gameOptionWord18 = 1;
+    // The map's placed bases: the settlement's bridge site first, so that
+    // it is the first entry rebuilt.
+    int32_t x = 200;
+    for (int32_t type : {108, 4, 26, 31, 33}) {
+        EXPECT_NE(support::SmallWorld::build(type, 3, x, 200), 0) << "type " << type;
+        x += 24;
+    }
+    // The hive stands on field A with its emitters.
+    world.paintFieldA(326, 196, 18).paintEmitters(330, 200, 9, 35);
+    EXPECT_NE(support::SmallWorld::build(88, 2, 330, 200), 0);
+    gSkirmishPlayers.censusStructures();
+    EXPECT_EQ(settlement.playerKind, PLAYER_KIND_COMPUTER);
+    EXPECT_EQ(hive.playerKind, PLAYER_KIND_ALIEN_HIVE);
+    EXPECT_GE(settlement.productionEntryCount, 3);
+    EXPECT_EQ(liveStructuresOf(3), 0) << "razed";
+    // One entry comes back at once, one more every sixth turn; the job
+    // review falls on the fourth turn.
+    settlement.rebuildAllowance = 1;
+    settlement.jobReviewCountdown = 3;
+    // The mission's layout marks the hive; the mission builds it and the
+    // settlement's bridge site once the building tick has taken the razed
+    // ones away. They become the homes.
+    hive.productionEntries[0].state = PRODUCTION_MISSION_ONLY;
+    gGameSession.worldTick();
+    // Freeing the razed structures put the fog back over their ground; the
+    // players see it again, as they build only on ground they have seen.
+    world.seeAll();
+    {
+        const WorldTickScope inTick;
+        gSkirmishPlayers.buildAllFlaggedEntries(2);
+        gSkirmishPlayers.buildAllFlaggedEntries(3);
+    }
+    EXPECT_NE(hive.homeStructure, 0);
+    EXPECT_NE(settlement.homeStructure, 0);
+    hive.gas = 600;
+    // A colonist of the settlement who can work at the bridge.
+    gComputer.colonist = gPeepManager.createPeep(3, 230 * 8, 236 * 8, 8, 1);
+    EXPECT_NE(gComputer.colonist, 0);
+    if (PeepRecord* c = gPeepManager.peepInSlot(gComputer.colonist)) {
+        const int32_t code = trainingCodeForWork(BRIDGE_WORK);
+        if (code != 0) c->training[code - 138] = 2;
+        gGameSession.addToRoster(3, gComputer.colonist);
+    }
+}
+
+void computerPlayersTick() {
+    const int32_t t = gGameMode.gameTick;
+    // The mission's switches, as a mission keeps them.
+    gGameSession.tail.gameOptionWords[GAME_OPTION_LATE_PLAYERS] = 1;
+    gGameSession.tail.gameOptionWords[GAME_OPTION_HIVE_PLAYER] = 1;
+    gMissionManager.missionStarted = 1;
+    const PlayerRecord& hive = gGameSession.players[2];
+    // The kit's mother has no animation in these tests: its birth plays
+    // out at once when a creature is asked for.
+    if (StructureRecord* mother = gStructureManager.structureAt(hive.homeStructure))
+        if (isLiveState(mother->state) && mother->birthKind != 0) mother->activity = 5;
+    if (t == HIVE_LOST_AT) {
+        gComputer.bredBeforeLoss = gPeepManager.countPeepsOfKind(2, 40) + gPeepManager.countPeepsOfKind(2, 53) +
+                                   gPeepManager.countPeepsOfKind(2, 54);
+        gComputer.hiveStructuresAtLoss = liveStructuresOf(2);
+        gStructureManager.demolish(hive.homeStructure, 1);
+    }
+    gGameSession.worldTick();
+}
+
+struct ComputerRun {
+    Blocks blocks;
+    ComputerScript script;
+};
+
+ComputerRun playComputerPlayers(int32_t localPlayer, bool saveAndLoad) {
+    platform::FakeClock clock;
+    clock.msStepPerRead = 7;
+    platform::ScopedClock scoped(clock.source());
+    computerPlayersStart(localPlayer);
+    const int32_t start = gGameMode.gameTick;
+    while (gGameMode.gameTick < start + COMPUTER_SAVE_AT) computerPlayersTick();
+    gComputer.builtAtSave = liveStructuresOf(3);
+    if (saveAndLoad) {
+        const ComputerScript kept = gComputer;
+        saveAndLoadTheMiddle(localPlayer);
+        gComputer = kept;
+    }
+    while (gGameMode.gameTick < start + COMPUTER_TICKS) computerPlayersTick();
+    gComputer.builtAtEnd = liveStructuresOf(3);
+    gComputer.hiveFliesAtEnd = liveFliesOf(2);
+    gComputer.hiveStructuresAtEnd = liveStructuresOf(2);
+    if (const PeepRecord* c = gPeepManager.peepInSlot(gComputer.colonist)) gComputer.colonistJob = c->jobStack[0];
+    ComputerRun run;
+    run.blocks = snapshotBlocks();
+    run.script = gComputer;
+    return run;
+}
+
+TEST(Determinism, TheComputerPlayersPlayAlikeThroughASaveAndForEitherPlayer) {
+    const support::GameFolders folders;
+    const ComputerRun first = playComputerPlayers(1, false);
+    const ComputerScript& s = first.script;
+    EXPECT_GT(s.builtAtSave, 0) << "the first entries rebuilt before the save";
+    EXPECT_GT(s.builtAtEnd, s.builtAtSave) << "and more after it";
+    EXPECT_EQ(s.colonistJob, BRIDGE_WORK) << "the review sent the colonist to the bridge";
+    EXPECT_GT(gGameSession.players[3].tradeTurnsWithoutFood, 0) << "the trade step ran";
+    EXPECT_GT(s.bredBeforeLoss, 0) << "the hive bred";
+    EXPECT_GT(s.hiveStructuresAtLoss, 0);
+    EXPECT_EQ(s.hiveStructuresAtEnd, 0) << "condemned with its hive";
+    EXPECT_EQ(s.hiveFliesAtEnd, 0) << "its flies freed";
+    const ComputerRun second = playComputerPlayers(1, true);
+    expectSameBlocks(first.blocks, second.blocks, "the computer players through a save and a load");
+    const ComputerRun other = playComputerPlayers(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "the computer players as player 2");
+    for (const ComputerRun* r : {&second, &other}) {
+        EXPECT_EQ(r->script.builtAtSave, s.builtAtSave);
+        EXPECT_EQ(r->script.builtAtEnd, s.builtAtEnd);
+        EXPECT_EQ(r->script.bredBeforeLoss, s.bredBeforeLoss);
+        EXPECT_EQ(r->script.colonistJob, s.colonistJob);
+    }
+}
+
+// ---- A campaign mission started through its start, its objectives on the
+// bar: the same blocks whatever the display size, with a save in between.
+
+constexpr int32_t MISSION_TICKS = 900;
+constexpr int32_t MISSION_SAVE_AT = 420;
+
+// The mission's win event: goods traded and a working structure (both met
+// by the script, then the trade undone again), and tourists never met, so
+// that the win never comes and the bar runs on.
+void startObjectivesMission(int32_t displaySize) {
+    support::resetGame();
+    gDisplay.displaySize = static_cast<uint32_t>(displaySize);
+    std::snprintf(gGameMode.userName, sizeof gGameMode.userName, "%s", SAVE_USER);
+    gFileService.createUserFolders(SAVE_USER);
+    MissionManager& m = gMissionManager;
+    m.addMissionToCampaign("moon", -1);
+    std::snprintf(m.campaignName, sizeof m.campaignName, "%s", "trip");
+    MissionRecord& r = m.campaign.missions[0];
+    std::memset(r.events, 0, sizeof r.events);
+    r.events[0] = support::missionEvent({{CONDITION_TRADED_1, GOODS_FOOD, 20}, {CONDITION_STRUCTURE_STATISTIC, 2}, {CONDITION_TOURISTS, 50}},
+                                        ACTION_WIN);
+    r.eventCount = 1;
+    r.carriedCreditsLimit = -1;
+    m.carryOver.carriedCredits = 1500;
+    m.carryOver.carriedGoods[GOODS_FOOD] = 25;
+    m.skipBriefing = 1;
+    testing::internal::CaptureStderr();
+    m.startMission("moon", -1);
+    testing::internal::GetCapturedStderr();
+    sim::enterGame();
+}
+
+void objectivesTick(int32_t t, int32_t (&statesSeen)[5]) {
+    PlayerRecord& p = gGameSession.players[MISSION_PLAYER];
+    int32_t& traded = gGameSession.tail.goodsTraded[MISSION_PLAYER][GOODS_FOOD];
+    if (t == 30) traded = 25;
+    if (t == 60) p.structureStatistic = 3;
+    if (t == 600) traded = 5;
+    sim::runOneTick();
+    for (int32_t j = 0; j < 3; ++j) {
+        const int16_t state = gMissionManager.objectiveBar.slots[j].state;
+        if (state >= 0 && state < 5) ++statesSeen[state];
+    }
+}
+
+TEST(Determinism, AMissionStartedOnItsMapKeepsItsObjectivesTheSameThroughASaveOnEveryDisplaySize) {
+    const support::GameFolders folders;
+    support::resetGame();
+    buildDefinitions();
+    {
+        support::SmallWorld world(support::SmallWorld::StartedMap{}, 400);
+        world.putStructure(5, 35, 1, 240, 240);
+        std::string why;
+        ASSERT_TRUE(saveMapFile("moon", &why)) << why;
+    }
+    platform::FakeClock clock;
+    clock.msStepPerRead = 7;
+    platform::ScopedClock scoped(clock.source());
+
+    int32_t seen[5] = {};
+    startObjectivesMission(1);
+    EXPECT_EQ(gGameSession.players[MISSION_PLAYER].credits, 1500) << "the carried credits";
+    EXPECT_EQ(gMissionManager.eventCount, 1u);
+    for (int32_t t = 0; t < MISSION_TICKS; ++t) objectivesTick(t, seen);
+    const Blocks straight = snapshotBlocks();
+    for (int32_t state = 1; state <= 4; ++state) EXPECT_GT(seen[state], 0) << "the bar went through state " << state;
+    EXPECT_EQ(gMissionManager.result, RESULT_RUNNING);
+
+    int32_t again[5] = {};
+    startObjectivesMission(3);
+    for (int32_t t = 0; t < MISSION_SAVE_AT; ++t) objectivesTick(t, again);
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), file));
+    support::resetGame();
+    gDisplay.displaySize = 3;
+    buildGameStateBlockList(list);
+    testing::internal::CaptureStderr();
+    const bool loaded = gSaveDataFile.readFromBytes(list.entries(), file.data(), file.size(), false);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
+    gMapView.buildSlotRowTable();
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
+                                 static_cast<int32_t>(gSaveDataFile.formatVersion));
+    sim::enterGame();
+    for (int32_t t = MISSION_SAVE_AT; t < MISSION_TICKS; ++t) objectivesTick(t, again);
+    const Blocks resumed = snapshotBlocks();
+    ASSERT_EQ(resumed.count(4028), 1u);
+    EXPECT_TRUE(straight.at(4028) == resumed.at(4028)) << "the bar";
+    expectSameBlocks(straight, resumed, "display sizes 1 and 3, the second saved and loaded", true);
+}
+
+}  // namespace
+
+// ---- A live mission through the save ----------------------------------------------
+
+namespace {
+
+// A small world of its own under a live mission whose events fall due on
+// both sides of the save: an option word, a gift of credits and of goods, a
+// drop at an invasion marker repeating every two days, a flag raised by a
+// timed event and a condition reading it, an arrival, and the win event
+// whose warehouse goods the objective bar follows. The script moves the
+// clock on by days, as a long game would.
+namespace live_mission {
+
+constexpr int32_t TICKS = 420;
+constexpr int32_t SAVE_AT = 180;
+constexpr int32_t FOOD = 3;
+constexpr int32_t WAREHOUSE = 11;
+constexpr int32_t BRIDGE_SITE = 108;
+constexpr uint32_t SEED = 70;
+// The day the script sets at a tick.
+struct DayAt {
+    int32_t tick;
+    int16_t day;
+};
+constexpr DayAt DAYS[] = {{60, 1}, {200, 3}, {300, 5}, {380, 7}};
+constexpr int32_t FOOD_AT = 320;
+
+struct Calls {
+    int32_t drops = 0;
+    int32_t arrivals = 0;
+};
+
+void count(void* context, const char* step) {
+    auto* calls = static_cast<Calls*>(context);
+    if (std::strncmp(step, "MissionManager::launchDrop", 26) == 0) ++calls->drops;
+    if (std::strncmp(step, "MissionManager::setUpCharacterArrivals", 38) == 0) ++calls->arrivals;
+}
+
+int32_t gWarehouse = 0;
+
+void start(int32_t localPlayer, support::SmallWorld& world) {
+    gRandomTable.fill(SEED);
+    gMultiplayerManager.localPlayer = localPlayer;
+    world.seeAll();
+    int32_t warehouse = 0;
+    world.placeStructure(230, 230, BRIDGE_SITE, 1).placeStructure(250, 230, WAREHOUSE, 1, &warehouse);
+    world.placeStructure(250, 250, WAREHOUSE, 2);
+    ASSERT_NE(warehouse, 0);
+    gWarehouse = warehouse;
+    gStructureManager.records[warehouse].addGoods(FOOD, 10, 0);
+    gGameSession.players[1].credits = 100;
+    gGameSession.players[2].credits = 100;
+    // The zones follow the structures laid straight into the grid, as
+    // the map start labels them.
+    gPathFinder.relabelZones(1);
+    world.flyLine(68, 1, 240, 260);
+    gFlyPool.records[world.lastFlies()[0]].state = FLY_LIVE;
+
+    // The mission's start: the defaults, then its events.
+    MissionManager& m = gMissionManager;
+    m.setDefaultEvents();
+    using support::missionEvent;
+    MissionEvent gift = missionEvent({{CONDITION_ALWAYS}}, ACTION_GIFT_GOODS, 0, 3, 0);
+    gift.actionList[0] = 10;  // food
+    MissionEvent secondGift = gift;
+    secondGift.dueDay = 5;
+    secondGift.missionFlag = 3;
+    MissionEvent drops = missionEvent({{CONDITION_ALWAYS}}, ACTION_DROPS, 0, 1, 0);
+    drops.actionList[1] = 2;
+    drops.markerNumber = 1;
+    drops.repeatCount = 3;
+    drops.repeatInterval = 2;
+    const MissionEvent events[] = {
+        missionEvent({{CONDITION_STOCK_1, FOOD, 30}, {CONDITION_MISSION_FLAGS, 1 << 2}}, ACTION_WIN),
+        missionEvent({{CONDITION_ALWAYS}}, ACTION_LAVA_BEETLES, 3),
+        missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, 700, 1, 0, 1),
+        drops,
+        gift,
+        missionEvent({{CONDITION_MISSION_FLAGS, 1 << 0}}, ACTION_ARRIVALS_3, 0, 3, 0, 2),
+        secondGift,
+    };
+    m.eventCount = 0;
+    for (const MissionEvent& e : events) m.events[m.eventCount++] = e;
+    m.missionIndex = 0;
+    m.result = RESULT_RUNNING;
+    gGameSession.tail.day = 0;
+    gGameSession.tail.hour = 0;
+    enterGame();
+}
+
+void runTo(int32_t until) {
+    while (gGameMode.gameTick < until) {
+        const int32_t t = gGameMode.gameTick;
+        for (const DayAt& d : DAYS)
+            if (d.tick == t) gGameSession.tail.day = d.day;
+        // What the settlement's own trade would bring in: enough food for
+        // the win event.
+        if (t == FOOD_AT) {
+            gStructureManager.records[gWarehouse].addGoods(FOOD, 10, 1);
+            gStructureManager.records[gWarehouse].addGoods(FOOD, 10, 2);
+        }
+        gMultiplayerManager.runDueChores();
+        gGameSession.worldTick();
+    }
+}
+
+// The middle saved and read back into a reset game, as a fresh process
+// loads it.
+void saveAndLoad(int32_t localPlayer) {
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(gSaveDataFile.writeToBytes(list.entries(), bytes)) << gSaveDataFile.lastErrorText;
+    support::resetGame();
+    gMultiplayerManager.localPlayer = localPlayer;
+    gMapView.setViewArea(0, 0, gDisplay.modeWidth, gDisplay.modeHeight);
+    buildGameStateBlockList(list);
+    testing::internal::CaptureStderr();
+    const bool loaded = gSaveDataFile.readFromBytes(list.entries(), bytes.data(), bytes.size(), false);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
+    gMapView.buildSlotRowTable();
+    gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    enterGame();
+}
+
+struct MissionRun {
+    Blocks soon;  // ten ticks after the save
+    Blocks blocks;
+    uint32_t lavaBeetleRate = 0;
+    Calls calls;
+    int32_t wonAt = -1;
+    uint32_t creditsAtSave = 0;
+};
+
+MissionRun playMission(int32_t localPlayer, bool saveAndLoadMiddle) {
+    support::resetGame();
+    buildDefinitions();
+    MissionRun run;
+    {
+        support::SmallWorld world(support::SmallWorld::StartedMap{}, 200);
+        start(localPlayer, world);
+        app::setTraceObserver(count, &run.calls);
+        runTo(SAVE_AT);
+        run.creditsAtSave = static_cast<uint32_t>(gGameSession.players[1].credits);
+        if (saveAndLoadMiddle) {
+            const Blocks saved = snapshotBlocks();
+            saveAndLoad(localPlayer);
+            expectSameBlocks(saved, snapshotBlocks(), "the live mission's load brings back what was saved");
+        }
+        app::setTraceObserver(count, &run.calls);
+        while (gGameMode.gameTick < TICKS) {
+            runTo(gGameMode.gameTick + 1);
+            if (run.wonAt < 0 && gMissionManager.result != RESULT_RUNNING) run.wonAt = gGameMode.gameTick;
+            if (gGameMode.gameTick == SAVE_AT + 10) run.soon = snapshotBlocks();
+        }
+        app::setTraceObserver(nullptr, nullptr);
+        run.blocks = snapshotBlocks();
+        run.lavaBeetleRate = *gGameSession.gameOption(GAME_OPTION_LAVA_BEETLE_RATE);
+    }
+    support::resetGame();
+    return run;
+}
+
+}  // namespace live_mission
+
+TEST(Determinism, ALiveMissionFiresTheSameEventsThroughASaveAndForEitherPlayer) {
+    using namespace live_mission;
+    const MissionRun first = playMission(1, false);
+    // Before the save: the option word, the credits and their flag, the
+    // first drop; after it the gifts, the arrival the flag opened, the
+    // drop's repeats, and the win once the food reached the bar's target.
+    EXPECT_EQ(first.lavaBeetleRate, 3u);
+    EXPECT_EQ(first.creditsAtSave, 800u);
+    EXPECT_EQ(first.calls.drops, 3) << "days 1, 3 and 5: the win ends the walks before day 7";
+    EXPECT_EQ(first.calls.arrivals, 1);
+    EXPECT_GT(first.wonAt, 300);
+    const MissionRun saved = playMission(1, true);
+    expectSameBlocks(first.soon, saved.soon, "a live mission ten ticks after the load");
+    expectSameBlocks(first.blocks, saved.blocks, "a live mission through a save and a load");
+    EXPECT_EQ(saved.calls.drops, first.calls.drops);
+    EXPECT_EQ(saved.calls.arrivals, first.calls.arrivals);
+    EXPECT_EQ(saved.wonAt, first.wonAt);
+    const MissionRun other = playMission(2, false);
+    expectSameBlocks(first.blocks, other.blocks, "a live mission as player 2");
+    EXPECT_EQ(other.wonAt, first.wonAt);
 }
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
 #include "support/small_world.h"
+#include "platform/files.h"
 #include "search/path_finder.h"
+#include "structures/structure_manager.h"
+#include "flies/fly_pool.h"
 #include "session/game_session.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -221,6 +224,42 @@ TEST_F(WorldKitTest, EveryGroundFrameTheRebuildPassesWriteIsInItsSet) {
     // The blocks' tall tops rise over the ground.
     const ImageEntry& top = gImageTables.images[gImageTables.setFirstImage[SET_BLOCKS] + BLOCK_FRAMES - 1];
     EXPECT_NE(top.tallTopStream(false), nullptr);
+}
+
+// The sample campaign's map: every tile its structures stamp names an
+// image the kit holds.
+TEST_F(WorldKitTest, TheCampaignMapsStructuresStampOnlyImagesTheKitHolds) {
+    gGfxManager.loadLandscapeTheme(1);
+    platform::setDataRoot(folders.data().path());
+    datakit::makeSampleMissionWorld();
+    std::map<int32_t, int32_t> structureTiles;
+    for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) {
+        const int32_t structure = gMapGrid.structureIndex[s];
+        if (structure <= 0 || (gMapGrid.tileFlags[s] & TILE_OFF_MAP) != 0) continue;
+        ++structureTiles[gStructureManager.records[structure].type()];
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            const int32_t set = gMapGrid.spriteLayers[layer].set[s];
+            const int32_t frame = gMapGrid.spriteLayers[layer].frame[s];
+            if (set == 0) continue;
+            ASSERT_GE(frame, 1) << "layer " << layer << " set " << set;
+            ASSERT_LE(frame, gGfxManager.setHead(set).imageCount)
+                << "layer " << layer << " set " << set << " of type " << gStructureManager.records[structure].type();
+            const ImageEntry& e = gImageTables.images[gImageTables.setFirstImage[set] + frame - 1];
+            EXPECT_NE(e.data, nullptr) << "layer " << layer << " set " << set << " frame " << frame;
+        }
+    }
+    // Player 1's bridge site, warehouse, transporter, code console and
+    // silo, player 3's bridge site and warehouse, player 2's hive.
+    for (int32_t type : {108, 11, 143, 155, 87, 88}) EXPECT_GT(structureTiles[type], 0) << "type " << type;
+    // The invasion marker, the beacon and the numbered beacon, each on a
+    // tile of the playable area.
+    std::map<int32_t, int32_t> markers;
+    for (const FlyRecord& f : gFlyPool.records) {
+        if (f.state == FLY_FREE) continue;
+        const int32_t t = MapView::tileToSlot(f.pixelX / 8, f.pixelY / 8);
+        if (t >= 0 && (gMapGrid.tileFlags[t] & TILE_OFF_MAP) == 0) ++markers[f.typeCopy()];
+    }
+    for (int32_t type : {68, 69, 78}) EXPECT_EQ(markers[type], 1) << "marker type " << type;
 }
 
 }  // namespace

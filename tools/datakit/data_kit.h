@@ -50,6 +50,8 @@ void writeStructureSets(KitFolder& kit);
 // look's tall top above it.
 constexpr int32_t STRUCTURE_TILE_WIDTH = 32;
 constexpr int32_t STRUCTURE_TILE_HEIGHT = 16;
+// The game screen chrome's colour, which a window test finds on screen.
+constexpr uint16_t GAME_CHROME_LANDMARK = (3 << 10) | (17 << 5) | 14;
 // The 5-5-5 colour of a minimap class in which the kit draws a look.
 uint16_t structureClassColour(int32_t minimapClass);
 // The sample map's small base for a player at the base's corner (x, y),
@@ -74,6 +76,9 @@ bool writeClosingSequence(const std::string& folder);
 // The missions' films and sounds: the message action's numbered video and
 // speech, and the win and loss sequences' films and jingles.
 bool writeMissionMedia(const std::string& folder);
+// The briefing's, the end screens' and the advisor pop-ups' pictures,
+// clips and voices (kit_mission_screens.cpp).
+bool writeMissionScreens(const std::string& folder);
 
 // The front end's content (kit_front_end.cpp): its pictures (each with a
 // flat landmark of a colour nothing else on its screen uses), films,
@@ -113,6 +118,12 @@ int32_t sampleLandmarkFrame();
 void makeSampleWorld();
 bool sampleMapBytes(std::vector<uint8_t>* bytes);
 bool writeSampleMap(KitFolder& kit);
+// The sample campaign's map, "maps\demo.map" (kit_sample_mission.cpp): the
+// sample map with what the campaign's missions find on it, so that a plain
+// start of the sample map stays as it is.
+void placeSampleMissionPieces();
+void makeSampleMissionWorld();
+bool writeSampleMissionMap(KitFolder& kit);
 
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);

@@ -44,12 +44,14 @@ bool writeDataKit(const std::string& folder) {
     const std::string heldRoot = platform::dataRoot();
     platform::setDataRoot(folder);
     bool ok = writeSampleMap(kit);
+    ok = writeSampleMissionMap(kit) && ok;
     platform::setDataRoot(heldRoot);
     ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;
     ok = writeClosingSequence(folder) && ok;
     ok = writeMissionMedia(folder) && ok;
+    ok = writeMissionScreens(folder) && ok;
     ok = writeFrontEnd(folder) && ok;
     ok = support::writeSampleCampaign(folder) && ok;
     return ok;

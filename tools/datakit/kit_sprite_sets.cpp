@@ -88,6 +88,24 @@ Gm2Set closeBoxSet() {
     return set;
 }
 
+// The game screen's chrome: the lower-left panel (1), the left strips of
+// the larger displays (2, 3), the top-right corner (4) and the minimap's
+// rim (5). Flat panels in the chrome's landmark colour, a light edge on top.
+Gm2Set gameChromeSet() {
+    struct Piece {
+        int32_t w, h;
+    };
+    constexpr Piece PIECES[] = {{170, 190}, {60, 400}, {224, 168}, {280, 40}, {119, 6}};
+    Gm2Set set;
+    set.kind = KIND_COLOUR_STREAM;
+    for (const Piece& p : PIECES) {
+        Cells c(p.w, p.h, GAME_CHROME_LANDMARK);
+        for (int32_t x = 0; x < p.w; ++x) c.set(x, 0, rgb555(20, 26, 28));
+        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+    }
+    return set;
+}
+
 // ---- Palette sets ----------------------------------------------------------
 
 uint8_t tileDataIndex(int32_t column, int32_t row, void* context) {
@@ -213,6 +231,7 @@ Gm2Set setNamed(int32_t slot) {
     case SET_FONT_GRADIENT: return support::fontSpriteSet(support::FontFace::Gradient);
     case SET_HELP_PANEL: return helpPanelSet();
     case SET_CLOSE_BOX: return closeBoxSet();
+    case SET_GAME_CHROME: return gameChromeSet();
     case SET_SAMPLE_COLOUR: return sampleColourSet();
     case SET_SAMPLE_PALETTE: return samplePaletteSet();
     case SET_SAMPLE_PACKED: return samplePackedSet();

@@ -1,12 +1,14 @@
 // The kit's text table and the caption of its loading picture.
 #include <string>
 
+#include "content/cast_names.h"
 #include "content/glyph_map.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "kit_draw.h"
 #include "kit_menu_text.h"
 #include "net/session_texts.h"
+#include "session/objective_texts.h"
 #include "support/font_glyphs.h"
 #include "support/text_table_writer.h"
 
@@ -33,6 +35,19 @@ int32_t stringsOf(int32_t section) {
     return STRINGS_PER_SECTION;
 }
 
+// Names of our own for the structures of the kit's sample base, which the
+// build items' hover hints and the structure dialogs show.
+struct BuildingName {
+    int32_t type;
+    const char* name;
+};
+constexpr BuildingName BUILDING_NAMES_OF_KIT[] = {
+    {2, "Nutrient extractor"}, {4, "Oxygen plant"},   {5, "Lava power plant"}, {6, "Solar power plant"},
+    {7, "Iridium power plant"}, {9, "Shuttle pad"},    {11, "Warehouse"},       {35, "Bridge"},
+    {42, "Bed"},                {44, "Mess hall"},     {93, "Corridor"},        {108, "Bridge site"},
+    {123, "Small bio dome"},
+};
+
 }  // namespace
 
 void writeTextTable(KitFolder& kit) {
@@ -46,6 +61,19 @@ void writeTextTable(KitFolder& kit) {
     sections[LANGUAGE_SECTION][0] = "english";
     // The network session's lines, and the name a player without one takes.
     for (const SessionText& t : SESSION_TEXTS) sections[t.section][static_cast<size_t>(t.string)] = t.english;
+    // The objectives' words, and the characters' names they show.
+    auto put = [&sections](int32_t section, int32_t n, const std::string& text) {
+        std::vector<std::string>& strings = sections[section];
+        while (strings.size() <= static_cast<size_t>(n))
+            strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
+        strings[static_cast<size_t>(n)] = text;
+    };
+    for (const ObjectiveText& t : OBJECTIVE_TEXTS) put(t.section, t.string, t.english);
+    for (int32_t c = 0; c < CAST_COUNT; ++c) {
+        std::string name = castName(c);
+        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        put(CAST_NAME_SECTION, c, name);
+    }
     constexpr int32_t MENU_SECTION = 74;
     constexpr size_t DEFAULT_PLAYER_NAME = 48;
     std::vector<std::string>& menu = sections[MENU_SECTION];
@@ -58,6 +86,7 @@ void writeTextTable(KitFolder& kit) {
     // credits for it shows.
     sections[MONEY_SIGN_SECTION][56] = "Day";
     sections[MONEY_SIGN_SECTION][104] = "Not enough credits to build that";
+    for (const BuildingName& b : BUILDING_NAMES_OF_KIT) sections[BUILDING_NAME_SECTION][static_cast<size_t>(b.type)] = b.name;
     // The map editor's four players, named at the top of its screen.
     constexpr int32_t EDITOR_SECTION = 240;
     constexpr size_t FIRST_EDITOR_PLAYER = 49;

@@ -4,6 +4,8 @@
 //               [--ticks N] [--chores FILE] [--save FILE]
 //               [+host PORT | +connect HOST[:PORT]] [--port-file FILE]
 //               [--name NAME] [--seed N] [--limit SECONDS] [--trace-chores]
+//               [--soak-seed N] [--soak-report FILE] [--corrupt TICK:CATEGORY]
+//               [--clock-factor K]
 //
 // Report lines go to standard output, diagnostics to standard error. Exit
 // code 0 done, 2 a bad argument, script or file, 1 a failed save.
@@ -17,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/netsession.h"
 #include "session/simulation_run.h"
+#include "session/simulation_soak.h"
 
 namespace {
 
@@ -37,7 +40,13 @@ const char USAGE[] =
     "  --name NAME    the player's name in the network game\n"
     "  --seed N       the host's seed for the new game's random table (1)\n"
     "  --limit S      a network run gives up after S seconds (120)\n"
-    "  --trace-chores a line for every queued chore run, with its tick\n";
+    "  --trace-chores a line for every queued chore run, with its tick\n"
+    "  --soak-seed N  every few ticks a game action of the local player drawn\n"
+    "                 from seed N, some of them hostile on purpose (0: none)\n"
+    "  --soak-report FILE  every checksum report and phase change\n"
+    "  --corrupt TICK:CATEGORY  flip one byte of the category (CHI, STR, VEG,\n"
+    "                 PLA, GAM, LAY, FLY, TELE) on this side at the tick\n"
+    "  --clock-factor K  the run's clock K (1-50) times faster than real time\n";
 
 bool parseCount(const char* text, int* out) {
     char* end = nullptr;
@@ -94,6 +103,25 @@ int main(int argc, char** argv) {
             }
             if (arg[2] == 's') settings.seed = static_cast<uint32_t>(n);
             else settings.limitSeconds = n;
+        } else if (std::strcmp(arg, "--soak-seed") == 0 || std::strcmp(arg, "--clock-factor") == 0) {
+            int n = 0;
+            if (!parseCount(value, &n) || (arg[2] == 'c' && (n < 1 || n > 50))) {
+                std::fprintf(stderr, "nembrel_sim: %s takes a count, not %s\n", arg, value);
+                return 2;
+            }
+            if (arg[2] == 's') settings.soakSeed = static_cast<uint32_t>(n);
+            else settings.clockFactor = static_cast<uint32_t>(n);
+        } else if (std::strcmp(arg, "--soak-report") == 0) {
+            settings.soakReport = value;
+        } else if (std::strcmp(arg, "--corrupt") == 0) {
+            const char* colon = std::strchr(value, ':');
+            int tick = 0;
+            if (colon == nullptr || !parseCount(std::string(value, colon).c_str(), &tick) ||
+                !sim::soakCategoryFromName(colon + 1, &settings.corruptCategory)) {
+                std::fprintf(stderr, "nembrel_sim: --corrupt takes TICK:CATEGORY, not %s\n", value);
+                return 2;
+            }
+            settings.corruptTick = tick;
         } else if (std::strcmp(arg, "--ticks") == 0) {
             if (!parseCount(value, &settings.ticks)) {
                 std::fprintf(stderr, "nembrel_sim: --ticks takes a count, not %s\n", value);

@@ -1,0 +1,70 @@
+// The briefing's, the win and lose screens' and the advisor pop-ups' own
+// pictures, clips and voices: plain shapes, short clips with an alpha band
+// and steady tones, enough for every path the demo campaign reaches.
+#include <string>
+
+#include "data_kit.h"
+#include "kit_draw.h"
+#include "support/picture_writer.h"
+#include "support/sound_writers.h"
+#include "support/video_writer.h"
+
+namespace datakit {
+
+namespace {
+
+constexpr int32_t VOICE_RATE = 22050;
+
+std::vector<uint8_t> steadyVoice(int32_t period) {
+    std::vector<int16_t> samples(VOICE_RATE / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((static_cast<int32_t>(i) % period) < period / 2 ? 3000 : -3000);
+    return support::wavPcm16(samples, 1, VOICE_RATE);
+}
+
+void writeScreenPicture(KitFolder& kit, const char* name, int32_t sky, int32_t ground, const char* caption) {
+    constexpr int32_t W = 800, H = 600;
+    Cells c(W, H, sky);
+    c.rect(0, 420, W, H - 420, ground);
+    drawCaption(c, caption, 400, 60, 0, true);
+    kit.write(std::string("gfx\\") + name, support::writeTgx(W, H, c.v));
+}
+
+}  // namespace
+
+bool writeMissionScreens(const std::string& folder) {
+    KitFolder kit(folder);
+    writeScreenPicture(kit, "background_play.tgx", rgb555(2, 4, 9), rgb555(4, 6, 10), "BRIEFING");
+    writeScreenPicture(kit, "win_screen_2.tgx", rgb555(4, 10, 18), rgb555(6, 16, 6), "MISSION WON");
+    writeScreenPicture(kit, "lose_screen_1.tgx", rgb555(10, 3, 3), rgb555(6, 4, 2), "MISSION LOST");
+    writeScreenPicture(kit, "lose_nuclear_bomb.tgx", rgb555(20, 10, 2), rgb555(8, 4, 1), "MISSION LOST");
+
+    support::TestVideo clip;
+    clip.width = 64;
+    clip.height = 48;
+    clip.frames = 5;
+    clip.framesPerSecond = 10;
+    clip.alpha = true;
+    for (const char* name : {"briefing_screen_panel", "briefing_screen_logo", "computer", "ashcombe_sneer", "orla",
+                             "brann", "bink_border", "ashcombe_popup_1", "ashcombe_popup_2", "ashcombe_popup_3",
+                             "orla_popup_2", "orla_popup_3", "brann_popup_2", "brann_popup_3", "keld_popup_2",
+                             "keld_popup_3"})
+        kit.write(std::string("binks\\") + name + ".bik", support::makeTestVideo(clip));
+
+    const std::string corporate = "fx\\speech\\corvane holdings\\";
+    for (int32_t n = 1; n <= 5; ++n)
+        kit.write(corporate + "cvh_motto0" + std::to_string(n) + ".wav", steadyVoice(30 + 4 * n));
+    kit.write(corporate + "cvh_announce01.wav", steadyVoice(40));
+    // The lines the demo campaign's three missions reach.
+    for (int32_t n = 13; n <= 15; ++n)
+        kit.write("fx\\speech\\ashcombe\\ashcombe_mb" + std::to_string(n) + ".wav", steadyVoice(50 + n));
+    for (int32_t n = 27; n <= 29; ++n)
+        kit.write("fx\\speech\\computer\\base_mb" + std::to_string(n) + ".wav", steadyVoice(30 + n));
+    // The pop-ups' jingle of the presenting characters and the boss's
+    // message of the plants' alarm.
+    kit.write("fx\\speech\\computer\\popup_jingle.wav", steadyVoice(24));
+    kit.write("fx\\speech\\director\\director_alarm01.wav", steadyVoice(70));
+    return kit.ok();
+}
+
+}  // namespace datakit
