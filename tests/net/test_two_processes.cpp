@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <fcntl.h>
 #include <memory>
@@ -363,7 +364,13 @@ TEST_F(Soak, AByteFlippedInEachCategoryIsFoundRepairedAndStaysRepaired) {
     // carry the byte elsewhere.
     constexpr int32_t REPORT_TICK = 800;
     constexpr int32_t TICKS = 2000;
+    // NEMBREL_SOAK_CATEGORY names one category (ctest runs each as an entry
+    // of its own, side by side); without it every category runs in turn.
+    const char* only = std::getenv("NEMBREL_SOAK_CATEGORY");
+    int32_t runs = 0;
     for (const char* category : {"CHI", "STR", "VEG", "FLY", "PLA", "GAM", "LAY", "TELE"}) {
+        if (only != nullptr && std::strcmp(only, category) != 0) continue;
+        ++runs;
         SCOPED_TRACE(category);
         const Outcome o = play(TICKS, std::to_string(REPORT_TICK - 1) + ":" + category);
         ASSERT_EQ(o.hostCode, 0) << o.errors;
@@ -400,6 +407,7 @@ TEST_F(Soak, AByteFlippedInEachCategoryIsFoundRepairedAndStaysRepaired) {
         }
         EXPECT_TRUE(files_.read("host.sav") == files_.read("client.sav")) << "the two saved games differ";
     }
+    EXPECT_GT(runs, 0) << "NEMBREL_SOAK_CATEGORY names no category";
 }
 
 }  // namespace
