@@ -424,7 +424,9 @@ void readFields(const Field<Record> (&fields)[N], Record& record, const uint8_t*
 }
 
 void writeHeaderInto(const WorldObject& header, uint8_t* image) {
-    platform::ByteWriter w;
+    // One writer for every record: its room stays, so no record allocates.
+    static platform::ByteWriter w;
+    w.buffer().clear();
     header.writeHeaderTo(w);
     std::memcpy(image, w.buffer().data(), WORLD_OBJECT_SAVED_BYTES);
 }
@@ -468,7 +470,8 @@ void RobotRecord::writeImageTo(platform::ByteWriter& out) const {
     std::array<uint8_t, ROBOT_SAVED_BYTES> image{};
     writeHeaderInto(*this, image.data());
     writeFields(PEEP_FIELDS, static_cast<const PeepRecord&>(*this), image.data());
-    platform::ByteWriter partsOut;
+    static platform::ByteWriter partsOut;
+    partsOut.buffer().clear();
     for (const PartAnimation& p : parts) p.writeTo(partsOut);
     std::memcpy(image.data() + ROBOT_PARTS_OFFSET, partsOut.buffer().data(), partsOut.buffer().size());
     writeFields(ROBOT_FIELDS, *this, image.data());

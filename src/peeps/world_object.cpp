@@ -1,5 +1,7 @@
 #include "peeps/world_object.h"
 
+#include <bit>
+
 #include "platform/bytes.h"
 
 void WorldObject::clearHeader(WorldObject* record) { *record = WorldObject{}; }
@@ -8,7 +10,11 @@ namespace {
 
 template <size_t N>
 void writeWords(platform::ByteWriter& out, const uint16_t (&words)[N]) {
-    for (uint16_t w : words) out.u16(w);
+    // A little-endian host holds the words as the image does: one copy.
+    if constexpr (std::endian::native == std::endian::little)
+        out.bytes(words, sizeof words);
+    else
+        for (uint16_t w : words) out.u16(w);
 }
 
 template <size_t N>

@@ -2,16 +2,24 @@
 // offset written beside it in structure_record.h (the 32-bit layout, each
 // word on its own alignment). Pointers are written as 0, the world draw's
 // screen position and the spare bytes 1312-1319 as 0.
+#include <bit>
 #include <cassert>
+#include <type_traits>
 
 #include "platform/bytes.h"
 #include "structures/structure_record.h"
 
 namespace {
 
+// A little-endian host holds an array of 16- or 32-bit words as the image
+// does: one copy instead of a write per byte (the state checks write every
+// record's image each round).
 template <class T, size_t N>
 void writeU16s(platform::ByteWriter& out, const T (&words)[N]) {
-    for (T w : words) out.u16(static_cast<uint16_t>(w));
+    if constexpr (sizeof(T) == 2 && std::endian::native == std::endian::little)
+        out.bytes(words, sizeof words);
+    else
+        for (T w : words) out.u16(static_cast<uint16_t>(w));
 }
 
 template <class T, size_t N>
@@ -21,7 +29,10 @@ void readU16s(platform::ByteReader& in, T (&words)[N]) {
 
 template <class T, size_t N>
 void writeU32s(platform::ByteWriter& out, const T (&words)[N]) {
-    for (T w : words) out.u32(static_cast<uint32_t>(w));
+    if constexpr (sizeof(T) == 4 && std::is_integral_v<T> && std::endian::native == std::endian::little)
+        out.bytes(words, sizeof words);
+    else
+        for (T w : words) out.u32(static_cast<uint32_t>(w));
 }
 
 template <class T, size_t N>

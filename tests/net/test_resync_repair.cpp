@@ -11,6 +11,7 @@
 
 #include "app/definitions.h"
 #include "app/game_mode.h"
+#include "app/geometry.h"
 #include "app/random_table.h"
 #include "flies/fly_pool.h"
 #include "net/chore_types.h"
@@ -132,6 +133,43 @@ TEST_F(RecordSums, OneWordOfARecordChangesItsItemAndCategoryAndAViewWordChangesN
         EXPECT_EQ(changedCategories(before, after), std::vector<int32_t>{c.category});
         EXPECT_EQ(changedItems(before, after), std::vector<int32_t>{itemSumStart(c.category) + c.item});
     }
+}
+
+// Both machines and saved reports compare these sums: however the pass
+// takes them, each item stays the sum of its record's saved image as the
+// block writers make it, and the small world's sums stay the values below.
+TEST_F(RecordSums, EveryRecordItemIsTheSumOfItsSavedImageAndTheSmallWorldsSumsStayPinned) {
+    RecordWorld w;
+    const Sums s = takeSums();
+    for (int32_t c : {CHI, STR, VEG, FLY}) {
+        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i) {
+            const RecordItem r = recordItemOf(c, i);
+            uint32_t expected = 0;
+            const bool live = (r.kind == RECORD_PEEP && gPeepManager.peeps[r.slot].state != 0) ||
+                              (r.kind == RECORD_ROBOT && gPeepManager.robots[r.slot].state != 0) ||
+                              (r.kind == RECORD_STRUCTURE && gStructureManager.records[r.slot].state != 0) ||
+                              (r.kind == RECORD_ANIM_OBJECT && gStructureManager.animObjects[r.slot].state != 0) ||
+                              (r.kind == RECORD_VEGETATION && gVegetationManager.records[r.slot].state != 0) ||
+                              (r.kind == RECORD_FLY && gFlyPool.records[r.slot].state != 0);
+            if (live) {
+                platform::ByteWriter image;
+                writeRecordImage(r, image);
+                ASSERT_EQ(image.size(), recordImageBytes(r.kind)) << "category " << c << " item " << i;
+                expected = Geometry::checksumWords(static_cast<int32_t>(image.size()), image.buffer().data());
+            }
+            ASSERT_EQ(s.items[static_cast<size_t>(itemSumStart(c) + i)], expected) << "category " << c << " item " << i;
+        }
+    }
+    EXPECT_EQ(s.categories[CHI], 0xBECD5C59u);
+    EXPECT_EQ(s.categories[STR], 0xDAD6902Au);
+    EXPECT_EQ(s.categories[VEG], 0xA9010116u);
+    EXPECT_EQ(s.categories[FLY], 0x891076FBu);
+    const uint32_t* items = s.items.data();
+    EXPECT_EQ(items[itemSumStart(CHI) + w.peep], 0x90355E04u);
+    EXPECT_EQ(items[itemSumStart(CHI) + 500 + w.robot], 0x6C5F47D0u);
+    EXPECT_EQ(items[itemSumStart(STR) + w.structure], 0x4F89D7CCu);
+    EXPECT_EQ(items[itemSumStart(VEG) + w.plant], 0xA9010116u);
+    EXPECT_EQ(items[itemSumStart(FLY) + w.fly], 0x8E62D254u);
 }
 
 TEST_F(RecordSums, AFreeRecordSumsToNothingAndEveryItemNamesOneRecord) {
