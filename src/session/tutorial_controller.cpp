@@ -261,6 +261,10 @@ void TutorialController::update() {
             }
         }
     }
+    // A step that holds a value of the world holds it in every tick, the
+    // box's fades included.
+    const bool holding = fadeDirection != 2 && scriptStep < TUTORIAL_STEP_COUNT && holdsWhileWaiting(scriptStep);
+    if (holding) runChore(TUTORIAL_TEST);
     if (fading) return;
     if (fadeDirection == 2) {
         fadeDirection = 1;
@@ -268,7 +272,7 @@ void TutorialController::update() {
         runChore(TUTORIAL_ENTER);
     }
     if (scriptStep >= TUTORIAL_STEP_COUNT) return;
-    if (holdsWhileWaiting(scriptStep)) runChore(TUTORIAL_TEST);
+    if (!holding && holdsWhileWaiting(scriptStep)) runChore(TUTORIAL_TEST);
     const int32_t done = runStep(TUTORIAL_TEST);
     if (testChoreWanted != 0) {
         testChoreWanted = 0;

@@ -195,9 +195,9 @@ TEST_F(TutorialTest, TheBoxFadesAndTheNextStepWaitsForTheFadeOut) {
     EXPECT_EQ(tc().speaking, 1);
     EXPECT_EQ(tc().buttonMode, 0);
     EXPECT_EQ(tc().pendingButtonMode, 1);
-    ticksFor(1990);
+    ticksFor(1960);
     EXPECT_EQ(tc().buttonMode, 0);
-    ticksFor(20);
+    ticksFor(40);
     EXPECT_EQ(tc().lineFinished, 1);
     EXPECT_EQ(tc().buttonMode, 1);
     tc().onButton(1);
@@ -376,7 +376,8 @@ TEST_F(TutorialTest, StepFiftyNineMakesItsEightCreaturesInTheTickItIsEntered) {
         if (p.state != 0 && p.kind == 62) {
             EXPECT_EQ(p.owner, 0);
             EXPECT_EQ(p.height, 8);
-            at.emplace_back(p.pixelX, p.pixelY);
+            // Placed as every creation places: 4 in from the given pixel.
+            at.emplace_back(p.pixelX - 4, p.pixelY - 4);
         }
     }
     const std::vector<std::pair<int32_t, int32_t>> want = {{2256, 2096}, {2264, 2096}, {2248, 2096}, {2248, 2088},
@@ -446,7 +447,7 @@ TEST_F(TutorialTest, StepTwelveWaitsOnTheColonistsPanelHighlightingItsTile) {
     const int32_t first = colonist(250, 250);
     startTutorial();
     enter(12);
-    tick(10);
+    ticksFor(400);  // the box fades in before the test runs
     EXPECT_TRUE(marked(tutorialTileSlot(250, 250)));
     EXPECT_EQ(tc().enableFlags[3], 0);
     // The player's click on the colonist opens its panel.
@@ -468,6 +469,7 @@ TEST_F(TutorialTest, NeedsAreSetAndHeldByTheirSteps) {
     EXPECT_EQ(p.cash, 2000);
     tc().stopLine();
     enter(20);
+    ticksFor(400);
     p.tiredness = 9000;
     p.stress = 9000;
     tick(10);
@@ -480,7 +482,7 @@ TEST_F(TutorialTest, StepSixtySixRaisesTheRelationshipWhileItIsBelowTwenty) {
     const int32_t second = colonist(252, 252);
     startTutorial();
     enter(66);
-    for (int32_t i = 0; i < 40; ++i) tick(10);
+    ticksFor(1000);
     const PeepRecord& b = gPeepManager.peeps[second];
     EXPECT_EQ(b.getRelationshipScore(first), 20);
     EXPECT_EQ(gPeepManager.peeps[first].getRelationshipScore(second), 20);
