@@ -7,6 +7,7 @@
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
 #include "screens/question_dialog.h"
+#include "session/tutorial_controller.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/file_choice_dialog.h"
@@ -67,9 +68,9 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {35, CENTRED, CENTRED, 500, 200, 0x40, drawNothing, nullptr},
     {36, CENTRED, CENTRED, 500, 326, 0x40, drawNothing, nullptr},
     {50, CENTRED, CENTRED, 500, 357, 0x40, drawOptionsMenuDialog, frontEndOptionsMenuLayout},
-    {113, 180, 440, 600, 150, 0x840, drawNothing, nullptr},
-    {114, CENTRED, 524, 600, 150, 0x840, drawNothing, nullptr},
-    {117, CENTRED, 652, 600, 150, 0x840, drawNothing, nullptr},
+    {113, 180, 440, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
+    {114, CENTRED, 524, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
+    {117, CENTRED, 652, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {150, CENTRED, CENTRED, 408, 397, 0x40, drawNothing, nullptr},
     {151, CENTRED, CENTRED, 408, 298, 0x40, drawNothing, nullptr},
     {160, CENTRED, CENTRED, 363, 293, 0x40, drawNothing, nullptr},

@@ -80,6 +80,7 @@ void writeTextTable(KitFolder& kit) {
     while (menu.size() <= DEFAULT_PLAYER_NAME) menu.push_back("Text 74." + std::to_string(menu.size()));
     menu[DEFAULT_PLAYER_NAME] = "Player";
     addMenuTexts(sections);
+    addTutorialTexts(sections);
     // The money sign after a floating number of credits.
     sections[MONEY_SIGN_SECTION][1] = "cr";
     // The game screen's day label and the hint a placement without the
