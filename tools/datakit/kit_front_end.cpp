@@ -69,6 +69,8 @@ std::vector<uint8_t> planetPicture(int32_t n) {
         const int32_t light = 28 - (dx + dy + 68) * 20 / 136;
         return rgb555(light * (n % 3 + 1) / 3, light * ((n + 1) % 3 + 1) / 3, light);
     });
+    const FrontEndLandmark& m = PLANET_PICTURE_LANDMARK;
+    c.rect(m.x, m.y, m.w, m.h, static_cast<uint16_t>(m.colour));
     return support::writeTgx(SIZE, SIZE, c.v);
 }
 
