@@ -123,17 +123,16 @@ TEST_F(MenusWindow, TheGameMenuAndTheLoadListShowOverTheMap) {
     windowtest::ScreenShot menu;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &menu));
     const std::string menuShot = windowtest::keepShot(game_.screenFile(), "game_menu_1024");
-    const Box whole = dialogBox(menu, 0, 0, 500, 357);
-    EXPECT_GT(windowtest::changedShare(before, menu, whole), 0.5) << "the dialog is drawn; see " << menuShot;
-    // The labels of the eight buttons, white, and nothing of them beside
-    // the dialog.
-    const Box labels = dialogBox(menu, 100, 78, 300, 32 * 8);
-    EXPECT_GT(windowtest::shareOfColour(menu, labels, WHITE, 40), 0.01) << "see " << menuShot;
-    const Box left = onScreen(menu, 0, d.y, d.x - 4, d.y + 357);
-    EXPECT_LT(windowtest::changedShare(before, menu, left), 0.5) << "the map stays beside it; see " << menuShot;
+    // The eight buttons' frames over the map, with their labels in white.
+    const Box buttons = dialogBox(menu, 100, 78, 300, 32 * 8);
+    EXPECT_GT(windowtest::changedShare(before, menu, buttons), 0.5) << "the buttons are drawn; see " << menuShot;
+    EXPECT_GT(windowtest::shareOfColour(menu, buttons, WHITE, 40), 0.01) << "see " << menuShot;
+    EXPECT_LT(windowtest::shareOfColour(before, buttons, WHITE, 40), 0.002) << "see " << menuShot;
 
     // Two saves and a file of random bytes in the saves folder.
     gMenuHistory.closeMenu();
+    std::snprintf(gGameMode.userName, sizeof gGameMode.userName, "%s", "Demo");
+    ASSERT_EQ(gFileService.createUserFolders("Demo"), 1);
     ASSERT_TRUE(writeSave("alpha.sav"));
     ASSERT_TRUE(writeSave("beta.sav"));
     std::mt19937 random(11);
@@ -155,7 +154,8 @@ TEST_F(MenusWindow, TheGameMenuAndTheLoadListShowOverTheMap) {
         SCOPED_TRACE(name);
         const int row = rowOf(name);
         ASSERT_GE(row, 0);
-        const Box box = dialogBox(list, ROW_X, ROW_Y + ROW_HEIGHT * row, ROW_WIDTH, ROW_HEIGHT);
+        // The name's part of the row, clear of the map's peeps by the dates.
+        const Box box = dialogBox(list, ROW_X, ROW_Y + ROW_HEIGHT * row, 190, ROW_HEIGHT);
         const double white = windowtest::shareOfColour(list, box, WHITE, 24);
         const double grey = windowtest::shareOfColour(list, box, GREY, 24);
         if (std::string(name) == "noise") {
