@@ -18,9 +18,9 @@ namespace {
 bool checkMusicCycle(const uint8_t* data, uint32_t size) {
     platform::ByteReader in(data, size);
     MusicCycleRecord record;
-    if (size != MUSIC_CYCLE_RECORD_BYTES) return false;
     const MusicCycleRecord none;
-    if (std::memcmp(data, &none, sizeof none) == 0 || readMusicCycle(in, record)) return true;
+    if (size == MUSIC_CYCLE_RECORD_BYTES && (std::memcmp(data, &none, sizeof none) == 0 || readMusicCycle(in, record)))
+        return true;
     std::fprintf(stderr, "nembrel: saved music cycle out of range: not loaded\n");
     return false;
 }

@@ -19,6 +19,7 @@
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
 #include "app/window_proc.h"
+#include "data_kit.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -123,6 +124,10 @@ TEST_F(MenusWindow, TheGameMenuAndTheLoadListShowOverTheMap) {
     windowtest::ScreenShot menu;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &menu));
     const std::string menuShot = windowtest::keepShot(game_.screenFile(), "game_menu_1024");
+    // The menu's frame round it, with its outer edge at the top.
+    const Box top = dialogBox(menu, 20, -30, 460, 36);
+    EXPECT_GT(windowtest::shareOfColour(menu, top, windowtest::widened(datakit::MENU_FRAME_EDGE_COLOUR), 16), 0.02)
+        << "the frame is drawn; see " << menuShot;
     // The eight buttons' frames over the map, with their labels in white.
     const Box buttons = dialogBox(menu, 100, 78, 300, 32 * 8);
     EXPECT_GT(windowtest::changedShare(before, menu, buttons), 0.5) << "the buttons are drawn; see " << menuShot;
