@@ -309,9 +309,9 @@ void fill107(std::array<LayoutControl, N>& a) {
     a[n++] = editorScrollBarControl(0, 652, 74, 27, 408, tableScrollBar);
     a[n++] = editorArrowControl(-1, 652, 46, 14, handleTableButton);
     a[n++] = editorArrowControl(-2, 652, 482, 15, handleTableButton);
-    // The value buttons first: the label under them lets a click through.
-    for (int32_t r = 0; r < AVAILABILITY_SHOWN; ++r) a[n++] = value(VALUE_FIRST + r, 552, 64 + 24 * r, 80);
+    // The labels first: a click on one goes on to the value of its row.
     for (int32_t r = 0; r < AVAILABILITY_SHOWN; ++r) a[n++] = label(r, 62 + 24 * r);
+    for (int32_t r = 0; r < AVAILABILITY_SHOWN; ++r) a[n++] = value(VALUE_FIRST + r, 552, 64 + 24 * r, 80);
     a[n++] = back();
     a[n] = LayoutControl{};
 }
@@ -322,6 +322,7 @@ void fillGoods(std::array<LayoutControl, N>& a, bool limits) {
     a[n++] = editorScrollBarControl(0, 652, 124, 27, 264, tableScrollBar);
     a[n++] = editorArrowControl(-1, 652, 96, 14, handleTableButton);
     a[n++] = editorArrowControl(-2, 652, 388, 15, handleTableButton);
+    for (int32_t r = 0; r < TRADE_GOODS_COUNT; ++r) a[n++] = label(r, 112 + 24 * r);
     for (int32_t r = 0; r < TRADE_GOODS_COUNT; ++r) {
         if (limits) {
             a[n++] = slider(r, 482, 116 + 24 * r, 150);
@@ -330,7 +331,6 @@ void fillGoods(std::array<LayoutControl, N>& a, bool limits) {
             a[n++] = value(SELL_FIRST + r, 552, 114 + 24 * r, 80);
         }
     }
-    for (int32_t r = 0; r < TRADE_GOODS_COUNT; ++r) a[n++] = label(r, 112 + 24 * r);
     a[n++] = back();
     a[n] = LayoutControl{};
 }
@@ -338,8 +338,8 @@ void fillGoods(std::array<LayoutControl, N>& a, bool limits) {
 template <size_t N>
 void fillNamed(std::array<LayoutControl, N>& a, int32_t rows, int32_t width, bool crew) {
     size_t n = 0;
-    for (int32_t k = 1; k <= rows; ++k) a[n++] = value(VALUE_FIRST + k, 522, 62 + 24 * (k - 1), width);
     for (int32_t k = 1; k <= rows; ++k) a[n++] = label(k, 62 + 24 * (k - 1));
+    for (int32_t k = 1; k <= rows; ++k) a[n++] = value(VALUE_FIRST + k, 522, 62 + 24 * (k - 1), width);
     if (crew) {
         a[n++] = drawnControl(KIND_BUTTON, 20, 560, 280, 27, BUTTON_CREW, handleTableButton, drawTableButton);
         a[n++] = slider(CREW_SLIDER, 350, 565, 200);
