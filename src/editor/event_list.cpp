@@ -87,10 +87,10 @@ void drawEventRow(int32_t id) {
     const MissionEvent& event = gMissionManager.events[e];
     const int32_t x = gCurrentControl.x;
     const int32_t y = gCurrentControl.y + 5;
-    editorLabel(TIME_LABELS, 56, x + 8, y, 0, colour);
-    editorNumber(event.dueDay, 0, y, 0, colour);
-    editorNumber(event.dueHour, x + 80, y, -1, colour);
-    editorText(":00", 0, y, 0, colour);
+    const int32_t dayEnd = editorLabel(TIME_LABELS, 56, x + 8, y, 0, colour);
+    editorNumber(event.dueDay, dayEnd + 4, y, 0, colour);
+    const int32_t hourEnd = editorNumber(event.dueHour, x + 80, y, -1, colour);
+    editorText(":00", hourEnd, y, 0, colour);
     editorPieces(eventListActionText(event), x + 130, y, colour);
     editorPieces(eventListConditionText(event), x + 350, y, colour);
 }

@@ -26,7 +26,7 @@ struct DisplayTarget {
 
 int32_t editorText(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour) {
     DisplayTarget target;
-    return gTextDrawer.drawString(text, x, y, align, colour, EDITOR_FONT, align == 0 ? 1 : 0, 0);
+    return gTextDrawer.drawString(text, x, y, align, colour, EDITOR_FONT, 0, 0);
 }
 
 int32_t editorLabel(int32_t section, int32_t string, int32_t x, int32_t y, int32_t align, uint32_t colour) {
@@ -35,7 +35,7 @@ int32_t editorLabel(int32_t section, int32_t string, int32_t x, int32_t y, int32
 
 int32_t editorNumber(int32_t value, int32_t x, int32_t y, int32_t align, uint32_t colour) {
     DisplayTarget target;
-    return gTextDrawer.drawNumber(value, x, y, align, colour, EDITOR_FONT, align == 0 ? 1 : 0, 0);
+    return gTextDrawer.drawNumber(value, x, y, align, colour, EDITOR_FONT, 0, 0);
 }
 
 void editorPieces(const TextPieces& pieces, int32_t x, int32_t y, uint32_t colour) {

@@ -8,8 +8,8 @@
 
 constexpr int32_t EDITOR_FONT = 18;
 
-// A text at (x, y): align above 0 centres it in that width, 0 continues
-// after the last text, below 0 ends it at x. Returns the x after it.
+// A text at (x, y): align above 0 centres it in that width, 0 starts it
+// at x, below 0 ends it at x. Returns the x after it.
 int32_t editorText(const char* text, int32_t x, int32_t y, int32_t align, uint32_t colour);
 int32_t editorLabel(int32_t section, int32_t string, int32_t x, int32_t y, int32_t align, uint32_t colour);
 int32_t editorNumber(int32_t value, int32_t x, int32_t y, int32_t align, uint32_t colour);
