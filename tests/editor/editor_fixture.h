@@ -16,6 +16,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+
     // "S<n>" for string n of section 235, "C<n>" for condition names, "A<n>"
     // action names, "G<n>" goods, "K<n>" skills, "P<n>" cast, "D<n>" the
     // drop rows' sections, "Day" and "Hour"; section 228 holds four texts

@@ -198,10 +198,11 @@ const char* const SKILL_NAMES[20] = {
     "Robotics",   "Entertaining", "Teaching",  "Psychology",   "Chemistry", "Biology",
 };
 
-// The drop table's rows carry the section and string of their names.
+// The drop table's rows carry the section and string of their names: the
+// unit names of their peep kinds (237) or fly types (236).
 const char* const DROP_NAMES[DROP_ROWS] = {
-    "Protoraptors", "Rodents",      "Wasps",         "Raiders",    "Burnflies", "Oroxen",
-    "Acidwings",    "Sand crawlers", "Hydromorphus", "Hydromorphus brood", "Gorilloids", "Marauders",
+    "Protoraptor", "Rodent",       "Wasp",         "Raider",            "Burnfly",   "Orox",
+    "Acidwing",    "Sand crawler", "Hydromorphus", "Hydromorphus brood", "Gorilloid", "Marauder",
 };
 
 const char* const MESSAGE_TEXTS[] = {
