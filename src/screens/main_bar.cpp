@@ -1,6 +1,7 @@
 #include "screens/main_bar.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/display.h"
 #include "app/game_mode.h"
@@ -43,7 +44,6 @@ constexpr int32_t HINT_BOTTOM_GAP = 20;
 constexpr int32_t HINT_SHADE = 16;
 constexpr uint32_t HINT_COLOUR = rgbWord(218, 158, 93);
 constexpr int32_t TUTORIAL_LOCKS_BAR = 2;  // enable flag 3: the bar's and the bridge's buttons
-constexpr int32_t BRIEFING_UNLIT_LEVEL = 16;
 
 // The bar's buttons: id, x, y (800 x 600 layout), sprite item.
 struct BarButton {
@@ -271,9 +271,6 @@ void drawMainBarButton(int32_t id) {
         break;
     }
     drawControlSpriteToScreen(id);
-    if (id == BAR_BRIEFING && gMissionManager.briefingDisabled != 0) {
-        gDraw2D.shadeBox(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, BRIEFING_UNLIT_LEVEL);
-    }
 }
 
 void drawMainBarHint(int32_t) {

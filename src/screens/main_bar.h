@@ -70,7 +70,5 @@ void drawMainBarButton(int32_t id);
 // The late drawer of the bar's hint.
 void drawMainBarHint(int32_t id);
 
-// The build category's list of a button id, or null.
-const int32_t* buildCategoryList(int32_t id);
 // Whether the mission allows any type of a category's list.
 bool isBuildCategoryAvailable(int32_t id);
