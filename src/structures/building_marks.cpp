@@ -1,6 +1,7 @@
 #include "structures/building_marks.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "structures/structure_manager.h"
 

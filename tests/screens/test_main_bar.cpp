@@ -115,7 +115,7 @@ TEST_F(MainBarTest, EachButtonByTheTutorialsValue) {
         {BAR_BRIDGE, 2, BRIDGE_DIALOG, -1, 0, 0, 0, 1},
         {BAR_CLOCK, 0, OBJECTIVES_DIALOG, -1, 0, 0, 0, 1},
         {BAR_CLOCK, 1, -1, -1, 0, 0, 0, 1},
-        {BAR_MENU, 0, 5, -1, 0, 5, 0, 1},
+        {BAR_MENU, 0, 5, 14, 0, 5, 0, 1},  // the interface hides under the menu
         {BAR_MENU, 1, 11, -1, 0, 11, 0, 1},
         {BAR_BRIEFING, 0, -1, 125, 0, 0, 0, 1},
         {BAR_BRIEFING, 2, -1, -1, 0, 0, 0, 1},

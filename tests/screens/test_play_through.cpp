@@ -558,10 +558,15 @@ TEST_F(PlayThrough, TheMainBarsButtonsAnswerClicks) {
     clickBar(BAR_NORMAL_SPEED);
     EXPECT_EQ(gGameMode.gameSpeedFactor, 1);
 
-    // The bridge opens and a second click closes it; the clock opens 541.
+    // The bridge opens. Its screen covers the whole image, bar and all, so
+    // the bar's second press is the handler's (the unit tests have it);
+    // here a right press closes it. The clock opens 541.
     clickBar(BAR_BRIDGE);
     EXPECT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
-    clickBar(BAR_BRIDGE);
+    post(platform::EventKind::RightDown, 400, 300);
+    frames(1);
+    post(platform::EventKind::RightUp, 400, 300);
+    frames(2);
     EXPECT_EQ(gMainDialogWindow.shownId, -1);
     clickBar(BAR_CLOCK);
     EXPECT_EQ(gMainDialogWindow.shownId, OBJECTIVES_DIALOG);
