@@ -1,16 +1,12 @@
 #include "editor/editor_states.h"
 
-void enterEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+#include "editor/scenario_editor.h"
 
-void redrawEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+void enterEditorMapSelectState() { gScenarioEditor.enterMapSelection(); }
 
-void updateEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+void redrawEditorMapSelectState() { gScenarioEditor.redrawMapSelection(); }
+
+void updateEditorMapSelectState() { gScenarioEditor.mapSelectionFrame(); }
 
 void enterEventListState() {
     // TODO: the event list.

@@ -3,10 +3,13 @@
 #include <array>
 #include <iterator>
 
+#include "editor/editor_map_list.h"
+#include "editor/map_editor.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/developer_screen.h"
 #include "ui/help_layouts.h"
 #include "ui/hover_hint.h"
+#include "ui/popup_menus.h"
 #include "screens/edge_scroll_view.h"
 #include "screens/front_end_layouts.h"
 #include "screens/in_game_screens.h"
@@ -27,6 +30,9 @@ struct StateLayoutSource {
 std::array<LayoutControl, 12> gGameScreenControls;
 // The game with a structure's side panel.
 std::array<LayoutControl, 5> gDetailScreenControls;
+// The map editor: the tool menu's clicks, the editor's map handler and
+// wheel, the finish, the placement handlers, the edge scroll, the minimap.
+std::array<LayoutControl, 11> gMapEditorControls;
 
 // In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
 // layout each.
@@ -35,9 +41,9 @@ std::array<LayoutControl, 5> gDetailScreenControls;
 const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
-    {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
+    {12, gMapEditorControls.data()},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
-    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, nullptr}, {103, nullptr},
+    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, mapSelectionControls()}, {102, nullptr}, {103, nullptr},
     {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
     {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
     {119, crewChoiceControls()},
@@ -92,10 +98,32 @@ void fillGameScreenControls() {
                              LayoutControl{}};
 }
 
+void fillMapEditorControls() {
+    LayoutControl leave;
+    leave.op = OP_LEAVE_CALLBACK;
+    leave.handler = [](int32_t) { gMapEditor.restoreLocalPlayer(); };
+    LayoutControl tools = drawnControl(KIND_PER_PASS, 0, 160, 200, 440, 0, forwardClickToMenuB, nullptr);
+    LayoutControl minimap = drawnControl(KIND_REPEAT_BUTTON, 9, 9, 146, 146, MINIMAP_CONTROL_ID, onMinimapClick,
+                                         drawMinimapControl);
+    gMapEditorControls = {leave,
+                          tools,
+                          perFrame(handleEditorMapClick),
+                          perFrame(stepEditorToolByWheel),
+                          perFrame(finishEditorWhenDrained),
+                          perFrame(handlePlacementClick),
+                          perFrame(handleCorridorDrag),
+                          edgeScroll(),
+                          minimap,
+                          LayoutControl{},
+                          LayoutControl{}};
+}
+
 }  // namespace
 
 void buildScreenLayouts() {
     fillGameScreenControls();
+    fillMapEditorControls();
+    fillMapSelectionControls();
     fillHelpScreenControls();
     fillFrontEndControls();
     fillMissionScreenControls();
