@@ -19,6 +19,7 @@
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
 #include "content/sprite_set_names.h"
+#include "editor/campaign_editor.h"
 #include "editor/scenario_editor.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
@@ -456,6 +457,7 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
         return 2;
     }
     if (commandLine.editor) startEditorFromCommandLine();
+    if (!commandLine.campaignName.empty()) startCampaignEditor(commandLine.campaignName.c_str());
     if (gDisplay.quitRequest == 0) runMainLoop();
     runShutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "editor/campaign_editor.h"
 #include "editor/editor_map_list.h"
 #include "editor/map_editor.h"
 #include "ui/dialog_callbacks.h"
@@ -45,7 +46,7 @@ const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
     {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, mapSelectionControls()}, {102, nullptr}, {103, nullptr},
     {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
-    {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
+    {117, editorChoiceControls()}, {112, nullptr}, {113, campaignEditorControls()}, {115, campaignMapControls()}, {118, demoPlanetControls()},
     {119, crewChoiceControls()},
     {120, nullptr}, {121, playScreenControls()}, {122, nullptr}, {123, newMapSizeControls()}, {124, newMapNameControls()},
 };
@@ -124,6 +125,7 @@ void buildScreenLayouts() {
     fillGameScreenControls();
     fillMapEditorControls();
     fillMapSelectionControls();
+    fillCampaignEditorControls();
     fillHelpScreenControls();
     fillFrontEndControls();
     fillMissionScreenControls();
