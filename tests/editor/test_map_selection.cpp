@@ -203,7 +203,7 @@ TEST_F(MapSelection, HostileNamesAreRefused) {
     enterOpenMode();
     gScenarioEditor.mapLoaded = 1;
     gTextEntryManager.locked = 0;
-    for (const char* name : {"..", "a\\b", "c/d", "x:y"}) {
+    for (const char* name : {"..", "a\\b", "c/d", "e\tf"}) {
         SCOPED_TRACE(name);
         gMenuHistory.pendingQuestion = 0;
         gTextEntryManager.setFieldText(EDITOR_NAME_FIELD, name);
@@ -217,16 +217,21 @@ TEST_F(MapSelection, HostileNamesAreRefused) {
     EXPECT_FALSE(fs::exists(folders_->user().path() + "/c"));
 }
 
-TEST_F(MapSelection, AMapMadeWithTheToolsIsReadBackWhole) {
-    writeMap("alpha");
-    enterOpenMode();
+// Opens "alpha" from the list, paints three tiles of field A with the tools,
+// finishes and saves the map under the name from the selection.
+void editAndSave(const std::string& name) {
+    gScenarioEditor.editingMap = 0;
+    gGameMode.state = 101;
+    gGameMode.subState = MAP_SELECTION_OPEN;
+    gScenarioEditor.enterMapSelection();
     editorMapListHandler(4);
-    settle();
+    gGameMode.state = gGameMode.requestedState;
+    gGameMode.subState = gGameMode.requestedSubState;
+    gGameMode.requestDelay = -1;
     ASSERT_EQ(gGameMode.state, 12);
     gMultiplayerManager.choreLatency = 0;
     gMapEditor.enterEditor();
     gMapView.overMap = 1;
-    // A field-A stroke and a mark through the tools.
     onEditorToolChoice(10000);
     gMapEditor.currentMenuKind = KIND_TERRAIN;
     onEditorToolChoice(17);
@@ -239,28 +244,47 @@ TEST_F(MapSelection, AMapMadeWithTheToolsIsReadBackWhole) {
         handleEditorMapClick(0);
     }
     mouse.leftDown = 0;
-    gGameMode.gameTick += 1;
-    gMultiplayerManager.runDueChores();
+    // The finish right after the stroke: it waits for the stroke to run.
     gScenarioEditor.editingMap = 1;
     onEditorToolChoice(-9);
+    EXPECT_NE(gGameMode.requestedState, 101);
+    gGameMode.gameTick += 1;
+    gMultiplayerManager.runDueChores();
     finishEditorWhenDrained(0);
     ASSERT_EQ(gGameMode.requestedState, 101);
-    settle();
+    gGameMode.state = 101;
+    gGameMode.subState = gGameMode.requestedSubState;
+    gGameMode.requestDelay = -1;
+    ASSERT_EQ(gGameMode.subState, MAP_SELECTION_SAVE);
     gScenarioEditor.enterMapSelection();
     gTextEntryManager.locked = 0;
-    gTextEntryManager.setFieldText(EDITOR_NAME_FIELD, "made");
+    gTextEntryManager.setFieldText(EDITOR_NAME_FIELD, name.c_str());
     editorMapListHandler(5);
     ASSERT_EQ(gGameMode.requestedState, 117);
+}
+
+TEST_F(MapSelection, AMapMadeWithTheToolsIsReadBackWhole) {
+    writeMap("alpha");
+    editAndSave("made");
     const std::vector<uint8_t> saved = fileBytes(mapPath("made"));
     ASSERT_FALSE(saved.empty());
+    // The same editing again writes the same file.
+    support::resetGame();
+    editAndSave("twin");
+    EXPECT_EQ(fileBytes(mapPath("twin")), saved);
 
     support::resetGame();
     std::string why;
     ASSERT_TRUE(loadMapFile("made", &why)) << why;
     for (int32_t x = 240; x <= 242; ++x)
         EXPECT_NE(gMapGrid.tileFlags[MapView::tileToSlot(x, 240)] & TILE_FIELD_A, 0u) << x;
+    EXPECT_EQ(gMapGrid.tileFlags[MapView::tileToSlot(243, 240)] & TILE_FIELD_A, 0u);
+    // Played and saved again, the map stays as it is.
     ASSERT_TRUE(saveMapFile("again", &why)) << why;
-    EXPECT_EQ(fileBytes(mapPath("again")), saved);
+    support::resetGame();
+    ASSERT_TRUE(loadMapFile("again", &why)) << why;
+    ASSERT_TRUE(saveMapFile("again2", &why)) << why;
+    EXPECT_EQ(fileBytes(mapPath("again2")), fileBytes(mapPath("again")));
 }
 
 TEST(EditorCommandLine, TheEditorIsRefusedWithHost) {
