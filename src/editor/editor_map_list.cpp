@@ -231,6 +231,12 @@ void ScenarioEditor::enterMapSelection() {
         // stay as they were.
         gMapGrid.setFogAround(gMultiplayerManager.localPlayer, 0, 0, gMapGrid.editorBrushRadius, SHOT_REVEAL_MAP);
         redrawWholeMinimap();
+        // The name field takes the keys in save mode.
+        TextEntryManager& t = gTextEntryManager;
+        t.locked = 0;
+        t.activateField(EDITOR_NAME_FIELD);
+        t.caretToEnd();
+        t.locked = 1;
     } else {
         scanMaps();
         MenuHistory& m = list();

@@ -68,7 +68,7 @@ public:
     int32_t savedLocalPlayer = 0;
     // The finish waits until this machine's chores have all run (-1 none,
     // else the sub-state the editor leaves with).
-    int32_t finishPending = 0;
+    int32_t finishPending = -1;
     // Set while a gesture has just ended, so that its right release keeps
     // the tool.
     int32_t gestureFlag = 0;

@@ -190,8 +190,8 @@ void setLandscapeTheme(int32_t theme) {
 
 void enterMapEditorScreen() {
     PopupMenu& tools = gPopupMenuB;
-    tools.entries = editorToolMenu();
-    tools.callback = onEditorToolChoice;
+    // Laid out for the panel and shown on no window: the panel draws it.
+    tools.open(editorToolMenu(), onEditorToolChoice, 0, 160, -1);
     tools.w = EDITOR_PANEL_WIDTH;
     gDisplay.edgePicturesPending = 1;
     gMapEditor.enterEditor();

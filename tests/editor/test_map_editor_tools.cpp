@@ -20,6 +20,7 @@
 #include "screens/in_game_interface.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "ui/dialog_window.h"
 #include "ui/popup_menus.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -419,6 +420,51 @@ TEST_F(EditorTools, TheFinishWaitsForTheQueueAndPutsTheSlotBack) {
     EXPECT_EQ(gGameMode.requestedSubState, 12);
     EXPECT_EQ(gInGameInterface.commandMode, 0);
     EXPECT_EQ(gMultiplayerManager.localPlayer, 1);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t gKindSeenByCallback = -1;
+void recordKind(int32_t) { gKindSeenByCallback = gMapEditor.currentMenuKind; }
+
+TEST_F(EditorTools, RowsChosenOnTheSideAndPopUpWindowsSetKinds9And10) {
+    PopupMenuEntry list[4];
+    list[0].section = 240;
+    list[0].string = 0;
+    list[1].section = 240;
+    list[1].string = 1;
+    list[1].value = 7;
+    list[2] = PopupMenuEntry{};
+    struct Case {
+        int32_t window;
+        PopupMenu* menu;
+        DialogWindow* host;
+        int32_t kind;
+    };
+    const Case cases[] = {{1, &gPopupMenuD, &gSideDialogWindow, KIND_SIDE_WINDOW},
+                          {2, &gPopupMenuC, &gPopupDialogWindow, KIND_POPUP_WINDOW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        gMapEditor.currentMenuKind = KIND_TERRAIN;
+        c.menu->open(list, recordKind, 300, 200, c.window);
+        ASSERT_TRUE(c.host->isShowing());
+        // Away from the rows: nothing chosen, the kind stays.
+        gMouseInput.x = c.host->shown.x - 50;
+        gMouseInput.y = c.host->shown.y - 50;
+        gMouseInput.leftPressed = 1;
+        gKindSeenByCallback = -1;
+        handleDialogMenuClick(c.window);
+        EXPECT_EQ(gKindSeenByCallback, -1);
+        EXPECT_EQ(gMapEditor.currentMenuKind, KIND_TERRAIN);
+        gMouseInput.x = c.host->shown.x + 30;
+        gMouseInput.y = c.host->shown.y + list[1].rowY + 5;
+        handleDialogMenuClick(c.window);
+        EXPECT_EQ(gKindSeenByCallback, c.kind);
+        gMouseInput.leftPressed = 0;
+        c.host->close();
+    }
 }
 
 }  // namespace
