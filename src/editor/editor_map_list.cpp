@@ -98,7 +98,13 @@ void showPrompt(int32_t question) {
     list().pendingQuestion = question;
     const int32_t x = gLayoutManager.originX + 185;
     const int32_t y = gLayoutManager.originY + 80;
+    const int32_t previousDraw = gDraw2D.toBackBuffer;
+    const int32_t previousText = gTextDrawer.textTarget;
+    gDraw2D.toBackBuffer = 0;
+    gTextDrawer.textTarget = TARGET_DISPLAY;
     drawFilePromptDialog(x, y, 429, 128);
+    gDraw2D.toBackBuffer = previousDraw;
+    gTextDrawer.textTarget = previousText;
     gDisplay.present(0);
     gSaveDataFile.progressCallback = drawFileProgress;
 }

@@ -12,6 +12,7 @@
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
+#include "app/file_service.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/window_proc.h"
