@@ -1,50 +1,56 @@
-// Every label the editors' screens and menus show comes from the data kit's
-// text table: none is left as the table's "Text N.M" stand-in or empty.
+// The data kit's words for the mission editor: every string its screens
+// and dialogs fetch is there, none a placeholder and none empty.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "data_kit.h"
-#include "editor/map_editor.h"
-#include "gfx/text_drawer.h"
+#include "editor/mission_editor.h"
 #include "gfx/text_table.h"
-#include "support/game_folders.h"
-#include "support/game_reset.h"
-#include "ui/popup_menus.h"
+#include "session/falling_drops.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-TEST(EditorTexts, EveryEditorLabelHasItsOwnText) {
-    support::resetGame();
-    std::optional<support::GameFolders> folders;
-    folders.emplace();
-    ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-    gTextTable.load();
-    std::vector<std::pair<int32_t, int32_t>> used;
-    auto addMenu = [&used](const PopupMenuEntry* menu) {
-        for (int32_t r = 0; !menu[r].isEnd(); ++r)
-            if (!menu[r].isSeparator()) used.emplace_back(menu[r].section, menu[r].string);
+TEST(EditorTextsTest, KitHoldsEveryLabelTheEditorShows) {
+    support::TempDir dir;
+    datakit::KitFolder kit(dir.path());
+    datakit::writeTextTable(kit);
+    ASSERT_TRUE(kit.ok());
+    const std::vector<uint8_t> bytes = dir.read("nb.tex");
+    TextTable table;
+    ASSERT_TRUE(table.loadFromBytes(bytes.data(), bytes.size()));
+    auto expectText = [&table](int32_t section, int32_t string) {
+        const std::string s = table.getString(section, string);
+        EXPECT_FALSE(s.empty()) << section << "." << string;
+        EXPECT_NE(s.rfind("Text ", 0), 0u) << section << "." << string << ": " << s;
     };
-    addMenu(editorToolMenu());
-    for (int32_t kind = 1; kind < EDITOR_MENU_KINDS; ++kind)
-        if (const PopupMenuEntry* menu = editorSubMenuOfKind(kind)) addMenu(menu);
-    for (int32_t n = 49; n <= 52; ++n) used.emplace_back(240, n);
-    // The map selection, the campaign editor and its dialogs.
-    for (int32_t n : {4, 5, 8, 117, 118, 120, 14, 15, 22, 39, 43, 44, 45, 46, 47, 51, 53, 57, 68})
-        used.emplace_back(235, n);
-    for (int32_t n : {19, 20, 21, 22, 24, 25, 26, 27}) used.emplace_back(239, n);
-    used.emplace_back(248, 94);
-    for (int32_t n : {31, 32, 50, 51, 53, 54}) used.emplace_back(74, n);
-    for (const auto& [section, string] : used) {
-        const std::string text = gTextDrawer.getString(section, string);
-        EXPECT_FALSE(text.empty()) << section << "." << string;
-        EXPECT_NE(text.rfind("Text ", 0), 0u) << section << "." << string << ": " << text;
+    std::vector<int32_t> labels = {0, 48, 49, 50, 52, 54, 89, 98};
+    for (int32_t n = 6; n <= 19; ++n) labels.push_back(n);
+    for (int32_t n = 26; n <= 35; ++n) labels.push_back(n);
+    for (int32_t n = 58; n <= 67; ++n) labels.push_back(n);
+    for (int32_t n = 69; n <= 87; ++n) labels.push_back(n);
+    for (int32_t n = 101; n <= 107; ++n) labels.push_back(n);
+    for (int32_t n = 121; n <= 125; ++n) labels.push_back(n);
+    for (int32_t n : labels) expectText(EDITOR_LABELS, n);
+    for (int32_t n : {11, 12, 29}) expectText(EDITOR_MENU_LABELS, n);
+    for (int32_t n : {70, 74, 75, 76, 77}) expectText(MAP_EDITOR_LABELS, n);
+    for (int32_t n : {56, 57}) expectText(TIME_LABELS, n);
+    for (int32_t t = 1; t <= CONDITION_TYPE_LAST; ++t) expectText(CONDITION_NAMES, t);
+    for (int32_t t = 1; t <= ACTION_TYPE_LAST; ++t) expectText(ACTION_NAMES, t);
+    for (int32_t k : TRADE_GOODS_KINDS) expectText(GOODS_NAMES, k);
+    for (int32_t k = 1; k <= 19; ++k) expectText(SKILL_NAMES, k);
+    for (int32_t k = 1; k <= CONDITION_CAST_FLAGS; ++k) expectText(CAST_NAMES, k);
+    for (const DropRow& r : DROP_TABLE) expectText(r.iconSet, r.iconFrame);
+    for (const AvailabilityRow& r : AVAILABILITY_TABLE) expectText(STRUCTURE_NAMES, r.structureType);
+    // The sample message texts end with "XXX".
+    int32_t texts = 0;
+    while (texts < MESSAGE_TEXT_LAST && std::string(table.getString(MESSAGE_TEXT_SECTION, texts + 1)) != "XXX") {
+        expectText(MESSAGE_TEXT_SECTION, texts + 1);
+        ++texts;
     }
-    folders.reset();
-    support::resetGame();
+    EXPECT_GE(texts, 1);
+    EXPECT_LT(texts, MESSAGE_TEXT_LAST);
 }
 
 }  // namespace

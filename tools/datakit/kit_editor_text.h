@@ -1,11 +1,7 @@
 #pragma once
-// The English texts of our own for the editors' screens: the map
-// selection, the map editor's tools and the campaign editor.
+// The words of the mission editor's screens and dialogs.
 #include "support/text_table_writer.h"
 
 namespace datakit {
-
-// Fills the editors' strings that no other part of the kit has named.
-void addEditorTexts(support::TextSections& sections);
-
-}  // namespace datakit
+void addMissionEditorTexts(support::TextSections& sections);
+}
