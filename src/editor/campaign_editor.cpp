@@ -214,6 +214,8 @@ void ScenarioEditor::enterCampaignEditor() {
     campaignHoveredRow = -1;
     campaignSelectedRow = -1;
     campaignLastClickedRow = -1;
+    // The mission editor comes back here with dialog 150 open on its mission.
+    if (isMission(editedMission)) chainMode = chainModeOf(campaign().missions[editedMission], editedMission);
 }
 
 void ScenarioEditor::redrawCampaignEditor() {
