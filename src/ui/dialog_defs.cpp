@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "net/network_dialogs.h"
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
@@ -209,6 +210,7 @@ void buildDialogDefinitions() {
     }
     registerDeveloperDialog();
     registerFileChoiceDialog();
+    registerNetworkDialogs();
 }
 
 void resetAllDialogLayouts() {
