@@ -31,6 +31,8 @@ constexpr int32_t LABEL_FONT = 18;
 constexpr uint32_t LABEL_COLOUR = MENU_LABEL_WHITE;
 constexpr uint32_t CHAT_TEXT_COLOUR = 0xB8EEFB;
 constexpr int32_t TITLE_Y = 10;
+// The field edited while no screen asks for one.
+constexpr int32_t IDLE_TEXT_FIELD = 9;
 
 // The chat panel: the text box, then a row of recipient and action buttons.
 constexpr int32_t CHAT_WIDTH = 446;
@@ -230,6 +232,9 @@ void registerNetworkDialogs() {
 
 bool openChatPanel() {
     if (!gGameMode.isInGame() || mm().sessionOpen == 0 || gPopupDialogWindow.isShowing()) return false;
+    // A T typed into another screen's field stays a letter of it.
+    const TextEntryManager& t = gTextEntryManager;
+    if (t.editing != 0 && t.editedField != IDLE_TEXT_FIELD && t.editedField != CHAT_TEXT_FIELD) return false;
     if (!gPopupDialogWindow.open(CHAT_PANEL_DIALOG)) return false;
     gTextEntryManager.clearField(CHAT_TEXT_FIELD);
     gChatFieldPending = 1;

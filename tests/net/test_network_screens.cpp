@@ -106,6 +106,11 @@ TEST_F(NetworkScreens, TheTKeyOpensTheChatPanelOnlyInARunningNetworkGameWithTheP
     EXPECT_EQ(gPopupDialogWindow.shownId, NETWORK_WAIT_DIALOG) << "the pop-up window is taken";
     gPopupDialogWindow.open(-1);
 
+    gTextEntryManager.activateField(2);
+    handleKeyDown(keyDown('T'));
+    EXPECT_FALSE(chatPanelShown()) << "a T typed into a save name stays a letter of it";
+    gTextEntryManager.stopEditing();
+
     gTextEntryManager.setFieldText(CHAT_TEXT_FIELD, "left over");
     openAndType("hello");
     EXPECT_STREQ(gTextEntryManager.fieldText(CHAT_TEXT_FIELD), "hello") << "the T itself is not typed";
