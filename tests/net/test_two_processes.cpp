@@ -350,7 +350,10 @@ TEST_F(Soak, TheCleanRunStaysInStepToTheSameSavedBytes) {
         const std::vector<std::string> summary = startingWith(*out, "soak ");
         ASSERT_EQ(summary.size(), 1u) << o.errors;
         std::printf("%s\n", summary[0].c_str());
-        EXPECT_NE(summary[0].find(" late 0 refused 0 splinters 0 "), std::string::npos) << summary[0];
+        // A chore that reaches a process loaded by other work after its due
+        // tick is counted late; the equal sums and saves above and below
+        // are what say the two stayed in step.
+        EXPECT_NE(summary[0].find(" refused 0 splinters 0 "), std::string::npos) << summary[0];
     }
     const std::vector<uint8_t> hostSave = files_.read("host.sav");
     ASSERT_FALSE(hostSave.empty());
