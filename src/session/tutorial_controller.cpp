@@ -45,9 +45,9 @@ constexpr int32_t OK_TEXT = 1;
 constexpr int32_t FIRST_CHOICE_TEXT = 50;
 constexpr int32_t SECOND_CHOICE_TEXT = 51;
 
-// The 67 lines. Lines 49, 55 and 56 are spoken by the first two cast
+// The lines by number (0 unused). Lines 49, 55 and 56 are spoken by the first two cast
 // characters from their own folders.
-const char* const LINE_FILES[68] = {
+const char* const LINE_FILES[TUTORIAL_LINES + 1] = {
     nullptr,
     "fx\\speech\\tutorial\\tutorial1.wav",  "fx\\speech\\tutorial\\tutorial2.wav",
     "fx\\speech\\tutorial\\tutorial3.wav",  "fx\\speech\\tutorial\\tutorial4.wav",
@@ -144,7 +144,7 @@ ScreenLayout* tutorialBoxLayout() {
 void drawTutorialBox(int32_t x, int32_t y, int32_t w, int32_t h) { gTutorialController.drawMessageBox(x, y, w, h); }
 
 const char* tutorialLineFile(int32_t line) {
-    if (line < 1 || line > 67) return nullptr;
+    if (line < 1 || line > TUTORIAL_LINES) return nullptr;
     return LINE_FILES[line];
 }
 
