@@ -16,6 +16,8 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "screens/interface_clicks.h"
+#include "screens/menu_history.h"
+#include "screens/question_dialog.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "session/tutorial_script.h"
@@ -244,6 +246,27 @@ TEST_F(TutorialTest, StopClosesTheBoxAtOnceAndTheNextTickEndsTheTutorial) {
     ticksFor(5000);
     EXPECT_EQ(tc().scriptStep, step);
     EXPECT_EQ(tc().speaking, 0);
+}
+
+TEST_F(TutorialTest, TheLeaveTutorialQuestionStopsItOnYesAndNotOnNo) {
+    constexpr int32_t YES = 22;
+    constexpr int32_t NO = 23;
+    startTutorial();
+    ticksFor(2100);
+    ASSERT_EQ(tc().scriptStep, 1);
+    gMenuHistory.pendingQuestion = ASK_LEAVE_TUTORIAL;
+    handleQuestionDialogButton(NO);
+    EXPECT_EQ(tc().stopPending, 0);
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    gMenuHistory.pendingQuestion = ASK_LEAVE_TUTORIAL;
+    handleQuestionDialogButton(YES);
+    EXPECT_EQ(tc().stopPending, 1);
+    EXPECT_NE(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(tc().arrowX, 0);
+    // Leaving for the main screen, no tick follows: the flag stays for the
+    // main screen's buttons to clear.
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(gGameMode.requestedState, 106);
 }
 
 TEST_F(TutorialTest, TheLastStepFinishesTheTutorialAndStep70DoesNothing) {
