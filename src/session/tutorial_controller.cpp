@@ -11,7 +11,7 @@
 #include "audio/sound_system.h"
 #include "content/sprite_set_names.h"
 #include "gfx/draw2d.h"
-#include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
@@ -306,7 +306,7 @@ void TutorialController::drawPointerArrow() {
     const int32_t frame = gMapView.tenthCounter % 10 + 1 + FRAME_BASE[d];
     const int32_t dx = d == 0 ? -45 : -20;
     const int32_t dy = d == 0 ? -70 : -45;
-    gGfxManager.drawSprite(ARROW_SET, frame, arrowX + gMapView.screenOriginX + dx, arrowY + gMapView.screenOriginY + dy);
+    drawSpriteEntry(ARROW_SET, frame, arrowX + gMapView.screenOriginX + dx, arrowY + gMapView.screenOriginY + dy);
 }
 
 void TutorialController::drawMessageBox(int32_t x, int32_t y, int32_t width, int32_t height) {
