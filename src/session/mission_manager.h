@@ -473,7 +473,9 @@ private:
     void runChore(int32_t phase);
 };
 
-// The speech file of a tutorial line 1-67; null for any other.
+// The tutorial's spoken lines, 1-66, and the speech file of each; null
+// for any other number.
+constexpr int32_t TUTORIAL_LINES = 66;
 const char* tutorialLineFile(int32_t line);
 
 extern TutorialController gTutorialController;

@@ -11,7 +11,7 @@
 #include "audio/sound_system.h"
 #include "content/sprite_set_names.h"
 #include "gfx/draw2d.h"
-#include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
@@ -45,9 +45,9 @@ constexpr int32_t OK_TEXT = 1;
 constexpr int32_t FIRST_CHOICE_TEXT = 50;
 constexpr int32_t SECOND_CHOICE_TEXT = 51;
 
-// The 67 lines. Lines 49, 55 and 56 are spoken by the first two cast
+// The lines by number (0 unused). Lines 49, 55 and 56 are spoken by the first two cast
 // characters from their own folders.
-const char* const LINE_FILES[68] = {
+const char* const LINE_FILES[TUTORIAL_LINES + 1] = {
     nullptr,
     "fx\\speech\\tutorial\\tutorial1.wav",  "fx\\speech\\tutorial\\tutorial2.wav",
     "fx\\speech\\tutorial\\tutorial3.wav",  "fx\\speech\\tutorial\\tutorial4.wav",
@@ -144,7 +144,7 @@ ScreenLayout* tutorialBoxLayout() {
 void drawTutorialBox(int32_t x, int32_t y, int32_t w, int32_t h) { gTutorialController.drawMessageBox(x, y, w, h); }
 
 const char* tutorialLineFile(int32_t line) {
-    if (line < 1 || line > 67) return nullptr;
+    if (line < 1 || line > TUTORIAL_LINES) return nullptr;
     return LINE_FILES[line];
 }
 
@@ -306,7 +306,7 @@ void TutorialController::drawPointerArrow() {
     const int32_t frame = gMapView.tenthCounter % 10 + 1 + FRAME_BASE[d];
     const int32_t dx = d == 0 ? -45 : -20;
     const int32_t dy = d == 0 ? -70 : -45;
-    gGfxManager.drawSprite(ARROW_SET, frame, arrowX + gMapView.screenOriginX + dx, arrowY + gMapView.screenOriginY + dy);
+    drawSpriteEntry(ARROW_SET, frame, arrowX + gMapView.screenOriginX + dx, arrowY + gMapView.screenOriginY + dy);
 }
 
 void TutorialController::drawMessageBox(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -16,15 +16,19 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "screens/interface_clicks.h"
+#include "screens/menu_history.h"
+#include "screens/question_dialog.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "session/tutorial_script.h"
 #include "structures/structure_manager.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
+#include "support/sprite_recorder.h"
 #include "ui/dialog_defs.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
+#include "world/map_view.h"
 #include "world/tile_flags.h"
 
 namespace {
@@ -231,6 +235,18 @@ TEST_F(TutorialTest, StopClosesTheBoxAtOnceAndTheNextTickEndsTheTutorial) {
     ticksFor(2100);
     ASSERT_EQ(tc().scriptStep, 1);
     ASSERT_NE(tc().arrowX, 0);
+    support::SpriteRecorder sprites;
+    auto arrows = [&sprites] {
+        sprites.calls.clear();
+        tc().drawPointerArrow();
+        int32_t n = 0;
+        for (const support::SpriteCall& c : sprites.calls) n += c.set == 865 ? 1 : 0;
+        return n;
+    };
+    // Step 1's arrow points right at the top right corner.
+    ASSERT_EQ(arrows(), 1);
+    EXPECT_EQ(sprites.calls[0].image, gMapView.tenthCounter % 10 + 41);
+    EXPECT_EQ(sprites.calls[0].x, 800 - 50 - 20 + gMapView.screenOriginX);
     tc().oxygenFlag = 1;
     tc().stop();
     EXPECT_NE(gPopupDialogWindow.shownId, 113);
@@ -239,11 +255,34 @@ TEST_F(TutorialTest, StopClosesTheBoxAtOnceAndTheNextTickEndsTheTutorial) {
     tick(10);
     EXPECT_EQ(gGameMode.tutorialRunning, 0);
     EXPECT_EQ(tc().oxygenFlag, 0);
+    tc().setPointer(100, 100, 0);
+    EXPECT_EQ(arrows(), 0) << "no arrow once the tutorial is off";
     // Nothing runs any more.
     const int32_t step = tc().scriptStep;
     ticksFor(5000);
     EXPECT_EQ(tc().scriptStep, step);
     EXPECT_EQ(tc().speaking, 0);
+}
+
+TEST_F(TutorialTest, TheLeaveTutorialQuestionStopsItOnYesAndNotOnNo) {
+    constexpr int32_t YES = 22;
+    constexpr int32_t NO = 23;
+    startTutorial();
+    ticksFor(2100);
+    ASSERT_EQ(tc().scriptStep, 1);
+    gMenuHistory.pendingQuestion = ASK_LEAVE_TUTORIAL;
+    handleQuestionDialogButton(NO);
+    EXPECT_EQ(tc().stopPending, 0);
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    gMenuHistory.pendingQuestion = ASK_LEAVE_TUTORIAL;
+    handleQuestionDialogButton(YES);
+    EXPECT_EQ(tc().stopPending, 1);
+    EXPECT_NE(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(tc().arrowX, 0);
+    // Leaving for the main screen, no tick follows: the flag stays for the
+    // main screen's buttons to clear.
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(gGameMode.requestedState, 106);
 }
 
 TEST_F(TutorialTest, TheLastStepFinishesTheTutorialAndStep70DoesNothing) {

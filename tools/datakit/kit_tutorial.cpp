@@ -1,4 +1,4 @@
-// The tutorial's files: the words of its box (text section 229), its 67
+// The tutorial's files: the words of its box (text section 229), its 66
 // spoken lines as short tones of our own, and "maps\tutorial.map", the
 // sample map's ground with the settlement the lesson works on.
 #include <string>
@@ -137,7 +137,7 @@ void addTutorialTexts(support::TextSections& sections) {
 }
 
 bool writeTutorialLines(KitFolder& kit) {
-    for (int32_t line = 1; line <= 67; ++line) {
+    for (int32_t line = 1; line <= TUTORIAL_LINES; ++line) {
         const char* file = tutorialLineFile(line);
         if (file != nullptr) kit.write(file, lineSound(line));
     }

@@ -106,6 +106,21 @@ Gm2Set tutorialMarkers() {
             set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
         }
     }
+    // Frames 41-60: the tutorial's pointer pointing right, then left.
+    for (int32_t left = 0; left < 2; ++left) {
+        for (int32_t k = 0; k < 10; ++k) {
+            Cells c(90, 123);
+            const int32_t bob = k < 5 ? k * 3 : (10 - k) * 3;
+            const int32_t shaft = left != 0 ? 40 + bob : 10 - bob;
+            c.rect(shaft + 10, 38, 30, 14, colours[0]);
+            for (int32_t col = 0; col < 22; ++col) {
+                const int32_t x = left != 0 ? shaft + 10 - 22 + col : shaft + 40 + col;
+                const int32_t half = left != 0 ? col : 22 - col;
+                c.rect(x, 45 - half, 1, 2 * half, colours[0]);
+            }
+            set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+        }
+    }
     return set;
 }
 
