@@ -38,9 +38,11 @@
 #include "platform/url_opener.h"
 #include "editor/map_editor.h"
 #include "editor/scenario_editor.h"
+#include "screens/build_menus.h"
 #include "screens/front_end_flags.h"
 #include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
+#include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
 #include "search/path_finder.h"
@@ -150,6 +152,9 @@ void resetGame() {
     gPopupMenuD.reset();
     gGameSession.reset();
     gInGameInterface.reset();
+    gMainBar.reset();
+    gBuildMenu = BuildMenuState{};
+    gOptionChoices = OptionDialogChoices{};
 }
 
 }  // namespace support
