@@ -15,6 +15,7 @@
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
+#include "screens/build_menus.h"
 #include "screens/in_game_interface.h"
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
@@ -351,8 +352,8 @@ void leaveMapEditor(int32_t subState) {
     gDisplay.presentRequest = 1;
 }
 
-void openEditorBuildCategory(int32_t) {
-    // TODO: the build menus (the main bar issue's openBuildMenu with the
-    // category's BuildCategoryList; 11013 the editor's own list of types 9,
-    // 108, 56, 142, 143, 144 and 155).
+void openEditorBuildCategory(int32_t value) {
+    // The editor's own list: title 241/118 and the types it offers.
+    static constexpr int32_t EDITOR_SPECIALS[] = {241, 118, 9, 108, 56, 142, 143, 144, 155, -1};
+    openBuildMenu(value == 11013 ? EDITOR_SPECIALS : buildCategoryList(value - 11000));
 }

@@ -17,6 +17,7 @@
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
+#include "screens/build_menus.h"
 #include "screens/in_game_interface.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
@@ -159,6 +160,12 @@ TEST_F(EditorTools, SettingsKeepTheLabelAndModesReplaceIt) {
         EXPECT_EQ(editor.toolLabels[LABEL_ROW], 3) << s.value;
     }
     EXPECT_EQ(editor.openCategory, 11004);
+    // The category's build menu, and the editor's own list for 11013.
+    EXPECT_EQ(gBuildMenu.titleString, buildCategoryList(4)[1]);
+    chooseValue(KIND_BUILD_CATEGORY, 11013);
+    EXPECT_EQ(gBuildMenu.titleSection, 241);
+    EXPECT_EQ(gBuildMenu.titleString, 118);
+    EXPECT_EQ(editor.toolLabels[LABEL_STRING], 19);
     chooseValue(KIND_CREATURE, 500);
     EXPECT_EQ(editor.toolLabels[LABEL_STRING], 53);
     EXPECT_EQ(editor.toolLabels[LABEL_KIND], KIND_CREATURE);
