@@ -131,6 +131,10 @@ void placeSampleMissionPieces();
 void makeSampleMissionWorld();
 bool writeSampleMissionMap(KitFolder& kit);
 
+// The tutorial's spoken lines and "maps\tutorial.map" (kit_tutorial.cpp).
+bool writeTutorialLines(KitFolder& kit);
+bool writeTutorialMap(KitFolder& kit);
+
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);
 

@@ -38,6 +38,7 @@ const FrontEndPicture PICTURES[] = {
     {"starfield_screen_3.tgx", 800, 600, rgb555(1, 1, 4), CREW_SCREEN_LANDMARK},
     {"starfield_screen_4.tgx", 800, 600, rgb555(1, 1, 5), {740, 20, 40, 40, rgb555(31, 20, 20)}},
     {"background_editors.tgx", 800, 600, rgb555(6, 4, 2), {740, 20, 40, 40, rgb555(20, 20, 31)}},
+    {"starfield_screen_5.tgx", 800, 600, rgb555(1, 2, 5), {740, 20, 40, 40, rgb555(20, 31, 20)}},
 };
 
 bool starAt(int32_t x, int32_t y) {
