@@ -16,6 +16,7 @@
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
+#include "screens/build_menus.h"
 #include "screens/menu_draw.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -84,22 +85,8 @@ const char* const LINE_FILES[TUTORIAL_LINES + 1] = {
     "fx\\speech\\tutorial\\tutorial108.wav", "fx\\speech\\tutorial\\tutorial109.wav",
 };
 
-// The main bar's build categories the script may switch off, each with its
-// structure types (title section and string first, -1 last).
-struct CategoryList {
-    int32_t button;
-    int32_t words[18];
-};
-const CategoryList CATEGORY_LISTS[] = {
-    {1, {241, 1, 97, 123, 124, 125, 93, 98, 6, 5, 7, 4, 11, 40, 13, 126, 146, -1}},
-    {2, {241, 29, 52, 53, 59, 55, 148, 50, 51, 119, -1}},
-    {3, {241, 36, 2, 118, 18, 104, 15, 16, 17, 27, 30, 33, 34, 26, 32, 31, 28, -1}},
-    {4, {241, 12, 44, 46, 47, 48, -1}},
-    {6, {241, 50, 83, 84, 81, 82, 76, 75, 77, 79, 116, 78, 86, 87, 120, 80, -1}},
-    {9, {241, 19, 60, 61, 63, 105, 145, 64, 65, 62, 66, 54, 147, 149, 151, -1}},
-    {10, {241, 64, 117, 67, 68, 69, 74, 72, 70, 73, 115, 150, -1}},
-    {12, {241, 117, 42, 43, 127, 128, 129, -1}},
-};
+// The main bar's build categories the script may switch off.
+constexpr int32_t LOCKABLE_CATEGORIES[] = {1, 2, 3, 4, 6, 9, 10, 12};
 
 uint32_t now() { return platform::nowMs(); }
 
@@ -294,8 +281,9 @@ void TutorialController::update() {
 
 void TutorialController::updateButtonFlags() {
     for (int32_t& f : buttonFlags) f = 1;
-    for (const CategoryList& c : CATEGORY_LISTS) {
-        if (countAvailableMenuEntries(c.words) == 0) buttonFlags[c.button] = 0;
+    for (int32_t category : LOCKABLE_CATEGORIES) {
+        const int32_t* list = buildCategoryList(category);
+        if (list != nullptr && countAvailableMenuEntries(list) == 0) buttonFlags[category] = 0;
     }
 }
 
