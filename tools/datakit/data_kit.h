@@ -102,6 +102,12 @@ bool writeFrontEnd(const std::string& folder);
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);
 std::vector<support::HelpPageSource> frontEndHelpPages();
 void addFrontEndTexts(support::TextSections& sections);
+// The start-up sets of the briefing, the end screens, the objective bar
+// and list and the drops' blip: 380, 493, 738, 846-850, 860, 861, 867,
+// 877-879, 881-883 and 921; false for others.
+bool writeMissionScreenSet(int32_t slot, support::Gm2Set* out);
+// The briefing's, the end screens' and the sample campaign's pages' words.
+void addMissionScreenTexts(support::TextSections& sections);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else
