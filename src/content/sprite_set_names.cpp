@@ -159,6 +159,12 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SIDE_BAR_MILITARY_BUTTONS, "interface\\side_bar_military_buttons", 0},
     {SET_BUTTON_BRIEFING, "interface\\button_briefing", 0},
     {SET_HELP_MINI_ICON, "interface\\help_mini_icon", 0},
+    // The objective bar's icons, its flash and mask, and the objective
+    // list's tick boxes.
+    {493, "interface\\tick_boxes", 0},
+    {847, "interface\\objective_icons", 0},
+    {849, "interface\\objective_flash", 0},
+    {850, "interface\\objective_flash_alpha", 0},
     // The front end's: the crew portraits, the planet screens' band, its
     // mask and their panel, the route markers, the play screen's panel,
     // band and mask.
@@ -170,26 +176,6 @@ constexpr NamedSet NAMED_SETS[] = {
     {873, "interface\\play_panel", 0},
     {874, "interface\\play_band", 0},
     {875, "interface\\play_band_alpha", 0},
-    // The briefing's, the end screens', the objective bar's and list's,
-    // and the drops' blip.
-    {380, "interface\\briefing_panel", 0},
-    {493, "interface\\tick_boxes", 0},
-    {738, "interface\\drop_blip", 0},
-    {846, "interface\\briefing_digits", 0},
-    {847, "interface\\objective_icons", 0},
-    {848, "interface\\objective_rings", 0},
-    {849, "interface\\objective_flash", 0},
-    {850, "interface\\objective_flash_alpha", 0},
-    {860, "interface\\objective_sparkle", 0},
-    {861, "interface\\objective_sparkle_alpha", 0},
-    {867, "interface\\briefing_tabs", 0},
-    {877, "interface\\briefing_tabs_alpha", 0},
-    {878, "interface\\briefing_tabs_on", 0},
-    {879, "interface\\briefing_tabs_on_alpha", 0},
-    {881, "interface\\portrait_frame", 0},
-    {882, "interface\\portrait_glint", 0},
-    {883, "interface\\end_panel", 0},
-    {921, "interface\\difficulty", 0},
 };
 
 constexpr bool namesFit() {

@@ -13,15 +13,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "app/window_proc.h"
+#include "audio/sound_system.h"
 #include "audio/video_player.h"
 #include "data_kit.h"
 #include "gfx/text_drawer.h"
+#include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
 #include "support/sprite_set_writer.h"
 #include "platform/clock.h"
@@ -31,6 +34,8 @@
 #include "session/briefing_screen.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
+#include "structures/goods.h"
+#include "structures/structure_manager.h"
 #include "session/mission_sequences.h"
 #include "support/call_log.h"
 #include "support/campaign_writer.h"
@@ -44,11 +49,20 @@ using platform::EventKind;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
 constexpr int32_t GAME = 14;
+constexpr int32_t WAREHOUSE = 11;
 constexpr int32_t FRAME_MS = 20;
+constexpr size_t AUDIO_FRAMES = 22050 * FRAME_MS / 1000;
 // Row 0 of the drop table: a peep of kind 47 falling 5 a tick.
 constexpr int32_t DROP_ROW = 0;
 constexpr int32_t DROP_KIND = 47;
 constexpr int32_t POPUP_CHANNEL = 2;
+
+// The food of the first mission's win into the mission player's warehouse.
+void deliverTheFood() {
+    for (StructureRecord& r : gStructureManager.records)
+        if (r.state != STRUCTURE_FREE && r.type() == WAREHOUSE && r.owner == MISSION_PLAYER)
+            r.addGoods(GOODS_FOOD, support::SAMPLE_WIN_FOOD, 0);
+}
 
 MissionManager& m() { return gMissionManager; }
 BriefingScreen& b() { return gBriefing; }
@@ -66,7 +80,6 @@ protected:
         support::resetGame();
         // Every read moves time on, so that busy waits end.
         clock_.msStepPerRead = 1;
-        clock_.ms = 100000;
         platform::installClock(clock_.source());
         platform::installEventSource(events_.source());
         gDisplay.installBackend(backend_.backend());
@@ -78,6 +91,7 @@ protected:
         savedUser_ = platform::userRoot();
         platform::setDataRoot(kit_->path());
         platform::setUserRoot(user_.path());
+        gTextTable.load();
         testing::internal::CaptureStderr();
         runStartup(line);
         frame();
@@ -92,9 +106,13 @@ protected:
         support::resetGame();
     }
 
+    // A frame of the fake clock's 20 ms; the mixer plays as much of its
+    // voices, as a sound device would, so that the lines end.
     void frame() {
         clock_.ms += FRAME_MS;
         runFrame();
+        std::vector<int16_t> stereo(2 * AUDIO_FRAMES);
+        gSoundSystem.mixer().render(stereo.data(), AUDIO_FRAMES);
     }
     // Frames until the condition holds, at most `limit`; whether it held.
     bool framesUntil(const std::function<bool()>& done, int limit) {
@@ -133,11 +151,10 @@ protected:
 
     // From the main screen through the play screen into mission 1's briefing.
     void startFromTheFrontEnd() {
-        ASSERT_TRUE(reach(3));
         for (int n = 0; n < 4 && gGameMode.state != MAIN_SCREEN; ++n) clickAt(400, 300);
-        ASSERT_TRUE(reach(MAIN_SCREEN));
+        ASSERT_EQ(gGameMode.state, MAIN_SCREEN);
         clickAt(163, 464);  // play
-        ASSERT_TRUE(reach(PLAY_SCREEN));
+        ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state << " asked " << gGameMode.requestedState;
         calls_ = std::make_unique<support::CallLog>();
         clickAt(79, 26);  // the demo campaign
         ASSERT_TRUE(reach(BRIEFING_STATE));
@@ -153,10 +170,11 @@ protected:
         clickAt(724 + 20, 550 + 10);
         ASSERT_TRUE(reach(GAME));
     }
-    // The win asked for as the sample campaign's first mission asks it:
-    // the warehouse holds the food; the credits and the flag of its timed
-    // gift are given now.
+    // The win asked for as the sample campaign's first mission asks it: the
+    // start emptied the warehouse, and the food, the credits and the flag
+    // of its timed gifts are given now.
     void scriptWin() {
+        deliverTheFood();
         gGameSession.players[1].credits = support::SAMPLE_GIFT_CREDITS;
         m().missionFlags[1] = 1;
     }
@@ -216,7 +234,7 @@ TEST_F(MissionPlayThrough, TheBriefingThePlayAndTheWinLeadIntoTheNextMission) {
     EXPECT_FALSE(gVideoPlayer.isOpen(7)) << "the briefing's panel clip closed";
 
     // Play: the mission's records are live and the world ticks.
-    const uint32_t tick = gGameMode.gameTick;
+    const int32_t tick = gGameMode.gameTick;
     ASSERT_TRUE(framesUntil([tick] { return gGameMode.gameTick > tick + 20; }, 400));
     EXPECT_GT(m().eventCount, 0u);
     EXPECT_EQ(m().result, RESULT_RUNNING);
@@ -232,18 +250,25 @@ TEST_F(MissionPlayThrough, TheBriefingThePlayAndTheWinLeadIntoTheNextMission) {
     // The boss's pop-up plays its opening clip, then its message.
     m().queuePopupBoss(521);
     ASSERT_EQ(m().popup.speechId, 521);
-    ASSERT_TRUE(framesUntil([] { return gVideoPlayer.isOpen(POPUP_CHANNEL); }, 100));
+    ASSERT_TRUE(framesUntil([] { return gVideoPlayer.isOpen(POPUP_CHANNEL) || m().popup.speechId == 0; }, 300));
+    ASSERT_TRUE(gVideoPlayer.isOpen(POPUP_CHANNEL)) << "phase " << m().popup.phase;
     EXPECT_EQ(m().popup.style, POPUP_BOSS);
     ASSERT_TRUE(framesUntil([] { return m().popup.phase >= 3 || m().popup.speechId == 0; }, 600))
         << "phase " << m().popup.phase;
 
     // The win: the sequence, then the win screen.
     scriptWin();
-    ASSERT_TRUE(reach(WIN_STATE, 3000)) << "result " << m().result << ", satisfied " << m().winSatisfiedCount;
+    ASSERT_TRUE(reach(WIN_STATE, 3000)) << "result " << m().result << ", satisfied " << m().winSatisfiedCount
+                                        << ", credits " << gGameSession.players[1].credits << ", flag "
+                                        << m().missionFlags[1] << ", slots " << m().objectiveBar.slots[0].value << "/"
+                                        << m().objectiveBar.slots[0].maximum << " " << m().objectiveBar.slots[1].value
+                                        << "/" << m().objectiveBar.slots[1].maximum;
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_EQ(m().campaign.missions[0].won, 1);
     EXPECT_EQ(colourAt(400, 300), support::rgb555(4, 10, 18)) << "the win screen's picture";
-    EXPECT_EQ(m().carryOver.creditsAtWin, support::SAMPLE_GIFT_CREDITS);
+    // No tick ran after the win: the credits it recorded are the player's.
+    EXPECT_EQ(m().carryOver.creditsAtWin, gGameSession.players[1].credits);
+    EXPECT_GE(m().carryOver.creditsAtWin, support::SAMPLE_WIN_CREDITS);
     // The count-up runs to the credits carried on.
     const CampaignCarryOver& carry = m().carryOver;
     ASSERT_TRUE(framesUntil([] { return b().countStart != 0; }, 200));
@@ -273,7 +298,7 @@ TEST_F(MissionPlayThrough, ALossReachesTheLoseScreenWhoseReplayStartsTheMissionA
     if (HasFatalFailure()) return;
     throughTheBriefing();
     if (HasFatalFailure()) return;
-    const uint32_t tick = gGameMode.gameTick;
+    const int32_t tick = gGameMode.gameTick;
     ASSERT_TRUE(framesUntil([tick] { return gGameMode.gameTick > tick + 20; }, 400));
 
     // A timed loss, as the evaluator leaves it.

@@ -102,10 +102,11 @@ bool writeFrontEnd(const std::string& folder);
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);
 std::vector<support::HelpPageSource> frontEndHelpPages();
 void addFrontEndTexts(support::TextSections& sections);
-// The start-up sets of the briefing, the end screens, the objective bar
-// and list and the drops' blip: 380, 493, 738, 846-850, 860, 861, 867,
-// 877-879, 881-883 and 921; false for others.
+// The start-up sets of the objective bar and list: 493 (tick boxes), 847
+// (icons), 849 and 850 (the flash and its mask); false for others.
 bool writeMissionScreenSet(int32_t slot, support::Gm2Set* out);
+// The colour of the objective bar's round icon (set 847) of a number.
+int32_t objectiveIconColour(int32_t icon);
 // The briefing's, the end screens' and the sample campaign's pages' words.
 void addMissionScreenTexts(support::TextSections& sections);
 

@@ -31,7 +31,6 @@ void writeScreenPicture(KitFolder& kit, const char* name, int32_t sky, int32_t g
     kit.write(std::string("gfx\\") + name, support::writeTgx(W, H, c.v));
 }
 
-using support::CELL_CLEAR;
 using support::Gm2Set;
 
 Gm2Set colourSet() {
@@ -42,58 +41,35 @@ Gm2Set colourSet() {
 
 void add(Gm2Set& set, const Cells& c) { set.images.push_back(streamImage(KIND_COLOUR_STREAM, c)); }
 
-// The objective bar's round icons, numbered 1-37.
+// The objective bar's images stand where its icons answer the pointer:
+// the 63 x 63 square at (77, 6) of the slot's place.
+constexpr int32_t ICON_X = 77, ICON_Y = 6, ICON = 63;
+constexpr int32_t ICON_CELLS_W = ICON_X + ICON, ICON_CELLS_H = ICON_Y + ICON;
+// The start-up sets share one range of image numbers, which the kit's
+// other sets nearly fill: the bar's icons are the first 12 of the 37 (the
+// credits' is 12), and the later ones, like the progress rings and the
+// completion sparkle, draw nothing.
+constexpr int32_t KIT_ICONS = 12;
+
+// The objective bar's round icons, numbered.
 Gm2Set objectiveIconSet() {
     Gm2Set set = colourSet();
-    for (int32_t n = 1; n <= 37; ++n) {
-        Cells c(63, 63);
-        c.disc(31, 31, 27, [n](int32_t, int32_t) { return rgb555(6 + n % 5 * 3, 10 + n % 7 * 2, 20 - n % 4 * 3); });
-        drawCaption(c, std::to_string(n).c_str(), 31, 38, 1, false);
+    for (int32_t n = 1; n <= KIT_ICONS; ++n) {
+        Cells c(ICON_CELLS_W, ICON_CELLS_H);
+        const int32_t colour = objectiveIconColour(n);
+        c.disc(ICON_X + 31, ICON_Y + 31, 27, [colour](int32_t, int32_t) { return colour; });
+        drawCaption(c, std::to_string(n).c_str(), ICON_X + 31, ICON_Y + 38, 1, false);
         add(set, c);
     }
     return set;
 }
 
-// The progress ring around an icon: frame 1 + k shows k of 180 steps.
-Gm2Set objectiveRingSet() {
+// The flash over an icon, or its mask (blue is the opacity).
+Gm2Set flashSet(int32_t colour) {
     Gm2Set set = colourSet();
-    for (int32_t k = 0; k <= 180; ++k) {
-        Cells c(63, 63);
-        for (int32_t y = 0; y < 63; ++y) {
-            for (int32_t x = 0; x < 63; ++x) {
-                const int32_t dx = x - 31, dy = y - 31, d2 = dx * dx + dy * dy;
-                if (d2 < 27 * 27 || d2 > 31 * 31) continue;
-                // Clockwise from the top, by quadrant and slope.
-                const int32_t step = dx >= 0 ? (dy < 0 ? 45 * dx / (dx - dy) : 45 + 45 * dy / (dx + dy))
-                                             : (dy >= 0 ? 90 + 45 * -dx / (dy - dx) : 135 + 45 * -dy / (-dx - dy));
-                if (step * 2 < k) c.set(x, y, rgb555(28, 24, 6));
-            }
-        }
-        add(set, c);
-    }
-    return set;
-}
-
-// A disc, or its mask (blue is the opacity).
-Gm2Set discSet(int32_t size, int32_t colour) {
-    Gm2Set set = colourSet();
-    Cells c(size, size);
-    c.disc(size / 2, size / 2, size / 2 - 1, [colour](int32_t, int32_t) { return colour; });
+    Cells c(ICON_CELLS_W, ICON_CELLS_H);
+    c.disc(ICON_X + 31, ICON_Y + 31, 30, [colour](int32_t, int32_t) { return colour; });
     add(set, c);
-    return set;
-}
-
-// The completion sparkle: dots spreading out from the icon, 32 frames.
-Gm2Set sparkleSet(bool mask) {
-    Gm2Set set = colourSet();
-    for (int32_t k = 0; k < 32; ++k) {
-        Cells c(300, 100, mask ? rgb555(0, 0, 0) : CELL_CLEAR);
-        for (int32_t d = 0; d < 8; ++d) {
-            const int32_t x = 248 + (d - 4) * k * 3 / 2, y = 50 + ((d * 37) % 11 - 5) * k / 4;
-            c.rect(x, y, 3, 3, mask ? rgb555(0, 0, 31 - k / 2) : rgb555(31, 31, 18));
-        }
-        add(set, c);
-    }
     return set;
 }
 
@@ -110,101 +86,16 @@ Gm2Set tickBoxSet() {
     return set;
 }
 
-// A frame of a panel, clear inside so that what is drawn on it shows.
-Gm2Set panelFrameSet(int32_t w, int32_t h, int32_t colour) {
-    Gm2Set set = colourSet();
-    Cells c(w, h);
-    c.frame(0, 0, w, h, colour);
-    c.frame(1, 1, w - 2, h - 2, colour);
-    add(set, c);
-    return set;
-}
-
-// The panel of the end screens, drawn translucent under the text.
-Gm2Set endPanelSet() {
-    Gm2Set set = colourSet();
-    Cells c(502, 230, rgb555(2, 3, 6));
-    c.frame(0, 0, 502, 230, rgb555(14, 20, 26));
-    add(set, c);
-    return set;
-}
-
-// The briefing clock's digits 0-9 as bars of their number.
-Gm2Set digitSet() {
-    Gm2Set set = colourSet();
-    for (int32_t n = 0; n < 10; ++n) {
-        Cells c(12, 16, rgb555(1, 2, 4));
-        c.rect(1, 15 - n, 10, n + 1, rgb555(10, 28, 12));
-        add(set, c);
-    }
-    return set;
-}
-
-// The hover glint over a portrait, 13 frames running along its top.
-Gm2Set glintSet() {
-    Gm2Set set = colourSet();
-    for (int32_t k = 0; k < 13; ++k) {
-        Cells c(84, 68);
-        c.rect(k * 6, 0, 8, 3, rgb555(31, 31, 24));
-        add(set, c);
-    }
-    return set;
-}
-
-// The difficulty's switch: normal and hard, plain (1, 3), offered (4, 6)
-// and hovered (7, 9).
-Gm2Set difficultySet() {
-    Gm2Set set = colourSet();
-    for (int32_t k = 1; k <= 9; ++k) {
-        const bool hard = (k - 1) % 3 == 2;
-        Cells c(60, 60, hard ? rgb555(16, 4, 4) : rgb555(4, 12, 6));
-        c.frame(0, 0, 60, 60, k >= 7 ? rgb555(31, 31, 20) : rgb555(12, 18, 24));
-        add(set, c);
-    }
-    return set;
-}
-
-// The briefing's tabs and their masks (blue is the opacity): each page
-// kind's tab starts a group of 35 frames at 1, 36, 71 ... 246; the kit
-// draws the first frame of each group and leaves the others empty.
-constexpr int32_t TAB_FRAMES = 252;
-Gm2Set tabSet(bool selected, bool mask) {
-    Gm2Set set = colourSet();
-    for (int32_t k = 1; k <= TAB_FRAMES; ++k) {
-        if ((k - 1) % 35 != 0) {
-            add(set, Cells(1, 1));
-            continue;
-        }
-        const int32_t kind = (k - 1) / 35;
-        Cells c(60, 56, mask ? rgb555(0, 0, 31) : selected ? rgb555(24, 20, 8) : rgb555(6, 10 + kind, 16));
-        if (!mask) c.frame(0, 0, 60, 56, rgb555(14, 22, 28));
-        add(set, c);
-    }
-    return set;
-}
-
 }  // namespace
+
+int32_t objectiveIconColour(int32_t icon) { return rgb555(6 + icon % 5 * 3, 10 + icon % 7 * 2, 20 - icon % 4 * 3); }
 
 bool writeMissionScreenSet(int32_t slot, Gm2Set* out) {
     switch (slot) {
-    case 380: *out = panelFrameSet(766, 480, rgb555(10, 18, 26)); return true;
     case 493: *out = tickBoxSet(); return true;
-    case 738: *out = discSet(7, rgb555(8, 31, 8)); return true;
-    case 846: *out = digitSet(); return true;
     case 847: *out = objectiveIconSet(); return true;
-    case 848: *out = objectiveRingSet(); return true;
-    case 849: *out = discSet(63, rgb555(31, 31, 26)); return true;
-    case 850: *out = discSet(63, rgb555(0, 0, 31)); return true;
-    case 860: *out = sparkleSet(false); return true;
-    case 861: *out = sparkleSet(true); return true;
-    case 867: *out = tabSet(false, false); return true;
-    case 877: *out = tabSet(false, true); return true;
-    case 878: *out = tabSet(true, false); return true;
-    case 879: *out = tabSet(true, true); return true;
-    case 881: *out = panelFrameSet(84, 68, rgb555(12, 18, 24)); return true;
-    case 882: *out = glintSet(); return true;
-    case 883: *out = endPanelSet(); return true;
-    case 921: *out = difficultySet(); return true;
+    case 849: *out = flashSet(rgb555(31, 31, 26)); return true;
+    case 850: *out = flashSet(rgb555(0, 0, 31)); return true;
     default: return false;
     }
 }
