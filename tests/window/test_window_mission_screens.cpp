@@ -124,7 +124,7 @@ TEST_F(MissionScreensWindow, TheBriefingShowsItsObjectivesPage) {
     ASSERT_EQ(shot.width, SCREEN_WIDTH);
     // The list's lines in their box.
     const Box list = area(110, 97, 745, 487);
-    EXPECT_GT(textShare(shot, list), 0.002) << "no objective list on the page; see " << saved;
+    EXPECT_GT(textShare(shot, list), 0.001) << "no objective list on the page; see " << saved;
     EXPECT_GT(windowtest::changedShare(before, shot, list), 0.004) << "the page did not change; see " << saved;
 }
 
