@@ -159,6 +159,12 @@ constexpr NamedSet NAMED_SETS[] = {
     {SET_SIDE_BAR_MILITARY_BUTTONS, "interface\\side_bar_military_buttons", 0},
     {SET_BUTTON_BRIEFING, "interface\\button_briefing", 0},
     {SET_HELP_MINI_ICON, "interface\\help_mini_icon", 0},
+    // The objective bar's icons, its flash and mask, and the objective
+    // list's tick boxes.
+    {493, "interface\\tick_boxes", 0},
+    {847, "interface\\objective_icons", 0},
+    {849, "interface\\objective_flash", 0},
+    {850, "interface\\objective_flash_alpha", 0},
     // The front end's: the crew portraits, the planet screens' band, its
     // mask and their panel, the route markers, the play screen's panel,
     // band and mask.

@@ -18,6 +18,7 @@
 #include "audio/video_player.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "screens/front_end.h"
@@ -61,6 +62,9 @@ constexpr int32_t BORDER_CHANNEL = 6;
 constexpr int32_t PANEL_CHANNEL = 7;
 constexpr int32_t LOGO_CHANNEL = 8;
 constexpr int32_t PANEL_PASS = 7;
+constexpr uint32_t TYPED_FADE_MS = 93;
+constexpr uint32_t TAB_FLASH_MS = 150;
+constexpr uint32_t PORTRAIT_FADE_MS = 155;
 
 // The lines and pages by mission index: an index past its table has none.
 constexpr int32_t BOSS_LINES = 15;
@@ -226,17 +230,23 @@ void drawTypedTexts() {
             continue;
         }
         const uint32_t fade = elapsed - sweep;
-        const int32_t level = fade >= 93 ? 0 : 31 - static_cast<int32_t>(fade / 3);
+        const int32_t level = fade >= TYPED_FADE_MS ? 0 : 31 - static_cast<int32_t>(fade / 3);
         // The heading, up to the first colon, glows.
         const char* colon = std::strchr(t.text, ':');
+        int32_t bottom = 0;
         if (colon != nullptr && colon - t.text <= 45) {
             char heading[48] = {};
             std::memcpy(heading, t.text, static_cast<size_t>(colon - t.text + 1));
             gTextDrawer.drawString(heading, ox() + t.x, oy() + t.y, 0, HEADING_GLOW, t.font, 0, level);
-            gTextDrawer.drawWrappedTextInFont(colon + 1, ox() + t.x, oy() + t.y + 20, t.width, t.colour, t.font, level);
+            bottom = gTextDrawer.drawWrappedTextInFont(colon + 1, ox() + t.x, oy() + t.y + 20, t.width, t.colour, t.font,
+                                                       level);
         } else {
-            gTextDrawer.drawWrappedTextInFont(t.text, ox() + t.x, oy() + t.y, t.width, t.colour, t.font, level);
+            bottom = gTextDrawer.drawWrappedTextInFont(t.text, ox() + t.x, oy() + t.y, t.width, t.colour, t.font, level);
         }
+        // While it fades in, the text lies under a tinted box that clears.
+        if (fade < TYPED_FADE_MS && bottom > oy() + t.y)
+            gDraw2D.shadeBox(ox() + t.x, oy() + t.y, ox() + t.x + t.width, bottom,
+                             static_cast<int32_t>(fade) * 31 / static_cast<int32_t>(TYPED_FADE_MS));
     }
 }
 
@@ -364,9 +374,11 @@ void drawBriefing() {
             b.tabStamp += 120;
         }
         for (int32_t k = 0; k < b.tabsShown && k < BRIEFING_MAX_PAGES; ++k) {
-            const bool selected = k == b.selectedPage;
-            gGfxManager.drawSpriteThroughMask(selected ? 878 : 867, b.tabFrames[k], ox() + 8, oy() + 64 + 58 * k,
-                                              selected ? 879 : 877, b.tabFrames[k], 0);
+            // A tab just come under the pointer flashes as the selected one.
+            const bool flashing = k == b.hoveredTab && t - b.tabHoverStamp < TAB_FLASH_MS;
+            const bool selected = k == b.selectedPage || flashing;
+            drawSpriteThroughMaskEntry(selected ? 878 : 867, b.tabFrames[k], ox() + 8, oy() + 64 + 58 * k,
+                                       selected ? 879 : 877, b.tabFrames[k], 0);
         }
         // The portraits, one every 245 ms once the tabs are all there.
         const int32_t portraits = inGame() ? 8 : 6;
@@ -417,9 +429,32 @@ void drawBriefingControl(int32_t id) {
     if (id <= PORTRAIT_BASE && id > TAB_BASE) {
         const int32_t k = PORTRAIT_BASE - id;
         if (k >= b.portraitsShown || k >= BRIEFING_CAST || b.cast[k] == 0) return;
-        gGfxManager.drawSprite(881, 1, x, y);
-        gGfxManager.drawSprite(751, 2 * b.cast[k] - (hovered ? 0 : 1), x + 4, y + 4);
+        // The newest portrait fades in.
+        const uint32_t age = now() - b.portraitStamp;
+        const int32_t level = k == b.portraitsShown - 1 && age < PORTRAIT_FADE_MS
+                                  ? 31 - static_cast<int32_t>(age * 31 / PORTRAIT_FADE_MS)
+                                  : 0;
+        const int32_t face = 2 * b.cast[k] - (hovered ? 0 : 1);
+        if (level == 0) {
+            drawSpriteEntry(881, 1, x, y);
+            drawSpriteEntry(751, face, x + 4, y + 4);
+        } else {
+            gGfxManager.drawSpriteTranslucent(881, 1, x, y, level);
+            gGfxManager.drawSpriteTranslucent(751, face, x + 4, y + 4, level);
+        }
         if (hovered) gGfxManager.drawSprite(882, static_cast<int32_t>((now() / 25) % 13 + 1), x, y);
+        return;
+    }
+    if (id <= TAB_BASE && id > BUTTON_DIFFICULTY) {
+        // The tabs are drawn with the panel; their controls only mark the
+        // moment the pointer comes onto one.
+        const int32_t k = TAB_BASE - id;
+        if (hovered && b.hoveredTab != k) {
+            b.hoveredTab = k;
+            b.tabHoverStamp = now();
+        } else if (!hovered && b.hoveredTab == k) {
+            b.hoveredTab = -1;
+        }
         return;
     }
     if (id == BUTTON_NEXT) {

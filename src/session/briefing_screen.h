@@ -64,6 +64,10 @@ struct BriefingScreen {
     uint32_t portraitStamp = 0;
     int32_t hoveredPortrait = -1;
     uint32_t hoverStamp = 0;
+    // The tab under the pointer and when the pointer came onto it: it
+    // flashes for a moment.
+    int32_t hoveredTab = -1;
+    uint32_t tabHoverStamp = 0;
     int32_t autoAdvance = 1;
     // The selected page: first shown, finished, and when it was.
     int32_t pageOpened = 0;

@@ -6,6 +6,7 @@
 #include "audio/video_player.h"
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
+#include "world/map_view.h"
 
 MissionSequence gMissionSequence;
 
@@ -33,6 +34,12 @@ struct Sequence {
 constexpr Sequence WIN = {384, "fx\\music\\smallwin01.wav", "sunrise.bik", 1, STATE_WIN_SCREEN};
 constexpr Sequence LOSS = {385, "fx\\music\\smallloss01.wav", "sunset.bik", 2, STATE_LOSE_SCREEN};
 
+// In a running game the window shows the back buffer from the view's
+// screen origin on, not the display surface: the film and the caption are
+// drawn there, at their places in the 800 x 600 area.
+int32_t areaLeftInBackBuffer() { return gMapView.screenOriginX + gDisplay.originX; }
+int32_t areaTopInBackBuffer() { return gMapView.screenOriginY + gDisplay.originY; }
+
 }  // namespace
 
 void MissionSequence::request(int32_t kind) {
@@ -46,15 +53,18 @@ void MissionSequence::start() {
     gSpeechManager.clearQueue();
     gSpeechManager.sayNow(s.phrase);
     gSpeechManager.playOnFreeVoiceChannel(s.jingle);
-    gVideoPlayer.openAlpha(FILM_CHANNEL, s.film, VIDEO_END_HOLD, 1, gDisplay.originX + FILM_X,
-                           gDisplay.originY + FILM_Y, VIDEO_PASS_OVER_EVERYTHING);
+    gVideoPlayer.openAlpha(FILM_CHANNEL, s.film, VIDEO_END_HOLD, 1, areaLeftInBackBuffer() + FILM_X,
+                           areaTopInBackBuffer() + FILM_Y, VIDEO_PASS_OVER_EVERYTHING);
     phase_ = FILM;
 }
 
 void MissionSequence::drawCaption() const {
     const Sequence& s = kind_ == MISSION_SEQUENCE_WIN ? WIN : LOSS;
-    gTextDrawer.drawTableString(CAPTION_SECTION, s.caption, gDisplay.originX, gDisplay.originY + CAPTION_Y,
+    const int32_t previous = gTextDrawer.textTarget;
+    gTextDrawer.textTarget = 1;
+    gTextDrawer.drawTableString(CAPTION_SECTION, s.caption, areaLeftInBackBuffer(), areaTopInBackBuffer() + CAPTION_Y,
                                 AREA_WIDTH, WHITE, CAPTION_FONT, 0);
+    gTextDrawer.textTarget = previous;
 }
 
 void MissionSequence::finish() {
@@ -68,7 +78,13 @@ void MissionSequence::frame() {
     if (phase_ == REQUESTED) start();
     if (phase_ == FILM) {
         // A film that would not open ends at once.
-        if (gVideoPlayer.isOpen(FILM_CHANNEL) && !gVideoPlayer.isFinished(FILM_CHANNEL)) return;
+        if (gVideoPlayer.isOpen(FILM_CHANNEL) && !gVideoPlayer.isFinished(FILM_CHANNEL)) {
+            // The view's screen origin follows its scroll: the film keeps
+            // its place on the screen.
+            gVideoPlayer.setChannelPosition(FILM_CHANNEL, areaLeftInBackBuffer() + FILM_X,
+                                            areaTopInBackBuffer() + FILM_Y);
+            return;
+        }
         drawCaption();
         if (kind_ == MISSION_SEQUENCE_WIN) {
             finish();

@@ -11,6 +11,8 @@
 #include "session/mission_manager.h"
 #include "session_fixture.h"
 #include "support/call_log.h"
+#include "support/sprite_recorder.h"
+#include "ui/layout_manager.h"
 
 namespace {
 
@@ -81,6 +83,57 @@ TEST_F(MissionScreenTest, TheIntroThenTheTabsThenThePagesOneAfterAnother) {
     briefingButtonHandler(TAB_BASE - 3);
     frames(1000);
     EXPECT_EQ(b().selectedPage, 3);
+}
+
+TEST_F(MissionScreenTest, AHoveredTabFlashesAndTheNewestPortraitFadesIn) {
+    support::SpriteRecorder sprites;
+    enterAs(BRIEFING_STATE, 1);
+    introAndTabsDone();
+    b().autoAdvance = 0;
+    b().selectedPage = 0;
+    b().pageOpened = 1;
+    b().pageFinished = 1;
+    // The set tab k is drawn from in the next frame.
+    const auto tabSet = [&](int32_t k) {
+        sprites.clear();
+        clock.ms += 20;
+        drawBriefing();
+        for (const support::SpriteCall& c : sprites.calls)
+            if (c.kind == support::SpriteCallKind::Masked && c.y == gLayoutManager.originY + 64 + 58 * k) return c.set;
+        return 0;
+    };
+    const auto hover = [&](int32_t id, bool on) {
+        gCurrentControl.state = on ? 1 : 0;
+        drawBriefingControl(id);
+    };
+    EXPECT_EQ(tabSet(0), 878) << "the selected tab";
+    EXPECT_EQ(tabSet(2), 867);
+    hover(TAB_BASE - 2, true);
+    EXPECT_EQ(tabSet(2), 878) << "flashing as the pointer comes onto it";
+    clock.ms += 150;
+    hover(TAB_BASE - 2, true);
+    EXPECT_EQ(tabSet(2), 867) << "the flash is over though the pointer stays";
+    hover(TAB_BASE - 2, false);
+    hover(TAB_BASE - 2, true);
+    EXPECT_EQ(tabSet(2), 878) << "it flashes again when the pointer comes back";
+
+    // Of two portraits shown, the older is drawn whole, the newer fades in
+    // over 155 ms.
+    b().portraitsShown = 2;
+    b().portraitStamp = clock.ms;
+    const auto faceDrawnWhole = [&](int32_t k) {
+        sprites.clear();
+        hover(PORTRAIT_BASE - k, false);
+        for (const support::SpriteCall& c : sprites.calls)
+            if (c.kind == support::SpriteCallKind::Sprite && c.set == 751) return true;
+        return false;
+    };
+    EXPECT_TRUE(faceDrawnWhole(0));
+    EXPECT_FALSE(faceDrawnWhole(1));
+    clock.ms += 154;
+    EXPECT_FALSE(faceDrawnWhole(1));
+    clock.ms += 1;
+    EXPECT_TRUE(faceDrawnWhole(1));
 }
 
 TEST_F(MissionScreenTest, ACrewChoiceLeadsToTheCrewScreen) {

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <thread>
 
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/window_proc.h"
+#include "audio/sound_system.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "platform/display_backend.h"
@@ -20,6 +24,8 @@
 #include "support/game_reset.h"
 
 namespace windowtest {
+
+constexpr size_t MIXER_RATE = 22050;
 
 WindowGame::~WindowGame() { stop(); }
 
@@ -68,12 +74,30 @@ void WindowGame::stop() {
     }
 }
 
+namespace {
+
+// The tests open no sound device: after each frame the mixer plays the
+// time the frame took, as a device would, so that voices end.
+void playTheMixer() {
+    static auto last = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    last = now;
+    const size_t frames = static_cast<size_t>(std::min<long long>(ms, 200)) * MIXER_RATE / 1000;
+    if (frames == 0) return;
+    std::vector<int16_t> stereo(2 * frames);
+    gSoundSystem.mixer().render(stereo.data(), frames);
+}
+
+}  // namespace
+
 void runFrames(int count) {
     for (int i = 0; i < count; ++i) {
         bool quit = false;
         for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
         }
         runFrame();
+        playTheMixer();
     }
 }
 

@@ -42,7 +42,8 @@ private:
     bool startedUp_ = false;
 };
 
-// Frames of the game with the window's events handled.
+// Frames of the game with the window's events handled, the mixer playing
+// in their time.
 void runFrames(int count);
 // The screen as it is now, `framesFirst` frames on; false (and a failure)
 // when the server wrote no screen this reader knows.

@@ -108,6 +108,13 @@ bool writeFrontEnd(const std::string& folder);
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);
 std::vector<support::HelpPageSource> frontEndHelpPages();
 void addFrontEndTexts(support::TextSections& sections);
+// The start-up sets of the objective bar and list: 493 (tick boxes), 847
+// (icons), 849 and 850 (the flash and its mask); false for others.
+bool writeMissionScreenSet(int32_t slot, support::Gm2Set* out);
+// The colour of the objective bar's round icon (set 847) of a number.
+int32_t objectiveIconColour(int32_t icon);
+// The briefing's, the end screens' and the sample campaign's pages' words.
+void addMissionScreenTexts(support::TextSections& sections);
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else

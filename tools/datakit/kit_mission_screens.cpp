@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data_kit.h"
+#include "gfx/sprite_set_file.h"
 #include "kit_draw.h"
 #include "support/picture_writer.h"
 #include "support/sound_writers.h"
@@ -30,7 +31,74 @@ void writeScreenPicture(KitFolder& kit, const char* name, int32_t sky, int32_t g
     kit.write(std::string("gfx\\") + name, support::writeTgx(W, H, c.v));
 }
 
+using support::Gm2Set;
+
+Gm2Set colourSet() {
+    Gm2Set set;
+    set.kind = KIND_COLOUR_STREAM;
+    return set;
+}
+
+void add(Gm2Set& set, const Cells& c) { set.images.push_back(streamImage(KIND_COLOUR_STREAM, c)); }
+
+// The objective bar's images stand where its icons answer the pointer:
+// the 63 x 63 square at (77, 6) of the slot's place.
+constexpr int32_t ICON_X = 77, ICON_Y = 6, ICON = 63;
+constexpr int32_t ICON_CELLS_W = ICON_X + ICON, ICON_CELLS_H = ICON_Y + ICON;
+// The start-up sets share one range of image numbers, which the kit's
+// other sets nearly fill: the bar's icons are the first 12 of the 37 (the
+// credits' is 12), and the later ones, like the progress rings and the
+// completion sparkle, draw nothing.
+constexpr int32_t KIT_ICONS = 12;
+
+// The objective bar's round icons, numbered.
+Gm2Set objectiveIconSet() {
+    Gm2Set set = colourSet();
+    for (int32_t n = 1; n <= KIT_ICONS; ++n) {
+        Cells c(ICON_CELLS_W, ICON_CELLS_H);
+        const int32_t colour = objectiveIconColour(n);
+        c.disc(ICON_X + 31, ICON_Y + 31, 27, [colour](int32_t, int32_t) { return colour; });
+        drawCaption(c, std::to_string(n).c_str(), ICON_X + 31, ICON_Y + 38, 1, false);
+        add(set, c);
+    }
+    return set;
+}
+
+// The flash over an icon, or its mask (blue is the opacity).
+Gm2Set flashSet(int32_t colour) {
+    Gm2Set set = colourSet();
+    Cells c(ICON_CELLS_W, ICON_CELLS_H);
+    c.disc(ICON_X + 31, ICON_Y + 31, 30, [colour](int32_t, int32_t) { return colour; });
+    add(set, c);
+    return set;
+}
+
+// The objective list's tick boxes: empty, unused, ticked.
+Gm2Set tickBoxSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= 3; ++k) {
+        Cells c(16, 16, rgb555(3, 5, 8));
+        c.frame(0, 0, 16, 16, rgb555(20, 24, 28));
+        if (k == 3)
+            for (int32_t i = 0; i < 8; ++i) c.rect(3 + i, 8 + (i < 3 ? i : 5 - i / 2), 2, 2, rgb555(8, 30, 8));
+        add(set, c);
+    }
+    return set;
+}
+
 }  // namespace
+
+int32_t objectiveIconColour(int32_t icon) { return rgb555(6 + icon % 5 * 3, 10 + icon % 7 * 2, 20 - icon % 4 * 3); }
+
+bool writeMissionScreenSet(int32_t slot, Gm2Set* out) {
+    switch (slot) {
+    case 493: *out = tickBoxSet(); return true;
+    case 847: *out = objectiveIconSet(); return true;
+    case 849: *out = flashSet(rgb555(31, 31, 26)); return true;
+    case 850: *out = flashSet(rgb555(0, 0, 31)); return true;
+    default: return false;
+    }
+}
 
 bool writeMissionScreens(const std::string& folder) {
     KitFolder kit(folder);

@@ -241,8 +241,10 @@ Gm2Set setNamed(int32_t slot) {
     case SET_SAMPLE_PALETTE_DATA: return samplePaletteDataSet();
     default: {
         Gm2Set set;
-        return writeViewSet(slot, &set) || writeGroundSet(slot, &set) || writeFrontEndSet(slot, &set) ? set
-                                                                                                 : placeholderSet();
+        return writeViewSet(slot, &set) || writeGroundSet(slot, &set) || writeFrontEndSet(slot, &set) ||
+                       writeMissionScreenSet(slot, &set)
+                   ? set
+                   : placeholderSet();
     }
     }
 }

@@ -97,6 +97,7 @@ void writeTextTable(KitFolder& kit) {
     for (size_t n = 0; n < 4; ++n)
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
+    addMissionScreenTexts(sections);
     addInterfaceTexts(sections);
     addMissionEditorTexts(sections);
     addBuildMenuTitles(sections);
