@@ -325,7 +325,10 @@ void drawBridgeButton(int32_t id) {
         if (cast >= 1 && cast <= 20) gGfxManager.drawSprite(SET_FACES, 3 * (cast - 1) + (hovered ? 2 : 1), c.x, c.y);
         return;
     }
-    if (hovered) gDraw2D.drawRectOutline(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 0xFFFF);
+    // The tall buttons reach under the gauges: there the gauges keep the hover.
+    const bool tall = id == -25 || id == -9;
+    if (hovered && !(tall && b.hoverBlocked != 0))
+        gDraw2D.drawRectOutline(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 0xFFFF);
     if (id == -3) gGfxManager.drawSprite(SET_BUTTONS, 10 + b.problems.problem, c.x + 30, c.y + 10);
     if (id == -7) number(b.tradeValue.total, c.x + 10, c.y + 50);
 }
@@ -378,7 +381,7 @@ void limitBridgeHover(int32_t) {
     const int32_t my = gMouseInput.y - w.shown.y;
     const bool outside = mx < 30 || mx > 544 || (my > 382 && mx < 177) || (my > 445 && mx < 261) ||
                          (my > 492 && mx < 283);
-    if (outside) gMouseOverControl = -1;
+    gBridgeScreen.hoverBlocked = outside ? 1 : 0;
 }
 
 void drawBridgeScreen(int32_t x, int32_t y, int32_t, int32_t) {

@@ -86,6 +86,8 @@ public:
     // When the bridge opened (ms) and whether its first logo clip was started.
     uint32_t openedAt = 0;
     int32_t logoStarted = 0;
+    // Set while the pointer is outside the buttons' areas.
+    int32_t hoverBlocked = 0;
 
     void reset() { *this = BridgeScreen{}; }
 };

@@ -237,7 +237,7 @@ TEST_F(StructureDialogs, StaffDialogShowsOnlyTrainedCountedColonists) {
     drawStaff(true);
     const std::vector<SpriteCall> portraits = ofSet(PORTRAIT_SET);
     ASSERT_EQ(portraits.size(), 1u);
-    EXPECT_EQ(portraits[0].image, support::SpriteRecorder::firstImageOf(PORTRAIT_SET) + 3 * (4 - 1));
+    EXPECT_EQ(portraits[0].image, 3 * (4 - 1) + 1) << "CastId 4, not hovered";
     EXPECT_EQ(portraits[0].x, 100 + 30 - 15);
     EXPECT_EQ(gPeepManager.peepInSlot(trained)->getTrainingLevel(139), 2);
 }
@@ -284,8 +284,6 @@ TEST_F(StructureDialogs, HintsAreRevealedOneByOneAndStayRevealed) {
     gMissionManager.missionIndex = 0;  // four hints, strings 2-5
     gPopupDialogWindow.open(DIALOG_HINTS);
     auto clickRevealRow = [&]() {
-        drawHints();
-        std::string shown = text();
         // The reveal row follows the revealed hints; find it by drawing
         // with the pointer swept down the dialog.
         for (int32_t y = 60; y < 540; y += 4) {
