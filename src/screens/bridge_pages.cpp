@@ -10,6 +10,7 @@
 #include "audio/video_player.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -79,9 +80,9 @@ void drawLogo(int32_t x, int32_t y) {
 void drawStatusPicture(int32_t x, int32_t y) {
     if (gBridgeScreen.page == BRIDGE_PAGE_SURVEY) {
         const uint32_t since = platform::nowMs() - gBridgeScreen.openedAt;
-        gGfxManager.drawSprite(SET_SURVEY_STATUS, static_cast<int32_t>(since / 60 % 30) + 1, x + 30, y + 410);
+        drawSpriteEntry(SET_SURVEY_STATUS, static_cast<int32_t>(since / 60 % 30) + 1, x + 30, y + 410);
     } else {
-        gGfxManager.drawSprite(SET_STATUS, 3, x + 30, y + 410);
+        drawSpriteEntry(SET_STATUS, 3, x + 30, y + 410);
     }
 }
 
@@ -111,8 +112,8 @@ void drawSurveyPage(int32_t x, int32_t y, const PlayerRecord& p) {
         if (tally <= 0) continue;
         const int32_t cx = x + 300 + 90 * (shown % 5);
         const int32_t cy = y + 140 + 80 * (shown / 5);
-        gGfxManager.drawSprite(SET_SURVEY_ICONS, entry[0], cx, cy);
-        gGfxManager.drawSprite(SET_SURVEY_ICONS_LIT, entry[0], cx, cy);
+        drawSpriteEntry(SET_SURVEY_ICONS, entry[0], cx, cy);
+        drawSpriteEntry(SET_SURVEY_ICONS_LIT, entry[0], cx, cy);
         number(tally, cx + 20, cy + 50);
         ++shown;
     }
@@ -127,7 +128,7 @@ void drawTrainingPage(int32_t x, int32_t y, const PlayerRecord& p) {
     for (int32_t c = 0; c < 21; ++c) {
         const int32_t cx = x + 290 + 160 * (c / 7);
         const int32_t cy = y + 90 + 42 * (c % 7);
-        gGfxManager.drawSprite(SET_BUTTONS, COURSES[c][0], cx, cy);
+        drawSpriteEntry(SET_BUTTONS, COURSES[c][0], cx, cy);
         int32_t faces = 0;
         for (int32_t i = 0; i < ROSTER_SLOTS && faces < 3; ++i) {
             const PeepRecord* peep = p.roster[i] != 0 ? gPeepManager.peepInSlot(p.roster[i]) : nullptr;
@@ -139,7 +140,7 @@ void drawTrainingPage(int32_t x, int32_t y, const PlayerRecord& p) {
             // The faces' jitter is the interface's own: the simulation's
             // table would move on this machine alone.
             const int32_t jitter = static_cast<int32_t>(gPresentationRandom.next() % 10);
-            gGfxManager.drawSprite(SET_FACES, 3 * (cast - 1) + 1, cx + 40 + 28 * faces + jitter, cy);
+            drawSpriteEntry(SET_FACES, 3 * (cast - 1) + 1, cx + 40 + 28 * faces + jitter, cy);
             ++faces;
         }
     }
@@ -160,10 +161,10 @@ void drawProductionPage(int32_t x, int32_t y) {
             at = at <= 0 ? HISTORY_RING_SAMPLES - 1 : at - 1;
             today += t.producedByKind[k][at];
         }
-        gGfxManager.drawSprite(SET_GOODS, 3 * kind - 2, x + 330, ry);
+        drawSpriteEntry(SET_GOODS, 3 * kind - 2, x + 330, ry);
         number(static_cast<int32_t>(today), x + 400, ry);
         number(static_cast<int32_t>(t.producedTotals[k]), x + 480, ry);
-        if (today != t.producedTotals[k]) gGfxManager.drawSprite(today > 0 ? SET_RISE_A : SET_FALL_A, 1, x + 560, ry);
+        if (today != t.producedTotals[k]) drawSpriteEntry(today > 0 ? SET_RISE_A : SET_FALL_A, 1, x + 560, ry);
         if (gMouseInput.isInRect(x + 298, ry, 300, 26)) text(246, kind, x + 600, ry);
     }
     if (row == 0) text(TEXT, 120, x + 290, y + 104);
@@ -230,7 +231,7 @@ void drawTradePage(int32_t x, int32_t y, const PlayerRecord& p) {
     const TradeSelection& t = gBridgeScreen.trade;
     if (t.kind < 0) return;
     text(246, t.kind, x + 290, y + 280);
-    gGfxManager.drawSprite(SET_GOODS, 3 * t.kind - 2, x + 290, y + 300);
+    drawSpriteEntry(SET_GOODS, 3 * t.kind - 2, x + 290, y + 300);
     number(gStructureManager.countWarehouseStock(localPlayer(), t.kind), x + 360, y + 300, GREEN);
     const int32_t load = goodsKindRow(t.kind).unitsPerLoad;
     int32_t c = 0;
@@ -265,11 +266,11 @@ void drawReserveGauge(int32_t x, int32_t y, int32_t value, int32_t fullScale, in
     const int32_t set = variant == 0 ? SET_GAUGE_AIR : SET_GAUGE_POWER;
     const int32_t h = reserveGaugeHeight(reserveGaugePoint(value, fullScale));
     if (h <= 50) {
-        gGfxManager.drawSprite(set, h + 1, x, y);
+        drawSpriteEntry(set, h + 1, x, y);
     } else {
-        gGfxManager.drawSprite(set, 52, x, y);
-        for (int32_t n = 0; n < h - 50; ++n) gGfxManager.drawSprite(set, 53, x, y - 31 - n);
-        gGfxManager.drawSprite(set, 54, x, y - h - 81);
+        drawSpriteEntry(set, 52, x, y);
+        for (int32_t n = 0; n < h - 50; ++n) drawSpriteEntry(set, 53, x, y - 31 - n);
+        drawSpriteEntry(set, 54, x, y - h - 81);
     }
     gTextDrawer.drawNumber(reserveGaugeNumber(value, fullScale), x + 70, y - h - 70, 0, WHITE, 19, 0, 0);
 }
@@ -288,7 +289,7 @@ void drawTrendArrows(int32_t gauge, int32_t x, int32_t y, int32_t trend) {
         const int32_t grown = t.finished != 0 ? ARROW_STEPS : steps - ARROW_STEPS * n;
         if (grown <= 0) break;
         const int32_t frame = grown >= ARROW_STEPS ? ARROW_STEPS : grown;
-        gGfxManager.drawSprite(set, frame, x, rising ? y - 14 * n : y + 14 * n);
+        drawSpriteEntry(set, frame, x, rising ? y - 14 * n : y + 14 * n);
     }
 }
 
@@ -305,7 +306,7 @@ void drawTourismRating(int32_t x, int32_t y, int32_t width) {
         text(TEXT, LABELS[r], x, ry);
         const int32_t stars = scores[r] < 0 ? 0 : (scores[r] > 10 ? 10 : scores[r]);
         for (int32_t s = 0; s < stars; ++s)
-            gGfxManager.drawSprite(SET_STARS, r == 0 ? 133 : 134, x + width - 220 + 20 * s, ry);
+            drawSpriteEntry(SET_STARS, r == 0 ? 133 : 134, x + width - 220 + 20 * s, ry);
     }
     text(TEXT, 77, x, y + 260);
     number(p->structureScores[5], x + width - 100, y + 260);
@@ -322,14 +323,14 @@ void drawBridgeButton(int32_t id) {
         if (index >= b.colonistCount) return;
         const PeepRecord* peep = gPeepManager.peepInSlot(b.colonists[index]);
         const int32_t cast = peep != nullptr ? peep->castId() : 0;
-        if (cast >= 1 && cast <= 20) gGfxManager.drawSprite(SET_FACES, 3 * (cast - 1) + (hovered ? 2 : 1), c.x, c.y);
+        if (cast >= 1 && cast <= 20) drawSpriteEntry(SET_FACES, 3 * (cast - 1) + (hovered ? 2 : 1), c.x, c.y);
         return;
     }
     // The tall buttons reach under the gauges: there the gauges keep the hover.
     const bool tall = id == -25 || id == -9;
     if (hovered && !(tall && b.hoverBlocked != 0))
         gDraw2D.drawRectOutline(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 0xFFFF);
-    if (id == -3) gGfxManager.drawSprite(SET_BUTTONS, 10 + b.problems.problem, c.x + 30, c.y + 10);
+    if (id == -3) drawSpriteEntry(SET_BUTTONS, 10 + b.problems.problem, c.x + 30, c.y + 10);
     if (id == -7) number(b.tradeValue.total, c.x + 10, c.y + 50);
 }
 
@@ -342,7 +343,7 @@ void drawTradeTile(int32_t tile) {
     int32_t frame = 3 * kind - 2;
     if (t.kind == kind || (c.state & 2) != 0) frame += 1;
     else if ((c.state & 1) != 0) frame += 2;
-    gGfxManager.drawSprite(SET_GOODS, frame, c.x, c.y);
+    drawSpriteEntry(SET_GOODS, frame, c.x, c.y);
     number(stock, c.x + 10, c.y + 70, GREEN);
 }
 
@@ -370,7 +371,7 @@ void drawGraphLegend(int32_t row) {
         if (t.producedTotals[k] == 0 || TRACKED_KIND_LIST[k] == 0) continue;
         if (n++ != row) continue;
         const CurrentControl& c = gCurrentControl;
-        gGfxManager.drawSprite(SET_GOODS, 3 * TRACKED_KIND_LIST[k] - 2, c.x, c.y);
+        drawSpriteEntry(SET_GOODS, 3 * TRACKED_KIND_LIST[k] - 2, c.x, c.y);
         return;
     }
 }

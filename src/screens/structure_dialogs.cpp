@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "gfx/control_graphics.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -205,7 +206,7 @@ bool drawTrainedColonists(int32_t x, int32_t y, const StructureRecord& s) {
         const int32_t cy = y + 85 + 45 * (cell / PORTRAITS_PER_ROW);
         ++cell;
         const bool hovered = gMouseInput.isInRect(cx - 5, cy - 3, 40, 36);
-        gGfxManager.drawSprite(PORTRAIT_SET, 3 * (cast - 1) + (hovered ? 1 : 0) + 1, cx - 15, cy - 15);
+        drawSpriteEntry(PORTRAIT_SET, 3 * (cast - 1) + (hovered ? 1 : 0) + 1, cx - 15, cy - 15);
         if (!hovered) continue;
         gMapView.overMap = 0;
         if (gMouseInput.leftReleased != 0) {
@@ -339,7 +340,7 @@ void drawStaffDialog(int32_t x, int32_t y, int32_t w, int32_t) {
     gTextDrawer.drawTableString(DIALOG_SECTION, caption, x + w - 30, y + 200, -1, WHITE, 19, 0);
     const StructureDialogWords& words = gInterfaceClicks.structureDialog;
     gTextDrawer.drawTableString(words.titleSection, words.titleString, x + 57, y + 38, 0, WHITE, 17, 0);
-    gGfxManager.drawSprite(TRAINING_ICON_SET, trainingIndexForWork(words.job), x - 17, y - 3);
+    drawSpriteEntry(TRAINING_ICON_SET, trainingIndexForWork(words.job), x - 17, y - 3);
     if (!drawTrainedColonists(x, y, *s)) return;
     if (closedByRightPress()) return;
     drawHoverHint();
@@ -384,7 +385,7 @@ void drawHintsDialog(int32_t x, int32_t y, int32_t, int32_t) {
     if (revealed > d.hintCount) revealed = d.hintCount;
     int32_t rowY = y + 30;
     for (int32_t k = 0; k < revealed; ++k) {
-        gGfxManager.drawSpriteThroughMask(HINT_MARK_SET, 3, x - 49, rowY - 98, HINT_MASK_SET, 3, 0);
+        drawSpriteThroughMaskEntry(HINT_MARK_SET, 3, x - 49, rowY - 98, HINT_MASK_SET, 3, 0);
         FontRecord* font = gTextDrawer.font(19);
         const char* text = gTextDrawer.getString(HINT_SECTION, d.firstHint + k);
         gTextDrawer.drawWrappedTextInFont(text, x + 45, rowY + 10, HINT_TEXT_WIDTH, WHITE, 19, 0);
@@ -396,7 +397,7 @@ void drawHintsDialog(int32_t x, int32_t y, int32_t, int32_t) {
     }
     if (revealed >= d.hintCount) return;
     const bool hovered = gMouseInput.isInRect(x + 45, rowY + 10, REVEAL_ROW_W, REVEAL_ROW_H);
-    gGfxManager.drawSpriteThroughMask(HINT_MARK_SET, hovered ? 2 : 1, x - 49, rowY - 98, HINT_MASK_SET, 3, 0);
+    drawSpriteThroughMaskEntry(HINT_MARK_SET, hovered ? 2 : 1, x - 49, rowY - 98, HINT_MASK_SET, 3, 0);
     gTextDrawer.drawTableString(DIALOG_SECTION, 55, x + 45, rowY + 10, 0, hovered ? WHITE : GREY, 19, 0);
     if (hovered && gMouseInput.leftPressed != 0) {
         ++revealed;

@@ -8,6 +8,7 @@
 #include "content/cast_names.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
@@ -343,7 +344,7 @@ void drawTradePage(int32_t x, int32_t y, int32_t w, int32_t h) {
     const PlayerRecord* p = gGameSession.player(player);
     if (t.kind < 0 || p == nullptr) return;
     gTextDrawer.drawTableString(246, t.kind, x + 198, y + 341, 0, WHITE, 18, 0);
-    gGfxManager.drawSprite(872, 3 * t.kind - 2, x + 198, y + 361);
+    drawSpriteEntry(872, 3 * t.kind - 2, x + 198, y + 361);
     const int32_t held = gStructureManager.countWarehouseStock(player, t.kind);
     int32_t k = -1;
     const StructureRecord* s = gStructureManager.structureAt(gStructureManager.findWarehouseSlotOfKind(player, t.kind, &k));

@@ -492,6 +492,9 @@ namespace {
 // The bridge played through the frame loop: its page buttons, the wage
 // spinner and a purchase, each seen in the records after the chore's tick,
 // and a colonist tile that hands the colonist to its panel.
+constexpr int32_t IMPORT_BAY = 100;
+constexpr int32_t WAREHOUSE = 11;
+
 TEST_F(PlayThrough, TheBridgesPagesWageAndTradeAnswerClicks) {
     PlayerRecord& p = gGameSession.players[1];
     for (int32_t i = 0; i < 3; ++i) {
@@ -524,6 +527,14 @@ TEST_F(PlayThrough, TheBridgesPagesWageAndTradeAnswerClicks) {
     click(290 + 95 + 45, 83 + 45);  // the metal tile
     ASSERT_EQ(gBridgeScreen.trade.kind, 4);
     EXPECT_EQ(gBridgeScreen.trade.canBuy, 1);
+    // The goods come in through an import bay of the player's and go into
+    // a warehouse.
+    if (gStructureManager.findFirstOfType(1, IMPORT_BAY) == 0) {
+        ASSERT_NE(support::SmallWorld::create(IMPORT_BAY, 1, 262, 232), 0);
+    }
+    if (gStructureManager.findFirstOfType(1, WAREHOUSE) == 0) {
+        ASSERT_NE(support::SmallWorld::create(WAREHOUSE, 1, 262, 250), 0);
+    }
     const int32_t credits = p.credits;
     const int32_t stock = gStructureManager.countWarehouseStock(1, 4);
     click(460 + 40, 357 + 13);

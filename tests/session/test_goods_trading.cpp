@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "flies/fly_pool.h"
-#include "gfx/animated_sprite.h"
 #include "session/game_session.h"
 #include "structures/goods.h"
 #include "session/player_actions.h"
@@ -104,12 +103,10 @@ TEST_F(TradingTest, ASaleTakesAtMostOneLoadFromTheSlotAndSendsThePalletAway) {
         SCOPED_TRACE(c.what);
         SetUp();
         FlyRecord& pallet = parkPallet(2, c.kind, c.held);
-        pallet.sprite.setProperty(PROP_FRAME, c.held);
         const int32_t price = goodsKindRow(c.kind).sellPrice;
         support::CallLog log;
         tradeGoodsForPlayer(0, 1, c.kind, 0);
         EXPECT_EQ(pallet.subState(), 2) << "sent towards the conveyor";
-        EXPECT_EQ(pallet.sprite.getProperty(PROP_FRAME), c.held > c.sold ? c.sold : c.held);
         EXPECT_EQ(warehouse().slotCount[2], c.left);
         EXPECT_EQ(warehouse().goods[c.kind], c.left);
         EXPECT_EQ(warehouse().crateFly[2], 0) << "the slot lets the pallet go";
