@@ -44,33 +44,33 @@ TEST(HoverCaption, TheBoxStandsBesideThePointerAndKeepsItsMarginToTheEdges) {
     }
 }
 
-TEST(HoverCaption, TheBoxIsDarkenedAndOutlinedOnTheBackBuffer) {
+TEST(HoverCaption, TheBoxIsDarkenedAndOutlinedOnTheInterface) {
     support::resetGame();
     support::usePixelFormat(PIXEL_FORMAT_555);
     buildInterfaceColoursFor(PIXEL_FORMAT_555);
     const uint16_t grey = 0x3def;
-    support::TestSurface display(800, 600, 800, 0, 0);
-    support::TestSurface back(800, 600, 800, 0, 0, grey);
+    support::TestSurface display(800, 600, 800, 0, 0, grey);
+    support::TestSurface back(800, 600, 800, 0, 0);
     gGfxManager.useSurfaces(display.view(), back.view());
-    gGfxManager.target = TARGET_BACK_BUFFER;
+    gGfxManager.setScreenClipRows(0, 600);
     gDisplay.modeWidth = 800;
     gDisplay.modeHeight = 600;
     gMouseInput.x = 780;
     gMouseInput.y = 590;
 
     EXPECT_EQ(drawHoverCaption("").boxX1, 0) << "an empty caption draws nothing";
-    EXPECT_EQ(back.at(790, 590), grey);
+    EXPECT_EQ(display.at(790, 590), grey);
 
     const HoverCaptionPlace p = drawHoverCaption("Oxygen");
     EXPECT_LE(p.boxX1, 795);
     EXPECT_LE(p.boxY1, 595);
-    EXPECT_EQ(back.at(p.boxX0, p.boxY0), COLOUR_PANEL_BLUE) << "the border";
-    EXPECT_EQ(back.at(p.boxX1, p.boxY1), COLOUR_PANEL_BLUE);
-    const uint16_t inside = back.at(p.boxX0 + 2, p.boxY0 + 2);
-    EXPECT_NE(inside, grey) << "the inside is darkened";
-    EXPECT_LT(inside & 0x1f, grey & 0x1f);
-    EXPECT_EQ(back.at(p.boxX1 + 1, p.boxY0 + 2), grey) << "nothing outside the box";
-    EXPECT_EQ(back.at(p.boxX0 - 1, p.boxY0 + 2), grey);
+    EXPECT_EQ(display.at(p.boxX0, p.boxY0), COLOUR_PANEL_BLUE) << "the border";
+    EXPECT_EQ(display.at(p.boxX1, p.boxY1), COLOUR_PANEL_BLUE);
+    const uint16_t inside = display.at(p.boxX0 + 2, p.boxY0 + 2);
+    EXPECT_LT(inside & 0x1f, grey & 0x1f) << "the inside is darkened";
+    EXPECT_EQ(display.at(p.boxX1 + 1, p.boxY0 + 2), grey) << "nothing outside the box";
+    EXPECT_EQ(display.at(p.boxX0 - 1, p.boxY0 + 2), grey);
+    gGfxManager.useDisplaySurfaces();
 }
 
 }  // namespace
