@@ -55,6 +55,7 @@ void addGameModeSaveBlocks(SaveBlockList& list) {
     list.addValue(3066, gGameMode.gameKind, false);
     list.addValue(3115, gGameMode.storedFlagWords, false);
     list.addValue(RANDOM_TABLE_BLOCK_ID, gRandomTable, false, [] { gRandomTable.repairAfterLoad(); });
-    // TODO: the game words 3065, 3067, 3068, 3077 and 3121 (4 bytes
-    // each, unpacked) once their users name them.
+    // The game words 3065, 3067, 3068, 3077 and 3121 are not written:
+    // nothing in the game reads them, and a file that carries them has them
+    // ignored.
 }

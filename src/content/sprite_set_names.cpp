@@ -170,6 +170,9 @@ constexpr NamedSet NAMED_SETS[] = {
     {873, "interface\\play_panel", 0},
     {874, "interface\\play_band", 0},
     {875, "interface\\play_band_alpha", 0},
+    // The menus' frame and its mask.
+    {303, "interface\\dialog_tiles", 0},
+    {308, "interface\\dialog_tiles_alpha", 0},
 };
 
 constexpr bool namesFit() {

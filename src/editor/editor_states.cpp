@@ -1,5 +1,7 @@
 #include "editor/editor_states.h"
 
+#include "editor/mission_editor.h"
+
 void enterEditorMapSelectState() {
     // TODO: the editor's map selection.
 }
@@ -13,85 +15,85 @@ void updateEditorMapSelectState() {
 }
 
 void enterEventListState() {
-    // TODO: the event list.
+    gMissionEditor.enterEventList();
 }
 
 void redrawEventListState() {
-    // TODO: the event list.
+    gMissionEditor.redrawEventList();
 }
 
 void updateEventListState() {
-    // TODO: the event list.
+    gMissionEditor.eventListFrame();
 }
 
 void enterEventEditorState() {
-    // TODO: the event editor.
+    gMissionEditor.enterEventEditor();
 }
 
 void redrawEventEditorState() {
-    // TODO: the event editor.
+    gMissionEditor.redrawEventEditor();
 }
 
 void updateEventEditorState() {
-    // TODO: the event editor.
+    gMissionEditor.eventEditorFrame();
 }
 
 void enterState107() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.enterTableScreen(107);
 }
 
 void redrawState107() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.redrawTableScreen(107);
 }
 
 void updateState107() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.tableScreenFrame(107);
 }
 
 void enterState108() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.enterTableScreen(108);
 }
 
 void redrawState108() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.redrawTableScreen(108);
 }
 
 void updateState108() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.tableScreenFrame(108);
 }
 
 void enterState114() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.enterTableScreen(114);
 }
 
 void redrawState114() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.redrawTableScreen(114);
 }
 
 void updateState114() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.tableScreenFrame(114);
 }
 
 void enterState116() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.enterTableScreen(116);
 }
 
 void redrawState116() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.redrawTableScreen(116);
 }
 
 void updateState116() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.tableScreenFrame(116);
 }
 
 void enterState126() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.enterTableScreen(126);
 }
 
 void redrawState126() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.redrawTableScreen(126);
 }
 
 void updateState126() {
-    // TODO: the scenario editor's table screen.
+    gMissionEditor.tableScreenFrame(126);
 }

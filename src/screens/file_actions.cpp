@@ -14,6 +14,8 @@
 #include "app/interface_colours.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "audio/audio_save_blocks.h"
+#include "audio/music_cycle.h"
 #include "audio/sound_system.h"
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
@@ -119,13 +121,6 @@ const char* listedNameOfSelection() {
     return name != nullptr ? name : "";
 }
 
-void restoreMusic(int32_t track) {
-    SoundSystem& s = gSoundSystem;
-    s.selectedTrack = 0;
-    s.fadeOutMusic();
-    s.setMusicTrack(std::max(0, track));
-}
-
 void loadAction() {
     gSideDialogWindow.close();
     gPopupDialogWindow.close();
@@ -148,13 +143,14 @@ void loadAction() {
     SaveBlockList list;
     buildGameStateBlockList(list);
     gSaveDataFile.progressCallback = drawFileProgress;
+    gStoredMusicTrack = 0;
     // A refused file changes nothing: the game goes on as it was.
     if (!gSaveDataFile.read(list.entries())) {
         reportFailure(ASK_LOAD_FAILED, "the game could not be loaded", gSaveDataFile.lastErrorText);
         return;
     }
     // The track the saved game was playing.
-    restoreMusic(gSoundSystem.selectedTrack);
+    restoreMusicAfterLoad(gStoredMusicTrack);
     const int32_t state = gGameMode.state;
     gGameMode.state = MAIN_SCREEN_STATE;
     gMenuHistory.closeMenu();

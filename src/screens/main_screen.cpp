@@ -8,6 +8,7 @@
 #include "audio/video_player.h"
 #include "gfx/render_target.h"
 #include "gfx/text_drawer.h"
+#include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "screens/front_end.h"
 #include "screens/front_end_colours.h"
@@ -70,6 +71,8 @@ void openScheduledClip(int32_t track, const ScheduleEntry& entry) {
 // whatever campaign was loaded before. This is the set-up of a one-player
 // game before its first tick, like a load.
 void startTutorial() {
+    // The tutorial keeps its own clock: never in a network session.
+    if (gMultiplayerManager.sessionOpen != 0) return;
     gMissionManager.missionIndex = 0;
     gVideoPlayer.closeChannels0To4();
     gGameMode.tutorialRunning = 1;

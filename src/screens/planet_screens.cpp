@@ -91,6 +91,26 @@ void drawRowText(int32_t section, int32_t string, uint32_t colour) {
     gTextDrawer.textTarget = previous;
 }
 
+// The still pictures of the planets, by clip number (1-20; -1 missing).
+int32_t gPlanetPictures[DEMO_PLANET_PICTURES + 1] = {};
+
+// Each planet of the table as its still picture, centred on its point; its
+// film, when it plays, runs over it.
+void drawPlanetStills() {
+    const int32_t previous = gGfxManager.altTarget;
+    gGfxManager.altTarget = TARGET_DISPLAY;
+    for (const DemoPlanet& entry : DEMO_PLANETS) {
+        if (entry.x == 0 || entry.y == 0 || entry.clip < 1 || entry.clip > DEMO_PLANET_PICTURES) continue;
+        const int32_t picture = gPlanetPictures[entry.clip];
+        if (picture < 0) continue;
+        const int32_t x = ox() + entry.x - static_cast<int32_t>(gGfxManager.pictureWidth(picture)) / 2;
+        const int32_t y = oy() + entry.y - static_cast<int32_t>(gGfxManager.pictureHeight(picture)) / 2;
+        if (x < 0 || y < 0) continue;
+        gGfxManager.drawPictureToAltTarget(picture, x, y);
+    }
+    gGfxManager.altTarget = previous;
+}
+
 bool missionCompleted(int32_t n) { return gMissionManager.campaign.missions[n].won != 0; }
 
 // The mission of campaign index n starts on its map. Choosing the mission
@@ -103,7 +123,8 @@ void startCampaignMission(int32_t n) {
         m.restartMission();
         return;
     }
-    // The carry-over saved after the mission before it.
+    // The carry-over saved after the mission before it. (No word counts a
+    // mission's start announcements, so none is silenced here.)
     m.loadMissionSavedMap(n);
     m.startMission(m.campaign.missions[n].mapName, m.campaign.missions[n].mapIndex);
 }
@@ -146,7 +167,8 @@ void enterDemoPlanetScreen() {
     for (int32_t n = 1; n <= DEMO_PLANET_PICTURES; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "planet_%d.tgx", static_cast<int>(n));
-        if (gGfxManager.loadPicture(name) < 0) reportMissingOnce("picture", name);
+        gPlanetPictures[n] = gGfxManager.loadPicture(name);
+        if (gPlanetPictures[n] < 0) reportMissingOnce("picture", name);
     }
     gVideoPlayer.closeAll();
     setWorkAreaOrigin();
@@ -159,6 +181,7 @@ void runDemoPlanetScreen() {
     if (!frontEndSettled()) return;
     PlanetScreenWords& w = gPlanetScreens;
     drawScreenBackground();
+    drawPlanetStills();
     gVideoPlayer.update(PLANET_PASS);
     // The hovered word is set to 0 here and nothing sets it again, so the
     // videos of planet 0's entries are the ones shown.

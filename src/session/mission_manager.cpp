@@ -307,15 +307,3 @@ void MissionManager::prepareObjectivesForLoad(int32_t isMap) {
     loadObjectiveWordA = 0;
     loadObjectiveWordB = 0;
 }
-
-void TutorialController::update() {
-    // TODO: the tutorial script's step (the tutorial issue).
-}
-
-void TutorialController::updateButtonFlags() {
-    // TODO: the main bar's buttons the script allows (the tutorial issue).
-}
-
-void TutorialController::drawPointerArrow() {
-    // TODO: the tutorial's pointer.
-}

@@ -343,34 +343,51 @@ extern MissionManager gMissionManager;
 // have not departed; 0 with none.
 int32_t averageRosterMood(int32_t player);
 
+// The tutorial's lesson over the tutorial map: a message box with a text
+// and a spoken line, an arrow and tile highlights, the interface's locks,
+// and a script of 70 steps that waits for the player step by step
+// (tutorial_controller.cpp, tutorial_script.cpp). It is interface state and
+// is not saved; what it changes in the world goes through
+// CHORE_TUTORIAL_STEP inside the world tick (tutorial_world_changes.cpp),
+// and the words below marked "simulation" are written only there.
+constexpr int32_t TUTORIAL_STEP_COUNT = 70;
+constexpr int32_t TUTORIAL_HIGHLIGHTS = 3;
+constexpr int32_t TUTORIAL_FADE_STEPS = 32;
+enum TutorialPhase : int32_t {
+    TUTORIAL_ENTER = 0,
+    TUTORIAL_TEST = 1,
+    TUTORIAL_LEAVE = 2,
+    TUTORIAL_STOP = 3,
+};
+
 class TutorialController {
 public:
-    // Set and cleared by some steps of the tutorial script; while the
-    // tutorial runs with this at 0 the colonists say only a few lines.
+    // The peep-line word: while the tutorial runs with this at 0 the
+    // colonists say only a few lines of their own; steps 40 and 67 raise
+    // it, step 41 lowers it.
     int32_t voiceLinesUnrestricted = 0;
-    // The step of the tutorial script the player has reached; bikes give
-    // no rides before step 47. Saved with the session's words (block 3210).
-    // TODO: advanced by the tutorial controller.
+    // Simulation: the step of the script the world has reached (bikes give
+    // no rides before step 47). Saved with the session's words (block 3210).
     int32_t step = 0;
-    // While the tutorial runs with this set, the oxygen plants work as if
-    // manned; with the forced-station word a bridge station counts as
-    // manned. Both are saved with the session's words (block 3210).
-    // TODO: raised and lowered by the tutorial script's steps.
+    // Simulation: the two tile flags. While the tutorial runs with the
+    // oxygen flag (tile flag B, step 3) the oxygen plants work as if
+    // manned; with the forced-station word (tile flag A, steps 4-5) a
+    // bridge station counts as manned. Saved with the session's words.
     int32_t oxygenFlag = 0;
     uint32_t forcedStation = 0;
-    // The two tiles the tutorial points at (slots; among the tiles marked
-    // with TileFlag2 0x1000000), the colour of each marker and the string
-    // of section 229 shown over it (0 none).
-    int32_t highlightSlots[2] = {};
-    int32_t highlightColours[2] = {};
-    int32_t highlightLabels[2] = {};
+    // The tiles the tutorial points at (slots; marked with TileFlag2
+    // 0x1000000 while set), the colour of each marker and the string of
+    // section 229 shown over it (0 none). Drawn only.
+    int32_t highlightSlots[TUTORIAL_HIGHLIGHTS] = {};
+    int32_t highlightColours[TUTORIAL_HIGHLIGHTS] = {};
+    int32_t highlightLabels[TUTORIAL_HIGHLIGHTS] = {};
     // The interface's locks while the tutorial runs, by the script's enable
     // flag n at [n - 1]: 1 view scrolling and minimap clicks, 2 structure
     // clicks, 3 the main bar's and the bridge's page buttons, 4 the clicks
     // on peeps and structures (the click-block counter: above 0 every such
     // click is refused, below 0 only the second colonist may be clicked,
     // else only the first), 5 the selected colonist's panel. 0 locks
-    // nothing. TODO: set by the script's steps (the tutorial issue).
+    // nothing.
     int32_t enableFlags[5] = {};
     // What the player did in the current step: the view was scrolled by
     // the edge scroll, and the build item last placed (0 none). The
@@ -381,23 +398,82 @@ public:
     // mission start raises them all before the script recomputes them.
     int32_t buttonFlags[13] = {};
 
+    // ---- The script's own state (interface).
+    int32_t scriptStep = 0;  // 0-69, 70 after the last
+    int32_t fade = 0;  // 0 fully shown, 32 hidden
+    uint32_t fadeStart = 0;
+    int32_t fadeDirection = 0;  // 0 fading in, 1 fading out or hidden, 2 hidden with the next step waiting
+    uint32_t stepStart = 0;
+    int32_t heading[2] = {};  // text section and string, 0 none
+    int32_t body[2] = {};
+    int32_t pendingLine = 0;
+    int32_t speaking = 0;
+    uint32_t speechStart = 0;
+    int32_t buttonMode = 0;  // 0 none, 1 OK, 2 two buttons
+    int32_t pendingButtonMode = 0;
+    int32_t arrowX = 0;  // 0: no arrow
+    int32_t arrowY = 0;
+    int32_t arrowDirection = 0;
+    int32_t boxOffsetX = 0;
+    int32_t boxOffsetY = 0;
+    int32_t centredText = 0;
+    int32_t buttonPressed = 0;  // 1 OK or the first of two, 2 the second
+    int32_t lineFinished = 0;
+    // The enter chore of a step entered outside the world tick (by start),
+    // and the stop chore, both run by the next update.
+    int32_t enterChorePending = 0;
+    int32_t stopPending = 0;
+    // A test asked for its step's test chore once (step 48's late offer).
+    int32_t testChoreWanted = 0;
+    // Where the tutorial's box is shown.
+    int32_t dialogId = 0;
+    // Test hook: told of every tutorial chore the controller runs.
+    void (*choreObserver)(int32_t step, int32_t phase) = nullptr;
+
     // Colonist n (1 or 2) of the script: the first or second colonist of
-    // the local player's roster that is still there; 0 when there is none.
+    // the local player's roster that is still there (its serial matching);
+    // 0 when there is none.
     int32_t designatedColonist(int32_t n) const;
 
     void drawPointerArrow();
-    // Begins the tutorial's script.
-    void start();
-    // Ends the tutorial before its script is done.
+    // Begins the tutorial's script; refused (false) in a network session.
+    bool start();
+    // Ends the tutorial before its script is done: the box closes at once,
+    // the next tick's stop chore clears the running flag.
     void stop();
-    // Every in-game tick: the script's step.
+    // Every in-game tick: the fade, the line, the script's step.
     void update();
     // The world changes of the script's step in a phase (0 enter, 1 test,
     // 2 leave, 3 stop) for the player: only through CHORE_TUTORIAL_STEP.
     void applyWorldChanges(int32_t step, int32_t phase, int32_t player);
-    // The main bar's buttons the script allows, from the first mission's
-    // hour test.
+    // The main bar's buttons the script allows: all 13, then each build
+    // category whose list the mission allows nothing of goes off.
     void updateButtonFlags();
+
+    // The script: phase 0 enter, 1 test (1 when done), 2 leave.
+    int32_t runStep(int32_t phase);
+    void enterStep();
+    void drawMessageBox(int32_t x, int32_t y, int32_t width, int32_t height);
+    void onButton(int32_t button);
+    void drawButton(int32_t button);
+    void setHighlight(int32_t slot, int32_t index, int32_t colour, int32_t label);
+    void clearHighlight(int32_t index);
+    void clearAllHighlights();
+    // The arrow pointing down (0), up (1), right (2) or left (3) at (x, y).
+    void setPointer(int32_t x, int32_t y, int32_t direction);
+    void hidePointer() { arrowX = 0; }
+    void showBox();
+    void hideBox();
+    void playLine(int32_t line);
+    void stopLine();
+    // 1 when more than ms have passed since the step began.
+    int32_t elapsed(uint32_t ms) const;
+
+private:
+    void runChore(int32_t phase);
 };
+
+// The speech file of a tutorial line 1-67; null for any other.
+const char* tutorialLineFile(int32_t line);
 
 extern TutorialController gTutorialController;

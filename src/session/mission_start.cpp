@@ -179,7 +179,3 @@ void MissionManager::restartMission() {
     startMission(name, -2);
 }
 
-void TutorialController::start() {
-    // TODO: the tutorial's script from its first step.
-    gGameMode.tutorialRunning = 1;
-}

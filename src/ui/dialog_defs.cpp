@@ -3,14 +3,16 @@
 #include <array>
 #include <iterator>
 
+#include "editor/mission_editor.h"
+#include "screens/bridge_screen.h"
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
-#include "screens/bridge_screen.h"
 #include "screens/question_dialog.h"
 #include "screens/report_pages.h"
 #include "screens/structure_dialogs.h"
 #include "screens/training_dialogs.h"
+#include "session/tutorial_controller.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/file_choice_dialog.h"
@@ -40,6 +42,13 @@ struct DialogRow {
 constexpr int32_t CENTRED = DIALOG_CENTRED;
 constexpr int32_t RIGHT_EDGE = DIALOG_RIGHT_EDGE;
 constexpr int32_t FROM_RIGHT(int32_t x) { return x | DIALOG_FROM_RIGHT_AREA; }
+
+// The mission editor's value dialogs share one body draw; each has its
+// own layout.
+template <int32_t ID>
+ScreenLayout* editorDialogLayout() {
+    return missionEditorDialogLayout(ID);
+}
 
 // The credits screen's layout also serves dialog 30.
 ScreenLayout* creditsLayout() { return stateLayout(45); }
@@ -71,9 +80,9 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {35, CENTRED, CENTRED, 500, 200, 0x40, drawNothing, nullptr},
     {36, CENTRED, CENTRED, 500, 326, 0x40, drawNothing, nullptr},
     {50, CENTRED, CENTRED, 500, 357, 0x40, drawOptionsMenuDialog, frontEndOptionsMenuLayout},
-    {113, 180, 440, 600, 150, 0x840, drawNothing, nullptr},
-    {114, CENTRED, 524, 600, 150, 0x840, drawNothing, nullptr},
-    {117, CENTRED, 652, 600, 150, 0x840, drawNothing, nullptr},
+    {113, 180, 440, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
+    {114, CENTRED, 524, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
+    {117, CENTRED, 652, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {150, CENTRED, CENTRED, 408, 397, 0x40, drawNothing, nullptr},
     {151, CENTRED, CENTRED, 408, 298, 0x40, drawNothing, nullptr},
     {160, CENTRED, CENTRED, 363, 293, 0x40, drawNothing, nullptr},
@@ -137,46 +146,46 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {456, RIGHT_EDGE, 30, 176, 407, 0x40, drawNothing, nullptr},
     {490, CENTRED, CENTRED, 500, 350, 0x2000, drawNothing, nullptr},
     {491, 70, 30, 680, 430, 0x2000, drawNothing, nullptr},
-    {500, CENTRED, CENTRED, 495, 392, 0x40, drawNothing, nullptr},
-    {501, CENTRED, CENTRED, 396, 260, 0x40, drawNothing, nullptr},
-    {502, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {503, CENTRED, CENTRED, 462, 491, 0x40, drawNothing, nullptr},
-    {504, CENTRED, CENTRED, 462, 524, 0x40, drawNothing, nullptr},
-    {505, CENTRED, CENTRED, 396, 260, 0x40, drawNothing, nullptr},
+    {500, CENTRED, CENTRED, 495, 392, 0x40, drawMissionEditorDialog, editorDialogLayout<500>},
+    {501, CENTRED, CENTRED, 396, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<501>},
+    {502, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<502>},
+    {503, CENTRED, CENTRED, 462, 491, 0x40, drawMissionEditorDialog, editorDialogLayout<503>},
+    {504, CENTRED, CENTRED, 462, 524, 0x40, drawMissionEditorDialog, editorDialogLayout<504>},
+    {505, CENTRED, CENTRED, 396, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<505>},
     {506, CENTRED, CENTRED, 363, 260, 0x40, drawNothing, nullptr},
-    {507, CENTRED, CENTRED, 363, 227, 0x40, drawNothing, nullptr},
-    {508, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {509, CENTRED, CENTRED, 627, 260, 0x40, drawNothing, nullptr},
-    {510, CENTRED, CENTRED, 396, 458, 0x40, drawNothing, nullptr},
+    {507, CENTRED, CENTRED, 363, 227, 0x40, drawMissionEditorDialog, editorDialogLayout<507>},
+    {508, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<508>},
+    {509, CENTRED, CENTRED, 627, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<509>},
+    {510, CENTRED, CENTRED, 396, 458, 0x40, drawMissionEditorDialog, editorDialogLayout<510>},
     {511, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {512, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {513, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {514, CENTRED, CENTRED, 297, 227, 0x40, drawNothing, nullptr},
+    {512, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<512>},
+    {513, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<513>},
+    {514, CENTRED, CENTRED, 297, 227, 0x40, drawMissionEditorDialog, editorDialogLayout<514>},
     {515, CENTRED, CENTRED, 363, 194, 0x40, drawNothing, nullptr},
-    {516, CENTRED, CENTRED, 396, 260, 0x40, drawNothing, nullptr},
-    {517, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {518, CENTRED, CENTRED, 561, 359, 0x40, drawNothing, nullptr},
-    {519, CENTRED, CENTRED, 561, 161, 0x40, drawNothing, nullptr},
-    {520, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {521, CENTRED, CENTRED, 495, 392, 0x40, drawNothing, nullptr},
-    {522, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {523, CENTRED, CENTRED, 693, 557, 0x40, drawNothing, nullptr},
-    {524, CENTRED, CENTRED, 495, 392, 0x40, drawNothing, nullptr},
-    {525, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {526, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {527, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {528, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {529, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {530, CENTRED, CENTRED, 297, 227, 0x40, drawNothing, nullptr},
-    {531, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {532, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {533, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {534, CENTRED, CENTRED, 627, 260, 0x40, drawNothing, nullptr},
-    {535, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {536, CENTRED, CENTRED, 396, 194, 0x40, drawNothing, nullptr},
-    {537, CENTRED, CENTRED, 297, 161, 0x40, drawNothing, nullptr},
-    {538, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
-    {539, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
+    {516, CENTRED, CENTRED, 396, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<516>},
+    {517, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<517>},
+    {518, CENTRED, CENTRED, 561, 359, 0x40, drawMissionEditorDialog, editorDialogLayout<518>},
+    {519, CENTRED, CENTRED, 561, 161, 0x40, drawMissionEditorDialog, editorDialogLayout<519>},
+    {520, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<520>},
+    {521, CENTRED, CENTRED, 495, 392, 0x40, drawMissionEditorDialog, editorDialogLayout<521>},
+    {522, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<522>},
+    {523, CENTRED, CENTRED, 693, 557, 0x40, drawMissionEditorDialog, editorDialogLayout<523>},
+    {524, CENTRED, CENTRED, 495, 392, 0x40, drawMissionEditorDialog, editorDialogLayout<524>},
+    {525, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<525>},
+    {526, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<526>},
+    {527, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<527>},
+    {528, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<528>},
+    {529, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<529>},
+    {530, CENTRED, CENTRED, 297, 227, 0x40, drawMissionEditorDialog, editorDialogLayout<530>},
+    {531, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<531>},
+    {532, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<532>},
+    {533, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<533>},
+    {534, CENTRED, CENTRED, 627, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<534>},
+    {535, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<535>},
+    {536, CENTRED, CENTRED, 396, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<536>},
+    {537, CENTRED, CENTRED, 297, 161, 0x40, drawMissionEditorDialog, editorDialogLayout<537>},
+    {538, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<538>},
+    {539, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<539>},
     {540, CENTRED, CENTRED, 459, 225, 0x40, drawStaffDialog, staffDialogLayout},
     {541, CENTRED, CENTRED, 430, 244, 0x40, drawObjectivesDialog, objectivesDialogLayout},
     {542, CENTRED, CENTRED, 430, 494, 0x40, drawHintsDialog, hintsDialogLayout},

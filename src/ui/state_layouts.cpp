@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "editor/mission_editor.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/developer_screen.h"
 #include "ui/help_layouts.h"
@@ -37,8 +38,9 @@ const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
     {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
-    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, nullptr}, {103, nullptr},
-    {107, nullptr}, {108, nullptr}, {114, nullptr}, {116, nullptr}, {126, nullptr}, {110, nullptr},
+    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, eventListControls()}, {103, eventEditorControls()},
+    {107, tableScreenControls(107)}, {108, tableScreenControls(108)}, {114, tableScreenControls(114)},
+    {116, tableScreenControls(116)}, {126, tableScreenControls(126)}, {110, nullptr},
     {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
     {119, crewChoiceControls()},
     {120, nullptr}, {121, playScreenControls()}, {122, nullptr}, {123, newMapSizeControls()}, {124, newMapNameControls()},
@@ -99,6 +101,7 @@ void buildScreenLayouts() {
     fillHelpScreenControls();
     fillFrontEndControls();
     fillMissionScreenControls();
+    fillMissionEditorControls();
     size_t n = 0;
     for (const StateLayoutSource& source : STATE_LAYOUT_SOURCES) {
         gEmptyArrays[n] = LayoutControl{};

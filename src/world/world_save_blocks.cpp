@@ -5,6 +5,7 @@
 
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "search/path_finder.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/vegetation_save_blocks.h"
@@ -44,6 +45,56 @@ void clearLightImage() { std::memset(gLightSavedImage, 0, sizeof gLightSavedImag
 void clearGridViewMarks() { gMapGrid.clearViewMarks(); }
 
 void repairViewAfterLoad() { gMapView.repairAfterLoad(); }
+
+// The pending rows and pass counts as block 3204 holds them.
+struct RebuildRowsImage {
+    int32_t firstRow;
+    int32_t lastRow;
+    int32_t restampPending;
+    int32_t terrainPending;
+};
+static_assert(sizeof(RebuildRowsImage) == 16);
+RebuildRowsImage gRebuildRowsImage;
+
+constexpr uint8_t REBUILD_MARK_MAX = 3;
+constexpr int32_t REBUILD_PASS_COUNT_MAX = 1;
+
+void takeRebuildRowsImage() {
+    gRebuildRowsImage = {gPathFinder.rebuildRowFirst, gPathFinder.rebuildRowLast, gMapGrid.restampPending,
+                         gMapGrid.terrainPending};
+}
+
+// A mark above 3 is one no pass writes: it would hold its tile in the
+// rebuild for passes to come.
+void repairRebuildMarksAfterLoad() {
+    int32_t repaired = 0;
+    for (uint8_t& mark : gMapGrid.rebuildMark)
+        if (mark > REBUILD_MARK_MAX) {
+            mark = REBUILD_MARK_MAX;
+            ++repaired;
+        }
+    if (repaired > 0) std::fprintf(stderr, "nembrel: map grid: %d rebuild marks out of range lowered\n", repaired);
+}
+
+// The rows are either the empty range or rows of the map; anything else
+// leaves no rows pending, and a count outside 0-1 becomes 1.
+void applyRebuildRowsAfterLoad() {
+    RebuildRowsImage& image = gRebuildRowsImage;
+    const bool empty = image.firstRow == REBUILD_ROWS_EMPTY_FIRST && image.lastRow == 0;
+    const bool rows = image.firstRow >= 0 && image.firstRow <= image.lastRow && image.lastRow < MAP_ROWS;
+    if (empty || rows) {
+        gPathFinder.rebuildRowFirst = image.firstRow;
+        gPathFinder.rebuildRowLast = image.lastRow;
+    } else {
+        std::fprintf(stderr, "nembrel: map grid: pending rebuild rows %d-%d out of range dropped\n", image.firstRow,
+                     image.lastRow);
+        gPathFinder.resetRebuildRows(0);
+    }
+    const auto count = [](int32_t c) { return c < 0 || c > REBUILD_PASS_COUNT_MAX ? 1 : c; };
+    gMapGrid.restampPending = count(image.restampPending);
+    gMapGrid.terrainPending = count(image.terrainPending);
+    std::memset(&image, 0, sizeof image);
+}
 
 template <class T>
 void addGridArray(SaveBlockList& list, int16_t id, T& array, bool packed = true) {
@@ -98,6 +149,9 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     list.addValue(3044, gMapView.scrollX, false, repairViewAfterLoad);
     list.addValue(3045, gMapView.scrollY, false, repairViewAfterLoad);
     list.addValue(4032, gMapView.viewData, true, repairViewAfterLoad);
+    list.add(REBUILD_MARKS_BLOCK, g.rebuildMark, sizeof g.rebuildMark, true, repairRebuildMarksAfterLoad);
+    list.addValue(REBUILD_ROWS_BLOCK, gRebuildRowsImage, false, applyRebuildRowsAfterLoad);
+    list.setBeforeSave(REBUILD_ROWS_BLOCK, takeRebuildRowsImage);
     // The vegetation records 3036, ground items 3037, breeze cycle 3040 and
     // per-kind tally 3094.
     addVegetationSaveBlocks(list);

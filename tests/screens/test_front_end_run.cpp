@@ -155,6 +155,11 @@ TEST_F(FrontEndRun, ThePlanetScreensAndTheCrewChoiceLeadIntoTheMission) {
     ASSERT_EQ(gGameMode.state, 118);
     EXPECT_EQ(gPlanetScreens.entering, 0);
     EXPECT_TRUE(showsLandmark(datakit::PLAY_SCREEN_LANDMARK));
+    // The planet's still picture, centred on its point.
+    datakit::FrontEndLandmark planet = datakit::PLANET_PICTURE_LANDMARK;
+    planet.x += DEMO_PLANETS[0].x - 36;
+    planet.y += DEMO_PLANETS[0].y - 36;
+    EXPECT_TRUE(showsLandmark(planet));
     EXPECT_STREQ(gMissionManager.campaignName, "demo");
     EXPECT_GE(gMissionManager.campaign.missionCount, 2u);
     // Mission 2 is closed: its row starts nothing; the first row starts

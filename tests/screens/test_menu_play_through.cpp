@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -35,6 +37,12 @@
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
 #include "app/file_service.h"
+#include "app/game_state_blocks.h"
+#include "app/presentation_random.h"
+#include "app/save_block_list.h"
+#include "audio/audio_save_blocks.h"
+#include "world/map_view.h"
+#include "screens/file_actions.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +141,42 @@ protected:
     platform::FakeClock clock;
     platform::RecordingDisplayBackend display;
 };
+
+// Every block as a save would write it, its before-save hooks run.
+std::map<int16_t, std::vector<uint8_t>> blockImages() {
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    const SaveBlockEntry* entries = list.entries();
+    for (int i = 0; i < list.count(); ++i)
+        if (entries[i].skip == 0 && entries[i].beforeSave != nullptr) entries[i].beforeSave();
+    std::map<int16_t, std::vector<uint8_t>> out;
+    for (int i = 0; i < list.count(); ++i) {
+        const auto* p = static_cast<const uint8_t*>(entries[i].data);
+        out[entries[i].blockId] = std::vector<uint8_t>(p, p + entries[i].size);
+    }
+    return out;
+}
+
+void ticks(int32_t count) {
+    for (int32_t n = 0; n < count; ++n) gGameSession.worldTick();
+}
+
+// The load list's row of a name, clicked twice: the load as the player
+// asks for it, run to its end.
+void loadThroughTheMenus(const char* name) {
+    fillSaveGameList(9);
+    int32_t row = -1;
+    for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
+        if (std::strcmp(gFileService.listedName(gMenuHistory.rowOrder[r]), name) == 0) row = r;
+    ASSERT_GE(row, 0);
+    handleFileListRowClick(row);
+    handleFileListButton(2);
+    ASSERT_EQ(gMenuHistory.openMenuId, 14);
+    EXPECT_EQ(gMenuHistory.pendingQuestion, 31);
+    runFileAction();
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    ASSERT_EQ(gMainDialogWindow.shownId, -1);
+}
 
 TEST_F(MenuPlayThrough, ThePlayerSavesLoadsSetsOptionsAndLeavesThroughTheMenus) {
     // Save: Escape, the first button, a typed name and Return.
@@ -241,14 +285,61 @@ TEST_F(MenuPlayThrough, ThePlayerSavesLoadsSetsOptionsAndLeavesThroughTheMenus) 
 
     // The main screen's options button opens menu 50; back closes it.
     frames(10);
-    // The main screen's buttons are sprites hit by their drawn pixels,
-    // whose pictures a game started from the command line has not loaded:
-    // the options button's handler stands for its click.
-    handleMainScreenButton(116);
-    frames(2);
+    // A click into the options button (a sprite at 420, 483), clear of
+    // its neighbours on either side.
+    clickAt(gDisplay.originX + 500, gDisplay.originY + 497);
     ASSERT_EQ(gMenuHistory.openMenuId, 50);
     clickButton(100, 250, 300, 27);
     EXPECT_FALSE(gMenuHistory.isMenuOpen());
+}
+
+// A game saved through the menus and loaded through them plays on the same
+// whatever this machine did before the load: what the file brings back and
+// the load's own steps decide the game, never the game left behind or this
+// machine's own settings and generators.
+TEST_F(MenuPlayThrough, AGameLoadedThroughTheMenusPlaysOnAlikeWhateverCameBefore) {
+    const std::vector<int32_t> base = datakit::placeSampleBase(1, 230, 240);
+    ASSERT_NE(base[6], 0);
+    ticks(120);
+    fillSaveGameList(10);
+    gTextEntryManager.setFieldText(2, "middle");
+    handleFileListButton(3);
+    ASSERT_EQ(gMenuHistory.openMenuId, 14);
+    EXPECT_EQ(gMenuHistory.pendingQuestion, 32);
+    runFileAction();
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    ASSERT_TRUE(fs::exists(saves() / "middle.sav"));
+    const int32_t savedTick = gGameMode.gameTick;
+
+    // The game goes on a while and is then loaded back.
+    ticks(80);
+    gGameSession.players[1].credits += 700;
+    loadThroughTheMenus("middle");
+    const int32_t loadedTick = gGameMode.gameTick;
+    EXPECT_GE(loadedTick, savedTick);
+    ticks(150);
+    const auto first = blockImages();
+    const int32_t endTick = gGameMode.gameTick;
+
+    // Loaded again after a different course, with this machine's own
+    // generator, view and settings changed.
+    ticks(30);
+    gPresentationRandom.seed(987654);
+    for (int32_t n = 0; n < 17; ++n) gPresentationRandom.next();
+    gMapView.scrollX += 64;
+    gMenuHistory.scrollSpeedChoice = 3;
+    gMenuHistory.soundOnChoice = 0;
+    loadThroughTheMenus("middle");
+    EXPECT_EQ(gGameMode.gameTick, loadedTick);
+    ticks(endTick - gGameMode.gameTick);
+    const auto second = blockImages();
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [id, bytes] : first) {
+        // The music this machine plays: a game saved without a running
+        // cycle starts one from this machine's own generator.
+        if (id == MUSIC_CYCLE_BLOCK_ID) continue;
+        EXPECT_TRUE(second.at(id) == bytes) << "block " << id;
+    }
 }
 
 }  // namespace

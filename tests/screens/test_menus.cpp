@@ -19,6 +19,7 @@
 #include "app/input.h"
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
+#include "audio/audio_save_blocks.h"
 #include "audio/sound_system.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
@@ -37,6 +38,7 @@
 #include "session/mission_manager.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/saved_data_writer.h"
 #include "support/small_world.h"
 #include "ui/dialog_defs.h"
 #include "ui/dialog_window.h"
@@ -422,6 +424,98 @@ TEST_F(Menus, DamagedSavesAreListedGreyAndCannotBeLoaded) {
     for (int32_t row = 0; row < 13; ++row) drawFileListRow(row);
 }
 
+TEST_F(Menus, HiddenMapsAreLeftOutOfTheMapList) {
+    support::SavedDataOptions hidden;
+    hidden.wordE = 1;
+    ASSERT_TRUE(folders->writeData("maps\\open.map", support::writeSavedData({}, {})));
+    ASSERT_TRUE(folders->writeData("maps\\secret.map", support::writeSavedData({}, hidden)));
+    ASSERT_TRUE(folders->writeData("maps\\other.map", support::writeSavedData({}, {})));
+    platform::clearDirectoryCache();
+    fillMapList(9);
+    ASSERT_EQ(gMenuHistory.listCount, 2);
+    EXPECT_GE(rowOf("open"), 0);
+    EXPECT_GE(rowOf("other"), 0);
+    EXPECT_EQ(rowOf("secret"), -1);
+}
+
+// No file check marks the files both machines hold, so a network game's
+// load stays shut until something does; the mark alone opens it.
+TEST_F(Menus, InANetworkGameTheLoadButtonWaitsForTheFilesMark) {
+    support::SmallWorld world(100);
+    inGame();
+    ASSERT_TRUE(writeSave("shared"));
+    gMultiplayerManager.sessionOpen = 1;
+    fillSaveGameList(9);
+    ASSERT_EQ(gMenuHistory.listCount, 1);
+    handleFileListRowClick(0);
+    EXPECT_EQ(gMenuHistory.rowAvailable[gMenuHistory.rowOrder[0]], 0);
+    EXPECT_FALSE(loadButtonEnabled());
+    const auto issued = [] {
+        uint32_t sum = 0;
+        for (uint32_t n : gMultiplayerManager.choreSequence) sum += n;
+        return sum;
+    };
+    const uint32_t before = issued();
+    handleFileListButton(2);
+    EXPECT_EQ(gMenuHistory.openMenuId, 9);
+    EXPECT_EQ(issued(), before) << "no load chore";
+    gMenuHistory.rowAvailable[gMenuHistory.rowOrder[0]] = 1;
+    EXPECT_TRUE(loadButtonEnabled());
+    gMultiplayerManager.sessionOpen = 0;
+    gMenuHistory.rowAvailable[gMenuHistory.rowOrder[0]] = 0;
+    EXPECT_TRUE(loadButtonEnabled()) << "one-player games need no mark";
+}
+
+TEST_F(Menus, TheMusicTravelsWithTheGameAndHostileMusicIsRefused) {
+    support::SmallWorld world(100);
+    inGame();
+    gSoundSystem.currentTrack = 7;
+    gSoundSystem.musicCycle.mode = 1;
+    gSoundSystem.musicCycle.randomOffset = 2;
+    gSoundSystem.musicCycle.randomCount = 3;
+    ASSERT_TRUE(writeSave("tune"));
+    gSoundSystem.currentTrack = 1;
+    gSoundSystem.musicCycle.randomOffset = 0;
+    gStoredMusicTrack = 0;
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    ASSERT_EQ(gFileService.buildPath(FOLDER_USER_SAVES, "tune.sav"), 1);
+    ASSERT_TRUE(gSaveDataFile.read(list.entries())) << gSaveDataFile.lastErrorText;
+    EXPECT_EQ(gStoredMusicTrack, 7);
+    EXPECT_EQ(gSoundSystem.musicCycle.randomOffset, 2);
+    EXPECT_EQ(gSoundSystem.musicCycle.randomCount, 3);
+
+    // A game saved while the music restarted comes back in the cycle.
+    gSoundSystem.musicCycle.mode = 5;
+    ASSERT_TRUE(writeSave("restart"));
+    gSoundSystem.musicCycle.mode = 1;
+    ASSERT_EQ(gFileService.buildPath(FOLDER_USER_SAVES, "restart.sav"), 1);
+    ASSERT_TRUE(gSaveDataFile.read(list.entries()));
+    EXPECT_EQ(gSoundSystem.musicCycle.mode, 1);
+
+    struct Case {
+        const char* name;
+        int32_t track, offset, count;
+    };
+    for (Case c : {Case{"track", 47, 1, 1}, Case{"offset", 3, 4, 1}, Case{"count", 3, 1, 0}, Case{"many", 3, 1, 5}}) {
+        SCOPED_TRACE(c.name);
+        gSoundSystem.currentTrack = c.track;
+        gSoundSystem.musicCycle.randomOffset = c.offset;
+        gSoundSystem.musicCycle.randomCount = c.count;
+        ASSERT_TRUE(writeSave(c.name));
+        gSoundSystem.currentTrack = 0;
+        gSoundSystem.musicCycle.randomOffset = 1;
+        gSoundSystem.musicCycle.randomCount = 1;
+        gGameSession.players[1].credits = 555;
+        const std::map<int16_t, Bytes> before = blockImages();
+        ASSERT_EQ(gFileService.buildPath(FOLDER_USER_SAVES, (std::string(c.name) + ".sav").c_str()), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(gSaveDataFile.read(list.entries()));
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(blockImages(), before);
+    }
+}
+
 // ---- Save and load -----------------------------------------------------
 
 TEST_F(Menus, ASavedGameLoadsBackExactlyAndTheGameGoesOnInState14) {
@@ -429,6 +523,10 @@ TEST_F(Menus, ASavedGameLoadsBackExactlyAndTheGameGoesOnInState14) {
     inGame();
     gGameSession.players[1].credits = 1234;
     gSoundSystem.selectedTrack = 3;
+    // A running music cycle, which the load keeps as the file has it.
+    gSoundSystem.musicCycle.mode = 1;
+    gSoundSystem.musicCycle.randomOffset = 3;
+    gSoundSystem.musicCycle.randomCount = 2;
     fillSaveGameList(10);
     typeSaveName("first");
     handleFileListButton(3);

@@ -10,6 +10,7 @@
 #include "app/save_block_list.h"
 #include "app/save_data_file.h"
 #include "support/game_reset.h"
+#include "search/path_finder.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -83,7 +84,7 @@ TEST_F(WorldSaveBlocksTest, TheBlocksHaveTheirIdsSizesAndPacking) {
                           {3083, 125500, 1}, {3095, 125500, 1}, {3101, 125500, 1}, {3046, 4, 0},
                           {3061, 4, 0},      {3044, 4, 0},      {3045, 4, 0},      {4032, 1200, 1},
                           {3031, 125500, 1}, {3200, 376500, 1}, {3062, 4, 0},      {3063, 4, 0},
-                          {3064, 4, 0},      {3201, 4, 0},
+                          {3064, 4, 0},      {3201, 4, 0},      {3203, 125500, 1}, {3204, 16, 0},
                           {3036, 672000, 1}, {3037, 200000, 1}, {3040, 28, 0},    {3094, 400, 1}};
     for (const Case& c : cases) {
         const SaveBlockEntry* e = list_.find(c.id);
@@ -191,6 +192,93 @@ TEST_F(WorldSaveBlocksTest, AHostileFileIsRepairedEntryByEntry) {
     load(write());
     EXPECT_EQ(gMapGrid.playableSize, 500);
     EXPECT_EQ(load(write()), "");
+}
+
+// The rebuild passes' state in the middle of a local change: the marks of
+// the area, the rows it widened and the two counts.
+struct RebuildState {
+    std::vector<uint8_t> marks;
+    int32_t firstRow;
+    int32_t lastRow;
+    int32_t restamp;
+    int32_t terrain;
+
+    static RebuildState now() {
+        return {std::vector<uint8_t>(gMapGrid.rebuildMark, gMapGrid.rebuildMark + MAP_TILE_COUNT),
+                gPathFinder.rebuildRowFirst, gPathFinder.rebuildRowLast, gMapGrid.restampPending,
+                gMapGrid.terrainPending};
+    }
+    bool operator==(const RebuildState&) const = default;
+};
+
+void settleRebuilds() {
+    std::memset(gMapGrid.rebuildMark, 0, sizeof gMapGrid.rebuildMark);
+    gPathFinder.resetRebuildRows(0);
+    gMapGrid.restampPending = 0;
+    gMapGrid.terrainPending = 0;
+}
+
+TEST_F(WorldSaveBlocksTest, TheRebuildPassesGoOnAfterALoadWhereTheSaveLeftThem) {
+    support::SmallWorld world;
+    settleRebuilds();
+    gPathFinder.markRebuildArea(3, 250, 250);
+    const RebuildState saved = RebuildState::now();
+    ASSERT_EQ(saved.restamp, 1);
+    ASSERT_LE(saved.firstRow, 250);
+    const std::vector<uint8_t> file = write();
+    // The load lands on a grid that a reset marked whole, with no rows.
+    gPathFinder.resetRebuildRows(1);
+    EXPECT_EQ(load(file), "");
+    EXPECT_TRUE(RebuildState::now() == saved);
+    // The restamp that follows touches the changed area only: the tiles of
+    // its rows outside the area keep their mark of 0.
+    gMapGrid.restampStructures();
+    int32_t marked = 0;
+    for (int32_t t = 0; t < MAP_TILE_COUNT; ++t) {
+        EXPECT_EQ(gMapGrid.rebuildMark[t], saved.marks[t] == 0 ? 0 : saved.marks[t] - 1) << t;
+        marked += saved.marks[t] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(marked, 8);
+}
+
+TEST_F(WorldSaveBlocksTest, HostileRebuildStateIsRepairedAndAnOlderFileKeepsTheReset) {
+    support::SmallWorld world;
+    settleRebuilds();
+    const int32_t a = MapView::tileToSlot(250, 250);
+    gMapGrid.rebuildMark[a] = 9;
+    struct Case {
+        int32_t first, last, restamp;
+        bool kept;
+    };
+    const Case cases[] = {{REBUILD_ROWS_EMPTY_FIRST, 0, 0, true}, {0, MAP_ROWS - 1, 1, true}, {40, 41, 0, true},
+                          {600, 700, 5, false},  {-1, 10, -3, false}, {30, 20, 2, false}, {10, MAP_ROWS, 1, false}};
+    for (const Case& c : cases) {
+        gPathFinder.rebuildRowFirst = c.first;
+        gPathFinder.rebuildRowLast = c.last;
+        gMapGrid.restampPending = c.restamp;
+        const std::vector<uint8_t> file = write();
+        gPathFinder.resetRebuildRows(1);
+        const std::string errors = load(file);
+        EXPECT_EQ(gMapGrid.rebuildMark[a], 3) << c.first;
+        EXPECT_NE(errors.find("1 rebuild marks out of range lowered"), std::string::npos) << c.first;
+        EXPECT_EQ(errors.find("rows") != std::string::npos, !c.kept) << errors;
+        EXPECT_EQ(gPathFinder.rebuildRowFirst, c.kept ? c.first : REBUILD_ROWS_EMPTY_FIRST) << c.first;
+        EXPECT_EQ(gPathFinder.rebuildRowLast, c.kept ? c.last : 0) << c.first;
+        EXPECT_EQ(gMapGrid.restampPending, c.restamp == 0 ? 0 : 1) << c.first;
+        gMapGrid.rebuildMark[a] = 9;
+    }
+    // A file written before these blocks leaves the load's reset as it was.
+    gPathFinder.markRebuildArea(3, 100, 300);
+    list_.find(REBUILD_MARKS_BLOCK)->skip = 1;
+    list_.find(REBUILD_ROWS_BLOCK)->skip = 1;
+    const std::vector<uint8_t> older = write();
+    list_.find(REBUILD_MARKS_BLOCK)->skip = 0;
+    list_.find(REBUILD_ROWS_BLOCK)->skip = 0;
+    gMapGrid.reset();
+    gPathFinder.resetRebuildRows(1);
+    const RebuildState reset = RebuildState::now();
+    EXPECT_EQ(load(older), "");
+    EXPECT_TRUE(RebuildState::now() == reset);
 }
 
 TEST_F(WorldSaveBlocksTest, TheViewsMarksAreClearedBeforeASaveAndNotLoaded) {

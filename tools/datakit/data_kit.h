@@ -94,11 +94,17 @@ constexpr FrontEndLandmark MAIN_SCREEN_LANDMARK = {20, 20, 40, 40, (31 << 10) | 
 constexpr FrontEndLandmark PLAY_SCREEN_LANDMARK = {740, 300, 40, 40, (8 << 10) | (31 << 5) | 31};
 // "starfield_screen_3.tgx", the crew choice's.
 constexpr FrontEndLandmark CREW_SCREEN_LANDMARK = {740, 20, 40, 40, (20 << 10) | (31 << 5) | 20};
+// The flat patch low in each "planet_N.tgx" (72 x 72, centred on its
+// planet's point), below where the planet's film plays.
+constexpr FrontEndLandmark PLANET_PICTURE_LANDMARK = {30, 62, 12, 5, (31 << 10) | (31 << 5) | 6};
+// The outer edge of the menus' frame (sets 303 and 308).
+constexpr int32_t MENU_FRAME_EDGE_COLOUR = (12 << 10) | (20 << 5) | 28;
 // The whole of "frame_1280.tgx", seen around a narrower background.
 constexpr int32_t FRAME_COLOUR = (20 << 10) | (12 << 5) | 2;
 bool writeFrontEnd(const std::string& folder);
-// The sets 751 (portraits), 838-840 (the planet screens' band and panel),
-// 869 (route markers) and 873-875 (the play screen's); false for others.
+// The sets 303 and 308 (the menus' frame and its mask), 751 (portraits),
+// 838-840 (the planet screens' band and panel), 869 (route markers) and
+// 873-875 (the play screen's); false for others.
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);
 std::vector<support::HelpPageSource> frontEndHelpPages();
 void addFrontEndTexts(support::TextSections& sections);
@@ -128,6 +134,10 @@ bool writeSampleMap(KitFolder& kit);
 void placeSampleMissionPieces();
 void makeSampleMissionWorld();
 bool writeSampleMissionMap(KitFolder& kit);
+
+// The tutorial's spoken lines and "maps\tutorial.map" (kit_tutorial.cpp).
+bool writeTutorialLines(KitFolder& kit);
+bool writeTutorialMap(KitFolder& kit);
 
 // The whole kit; false when a file could not be written.
 bool writeDataKit(const std::string& folder);

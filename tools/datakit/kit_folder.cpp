@@ -45,7 +45,9 @@ bool writeDataKit(const std::string& folder) {
     platform::setDataRoot(folder);
     bool ok = writeSampleMap(kit);
     ok = writeSampleMissionMap(kit) && ok;
+    ok = writeTutorialMap(kit) && ok;
     platform::setDataRoot(heldRoot);
+    ok = writeTutorialLines(kit) && ok;
     ok = kit.ok() && ok;
     ok = writeSoundAndSpeech(folder) && ok;
     ok = writeHelpPages(folder) && ok;

@@ -38,6 +38,7 @@ const FrontEndPicture PICTURES[] = {
     {"starfield_screen_3.tgx", 800, 600, rgb555(1, 1, 4), CREW_SCREEN_LANDMARK},
     {"starfield_screen_4.tgx", 800, 600, rgb555(1, 1, 5), {740, 20, 40, 40, rgb555(31, 20, 20)}},
     {"background_editors.tgx", 800, 600, rgb555(6, 4, 2), {740, 20, 40, 40, rgb555(20, 20, 31)}},
+    {"starfield_screen_5.tgx", 800, 600, rgb555(1, 2, 5), {740, 20, 40, 40, rgb555(20, 31, 20)}},
 };
 
 bool starAt(int32_t x, int32_t y) {
@@ -69,6 +70,8 @@ std::vector<uint8_t> planetPicture(int32_t n) {
         const int32_t light = 28 - (dx + dy + 68) * 20 / 136;
         return rgb555(light * (n % 3 + 1) / 3, light * ((n + 1) % 3 + 1) / 3, light);
     });
+    const FrontEndLandmark& m = PLANET_PICTURE_LANDMARK;
+    c.rect(m.x, m.y, m.w, m.h, static_cast<uint16_t>(m.colour));
     return support::writeTgx(SIZE, SIZE, c.v);
 }
 
@@ -119,6 +122,27 @@ Gm2Set bandSet(int32_t w, bool mask) {
     return set;
 }
 
+// The menus' frame: its top, middle and bottom rows of three 33-wide tiles
+// each (the top 66 high, the middle 33, the bottom 29), dark inside with a
+// lighter outer edge; the masks' blue is the opacity.
+Gm2Set dialogTileSet(bool mask) {
+    Gm2Set set = colourSet();
+    const int32_t heights[3] = {66, 33, 29};
+    const int32_t edge = mask ? rgb555(0, 0, 31) : MENU_FRAME_EDGE_COLOUR;
+    for (int32_t row = 0; row < 3; ++row) {
+        const int32_t h = heights[row];
+        for (int32_t col = 0; col < 3; ++col) {
+            Cells c(33, h, mask ? rgb555(0, 0, 27) : rgb555(2, 5, 9));
+            if (row == 0) c.rect(0, 0, 33, 3, edge);
+            if (row == 2) c.rect(0, h - 3, 33, 3, edge);
+            if (col == 0) c.rect(0, 0, 3, h, edge);
+            if (col == 2) c.rect(30, 0, 3, h, edge);
+            set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+        }
+    }
+    return set;
+}
+
 // A dot with a tail pointing in each of the 16 directions, clockwise from up.
 Gm2Set routeMarkerSet() {
     Gm2Set set = colourSet();
@@ -151,6 +175,8 @@ std::string frontEndHelpMarkup() {
 
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out) {
     switch (slot) {
+    case 303: *out = dialogTileSet(false); return true;
+    case 308: *out = dialogTileSet(true); return true;
     case 751: *out = portraitSet(); return true;
     case 838: *out = bandSet(260, false); return true;
     case 839: *out = bandSet(260, true); return true;

@@ -4,4 +4,6 @@
 
 namespace datakit {
 void addMenuTexts(support::TextSections& sections);
+// The tutorial box's words (kit_tutorial.cpp).
+void addTutorialTexts(support::TextSections& sections);
 }

@@ -6,6 +6,7 @@
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "kit_draw.h"
+#include "kit_editor_text.h"
 #include "kit_menu_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
@@ -80,6 +81,7 @@ void writeTextTable(KitFolder& kit) {
     while (menu.size() <= DEFAULT_PLAYER_NAME) menu.push_back("Text 74." + std::to_string(menu.size()));
     menu[DEFAULT_PLAYER_NAME] = "Player";
     addMenuTexts(sections);
+    addTutorialTexts(sections);
     // The money sign after a floating number of credits.
     sections[MONEY_SIGN_SECTION][1] = "cr";
     // The game screen's day label and the hint a placement without the
@@ -94,6 +96,7 @@ void writeTextTable(KitFolder& kit) {
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
     addBridgeTexts(sections);
+    addMissionEditorTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }

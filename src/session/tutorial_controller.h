@@ -1,0 +1,9 @@
+#pragma once
+// The tutorial box's dialogs (113, 114 and 117, one per display size): its
+// draw callback and its buttons.
+#include <cstdint>
+
+class ScreenLayout;
+
+void drawTutorialBox(int32_t x, int32_t y, int32_t w, int32_t h);
+ScreenLayout* tutorialBoxLayout();

@@ -1,0 +1,66 @@
+#pragma once
+// The game in a real window on a private X server, as the window tests
+// start it: the server, SDL on it, the data kit in fresh folders, the
+// definitions, the text table and the start-up; and the screen read back
+// with the colour tests the screenshots need.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "support/game_folders.h"
+#include "support/temp_dir.h"
+#include "xvfb_screen.h"
+
+namespace windowtest {
+
+class WindowGame {
+public:
+    WindowGame() = default;
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // The server of width x height, SDL and the kit; false (with the
+    // reason) when the server cannot start, for the test to skip. SDL stays
+    // bound to the first server it opened: one game a process.
+    bool start(int width, int height, std::string* reason);
+    // The game's start-up with the command line, its messages kept off the
+    // test's output until stop.
+    void startUp(const CommandLine& line);
+    // The game shut down and the doubles put back.
+    void stop();
+
+    const std::string& screenFile() const { return server_.screenFile(); }
+    const support::GameFolders& folders() const { return *folders_; }
+
+private:
+    support::TempDir screenDir_;
+    PrivateXvfb server_;
+    std::unique_ptr<support::GameFolders> folders_;
+    bool sdlStarted_ = false;
+    bool startedUp_ = false;
+};
+
+// Frames of the game with the window's events handled.
+void runFrames(int count);
+// The screen as it is now, `framesFirst` frames on; false (and a failure)
+// when the server wrote no screen this reader knows.
+bool shoot(const std::string& screenFile, ScreenShot* shot, int framesFirst = 4);
+
+// A 5-bit-a-channel colour as the 8-bit screen shows it.
+uint32_t widened(uint16_t colour555);
+bool closeTo(uint32_t a, uint32_t b, int tolerance);
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+// The share of the box's pixels within the tolerance of the colour.
+double shareOfColour(const ScreenShot& s, const Box& b, uint32_t colour, int tolerance);
+// The share of the box's pixels that differ between two screens.
+double changedShare(const ScreenShot& a, const ScreenShot& b, const Box& box);
+// The shot copied to the test's temporary folder under the name, for a
+// failure to point at; the copy's path.
+std::string keepShot(const std::string& screenFile, const std::string& name);
+
+}  // namespace windowtest

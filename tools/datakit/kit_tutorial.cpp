@@ -1,0 +1,163 @@
+// The tutorial's files: the words of its box (text section 229), its 67
+// spoken lines as short tones of our own, and "maps\tutorial.map", the
+// sample map's ground with the settlement the lesson works on.
+#include <string>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "app/game_state_blocks.h"
+#include "app/save_block_list.h"
+#include "app/save_data_file.h"
+#include "data_kit.h"
+#include "session/mission_manager.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "kit_menu_text.h"
+#include "support/sound_writers.h"
+#include "world/map_grid.h"
+
+namespace datakit {
+
+namespace {
+
+constexpr int32_t TUTORIAL_SECTION = 229;
+constexpr int32_t EDITOR_STATE = 12;
+constexpr int32_t LINE_RATE = 11025;
+
+struct TutorialText {
+    int32_t string;
+    const char* english;
+};
+
+// What the box says at each step, in our own words.
+constexpr TutorialText TEXTS[] = {
+    {1, "OK"},
+    {2, "Welcome to your new settlement. This lesson shows you how to run it. Press OK to go on."},
+    {3, "This is your bridge, the heart of the settlement. The marked tiles show its parts."},
+    {4, "The oxygen plant makes the air your colonists breathe. Keep it working."},
+    {5, "The bridge station runs the power plants. It works only while someone mans it."},
+    {6, "This structure stores what your settlement makes."},
+    {7, "Your first colonist is on the way. Wait until the shuttle brings them in."},
+    {8, "Here is your first colonist."},
+    {9, "Open the bridge with its button on the main bar."},
+    {10, "Send power to the reserve until it is full enough for the settlement."},
+    {11, "Close the bridge again."},
+    {12, "Your colonist walks to the bridge. Press OK."},
+    {13, "Colonists need somewhere to sleep. Open the build menu for lodgings."},
+    {14, "Choose the beds and place them on open ground."},
+    {15, "Your colonist is tired. Click on the colonist to open its panel."},
+    {16, "Sleeping restores your colonist. Press OK."},
+    {17, "These bars show what your colonist needs. Press OK."},
+    {18, "A colonist who lacks something says so. Press OK."},
+    {19, "Colonists want fun too. Open the build menu for leisure."},
+    {20, "Send your colonist to the new structure to enjoy it."},
+    {21, "Fun makes a colonist happy. Press OK."},
+    {22, "This page shows your colonists' wages. Press OK."},
+    {23, "This page shows your settlement's power. Press OK."},
+    {26, "This page shows your stores. Press OK."},
+    {27, "This page shows your settlement's air. Press OK."},
+    {28, "A second colonist is coming. Press OK."},
+    {29, "Colonists who like one another work better together. Press OK."},
+    {30, "Move the pointer to an edge of the screen to look around, then press OK."},
+    {31, "Your settlement needs food. Open the build menu for production."},
+    {32, "Choose a solar panel and place it. Power is needed to grow food."},
+    {33, "Open the build menu again for a harvester."},
+    {34, "Choose the harvester and place it near the plants."},
+    {35, "Click on your second colonist and train it to harvest."},
+    {36, "Open the build menu for the kitchen."},
+    {37, "Choose the kitchen and place it."},
+    {38, "Your colonists are cooking. Wait for them."},
+    {39, "Your settlement feeds itself now. Press OK."},
+    {41, "Oxygen"},
+    {42, "Power"},
+    {43, "Stores"},
+    {44, "Reports"},
+    {45, "Money"},
+    {46, "Colonists"},
+    {47, "Goods"},
+    {48, "Creatures"},
+    {49, "The bridge"},
+    {50, "Yes"},
+    {51, "No"},
+    {58, "Click on your colonist, then send it to the bridge station."},
+    {60, "Your colonists are paid every few hours. Press OK."},
+    {61, "Select your first colonist, then click on the second to make them meet."},
+    {62, "Send both colonists to work at the kitchen."},
+    {63, "Your colonist goes to bed. Wait until it sleeps."},
+    {64, "Wait until your colonist has had enough fun."},
+    {65, "Let the two colonists finish their talk."},
+    {67, "Your second colonist walks to the harvester."},
+    {68, "The harvester is gathering. Wait until it is full."},
+    {69, "The food goes to the stores. Wait for the first load."},
+    {70, "That is the end of the lesson. Press OK to play on by yourself."},
+    {73, "Creatures live around your settlement. Press OK."},
+    {74, "Open the build menu for defences."},
+    {75, "Choose a defence from the list."},
+    {76, "Place the defence where the creatures come from."},
+    {77, "Click on your first colonist."},
+    {78, "Open the page of your colonist's friends."},
+    {79, "Close the page again."},
+    {80, "Friends keep each other happy. Press OK."},
+    {81, "Creatures have been seen near the settlement. Wait until you see one."},
+    {82, "Some creatures are harmless, others attack. Press OK."},
+};
+
+// Where the lesson's structures stand, inside the sample map's playable
+// area; the creatures of the lesson appear around tiles (280-284, 261-263).
+struct Piece {
+    int16_t type;
+    int16_t x;
+    int16_t y;
+};
+constexpr Piece PIECES[] = {
+    {35, 244, 220},   // the bridge
+    {4, 262, 222},    // an oxygen plant
+    {124, 262, 236},  // the structure of step 7
+    {11, 248, 242},   // a warehouse
+};
+
+std::vector<uint8_t> lineSound(int32_t line) {
+    // A short tone whose pitch tells the lines apart.
+    std::vector<int16_t> samples(LINE_RATE / 4);
+    const int32_t period = 20 + line % 40;
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((static_cast<int32_t>(i) % period) < period / 2 ? 3000 : -3000);
+    return support::wavPcm16(samples, 1, LINE_RATE);
+}
+
+}  // namespace
+
+void addTutorialTexts(support::TextSections& sections) {
+    std::vector<std::string>& strings = sections[TUTORIAL_SECTION];
+    for (const TutorialText& t : TEXTS) {
+        while (strings.size() <= static_cast<size_t>(t.string))
+            strings.push_back("Text 229." + std::to_string(strings.size()));
+        strings[static_cast<size_t>(t.string)] = t.english;
+    }
+}
+
+bool writeTutorialLines(KitFolder& kit) {
+    for (int32_t line = 1; line <= 67; ++line) {
+        const char* file = tutorialLineFile(line);
+        if (file != nullptr) kit.write(file, lineSound(line));
+    }
+    return kit.ok();
+}
+
+bool writeTutorialMap(KitFolder& kit) {
+    makeSampleWorld();
+    const int32_t heldState = gGameMode.state;
+    gGameMode.state = EDITOR_STATE;
+    for (const Piece& p : PIECES) {
+        const StructureTypeDef* def = structureTypeDef(p.type);
+        if (def != nullptr)
+            gMapGrid.buildStructure(1, p.x, p.y, structureTypeToItemId(p.type), def->footprint, 0, -1);
+    }
+    gGameMode.state = heldState;
+    SaveBlockList list;
+    buildGameStateBlockList(list);
+    std::vector<uint8_t> bytes;
+    return gSaveDataFile.writeToBytes(list.entries(), bytes) && kit.write("maps\\tutorial.map", bytes);
+}
+
+}  // namespace datakit
