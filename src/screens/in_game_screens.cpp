@@ -14,9 +14,11 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "screens/bridge_screen.h"
+#include "screens/build_menus.h"
 #include "screens/in_game_interface.h"
 #include "screens/input_script.h"
 #include "screens/interface_clicks.h"
+#include "screens/main_bar.h"
 #include "screens/map_clicks.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -259,6 +261,7 @@ void enterGameScreen() {
     setOverlayValue(OVERLAY_EDGE_PICTURES, 0);
     gDisplay.edgePicturesPending = 1;
     if (gMultiplayerManager.sessionOpen != 0) setOverlayValue(OVERLAY_NETWORK, 1);
+    refreshMainBarAvailability();
 }
 
 void redrawGameScreen() {
@@ -286,6 +289,8 @@ void updateGameScreen() {
     }
     gInterfaceClicks.watchSelection();
     issueClickedSocialChoice();
+    updateMainBarAvailability();
+    updatePlacementRangeRings();
     if (interfaceHidden()) return;
     if (gMinimap.scaleX <= 0) gDisplay.presentRequest = 2;
     if (gLayoutManager.slideRunning != 0) gLayoutManager.updatePageSlide();

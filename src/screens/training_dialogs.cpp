@@ -15,6 +15,7 @@
 #include "peeps/peep_manager.h"
 #include "peeps/peep_record.h"
 #include "screens/bridge_screen.h"
+#include "screens/colonist_panels.h"
 #include "screens/interface_clicks.h"
 #include "screens/menu_draw.h"
 #include "screens/training_list.h"
@@ -132,14 +133,6 @@ void trainingScrollHandler(int32_t, int32_t op, int32_t* minValue, int32_t* maxV
         return;
     }
     t.firstRow = *value < 0 ? 0 : (*value > *maxValue ? *maxValue : *value);
-}
-
-void handleLodgingButton(int32_t id) {
-    gMouseInput.consumeClicks();
-    // TODO: 97 and 98 are the colonist panel's assignment buttons (its
-    // handleAssignmentDialogButton, the panels issue); until it lands only
-    // 23 acts, closing the dialog.
-    if (id == 23) gMainDialogWindow.close();
 }
 
 void buildListControls(std::array<LayoutControl, 20>& c, ScreenLayout& layout, int32_t buttonY) {
@@ -311,10 +304,9 @@ void drawLodgingDialog(int32_t x, int32_t y, int32_t w, int32_t) {
     if (closedWithoutColonist()) return;
     gDraw2D.drawPanelFrameDefault(11, x, y, w, gMainDialogWindow.shown.h);
     gTextDrawer.drawTableString(249, 42, x, y + 15, w, WHITE, 15, 0);
-    const TrainingList& t = gTrainingList;
-    const StructureRecord* s = gStructureManager.isLiveReference(t.structure, t.structureSerial)
-                                   ? gStructureManager.structureAt(t.structure)
-                                   : nullptr;
+    const AssignmentDialogWords& d = gAssignmentDialog;
+    const StructureRecord* s =
+        gStructureManager.isLiveReference(d.structure, d.serial) ? gStructureManager.structureAt(d.structure) : nullptr;
     const PeepRecord* resident = s != nullptr ? gPeepManager.peepInSlot(s->unitIndex) : nullptr;
     if (resident != nullptr && s->unitIndex != 0 && resident->serial == s->unitSerial) {
         gTextDrawer.drawTableString(248, 96, x, y + 70, w, WHITE, 18, 0);
@@ -401,9 +393,9 @@ ScreenLayout* lodgingLayout() {
     static bool built = false;
     if (!built) {
         built = true;
-        gLodgingControls = {button(97, 81, 140, 300, handleLodgingButton, drawLodgingButton),
-                            button(98, 81, 180, 300, handleLodgingButton, drawLodgingButton),
-                            button(23, 81, 220, 300, handleLodgingButton, drawLodgingButton), LayoutControl{}};
+        gLodgingControls = {button(97, 81, 140, 300, handleAssignmentDialogButton, drawLodgingButton),
+                            button(98, 81, 180, 300, handleAssignmentDialogButton, drawLodgingButton),
+                            button(23, 81, 220, 300, handleAssignmentDialogButton, drawLodgingButton), LayoutControl{}};
         gLodgingLayout.build(gLodgingControls.data());
     }
     return &gLodgingLayout;

@@ -5,11 +5,14 @@
 
 #include "editor/mission_editor.h"
 #include "screens/bridge_screen.h"
+#include "screens/build_menus.h"
+#include "screens/colonist_panels.h"
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
 #include "screens/question_dialog.h"
 #include "screens/report_pages.h"
+#include "screens/squad_panel.h"
 #include "screens/structure_dialogs.h"
 #include "screens/training_dialogs.h"
 #include "session/tutorial_controller.h"
@@ -98,7 +101,7 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {209, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
     {210, RIGHT_EDGE, 30, 200, 312, 0x40, drawNothing, nullptr},
     {211, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
-    {212, RIGHT_EDGE, 30, 240, 246, 0x40, drawNothing, nullptr},
+    {212, RIGHT_EDGE, 30, 240, 246, 0x40, drawOrderPanel, orderPanelLayout},
     {213, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
     {250, CENTRED, CENTRED, 396, 359, 0x40, drawNothing, nullptr},
     {251, CENTRED, CENTRED, 396, 194, 0x40, drawNothing, nullptr},
@@ -130,18 +133,18 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {414, CENTRED, CENTRED, 462, 260, 0x40, drawCurrentCourseDialog, currentCourseLayout},
     {415, CENTRED, CENTRED, 462, 293, 0x40, drawLodgingDialog, lodgingLayout},
     {420, 89, 30, 693, 520, 0x40, drawTradePage, nullptr},
-    {430, CENTRED, CENTRED, 429, 359, 0x40, drawNothing, nullptr},
-    {431, CENTRED, CENTRED, 429, 392, 0x40, drawNothing, nullptr},
-    {432, CENTRED, CENTRED, 429, 359, 0x40, drawNothing, nullptr},
-    {433, CENTRED, CENTRED, 429, 392, 0x40, drawNothing, nullptr},
-    {440, 0, 0, 498, 233, 0x40, drawNothing, nullptr},
-    {441, 0, 0, 498, 319, 0x40, drawNothing, nullptr},
-    {442, 0, 0, 498, 412, 0x40, drawNothing, nullptr},
-    {450, FROM_RIGHT(138), CENTRED, 462, 458, 0x40, drawNothing, nullptr},
-    {451, RIGHT_EDGE, 30, 176, 355, 0x40, drawNothing, nullptr},
-    {452, FROM_RIGHT(197), 30, 423, 550, 0x40, drawNothing, nullptr},
+    {430, CENTRED, CENTRED, 429, 359, 0x40, drawCorridorOptions, corridorOptionsLayout},
+    {431, CENTRED, CENTRED, 429, 392, 0x40, drawVariantOptions, plantOptionsLayout},
+    {432, CENTRED, CENTRED, 429, 359, 0x40, drawZooOptions, zooOptionsLayout},
+    {433, CENTRED, CENTRED, 429, 392, 0x40, drawVariantOptions, statueOptionsLayout},
+    {440, 0, 0, 498, 233, 0x40, drawBuildMenu, smallBuildMenuLayout},
+    {441, 0, 0, 498, 319, 0x40, drawBuildMenu, mediumBuildMenuLayout},
+    {442, 0, 0, 498, 412, 0x40, drawBuildMenu, largeBuildMenuLayout},
+    {450, FROM_RIGHT(138), CENTRED, 462, 458, 0x40, drawTrainingPage, trainingPageLayout},
+    {451, RIGHT_EDGE, 30, 176, 355, 0x40, drawColonistPanel, colonistPanelLayout},
+    {452, FROM_RIGHT(197), 30, 423, 550, 0x40, drawRelationshipsPage, relationshipsPageLayout},
     {453, FROM_RIGHT(369), 30, 231, 293, 0x40, drawNothing, nullptr},
-    {454, RIGHT_EDGE, 30, 176, 355, 0x40, drawNothing, nullptr},
+    {454, RIGHT_EDGE, 30, 176, 355, 0x40, drawSquadPanel, squadPanelLayout},
     {455, FROM_RIGHT(270), CENTRED, 330, 326, 0x40, drawNothing, nullptr},
     {456, RIGHT_EDGE, 30, 176, 407, 0x40, drawNothing, nullptr},
     {490, CENTRED, CENTRED, 500, 350, 0x2000, drawNothing, nullptr},

@@ -11,6 +11,7 @@
 #include "screens/edge_scroll_view.h"
 #include "screens/front_end_layouts.h"
 #include "screens/in_game_screens.h"
+#include "screens/main_bar.h"
 #include "screens/map_clicks.h"
 #include "session/briefing_screen.h"
 
@@ -24,8 +25,8 @@ struct StateLayoutSource {
 
 // The game screen: the map handlers, the edge scroll and the hint's expiry
 // run every frame; with the interface hidden (sub-state 60) the walk stops
-// before the minimap and the hint drawer.
-std::array<LayoutControl, 12> gGameScreenControls;
+// before the main bar, the minimap and the hint drawers.
+std::array<LayoutControl, 13 + MAIN_BAR_RECORDS> gGameScreenControls;
 // The game with a structure's side panel.
 std::array<LayoutControl, 5> gDetailScreenControls;
 
@@ -76,8 +77,6 @@ void fillGameScreenControls() {
     LayoutControl minimap = drawnControl(KIND_REPEAT_BUTTON, MINIMAP_X, MINIMAP_Y, MINIMAP_WIDTH, MINIMAP_HEIGHT,
                                          MINIMAP_CONTROL_ID, onMinimapClick, drawMinimapControl);
     LayoutControl hint = drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawHoverHintControl);
-    // TODO: the main bar's group of buttons goes after the stop (the main
-    // bar and its build menus).
     gGameScreenControls = {emptyRecord(),
                            perFrame(handleGameMapClick),
                            perFrame(handleCorridorDrag),
@@ -86,10 +85,13 @@ void fillGameScreenControls() {
                            emptyRecord(),
                            edgeScroll(),
                            perFrame(tickHoverHintControl),
-                           stop,
-                           minimap,
-                           hint,
-                           LayoutControl{}};
+                           stop};
+    const size_t bar = 9;
+    fillMainBarGroup(&gGameScreenControls[bar]);
+    gGameScreenControls[bar + MAIN_BAR_RECORDS] = minimap;
+    gGameScreenControls[bar + MAIN_BAR_RECORDS + 1] = hint;
+    gGameScreenControls[bar + MAIN_BAR_RECORDS + 2] =
+        drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawMainBarHint);
     gDetailScreenControls = {perFrame(leaveDetailOnClick), perFrame(handleGameMapClick), emptyRecord(), edgeScroll(),
                              LayoutControl{}};
 }

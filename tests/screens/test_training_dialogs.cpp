@@ -16,6 +16,7 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "screen_world.h"
+#include "screens/colonist_panels.h"
 #include "screens/interface_clicks.h"
 #include "screens/training_dialogs.h"
 #include "screens/training_list.h"
@@ -240,6 +241,7 @@ TEST_F(Training, TheCurrentCourseContinuesOrIsDropped) {
 
 TEST_F(Training, TheLodgingShowsItsResidentByTheReferencesSerial) {
     StructureRecord& bed = *gStructureManager.structureAt(school);
+    gAssignmentDialog = AssignmentDialogWords{school, bed.serial};
     bed.unitIndex = static_cast<uint16_t>(colonist);
     bed.unitSerial = peep().serial;
     open(DIALOG_LODGING);

@@ -37,9 +37,11 @@
 #include "platform/netsession.h"
 #include "platform/url_opener.h"
 #include "editor/scenario_editor.h"
+#include "screens/build_menus.h"
 #include "screens/front_end_flags.h"
 #include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
+#include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
 #include "search/path_finder.h"
@@ -148,6 +150,9 @@ void resetGame() {
     gPopupMenuD.reset();
     gGameSession.reset();
     gInGameInterface.reset();
+    gMainBar.reset();
+    gBuildMenu = BuildMenuState{};
+    gOptionChoices = OptionDialogChoices{};
 }
 
 }  // namespace support

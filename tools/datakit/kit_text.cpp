@@ -7,6 +7,7 @@
 #include "gfx/text_table.h"
 #include "kit_draw.h"
 #include "kit_editor_text.h"
+#include "kit_interface_text.h"
 #include "kit_menu_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
@@ -97,6 +98,7 @@ void writeTextTable(KitFolder& kit) {
     addFrontEndTexts(sections);
     addBridgeTexts(sections);
     addMissionEditorTexts(sections);
+    addInterfaceTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }

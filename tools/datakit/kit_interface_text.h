@@ -1,0 +1,14 @@
+#pragma once
+// The in-game bar's, build menus' and colonist panels' English texts, and
+// the clock's help page.
+#include <vector>
+
+#include "support/help_file_writer.h"
+#include "support/text_table_writer.h"
+
+namespace datakit {
+
+void addInterfaceTexts(support::TextSections& sections);
+std::vector<support::HelpPageSource> interfaceHelpPages();
+
+}  // namespace datakit
