@@ -3,7 +3,9 @@
 #include <array>
 #include <iterator>
 
+#include "editor/campaign_editor.h"
 #include "editor/mission_editor.h"
+#include "net/network_dialogs.h"
 #include "screens/bridge_screen.h"
 #include "screens/build_menus.h"
 #include "screens/colonist_panels.h"
@@ -86,8 +88,8 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {113, 180, 440, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {114, CENTRED, 524, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {117, CENTRED, 652, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
-    {150, CENTRED, CENTRED, 408, 397, 0x40, drawNothing, nullptr},
-    {151, CENTRED, CENTRED, 408, 298, 0x40, drawNothing, nullptr},
+    {150, CENTRED, CENTRED, 408, 397, 0x40, drawCampaignMissionDialog, campaignMissionDialogLayout},
+    {151, CENTRED, CENTRED, 408, 298, 0x40, drawMissionCopyDialog, missionCopyDialogLayout},
     {160, CENTRED, CENTRED, 363, 293, 0x40, drawNothing, nullptr},
     {200, RIGHT_EDGE, 50, 150, 400, 0x2000, drawNothing, nullptr},
     {201, RIGHT_EDGE, 50, 150, 400, 0x2000, drawNothing, nullptr},
@@ -225,6 +227,7 @@ void buildDialogDefinitions() {
     }
     registerDeveloperDialog();
     registerFileChoiceDialog();
+    registerNetworkDialogs();
 }
 
 void resetAllDialogLayouts() {

@@ -36,6 +36,7 @@
 #include "platform/input_backend.h"
 #include "platform/netsession.h"
 #include "platform/url_opener.h"
+#include "editor/map_editor.h"
 #include "editor/scenario_editor.h"
 #include "screens/build_menus.h"
 #include "screens/front_end_flags.h"
@@ -141,6 +142,7 @@ void resetGame() {
     gSequenceReturnFlag = 0;
     resetFrontEndScreens();
     gScenarioEditor.reset();
+    gMapEditor.reset();
     gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();

@@ -8,6 +8,7 @@
 #include "kit_draw.h"
 #include "kit_editor_text.h"
 #include "kit_interface_text.h"
+#include "kit_map_editor_text.h"
 #include "kit_menu_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
@@ -97,8 +98,10 @@ void writeTextTable(KitFolder& kit) {
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
     addBridgeTexts(sections);
-    addMissionEditorTexts(sections);
     addInterfaceTexts(sections);
+    addMissionEditorTexts(sections);
+    addBuildMenuTitles(sections);
+    addMapEditorTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }
