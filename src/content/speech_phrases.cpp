@@ -104,6 +104,16 @@ const PhraseRow kRows[] = {
     {142, "computer\\advisor_places18.wav"},
     {143, "computer\\advisor_places19.wav"},
     {144, "computer\\advisor_places20.wav"},
+    // The bridge's page buttons and the current-course dialog's other course.
+    {299, "computer\\advisor_other_course.wav"},
+    {396, "computer\\bridge_archive.wav"},
+    {397, "computer\\bridge_reports.wav"},
+    {398, "computer\\bridge_colonists.wav"},
+    {399, "computer\\bridge_finances.wav"},
+    {400, "computer\\bridge_briefing.wav"},
+    {401, "computer\\bridge_trade.wav"},
+    {402, "computer\\bridge_training.wav"},
+    {403, "computer\\bridge_condition.wav"},
     // Our own sample rows, one of each kind of speaker.
     {227, "computer\\loading_game.wav"},
     {250, "computer\\leaving_game.wav"},

@@ -209,11 +209,11 @@ struct PlayerRecord {
     // domes hold out; the colonists at the air station stay on while it is
     // not 0.
     uint32_t airAlarmCountdown;
-    // 1 while the bridge's power station is worked this tick: the power
-    // plants' machinery runs. And the angle (0-13) the solar panels turn
-    // to; nothing in the simulation moves the sun yet.
-    // TODO: powerStationManned written by the bridge's station, sunAngle by
-    // a day-time rule if one is added (the bridge and world-tick work).
+    // 1 while the bridge's power station is worked this tick (the station's
+    // behaviour writes it): the power plants' machinery runs. And the angle
+    // (0-13) the solar panels turn to; nothing in the simulation moves the
+    // sun yet.
+    // TODO: sunAngle by a day-time rule if one is added (the world-tick work).
     int16_t powerStationManned;
     int16_t sunAngle;
     uint8_t reserved55568[40];

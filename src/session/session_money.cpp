@@ -10,6 +10,7 @@
 
 #include "app/game_mode.h"
 #include "session/game_session.h"
+#include "structures/goods.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 
@@ -85,8 +86,10 @@ void GameSession::deliverBoughtGoods(int32_t playerSlot, int32_t goodsKind, int3
     if (p == nullptr || p->boughtGoodsDelivered >= DELIVERY_CLOSED) return;
     StructureManager& m = gStructureManager;
     if (m.findFirstOfType(playerSlot, TRADE_PORT_TYPE) == 0) return;
-    const int32_t price =
-        goodsKind >= 0 && goodsKind < PRICED_GOODS_KINDS ? p->goodsPrices[goodsKind].buy : 0;
+    // The kinds past the player's price pairs trade at the goods table's
+    // price, and a unit without room is refunded at what it cost.
+    const int32_t price = goodsKind >= 0 && goodsKind < PRICED_GOODS_KINDS ? p->goodsPrices[goodsKind].buy
+                                                                           : goodsKindRow(goodsKind).buyPrice;
     for (int32_t unit = 0; unit < count; ++unit) {
         int32_t subSlot = -1;
         const int32_t w = m.findWarehouseToStore(playerSlot, goodsKind, &subSlot);

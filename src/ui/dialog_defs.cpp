@@ -6,13 +6,17 @@
 #include "editor/campaign_editor.h"
 #include "editor/mission_editor.h"
 #include "net/network_dialogs.h"
+#include "screens/bridge_screen.h"
 #include "screens/build_menus.h"
 #include "screens/colonist_panels.h"
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
 #include "screens/question_dialog.h"
+#include "screens/report_pages.h"
 #include "screens/squad_panel.h"
+#include "screens/structure_dialogs.h"
+#include "screens/training_dialogs.h"
 #include "session/tutorial_controller.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
@@ -117,20 +121,20 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {306, 200, 4, 600, 300, 0xE, drawSkirmishDebugDialog, nullptr},
     {401, 650, 100, 150, 160, 0x40, drawMinimapDialog, minimapDialogLayout},
     {402, 0, 0, 0, 0, 0x40, drawMenuDialog402, menuDialog402Layout},
-    {403, CENTRED, CENTRED, 800, 600, 0x40, drawNothing, nullptr},
-    {404, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
-    {405, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
-    {406, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
-    {407, CENTRED, CENTRED, 396, 300, 0x40, drawNothing, nullptr},
-    {408, 160, 50, 627, 500, 0x40, drawNothing, nullptr},
-    {409, CENTRED, CENTRED, 462, 366, 0x40, drawNothing, nullptr},
+    {403, CENTRED, CENTRED, 800, 600, 0x40, drawBridgeScreen, bridgeLayout},
+    {404, CENTRED, CENTRED, 396, 300, 0x40, drawReportGraph404, reportLayout},
+    {405, CENTRED, CENTRED, 396, 300, 0x40, drawReportGraph405, reportLayout},
+    {406, CENTRED, CENTRED, 396, 300, 0x40, drawReportGraph406, reportLayout},
+    {407, CENTRED, CENTRED, 396, 300, 0x40, drawReportGraph407, reportLayout},
+    {408, 160, 50, 627, 500, 0x40, drawObjectivesReport, reportLayout},
+    {409, CENTRED, CENTRED, 462, 366, 0x40, drawTourismReport, nullptr},
     {410, 0, 0, 0, 0, 0x40, drawMenuDialog410, menuDialog410Layout},
     {411, 0, 0, 0, 0, 0x40, drawMenuDialog411, menuDialog411Layout},
-    {412, CENTRED, CENTRED, 462, 524, 0x40, drawNothing, nullptr},
-    {413, CENTRED, CENTRED, 462, 491, 0x40, drawNothing, nullptr},
-    {414, CENTRED, CENTRED, 462, 260, 0x40, drawNothing, nullptr},
-    {415, CENTRED, CENTRED, 462, 293, 0x40, drawNothing, nullptr},
-    {420, 89, 30, 693, 520, 0x40, drawNothing, nullptr},
+    {412, CENTRED, CENTRED, 462, 524, 0x40, drawTrainingDialog, trainingDialogLayout},
+    {413, CENTRED, CENTRED, 462, 491, 0x40, drawCourseDialog, courseDialogLayout},
+    {414, CENTRED, CENTRED, 462, 260, 0x40, drawCurrentCourseDialog, currentCourseLayout},
+    {415, CENTRED, CENTRED, 462, 293, 0x40, drawLodgingDialog, lodgingLayout},
+    {420, 89, 30, 693, 520, 0x40, drawTradePage, nullptr},
     {430, CENTRED, CENTRED, 429, 359, 0x40, drawCorridorOptions, corridorOptionsLayout},
     {431, CENTRED, CENTRED, 429, 392, 0x40, drawVariantOptions, plantOptionsLayout},
     {432, CENTRED, CENTRED, 429, 359, 0x40, drawZooOptions, zooOptionsLayout},
@@ -187,10 +191,10 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {537, CENTRED, CENTRED, 297, 161, 0x40, drawMissionEditorDialog, editorDialogLayout<537>},
     {538, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<538>},
     {539, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<539>},
-    {540, CENTRED, CENTRED, 459, 225, 0x40, drawNothing, nullptr},
-    {541, CENTRED, CENTRED, 430, 244, 0x40, drawNothing, nullptr},
-    {542, CENTRED, CENTRED, 430, 494, 0x40, drawNothing, nullptr},
-    {543, CENTRED, CENTRED, 459, 225, 0x40, drawNothing, nullptr},
+    {540, CENTRED, CENTRED, 459, 225, 0x40, drawStaffDialog, staffDialogLayout},
+    {541, CENTRED, CENTRED, 430, 244, 0x40, drawObjectivesDialog, objectivesDialogLayout},
+    {542, CENTRED, CENTRED, 430, 494, 0x40, drawHintsDialog, hintsDialogLayout},
+    {543, CENTRED, CENTRED, 459, 225, 0x40, drawStructureDialog, structureDialogLayout},
 };
 static_assert(std::size(DIALOG_ROWS) == BUILT_IN_DIALOG_COUNT);
 

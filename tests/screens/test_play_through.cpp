@@ -496,6 +496,68 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterAndTheBridgeAnswerClic
 
 namespace {
 
+// The bridge played through the frame loop: its page buttons, the wage
+// spinner and a purchase, each seen in the records after the chore's tick,
+// and a colonist tile that hands the colonist to its panel.
+constexpr int32_t IMPORT_BAY = 100;
+constexpr int32_t WAREHOUSE = 11;
+
+TEST_F(PlayThrough, TheBridgesPagesWageAndTradeAnswerClicks) {
+    PlayerRecord& p = gGameSession.players[1];
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t c = support::SmallWorld::placePeep(COLONIST, BASE_X + 2 * i, BASE_Y + 30);
+        ASSERT_NE(c, 0);
+        gGameSession.addToRoster(1, c);
+    }
+    openBridgeScreen(BRIDGE_PAGE_COLONISTS, 1);
+    frames(2);
+    ASSERT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+    EXPECT_EQ(gBridgeScreen.page, BRIDGE_PAGE_COLONISTS);
+    const int32_t ox = gMainDialogWindow.shown.x;
+    const int32_t oy = gMainDialogWindow.shown.y;
+    auto click = [&](int32_t x, int32_t y) { clickAt(ox + x, oy + y); };
+
+    click(419 + 50, 404 + 30);
+    EXPECT_EQ(gBridgeScreen.page, BRIDGE_PAGE_FINANCES);
+    const int32_t wage = p.wageRate;
+    click(385 + 18, 335 + 9);
+    EXPECT_EQ(gBridgeScreen.wageSetting, wage + 1);
+    framesUntilTick(gGameMode.gameTick + 2);
+    EXPECT_EQ(p.wageRate, wage + 1) << "the wage chore ran";
+
+    click(540 + 50, 404 + 30);
+    ASSERT_EQ(gBridgeScreen.page, BRIDGE_PAGE_TRADE);
+    SessionTail& t = gGameSession.tail;
+    t.tradeListCount = 1;
+    t.tradeList[0][0] = 4;
+    t.tradeList[0][1] = 0;
+    click(290 + 95 + 45, 83 + 45);  // the metal tile
+    ASSERT_EQ(gBridgeScreen.trade.kind, 4);
+    EXPECT_EQ(gBridgeScreen.trade.canBuy, 1);
+    // The goods come in through an import bay of the player's and go into
+    // a warehouse.
+    if (gStructureManager.findFirstOfType(1, IMPORT_BAY) == 0) {
+        ASSERT_NE(support::SmallWorld::create(IMPORT_BAY, 1, 262, 232), 0);
+    }
+    if (gStructureManager.findFirstOfType(1, WAREHOUSE) == 0) {
+        ASSERT_NE(support::SmallWorld::create(WAREHOUSE, 1, 262, 250), 0);
+    }
+    const int32_t credits = p.credits;
+    const int32_t stock = gStructureManager.countWarehouseStock(1, 4);
+    click(460 + 40, 357 + 13);
+    framesUntilTick(gGameMode.gameTick + 2);
+    EXPECT_LT(p.credits, credits) << "one load paid for";
+    EXPECT_GT(gStructureManager.countWarehouseStock(1, 4), stock) << "and delivered through the import bay";
+
+    click(297 + 50, 404 + 30);
+    ASSERT_EQ(gBridgeScreen.page, BRIDGE_PAGE_COLONISTS);
+    ASSERT_GT(gBridgeScreen.colonistCount, 0);
+    click(289 + 37, 53 + 60);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+    EXPECT_EQ(gPeepManager.selectedPeep, gBridgeScreen.colonists[0]);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
 // The middle of a main bar button as the game screen's layout places it.
 bool barButtonPoint(int32_t id, int32_t* sx, int32_t* sy) {
     ScreenLayout* layout = stateLayout(14);

@@ -3489,6 +3489,41 @@ bool findClearSite(int32_t* x, int32_t* y) {
     return false;
 }
 
+// The bridge's and the training dialogs' chores: purchases with and
+// without an import bay, a sale, a wage, a survey start at progress 500, a
+// training order with its place booked and a course dropped, on both sides
+// of the save.
+void bridgeChoresTick(int32_t t) {
+    const ChoresScript& c = gChores;
+    const int32_t at = t - gFirstScriptedTick;
+    switch (at) {
+    case 140:
+        queueChore(t, 1, CHORE_TRADE_GOODS, {1, 1, 4, 10});
+        queueChore(t, 2, CHORE_TRADE_GOODS, {1, 2, 4, 10});
+        queueChore(t, 1, CHORE_TRADE_GOODS, {0, 1, 3, 0});
+        queueChore(t, 1, CHORE_SET_PLAYER_VALUE, {1, 4});
+        break;
+    case 142:
+        gGameSession.players[1].surveyProgress = 500;
+        queueChore(t, 1, CHORE_PLAYER_SETTING, {1, 0, 0});
+        break;
+    case 144:
+        gMissionManager.trainingPlacesLeft = 2;
+        queueChore(t, 1, CHORE_PEEP_SETTING, {11, u(c.first), peepSerial(c.first)});
+        queueChore(t, 1, CHORE_ORDER_PEEP, {0, 10, u(c.powered), u(c.first), 139, peepSerial(c.first)});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {12, u(c.first), peepSerial(c.first)});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {19, u(c.first), peepSerial(c.first)});
+        break;
+    case 146: queueChore(t, 1, CHORE_PEEP_SETTING, {10, u(c.second), peepSerial(c.second)}); break;
+    case 236:
+        queueChore(t, 1, CHORE_TRADE_GOODS, {1, 1, 16, 10});
+        queueChore(t, 1, CHORE_SET_PLAYER_VALUE, {1, 6});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {19, u(c.second), peepSerial(c.second)});
+        break;
+    default: break;
+    }
+}
+
 void choresTick(int32_t t) {
     ChoresScript& c = gChores;
     const int32_t at = t - gFirstScriptedTick;
@@ -3735,6 +3770,7 @@ void tick() {
     vegetationTick(t);
     upkeepTick(t);
     choresTick(t);
+    bridgeChoresTick(t);
     // The chores due at the tick, as the frame loop runs them before the
     // world tick; an editing tick's in the editor's state.
     const int32_t state = gGameMode.state;

@@ -115,6 +115,10 @@ bool writeMissionScreenSet(int32_t slot, support::Gm2Set* out);
 int32_t objectiveIconColour(int32_t icon);
 // The briefing's, the end screens' and the sample campaign's pages' words.
 void addMissionScreenTexts(support::TextSections& sections);
+// The bridge's, the structure dialogs' and the training dialogs' words and
+// the help pages of the sample base and the missions (kit_bridge_text.cpp).
+void addBridgeTexts(support::TextSections& sections);
+std::vector<support::HelpPageSource> bridgeHelpPages();
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
 // tile (plain ground whose kit image is one flat colour, used nowhere else

@@ -34,6 +34,7 @@ bool writeHelpPages(const std::string& folder) {
     // The credits page joins the guide's pages in the one help file.
     std::vector<support::HelpPageSource> pages = support::kitHelpPages();
     for (support::HelpPageSource& page : frontEndHelpPages()) pages.push_back(std::move(page));
+    for (support::HelpPageSource& page : bridgeHelpPages()) pages.push_back(std::move(page));
     for (support::HelpPageSource& page : interfaceHelpPages()) pages.push_back(std::move(page));
     KitFolder kit(folder);
     kit.write("help\\nembrel_help.hlp", support::helpFile(pages));

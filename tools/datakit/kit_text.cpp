@@ -98,6 +98,7 @@ void writeTextTable(KitFolder& kit) {
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
     addMissionScreenTexts(sections);
+    addBridgeTexts(sections);
     addInterfaceTexts(sections);
     addMissionEditorTexts(sections);
     addBuildMenuTitles(sections);
