@@ -5,6 +5,7 @@
 
 #include "editor/campaign_editor.h"
 #include "editor/mission_editor.h"
+#include "net/network_dialogs.h"
 #include "screens/build_menus.h"
 #include "screens/colonist_panels.h"
 #include "screens/file_actions.h"
@@ -222,6 +223,7 @@ void buildDialogDefinitions() {
     }
     registerDeveloperDialog();
     registerFileChoiceDialog();
+    registerNetworkDialogs();
 }
 
 void resetAllDialogLayouts() {

@@ -121,15 +121,6 @@ constexpr Text TEXTS[] = {
     {49, 47, "Previous job: "},
     {49, 48, "Close"},
     {49, 51, "Statues"},
-    {241, 1, "Engineering"},
-    {241, 12, "Food"},
-    {241, 19, "Recreation"},
-    {241, 29, "Human resources"},
-    {241, 36, "Industry"},
-    {241, 50, "Military"},
-    {241, 64, "Tourism"},
-    {241, 99, "Plants"},
-    {241, 117, "Furniture"},
     {248, 43, "Training"},
     {248, 52, "Relationships"},
     {248, 64, "Mood"},
@@ -162,6 +153,20 @@ constexpr Text TEXTS[] = {
     {239, 15, "Choose the harvest area"},
 };
 
+// The build menus' titles (241). The mission editor's availability table
+// names its rows by strings of the same section, some of them these.
+constexpr Text TITLES[] = {
+    {241, 1, "Engineering"},
+    {241, 12, "Food"},
+    {241, 19, "Recreation"},
+    {241, 29, "Human resources"},
+    {241, 36, "Industry"},
+    {241, 50, "Military"},
+    {241, 64, "Tourism"},
+    {241, 99, "Plants"},
+    {241, 117, "Furniture"},
+};
+
 // Training names (242, 1-19) and job names (244, 1-25).
 constexpr const char* TRAININGS[] = {"Engineering", "Mining",  "Farming",  "Medicine", "Cooking", "Science", "Combat",
                                      "Piloting",    "Robotics", "Botany",  "Chemistry", "Music",  "Sports",  "Hosting",
@@ -189,6 +194,15 @@ void addInterfaceTexts(support::TextSections& sections) {
         if (n + 1 != 10) put(244, n + 1, JOBS[n]);
     }
     for (const Text& t : TEXTS) put(t.section, t.string, t.english);
+}
+
+void addBuildMenuTitles(support::TextSections& sections) {
+    for (const Text& t : TITLES) {
+        std::vector<std::string>& strings = sections[t.section];
+        while (strings.size() <= static_cast<size_t>(t.string))
+            strings.push_back("Text " + std::to_string(t.section) + "." + std::to_string(strings.size()));
+        strings[static_cast<size_t>(t.string)] = t.english;
+    }
 }
 
 std::vector<support::HelpPageSource> interfaceHelpPages() {

@@ -9,6 +9,9 @@
 namespace datakit {
 
 void addInterfaceTexts(support::TextSections& sections);
+// The build menus' titles, which win over the mission editor's names of the
+// same strings: put after those.
+void addBuildMenuTitles(support::TextSections& sections);
 std::vector<support::HelpPageSource> interfaceHelpPages();
 
 }  // namespace datakit

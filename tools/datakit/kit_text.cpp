@@ -97,8 +97,9 @@ void writeTextTable(KitFolder& kit) {
     for (size_t n = 0; n < 4; ++n)
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
-    addMissionEditorTexts(sections);
     addInterfaceTexts(sections);
+    addMissionEditorTexts(sections);
+    addBuildMenuTitles(sections);
     addMapEditorTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
