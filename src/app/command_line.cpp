@@ -29,6 +29,19 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
                 line.error = "--map takes a map's name alone (no folders, no \"..\", no control characters)";
                 return line;
             }
+        } else if (std::strcmp(arg, "--editor") == 0) {
+            line.editor = true;
+        } else if (std::strcmp(arg, "--campaign-editor") == 0) {
+            if (i + 1 >= argc) {
+                line.error = "--campaign-editor needs a campaign name";
+                return line;
+            }
+            line.campaignName = argv[++i];
+            if (!platform::isSafeName(line.campaignName)) {
+                line.error = "--campaign-editor takes a campaign's name alone (no folders, no \"..\", no control "
+                             "characters)";
+                return line;
+            }
         } else if (std::strcmp(arg, "--bind") == 0 || std::strcmp(arg, "--port-file") == 0 ||
                    std::strcmp(arg, "--input-script") == 0) {
             if (i + 1 >= argc) {
@@ -58,12 +71,17 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
             if (quote) line.gameOptions += '"';
         }
     }
+    // No editor runs in a network session: its direct edits of the world
+    // would put the machines out of step.
+    if ((line.editor || !line.campaignName.empty()) && line.gameOptions.find("+host") != std::string::npos)
+        line.error = "the editors cannot be started together with +host";
     return line;
 }
 
 const char* commandLineUsage() {
     return "usage: nembrel [--data DIR] [--user DIR] [--dev-screen] [--closing-sequence] [--help-page PAGE]\n"
-           "               [--help-editor PAGE] [--map NAME] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
+           "               [--help-editor PAGE] [--map NAME] [--editor]\n"
+           "               [--campaign-editor NAME] [+connect HOST[:PORT]] [+host PORT] [+name NAME]\n"
            "               [--bind ADDRESS] [--port-file FILE] [--input-script FILE]\n"
            "\n"
            "  --data DIR             the game's data folder (default: the current folder)\n"
@@ -77,6 +95,8 @@ const char* commandLineUsage() {
            "  --help-editor PAGE     the same with the help page editor\n"
            "  --closing-sequence     start on the pages shown when the demo ends\n"
            "  --map NAME             start playing the map maps\\NAME.map at once\n"
+           "  --editor               start in the editors' map selection\n"
+           "  --campaign-editor NAME edit campaigns\\NAME.cam (a new campaign when there is none)\n"
            "  --bind ADDRESS         the address a hosted game listens on (default: every one)\n"
            "  --port-file FILE       the host writes the port it listens on there (\"+host 0\": a free one)\n"
            "  --input-script FILE    play a script of pointer and build-mode steps on the game screen\n"

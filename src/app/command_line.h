@@ -17,6 +17,11 @@ struct CommandLine {
     // A map ("maps\NAME.map") started straight after start-up, in game
     // state 14; a plain file name (checked as the line is read).
     std::string mapName;
+    // Start in the editors' map selection (state 101, open mode), or in the
+    // campaign editor on "campaigns\NAME.cam" (a plain file name); neither
+    // goes with +host.
+    bool editor = false;
+    std::string campaignName;
     // Developer hooks for tests that drive the program from outside: the
     // address the host's socket binds ("127.0.0.1" keeps it off the
     // network), a file where the host writes the port it bound ("+host 0"

@@ -19,6 +19,8 @@
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
 #include "content/sprite_set_names.h"
+#include "editor/campaign_editor.h"
+#include "editor/scenario_editor.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
@@ -58,6 +60,7 @@ namespace {
 constexpr uint32_t IDLE_WAIT_MS = 50;
 // The in-game screen a map started from the command line plays in.
 constexpr int32_t MAP_GAME_STATE = 14;
+constexpr int32_t EDITOR_MAP_SELECTION_STATE = 101;
 
 bool windowIsActive() { return gDisplay.active != 0 && gDisplay.restorePending == 0; }
 
@@ -412,6 +415,14 @@ bool startMapFromCommandLine(const std::string& name) {
     return true;
 }
 
+void startEditorFromCommandLine() {
+    // Open mode, as every way in other than the map editor's finish.
+    gScenarioEditor.editingMap = 0;
+    gScenarioEditor.mapLoaded = 0;
+    gGameMode.requestState(EDITOR_MAP_SELECTION_STATE, 0);
+    gGameMode.requestedSubState = 0;
+}
+
 int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
     platform::installClock(gamePlatform.clock);
     platform::installEventSource(gamePlatform.events);
@@ -445,6 +456,8 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
         runShutdown();
         return 2;
     }
+    if (commandLine.editor) startEditorFromCommandLine();
+    if (!commandLine.campaignName.empty()) startCampaignEditor(commandLine.campaignName.c_str());
     if (gDisplay.quitRequest == 0) runMainLoop();
     runShutdown();
     return 0;

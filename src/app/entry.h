@@ -36,6 +36,8 @@ void runShutdown();
 // game state 14 requested; false, with the path and the reason on standard
 // error, when it is missing or refused.
 bool startMapFromCommandLine(const std::string& name);
+// --editor: the editors' map selection in open mode.
+void startEditorFromCommandLine();
 // The end-of-mission fade over the back buffer, from the fade counter.
 void drawEndOfMissionFade();
 // Darkening level of fade counter values 240-271.

@@ -1,5 +1,8 @@
 #include "app/geometry.h"
 
+#include <bit>
+#include <cstring>
+
 #include "app/trig.h"
 
 Geometry gGeometry;
@@ -17,14 +20,33 @@ int32_t absDifference(int32_t a, int32_t b) {
 
 uint32_t rotateLeft1(uint32_t v) { return (v << 1) | (v >> 31); }
 
+// A word of the data as it lies in memory (little-endian, as every file
+// and packet stores it).
+uint32_t littleEndianWord(uint32_t stored) {
+    if constexpr (std::endian::native == std::endian::little) return stored;
+    return (stored >> 24) | ((stored >> 8) & 0xFF00u) | ((stored << 8) & 0xFF0000u) | (stored << 24);
+}
+
+// Each word's step waits for the one before, so the loop's own work is what
+// can shrink: four words a pass, read in one go.
 uint32_t checksum(int32_t byteCount, const void* data, uint32_t mask) {
     if (byteCount < 4 || data == nullptr) return 0;
     const auto* bytes = static_cast<const uint8_t*>(data);
+    const size_t words = static_cast<size_t>(byteCount) / 4;
     uint32_t sum = 0;
-    for (int32_t at = 0; at + 4 <= byteCount; at += 4) {
-        uint32_t word = static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-                        (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
-        sum = rotateLeft1(sum + (word & mask));
+    size_t i = 0;
+    for (; i + 4 <= words; i += 4) {
+        uint32_t block[4];
+        std::memcpy(block, bytes + 4 * i, sizeof block);
+        sum = rotateLeft1(sum + (littleEndianWord(block[0]) & mask));
+        sum = rotateLeft1(sum + (littleEndianWord(block[1]) & mask));
+        sum = rotateLeft1(sum + (littleEndianWord(block[2]) & mask));
+        sum = rotateLeft1(sum + (littleEndianWord(block[3]) & mask));
+    }
+    for (; i < words; ++i) {
+        uint32_t word;
+        std::memcpy(&word, bytes + 4 * i, sizeof word);
+        sum = rotateLeft1(sum + (littleEndianWord(word) & mask));
     }
     return sum;
 }

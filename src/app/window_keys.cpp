@@ -7,6 +7,7 @@
 #include "app/window_proc.h"
 #include "audio/speech_manager.h"
 #include "net/multiplayer_manager.h"
+#include "net/network_dialogs.h"
 #include "platform/keys.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
@@ -163,6 +164,10 @@ int32_t handleKeyDown(const Event& event) {
             }
         }
         break;
+    case 'T':
+        // The chat panel, in a running network game with the pop-up window free.
+        if (!repeated && !fading()) openChatPanel();
+        break;
     case VK_ESCAPE:
         return handleEscape(event);
     default:
@@ -184,6 +189,12 @@ int32_t handleEscape(const Event& event) {
     }
     if (event.repeat != 0) return defaultWindowProcedure(event);
 
+    // A wait notice opens in the pop-up window: Escape answers it there too.
+    if (gPopupDialogWindow.shownId == DIALOG_NETWORK_WAIT) {
+        app::traceCall("MultiplayerManager::issueChore", CHORE_WAIT_ANSWER);
+        answerNetworkWait();
+        return 0;
+    }
     switch (gMainDialogWindow.shownId) {
     case DIALOG_BRIEFING_QUESTION:
         if (gMenuHistory.pendingQuestion == QUESTION_KEEPS_ESCAPE) return 0;

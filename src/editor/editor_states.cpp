@@ -1,18 +1,13 @@
 #include "editor/editor_states.h"
 
 #include "editor/mission_editor.h"
+#include "editor/scenario_editor.h"
 
-void enterEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+void enterEditorMapSelectState() { gScenarioEditor.enterMapSelection(); }
 
-void redrawEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+void redrawEditorMapSelectState() { gScenarioEditor.redrawMapSelection(); }
 
-void updateEditorMapSelectState() {
-    // TODO: the editor's map selection.
-}
+void updateEditorMapSelectState() { gScenarioEditor.mapSelectionFrame(); }
 
 void enterEventListState() {
     gMissionEditor.enterEventList();

@@ -29,13 +29,9 @@ public:
     // Set after a save: the next frame of the map selection re-reads the list.
     int32_t rescanMaps = 0;
 
-    // The map selection's list state.
-    int32_t listCount = 0;
-    int32_t sortState = 0;  // 0 listed order, 1 reversed, 2 and 3 by date
-    int32_t selectedRow = -1;
-    int32_t scroll = 0;
-    int32_t lastClickedPosition = -1;
-    uint32_t lastClickTime = 0;
+    // The map selection's list state is the file lists' (gMenuHistory:
+    // count, order, sort state, selection, top row, last click); the row
+    // under the mouse while drawing is its own.
     int32_t hoveredRow = -1;
 
     // The campaign editor screen (state 113).

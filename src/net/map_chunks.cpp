@@ -4,6 +4,7 @@
 
 #include "app/geometry.h"
 #include "net/chore_types.h"
+#include "net/side_by_side_sums.h"
 #include "world/map_grid.h"
 
 namespace {
@@ -94,6 +95,34 @@ uint32_t mapChunkSum(int32_t arrayNumber, int32_t chunk) {
     if (v.bytes == nullptr || n <= 0) return 0;
     const uint8_t* start = v.bytes + static_cast<size_t>(chunk) * MAP_CHUNK_BYTES;
     return v.sumMask != 0 ? Geometry::checksumWordsMasked(n, start, v.sumMask) : Geometry::checksumWords(n, start);
+}
+
+void mapChunkSums(uint32_t* items) {
+    SumSource sources[SIDE_BY_SIDE_SUMS];
+    int32_t waiting[SIDE_BY_SIDE_SUMS] = {};
+    int32_t n = 0;
+    const auto sumWaiting = [&]() {
+        uint32_t sums[SIDE_BY_SIDE_SUMS] = {};
+        sumSideBySide(sources, n, sums);
+        for (int32_t i = 0; i < n; ++i) items[waiting[i]] = sums[i];
+        n = 0;
+    };
+    for (int32_t a = 0; a < MAP_ARRAY_NUMBERS; ++a) {
+        const MapArrayView v = mapArrayView(a);
+        for (int32_t k = 0; k < mapChunkCount(a); ++k) {
+            const int32_t item = mapChunkItem(a, k);
+            const int32_t bytes = mapChunkBytes(a, k);
+            if (v.bytes == nullptr || bytes <= 0) {
+                items[item] = 0;
+                continue;
+            }
+            sources[n] = SumSource{v.bytes + static_cast<size_t>(k) * MAP_CHUNK_BYTES, bytes,
+                                   v.sumMask != 0 ? v.sumMask : 0xFFFFFFFFu};
+            waiting[n++] = item;
+            if (n == SIDE_BY_SIDE_SUMS) sumWaiting();
+        }
+    }
+    sumWaiting();
 }
 
 bool writeMapChunk(int32_t choreType, uint32_t arrayNumber, uint32_t chunk, const uint8_t* source) {

@@ -38,6 +38,9 @@ int32_t mapChunkBytes(int32_t arrayNumber, int32_t chunk);
 int32_t mapChunkItem(int32_t arrayNumber, int32_t chunk);
 // The chunk's sum over its own bytes only; 0 for an array of none.
 uint32_t mapChunkSum(int32_t arrayNumber, int32_t chunk);
+// Every chunk's sum at its item (MAP_CHUNK_ITEMS words; the items no chunk
+// takes are left as they are), four chunks side by side.
+void mapChunkSums(uint32_t* items);
 // A chunk as a resynchronisation chore of choreType carries it: refused
 // (false, nothing written) when the array is not of that chore's kind, has
 // no array behind it, or the chunk lies past its end.

@@ -628,6 +628,22 @@ public:
     // The network chat lines at (x, y).
     void drawChatLines(int32_t x, int32_t y, int32_t value);
 
+    // ---- The chat panel and the connection dialog (chat_panel.cpp) -------------------
+    // The chat panel's buttons by code: -s slot s alone, 31 all, 32 none,
+    // 33 send (only a text with something besides blanks), 34 close, 35 the
+    // local team. The local slot stays a recipient whatever the code.
+    void handleChatPanel(int32_t code);
+    // A recipient button: -s toggles slot s; any other code leaves only the
+    // local slot.
+    void toggleChatRecipient(int32_t code);
+    void drawChatRecipientButton(int32_t slot);
+    // The chat field's text to the chosen recipients (CHORE_CHAT).
+    void sendChatKind(int32_t kind);
+    // The connection dialog's fields: 0-2 the address, port and phone; 3 the
+    // player's name (fixed when a launch line named it); 10 the password.
+    void focusConnectField(int32_t index);
+    void drawConnectField(int32_t index);
+
     // Back to the state after construction, without a large temporary.
     void reset();
 

@@ -8,6 +8,8 @@
 #include "app/save_format.h"
 #include "flies/fly_load_check.h"
 #include "flies/fly_pool.h"
+#include "net/multiplayer_manager.h"
+#include "net/side_by_side_sums.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peeps_save_blocks.h"
 #include "structures/structure_manager.h"
@@ -153,6 +155,35 @@ uint32_t recordItemSum(int32_t category, int32_t item) {
     out.buffer().clear();
     writeRecordImage(r, out);
     return Geometry::checksumWords(static_cast<int32_t>(out.size()), out.buffer().data());
+}
+
+void recordItemSums(int32_t category, uint32_t* out) {
+    if (category < 0 || category >= CHECKSUM_CATEGORIES) return;
+    static platform::ByteWriter writers[SIDE_BY_SIDE_SUMS];
+    int32_t waiting[SIDE_BY_SIDE_SUMS] = {};
+    int32_t n = 0;
+    const auto sumWaiting = [&]() {
+        SumSource sources[SIDE_BY_SIDE_SUMS];
+        uint32_t sums[SIDE_BY_SIDE_SUMS] = {};
+        for (int32_t i = 0; i < n; ++i) {
+            const std::vector<uint8_t>& image = writers[i].buffer();
+            sources[i] = SumSource{image.data(), static_cast<int32_t>(image.size()), 0xFFFFFFFFu};
+        }
+        sumSideBySide(sources, n, sums);
+        for (int32_t i = 0; i < n; ++i) out[waiting[i]] = sums[i];
+        n = 0;
+    };
+    for (int32_t item = 0; item < ITEM_SUMS_OF[category]; ++item) {
+        out[item] = 0;
+        const RecordItem r = recordItemOf(category, item);
+        const WorldObject* record = recordOf(r);
+        if (record == nullptr || record->state == 0) continue;
+        writers[n].buffer().clear();
+        writeRecordImage(r, writers[n]);
+        waiting[n++] = item;
+        if (n == SIDE_BY_SIDE_SUMS) sumWaiting();
+    }
+    sumWaiting();
 }
 
 bool receiveRecordImage(RecordItem r, const uint8_t* image, size_t size) {

@@ -42,6 +42,9 @@ void writeRecordImage(RecordItem record, platform::ByteWriter& out);
 // The item's sum: its record's image summed in words; 0 for a free record
 // (a free record carries nothing into a saved game) and for no record.
 uint32_t recordItemSum(int32_t category, int32_t item);
+// Every item's sum of a record category into out (ITEM_SUMS_OF[category]
+// words), as recordItemSum gives each, four records side by side.
+void recordItemSums(int32_t category, uint32_t* out);
 
 // A client takes one record image from the host: false (nothing changed)
 // for a slot out of range or an image the load check refuses at once.

@@ -44,7 +44,7 @@ void computeCategorySums(uint32_t* categories, uint32_t* items) {
     std::memset(items, 0, sizeof(uint32_t) * ITEM_SUM_WORDS);
     for (int32_t c : RECORD_CATEGORIES) {
         uint32_t* records = items + itemSumStart(c);
-        for (int32_t i = 0; i < ITEM_SUMS_OF[c]; ++i) records[i] = recordItemSum(c, i);
+        recordItemSums(c, records);
         categories[c] = sumItems(records, ITEM_SUMS_OF[c]);
     }
     // The player records from their shared part on: what lies before is
@@ -61,8 +61,7 @@ void computeCategorySums(uint32_t* categories, uint32_t* items) {
     categories[GAM] = items[itemSumStart(GAM)];
 
     uint32_t* chunks = items + itemSumStart(LAY);
-    for (int32_t a = 0; a < MAP_ARRAY_NUMBERS; ++a)
-        for (int32_t k = 0; k < mapChunkCount(a); ++k) chunks[mapChunkItem(a, k)] = mapChunkSum(a, k);
+    mapChunkSums(chunks);
     categories[LAY] = sumItems(chunks, ITEM_SUMS_OF[LAY]);
 
     uint32_t* routes = items + itemSumStart(TELE);

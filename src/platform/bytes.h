@@ -169,29 +169,48 @@ private:
     bool ok_ = true;
 };
 
-// Growing little-endian writer.
+// Growing little-endian writer. The record images of the state checks are
+// written many thousand times a round, so a write does not go byte by byte
+// through the vector: the vector grows ahead of the writes (its slack kept
+// zeroed) and the bytes go straight into it; buffer() and size() give
+// exactly what was written, and a change through buffer() is seen by the
+// next write.
 class ByteWriter {
 public:
-    std::vector<uint8_t>& buffer() { return out_; }
-    const std::vector<uint8_t>& buffer() const { return out_; }
-    size_t size() const { return out_.size(); }
+    std::vector<uint8_t>& buffer() {
+        settle();
+        return out_;
+    }
+    const std::vector<uint8_t>& buffer() const {
+        settle();
+        return out_;
+    }
+    size_t size() const { return ahead_ ? used_ : out_.size(); }
 
-    void u8(uint8_t v) { out_.push_back(v); }
+    void u8(uint8_t v) { *room(1) = v; }
     void u16(uint16_t v) {
-        out_.push_back(static_cast<uint8_t>(v));
-        out_.push_back(static_cast<uint8_t>(v >> 8));
+        uint8_t* p = room(2);
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
     }
     void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t* p = room(4);
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        p[3] = static_cast<uint8_t>(v >> 24);
     }
     void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
     void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        out_.insert(out_.end(), b, b + n);
+        if (n == 0) return;
+        std::memcpy(room(n), p, n);
     }
-    void zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+    void zeros(size_t n) {
+        if (n == 0) return;
+        std::memset(room(n), 0, n);
+    }
     // Writes a fixed-size text field: the string, then zeros to the size.
     void fixedText(const char* text, size_t fieldSize) {
         size_t n = text == nullptr ? 0 : strnlen(text, fieldSize);
@@ -203,7 +222,32 @@ public:
     }
 
 private:
-    std::vector<uint8_t> out_;
+    // The next n bytes of the image, in the vector.
+    uint8_t* room(size_t n) {
+        if (!ahead_) {
+            used_ = out_.size();
+            ahead_ = true;
+        }
+        if (out_.size() - used_ < n) grow(n);
+        uint8_t* p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+    void grow(size_t n) {
+        const size_t doubled = out_.size() * 2 + 64;
+        out_.resize(used_ + n > doubled ? used_ + n : doubled);
+    }
+    // The vector cut back to what was written.
+    void settle() const {
+        if (!ahead_) return;
+        out_.resize(used_);
+        ahead_ = false;
+    }
+
+    mutable std::vector<uint8_t> out_;
+    mutable size_t used_ = 0;
+    // The vector holds slack past used_; otherwise its size is what was written.
+    mutable bool ahead_ = false;
 };
 
 }  // namespace platform

@@ -172,7 +172,17 @@ void drawLinkageOverlay(int32_t x, int32_t y, int32_t value) {
 void handleDialogMenuClick(int32_t window) {
     PopupMenu* menu = popupMenuOfWindow(window);
     if (menu == nullptr) return;
-    // TODO: the map editor's sub-menu kind (9 for window 1, 10 for window 2)
-    // when a row is chosen.
+    // A row chosen on the side or the pop-up window tells the map editor's
+    // wheel which menu it came from; the kind must be in place before the
+    // row's callback runs, and goes back when no row was chosen.
+    const int32_t previousRow = menu->chosenRow;
+    const int32_t previousKind = gMapEditor.currentMenuKind;
+    menu->chosenRow = -1;
+    if (window == 1) gMapEditor.currentMenuKind = KIND_SIDE_WINDOW;
+    else if (window == 2) gMapEditor.currentMenuKind = KIND_POPUP_WINDOW;
     menu->handleShownClick(window);
+    if (menu->chosenRow == -1) {
+        menu->chosenRow = previousRow;
+        gMapEditor.currentMenuKind = previousKind;
+    }
 }

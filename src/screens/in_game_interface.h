@@ -56,9 +56,8 @@ public:
     // spread nor release what they breed.
     int32_t alienLife = 1;
     // The range rings the world draw shows around the local player's oxygen
-    // plants and defence shields (1 shows them) and their radius in pixels.
-    // TODO: the command modes that place those types turn them on with the
-    // type's range (the main bar and its build menus).
+    // plants and defence shields (1 shows them) and their radius in pixels;
+    // the game screen's frame turns them on while those types are placed.
     int32_t oxygenRangesShown = 0;
     int32_t oxygenRangeRadius = 0;
     int32_t shieldRangesShown = 0;

@@ -14,9 +14,11 @@
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
 #include "screens/bridge_screen.h"
+#include "screens/build_menus.h"
 #include "screens/in_game_interface.h"
 #include "screens/input_script.h"
 #include "screens/interface_clicks.h"
+#include "screens/main_bar.h"
 #include "screens/map_clicks.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -54,7 +56,6 @@ constexpr int32_t STRING_DAY = 56;
 constexpr int32_t SECTION_EDITOR_WORDS = 240;
 constexpr int32_t STRING_EDITOR_PLAYER = 48;
 constexpr int32_t EDITOR_PANEL_WIDTH = 200;
-constexpr uint32_t FOG_PREVIEW_MS = 30000;
 constexpr int32_t VARIANT_FRAMES = 81;
 constexpr int32_t GROUND_ITEM_LOOKS = 16;
 constexpr uint32_t LEAVE_DETAIL_MS = 100;
@@ -191,14 +192,11 @@ void setLandscapeTheme(int32_t theme) {
 
 void enterMapEditorScreen() {
     PopupMenu& tools = gPopupMenuB;
-    tools.entries = editorToolMenu();
-    tools.callback = onEditorToolChoice;
+    // Laid out for the panel and shown on no window: the panel draws it.
+    tools.open(editorToolMenu(), onEditorToolChoice, 0, 160, -1);
     tools.w = EDITOR_PANEL_WIDTH;
     gDisplay.edgePicturesPending = 1;
-    MapEditor& editor = gMapEditor;
-    editor.fogPreviewStart = 0;
-    for (int32_t& label : editor.toolLabels) label = -1;
-    editor.editorPlayer = 1;
+    gMapEditor.enterEditor();
     gGameSession.clearPlayerFlag();
     setLandscapeTheme(gMissionManager.landscapeTheme);
 }
@@ -238,12 +236,7 @@ void updateMapEditorScreen() {
         const InterfaceTarget onInterface(TARGET_DISPLAY);
         gMinimap.drawFrame(9, 9, 146, 146);
     }
-    if (editor.fogPreviewStart != 0 && platform::nowMs() - editor.fogPreviewStart > FOG_PREVIEW_MS) {
-        gInGameInterface.setCommandMode(SHOT_REVEAL_MAP);
-        gMinimap.drawTerrainRows(0, 100);
-        gMinimap.drawRowsHook(0, 100);
-        editor.fogPreviewStart = 0;
-    }
+    editor.endFogPreviewWhenDue();
     if (++editor.frameCounter % VARIANT_FRAMES == 0)
         editor.groundItemVariant = (editor.groundItemVariant + 1) % GROUND_ITEM_LOOKS;
 }
@@ -259,6 +252,7 @@ void enterGameScreen() {
     setOverlayValue(OVERLAY_EDGE_PICTURES, 0);
     gDisplay.edgePicturesPending = 1;
     if (gMultiplayerManager.sessionOpen != 0) setOverlayValue(OVERLAY_NETWORK, 1);
+    refreshMainBarAvailability();
 }
 
 void redrawGameScreen() {
@@ -286,6 +280,8 @@ void updateGameScreen() {
     }
     gInterfaceClicks.watchSelection();
     issueClickedSocialChoice();
+    updateMainBarAvailability();
+    updatePlacementRangeRings();
     if (interfaceHidden()) return;
     if (gMinimap.scaleX <= 0) gDisplay.presentRequest = 2;
     if (gLayoutManager.slideRunning != 0) gLayoutManager.updatePageSlide();

@@ -14,10 +14,11 @@ void saveNetworkGameWithPrompt(int32_t alternative) {
 void loadNetworkGame() {
     showFilePrompt(ASK_LOADING, false);
     runFileAction();
-    // TODO: the player table received flag cleared (the network screens
-    // issue). The other machines drop this machine's queued chores until
-    // its saved slot arrives, so that much is sent now.
+    // The loaded game's player table comes again from the host; the other
+    // machines drop this machine's queued chores until its saved slot
+    // arrives, so that much is sent now.
     MultiplayerManager& m = gMultiplayerManager;
+    m.playerTableReceived = 0;
     const NestedChoreIssue nested;
     m.choreArgs[0] = static_cast<uint32_t>(m.localPlayer);
     m.choreArgs[1] = static_cast<uint32_t>(m.savedSlot);

@@ -1,6 +1,7 @@
 #include "screens/screen_states.h"
 
 #include "app/display.h"
+#include "editor/scenario_editor.h"
 #include "screens/front_end.h"
 #include "screens/front_end_screens.h"
 #include "screens/in_game_screens.h"
@@ -108,17 +109,11 @@ void updateState112() {
     runBackgroundOnlyScreen();
 }
 
-void enterState113() {
-    // TODO: a front-end menu.
-}
+void enterState113() { gScenarioEditor.enterCampaignEditor(); }
 
-void redrawState113() {
-    // TODO: a front-end menu.
-}
+void redrawState113() { gScenarioEditor.redrawCampaignEditor(); }
 
-void updateState113() {
-    // TODO: a front-end menu.
-}
+void updateState113() { gScenarioEditor.campaignEditorFrame(); }
 
 void enterState115() {
     enterCampaignPlanetMap();

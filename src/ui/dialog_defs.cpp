@@ -3,11 +3,16 @@
 #include <array>
 #include <iterator>
 
+#include "editor/campaign_editor.h"
 #include "editor/mission_editor.h"
+#include "net/network_dialogs.h"
+#include "screens/build_menus.h"
+#include "screens/colonist_panels.h"
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/game_menus.h"
 #include "screens/question_dialog.h"
+#include "screens/squad_panel.h"
 #include "session/tutorial_controller.h"
 #include "ui/developer_screen.h"
 #include "ui/dialog_callbacks.h"
@@ -79,8 +84,8 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {113, 180, 440, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {114, CENTRED, 524, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
     {117, CENTRED, 652, 600, 150, 0x840, drawTutorialBox, tutorialBoxLayout},
-    {150, CENTRED, CENTRED, 408, 397, 0x40, drawNothing, nullptr},
-    {151, CENTRED, CENTRED, 408, 298, 0x40, drawNothing, nullptr},
+    {150, CENTRED, CENTRED, 408, 397, 0x40, drawCampaignMissionDialog, campaignMissionDialogLayout},
+    {151, CENTRED, CENTRED, 408, 298, 0x40, drawMissionCopyDialog, missionCopyDialogLayout},
     {160, CENTRED, CENTRED, 363, 293, 0x40, drawNothing, nullptr},
     {200, RIGHT_EDGE, 50, 150, 400, 0x2000, drawNothing, nullptr},
     {201, RIGHT_EDGE, 50, 150, 400, 0x2000, drawNothing, nullptr},
@@ -94,7 +99,7 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {209, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
     {210, RIGHT_EDGE, 30, 200, 312, 0x40, drawNothing, nullptr},
     {211, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
-    {212, RIGHT_EDGE, 30, 240, 246, 0x40, drawNothing, nullptr},
+    {212, RIGHT_EDGE, 30, 240, 246, 0x40, drawOrderPanel, orderPanelLayout},
     {213, RIGHT_EDGE, 30, 200, 180, 0x40, drawNothing, nullptr},
     {250, CENTRED, CENTRED, 396, 359, 0x40, drawNothing, nullptr},
     {251, CENTRED, CENTRED, 396, 194, 0x40, drawNothing, nullptr},
@@ -126,18 +131,18 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {414, CENTRED, CENTRED, 462, 260, 0x40, drawNothing, nullptr},
     {415, CENTRED, CENTRED, 462, 293, 0x40, drawNothing, nullptr},
     {420, 89, 30, 693, 520, 0x40, drawNothing, nullptr},
-    {430, CENTRED, CENTRED, 429, 359, 0x40, drawNothing, nullptr},
-    {431, CENTRED, CENTRED, 429, 392, 0x40, drawNothing, nullptr},
-    {432, CENTRED, CENTRED, 429, 359, 0x40, drawNothing, nullptr},
-    {433, CENTRED, CENTRED, 429, 392, 0x40, drawNothing, nullptr},
-    {440, 0, 0, 498, 233, 0x40, drawNothing, nullptr},
-    {441, 0, 0, 498, 319, 0x40, drawNothing, nullptr},
-    {442, 0, 0, 498, 412, 0x40, drawNothing, nullptr},
-    {450, FROM_RIGHT(138), CENTRED, 462, 458, 0x40, drawNothing, nullptr},
-    {451, RIGHT_EDGE, 30, 176, 355, 0x40, drawNothing, nullptr},
-    {452, FROM_RIGHT(197), 30, 423, 550, 0x40, drawNothing, nullptr},
+    {430, CENTRED, CENTRED, 429, 359, 0x40, drawCorridorOptions, corridorOptionsLayout},
+    {431, CENTRED, CENTRED, 429, 392, 0x40, drawVariantOptions, plantOptionsLayout},
+    {432, CENTRED, CENTRED, 429, 359, 0x40, drawZooOptions, zooOptionsLayout},
+    {433, CENTRED, CENTRED, 429, 392, 0x40, drawVariantOptions, statueOptionsLayout},
+    {440, 0, 0, 498, 233, 0x40, drawBuildMenu, smallBuildMenuLayout},
+    {441, 0, 0, 498, 319, 0x40, drawBuildMenu, mediumBuildMenuLayout},
+    {442, 0, 0, 498, 412, 0x40, drawBuildMenu, largeBuildMenuLayout},
+    {450, FROM_RIGHT(138), CENTRED, 462, 458, 0x40, drawTrainingPage, trainingPageLayout},
+    {451, RIGHT_EDGE, 30, 176, 355, 0x40, drawColonistPanel, colonistPanelLayout},
+    {452, FROM_RIGHT(197), 30, 423, 550, 0x40, drawRelationshipsPage, relationshipsPageLayout},
     {453, FROM_RIGHT(369), 30, 231, 293, 0x40, drawNothing, nullptr},
-    {454, RIGHT_EDGE, 30, 176, 355, 0x40, drawNothing, nullptr},
+    {454, RIGHT_EDGE, 30, 176, 355, 0x40, drawSquadPanel, squadPanelLayout},
     {455, FROM_RIGHT(270), CENTRED, 330, 326, 0x40, drawNothing, nullptr},
     {456, RIGHT_EDGE, 30, 176, 407, 0x40, drawNothing, nullptr},
     {490, CENTRED, CENTRED, 500, 350, 0x2000, drawNothing, nullptr},
@@ -218,6 +223,7 @@ void buildDialogDefinitions() {
     }
     registerDeveloperDialog();
     registerFileChoiceDialog();
+    registerNetworkDialogs();
 }
 
 void resetAllDialogLayouts() {

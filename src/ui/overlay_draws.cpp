@@ -1,11 +1,14 @@
 #include "ui/overlay_draws.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
+#include "net/session_texts.h"
+#include "platform/clock.h"
 #include "ui/hover_hint.h"
 #include "ui/overlays.h"
 #include "ui/screen_layout.h"
@@ -18,6 +21,10 @@ namespace {
 constexpr uint32_t ORANGE = rgbWord(255, 128, 0);
 constexpr uint32_t IRON_COLOUR = rgbWord(111, 230, 108);
 constexpr int32_t RING_SIZE = 100;
+constexpr int32_t TROOP_KIND_NAMES = 10;
+constexpr uint32_t NETWORK_CAPTION = rgbWord(251, 238, 184);
+// How long a player is silent before the waiting caption is due.
+constexpr uint32_t SILENCE_NOTICE_MS = 10000;
 
 }  // namespace
 
@@ -68,9 +75,51 @@ void drawMissionOverlay(int32_t x, int32_t y, int32_t value) {
     gTextDrawer.drawNumber(value - 1, x, y, 0, ORANGE, 15, 1, 0);
 }
 
+// The troop-placement read-out: whose troops, how many, of which kind.
 void drawTroopOverlay(int32_t x, int32_t y, int32_t) {
-    // TODO: the caption of each side and the ten troop-kind names.
-    gTextDrawer.drawNumber(gOverlayReadouts.troopCount, x, y, 0, ORANGE, 17, 0, 0);
+    constexpr const char* SIDE_CAPTIONS[] = {"Own troops: ", "Enemy troops: "};
+    constexpr const char* KIND_NAMES[TROOP_KIND_NAMES] = {"troopers", "guards",       "scouts", "marksmen",
+                                                          "medics",   "engineers",    "robots", "heavy robots",
+                                                          "drones",   "war creatures"};
+    const OverlayReadouts& r = gOverlayReadouts;
+    const int32_t kind = r.troopKind >= 0 && r.troopKind < TROOP_KIND_NAMES ? r.troopKind : 0;
+    gTextDrawer.drawString(SIDE_CAPTIONS[r.troopSide != 0 ? 1 : 0], x, y, 0, ORANGE, 17, 0, 0);
+    gTextDrawer.drawNumber(r.troopCount, x, y, 0, ORANGE, 17, 1, 0);
+    gTextDrawer.drawString(" ", x, y, 0, ORANGE, 17, 1, 0);
+    gTextDrawer.drawString(KIND_NAMES[kind], x, y, 0, ORANGE, 17, 1, 0);
+}
+
+// While a resynchronisation runs: how much of it has come.
+void drawResyncOverlay(int32_t x, int32_t y, int32_t) {
+    const MultiplayerManager& m = gMultiplayerManager;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s  %d / %d", sessionText(SESSION_TEXT_RESYNCHRONISING), m.resyncBytesSent,
+                  m.resyncBytesInAll);
+    gTextDrawer.drawStringShadowed(line, x, y, 0, NETWORK_CAPTION, 0, 17, 0, 0);
+}
+
+// A silent player: its name until it is heard from again or has left.
+void drawWaitingOverlay(int32_t x, int32_t y, int32_t) {
+    const MultiplayerManager& m = gMultiplayerManager;
+    const int32_t slot = m.waitedForSlot;
+    const bool valid = slot > 0 && slot < PLAYER_SLOTS;
+    if (!valid || !m.isPlayerPresent(slot) ||
+        (m.silenceWatched[slot] != 0 && platform::nowMs() - m.silentSinceMs[slot] <= SILENCE_NOTICE_MS)) {
+        setOverlayValue(OVERLAY_WAITING, 0);
+        return;
+    }
+    const int32_t end = gTextDrawer.drawStringShadowed(sessionText(SESSION_TEXT_WAITING_FOR), x, y, 0,
+                                                       NETWORK_CAPTION, 0, 17, 0, 0);
+    gTextDrawer.drawStringShadowed(m.playerNames[slot], end + 6, y, 0, NETWORK_CAPTION, 0, 17, 0, 0);
+}
+
+void addNetworkOverlays() {
+    static std::optional<ScreenOverlay> resync;
+    static std::optional<ScreenOverlay> waiting;
+    resync.reset();
+    waiting.reset();
+    resync.emplace(OVERLAY_RESYNC, 300, 200, 0, drawResyncOverlay, 0);
+    waiting.emplace(OVERLAY_WAITING, 300, 260, 0, drawWaitingOverlay, 0);
 }
 
 void drawTileOverlay(int32_t x, int32_t y, int32_t) {

@@ -35,6 +35,14 @@ void drawFrameTimeOverlay(int32_t x, int32_t y, int32_t value);
 void drawCounterOverlay(int32_t x, int32_t y, int32_t value);
 void drawMissionOverlay(int32_t x, int32_t y, int32_t value);
 void drawTroopOverlay(int32_t x, int32_t y, int32_t value);
+// The network game's captions: resynchronising (19) and waiting for a
+// silent player (28).
+void drawResyncOverlay(int32_t x, int32_t y, int32_t value);
+void drawWaitingOverlay(int32_t x, int32_t y, int32_t value);
+constexpr int32_t OVERLAY_RESYNC = 19;
+constexpr int32_t OVERLAY_WAITING = 28;
+// Links the two network overlays into the list (after the built-in ones).
+void addNetworkOverlays();
 void drawTileOverlay(int32_t x, int32_t y, int32_t value);
 void drawNoGrowthOverlay(int32_t x, int32_t y, int32_t value);
 // Draws nothing; ends the pause notice once the game is no longer paused.

@@ -76,6 +76,7 @@ void buildScreenOverlays() {
         gBuiltInOverlays[i].reset();
         gBuiltInOverlays[i].emplace(row.id, row.x, row.y, row.value, row.draw, row.anchor);
     }
+    addNetworkOverlays();
 }
 
 ScreenOverlay* findOverlay(int32_t id) {

@@ -3,14 +3,19 @@
 #include <array>
 #include <iterator>
 
+#include "editor/campaign_editor.h"
+#include "editor/editor_map_list.h"
+#include "editor/map_editor.h"
 #include "editor/mission_editor.h"
 #include "ui/dialog_callbacks.h"
 #include "ui/developer_screen.h"
 #include "ui/help_layouts.h"
 #include "ui/hover_hint.h"
+#include "ui/popup_menus.h"
 #include "screens/edge_scroll_view.h"
 #include "screens/front_end_layouts.h"
 #include "screens/in_game_screens.h"
+#include "screens/main_bar.h"
 #include "screens/map_clicks.h"
 #include "session/briefing_screen.h"
 
@@ -24,10 +29,13 @@ struct StateLayoutSource {
 
 // The game screen: the map handlers, the edge scroll and the hint's expiry
 // run every frame; with the interface hidden (sub-state 60) the walk stops
-// before the minimap and the hint drawer.
-std::array<LayoutControl, 12> gGameScreenControls;
+// before the main bar, the minimap and the hint drawers.
+std::array<LayoutControl, 13 + MAIN_BAR_RECORDS> gGameScreenControls;
 // The game with a structure's side panel.
 std::array<LayoutControl, 5> gDetailScreenControls;
+// The map editor: the tool menu's clicks, the editor's map handler and
+// wheel, the finish, the placement handlers, the edge scroll, the minimap.
+std::array<LayoutControl, 11> gMapEditorControls;
 
 // In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
 // layout each.
@@ -36,12 +44,12 @@ std::array<LayoutControl, 5> gDetailScreenControls;
 const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},
-    {12, nullptr},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
+    {12, gMapEditorControls.data()},  {26, nullptr},  {27, nullptr},  {28, nullptr},  {29, nullptr},  {30, nullptr},
     {45, nullptr},  {48, nullptr},  {49, nullptr},  {106, mainScreenControls()}, {109, nullptr}, {100, briefingControls()},
-    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, nullptr}, {102, eventListControls()}, {103, eventEditorControls()},
+    {125, briefingInGameControls()}, {104, winScreenControls()}, {105, loseScreenControls()}, {101, mapSelectionControls()}, {102, eventListControls()}, {103, eventEditorControls()},
     {107, tableScreenControls(107)}, {108, tableScreenControls(108)}, {114, tableScreenControls(114)},
     {116, tableScreenControls(116)}, {126, tableScreenControls(126)}, {110, nullptr},
-    {117, editorChoiceControls()}, {112, nullptr}, {113, nullptr}, {115, campaignMapControls()}, {118, demoPlanetControls()},
+    {117, editorChoiceControls()}, {112, nullptr}, {113, campaignEditorControls()}, {115, campaignMapControls()}, {118, demoPlanetControls()},
     {119, crewChoiceControls()},
     {120, nullptr}, {121, playScreenControls()}, {122, nullptr}, {123, newMapSizeControls()}, {124, newMapNameControls()},
 };
@@ -76,8 +84,6 @@ void fillGameScreenControls() {
     LayoutControl minimap = drawnControl(KIND_REPEAT_BUTTON, MINIMAP_X, MINIMAP_Y, MINIMAP_WIDTH, MINIMAP_HEIGHT,
                                          MINIMAP_CONTROL_ID, onMinimapClick, drawMinimapControl);
     LayoutControl hint = drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawHoverHintControl);
-    // TODO: the main bar's group of buttons goes after the stop (the main
-    // bar and its build menus).
     gGameScreenControls = {emptyRecord(),
                            perFrame(handleGameMapClick),
                            perFrame(handleCorridorDrag),
@@ -86,18 +92,44 @@ void fillGameScreenControls() {
                            emptyRecord(),
                            edgeScroll(),
                            perFrame(tickHoverHintControl),
-                           stop,
-                           minimap,
-                           hint,
-                           LayoutControl{}};
+                           stop};
+    const size_t bar = 9;
+    fillMainBarGroup(&gGameScreenControls[bar]);
+    gGameScreenControls[bar + MAIN_BAR_RECORDS] = minimap;
+    gGameScreenControls[bar + MAIN_BAR_RECORDS + 1] = hint;
+    gGameScreenControls[bar + MAIN_BAR_RECORDS + 2] =
+        drawnControl(KIND_PER_PASS | CONTROL_LATE, 0, 0, 0, 0, 0, nullptr, drawMainBarHint);
     gDetailScreenControls = {perFrame(leaveDetailOnClick), perFrame(handleGameMapClick), emptyRecord(), edgeScroll(),
                              LayoutControl{}};
+}
+
+void fillMapEditorControls() {
+    LayoutControl leave;
+    leave.op = OP_LEAVE_CALLBACK;
+    leave.handler = [](int32_t) { gMapEditor.restoreLocalPlayer(); };
+    LayoutControl tools = drawnControl(KIND_PER_PASS, 0, 160, 200, 440, 0, forwardClickToMenuB, nullptr);
+    LayoutControl minimap = drawnControl(KIND_REPEAT_BUTTON, 9, 9, 146, 146, MINIMAP_CONTROL_ID, onMinimapClick,
+                                         drawMinimapControl);
+    gMapEditorControls = {leave,
+                          tools,
+                          perFrame(handleEditorMapClick),
+                          perFrame(stepEditorToolByWheel),
+                          perFrame(finishEditorWhenDrained),
+                          perFrame(handlePlacementClick),
+                          perFrame(handleCorridorDrag),
+                          edgeScroll(),
+                          minimap,
+                          LayoutControl{},
+                          LayoutControl{}};
 }
 
 }  // namespace
 
 void buildScreenLayouts() {
     fillGameScreenControls();
+    fillMapEditorControls();
+    fillMapSelectionControls();
+    fillCampaignEditorControls();
     fillHelpScreenControls();
     fillFrontEndControls();
     fillMissionScreenControls();

@@ -117,6 +117,23 @@ TEST(Geometry, ChecksumsAndByteRotation) {
     EXPECT_EQ(Geometry::checksumWordsMasked(4, "abcd", 0xFFFFFFFFu), 3368469698u);
     EXPECT_EQ(Geometry::checksumWordsMasked(4, "abcd", 0), 0u);
 
+    // Long runs, whole blocks of four words and a tail, summed word by word
+    // from their little-endian bytes.
+    std::vector<uint8_t> run(101);
+    for (size_t i = 0; i < run.size(); ++i) run[i] = static_cast<uint8_t>(i * 37 + 200);
+    for (int32_t bytes : {16, 20, 33, 64, 101}) {
+        for (uint32_t mask : {0xFFFFFFFFu, 0x07070707u}) {
+            uint32_t expected = 0;
+            for (int32_t at = 0; at + 4 <= bytes; at += 4) {
+                const uint32_t word = run[at] | (run[at + 1] << 8) | (run[at + 2] << 16) |
+                                      (static_cast<uint32_t>(run[at + 3]) << 24);
+                expected += word & mask;
+                expected = (expected << 1) | (expected >> 31);
+            }
+            EXPECT_EQ(Geometry::checksumWordsMasked(bytes, run.data(), mask), expected) << bytes << " " << mask;
+        }
+    }
+
     EXPECT_EQ(Geometry::rotateByteLeft(0x81, 1), 0x03);
     EXPECT_EQ(Geometry::rotateByteLeft(0x81, 7), 0xC0);
     EXPECT_EQ(Geometry::rotateByteLeft(0x81, 0), 0x81);

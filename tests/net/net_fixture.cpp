@@ -99,8 +99,11 @@ void NetTest::loadTexts() {
     support::TextSections sections;
     sections[74].assign(49, "-");
     sections[74][48] = "Newcomer";
-    sections[SESSION_TEXT_SECTION].assign(SESSION_TEXT_COUNT + 1, "-");
-    for (const SessionText& t : SESSION_TEXTS) sections[t.section][static_cast<size_t>(t.string)] = t.english;
+    for (const SessionText& t : SESSION_TEXTS) {
+        std::vector<std::string>& strings = sections[t.section];
+        if (strings.size() <= static_cast<size_t>(t.string)) strings.resize(static_cast<size_t>(t.string) + 1, "-");
+        strings[static_cast<size_t>(t.string)] = t.english;
+    }
     const Bytes table = support::buildTextTable(sections);
     gTextTable.loadFromBytes(table.data(), table.size());
 }

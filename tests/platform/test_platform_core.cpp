@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -49,6 +51,46 @@ TEST(ByteWriter, FixedTextIsPaddedAndPatchable) {
     EXPECT_EQ(b[4], 'a');
     EXPECT_EQ(b[7], 0);
     EXPECT_EQ(b[8], 0);
+}
+
+// The writer grows ahead of its writes: what buffer() and size() give is
+// exactly what was written, also across growth, a clear, a change made
+// through buffer() and a copy.
+TEST(ByteWriter, TheBufferHoldsExactlyWhatWasWrittenWhateverCameBetween) {
+    platform::ByteWriter w;
+    std::vector<uint8_t> expected;
+    for (uint32_t i = 0; i < 3000; ++i) {
+        w.u32(0x01020304u * i);
+        for (int k = 0; k < 4; ++k) expected.push_back(static_cast<uint8_t>((0x01020304u * i) >> (8 * k)));
+        w.u8(static_cast<uint8_t>(i));
+        expected.push_back(static_cast<uint8_t>(i));
+        EXPECT_EQ(w.size(), expected.size());
+    }
+    w.zeros(7);
+    expected.insert(expected.end(), 7, 0);
+    EXPECT_EQ(w.buffer(), expected);
+
+    w.buffer().clear();
+    EXPECT_EQ(w.size(), 0u);
+    w.u16(0xBEEF);
+    w.i32(-2);
+    EXPECT_EQ(w.buffer(), (std::vector<uint8_t>{0xEF, 0xBE, 0xFE, 0xFF, 0xFF, 0xFF}));
+
+    // A change through the buffer is where the next write goes on.
+    w.buffer().resize(3);
+    w.buffer()[2] = 0x55;
+    w.bytes("xy", 2);
+    w.patchU32(1, 0x0A0B0C0D);
+    EXPECT_EQ(w.buffer(), (std::vector<uint8_t>{0xEF, 0x0D, 0x0C, 0x0B, 0x0A}));
+
+    platform::ByteWriter copy = w;
+    copy.u8(9);
+    w.u8(8);
+    EXPECT_EQ(copy.buffer().back(), 9);
+    EXPECT_EQ(w.buffer().back(), 8);
+    EXPECT_EQ(w.size(), 6u);
+    const platform::ByteWriter& constant = w;
+    EXPECT_EQ(constant.buffer().size(), 6u);
 }
 
 TEST(Events, PostedEventsComeFirstAndScriptWaitsForEmptyPolls) {

@@ -112,9 +112,17 @@ TEST_F(Placement, TheWheelStepsTheLookOfItems513And519Around) {
         def.tag1013Flag = 1;
         types.add(type, def);
         gInGameInterface.commandMode = wheelItem;
-        gInGameInterface.wheelVariant = 14;
         quietMouse();
         pointAtTile(250, 250);
+        // The option dialogs choose up to 15, one past the wheel's last look:
+        // the wheel brings it back into range either way.
+        for (int32_t wheel : {WHEEL_TOWARD_USER, WHEEL_AWAY_FROM_USER}) {
+            gInGameInterface.wheelVariant = 15;
+            gMouseInput.wheel = wheel;
+            handlePlacementClick(0);
+            EXPECT_EQ(gInGameInterface.wheelVariant, wheel == WHEEL_TOWARD_USER ? 0 : 14);
+        }
+        gInGameInterface.wheelVariant = 14;
         gMouseInput.wheel = WHEEL_TOWARD_USER;
         handlePlacementClick(0);
         EXPECT_EQ(gInGameInterface.wheelVariant, 0);

@@ -40,6 +40,13 @@
 #include "world/structure_grid_tables.h"
 #include "content/cast_names.h"
 #include "screens/bridge_screen.h"
+#include "gfx/control_graphics.h"
+#include "screens/build_menu_table.h"
+#include "screens/build_menus.h"
+#include "screens/main_bar.h"
+#include "screens/menu_history.h"
+#include "ui/screen_layout.h"
+#include "ui/state_layouts.h"
 
 namespace {
 
@@ -483,6 +490,90 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterAndTheBridgeAnswerClic
     post(platform::EventKind::RightUp, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
     frames(2);
     EXPECT_EQ(gMainDialogWindow.shownId, -1) << "a right click leaves the bridge's screen open";
+}
+
+}  // namespace
+
+namespace {
+
+// The middle of a main bar button as the game screen's layout places it.
+bool barButtonPoint(int32_t id, int32_t* sx, int32_t* sy) {
+    ScreenLayout* layout = stateLayout(14);
+    if (layout == nullptr) return false;
+    for (int32_t i = 0; i < layout->recordCount(); ++i) {
+        const LayoutControl& c = layout->controls[i];
+        if (c.handler != onMainBarButton || c.id != id || (c.op & CONTROL_KIND_MASK) != KIND_BUTTON) continue;
+        int32_t w = 0, h = 0;
+        if (!gControlGraphics.itemImageSize(c.code & CODE_ITEM_MASK, &w, &h)) return false;
+        *sx = layout->x + c.relativeX() + w / 2;
+        *sy = layout->y + c.relativeY() + h / 2;
+        return true;
+    }
+    return false;
+}
+
+TEST_F(PlayThrough, TheMainBarsButtonsAnswerClicks) {
+    auto clickBar = [&](int32_t id) {
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(barButtonPoint(id, &sx, &sy)) << id;
+        clickAt(sx, sy);
+    };
+    // A build category opens its menu; the pointer over the first entry
+    // shows its name and price, a click on it starts its mode.
+    clickBar(1);
+    ASSERT_TRUE(gMainDialogWindow.shownId == BUILD_MENU_SMALL || gMainDialogWindow.shownId == BUILD_MENU_MEDIUM ||
+                gMainDialogWindow.shownId == BUILD_MENU_LARGE)
+        << gMainDialogWindow.shownId;
+    ASSERT_GT(gBuildMenu.count, 0);
+    const DialogDef& menu = gMainDialogWindow.shown;
+    const int32_t entryX = menu.x + 14 + 49, entryY = menu.y + 60 + 48;
+    post(platform::EventKind::MouseMove, entryX, entryY);
+    frames(2);
+    const int32_t firstKey = BUILD_MENU_ROWS[gBuildMenu.rows[0]].key;
+    clickAt(entryX, entryY);
+    ASSERT_GT(firstKey, 0);
+    EXPECT_EQ(gInGameInterface.commandMode, structureDefForItemId(firstKey) != nullptr ? firstKey : 0);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+
+    clickBar(BAR_DELETE);
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_DELETE);
+    gInGameInterface.commandMode = 0;
+
+    // Pause holds the tick; fast runs it faster for the same time; normal again.
+    clickBar(BAR_PAUSE);
+    EXPECT_EQ(gGameMode.paused, 1);
+    const int32_t held = gGameMode.gameTick;
+    frames(20);
+    EXPECT_EQ(gGameMode.gameTick, held);
+    clickBar(BAR_NORMAL_SPEED);
+    int32_t before = gGameMode.gameTick;
+    frames(25);
+    const int32_t normal = gGameMode.gameTick - before;
+    clickBar(BAR_FAST_SPEED);
+    before = gGameMode.gameTick;
+    frames(25);
+    const int32_t fast = gGameMode.gameTick - before;
+    EXPECT_GT(normal, 0);
+    EXPECT_GT(fast, 4 * normal);
+    clickBar(BAR_NORMAL_SPEED);
+    EXPECT_EQ(gGameMode.gameSpeedFactor, 1);
+
+    // The bridge opens. Its screen covers the whole image, bar and all, so
+    // the bar's second press is the handler's (the unit tests have it);
+    // here a right press closes it. The clock opens 541.
+    clickBar(BAR_BRIDGE);
+    EXPECT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+    post(platform::EventKind::RightDown, 400, 300);
+    frames(1);
+    post(platform::EventKind::RightUp, 400, 300);
+    frames(2);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+    clickBar(BAR_CLOCK);
+    EXPECT_EQ(gMainDialogWindow.shownId, OBJECTIVES_DIALOG);
+    clickBar(BAR_CLOCK);
+    // The menu button opens the game menu.
+    clickBar(BAR_MENU);
+    EXPECT_EQ(gMenuHistory.openMenuId, 5);
 }
 
 }  // namespace

@@ -36,10 +36,13 @@
 #include "platform/input_backend.h"
 #include "platform/netsession.h"
 #include "platform/url_opener.h"
+#include "editor/map_editor.h"
 #include "editor/scenario_editor.h"
+#include "screens/build_menus.h"
 #include "screens/front_end_flags.h"
 #include "screens/front_end_screens.h"
 #include "screens/in_game_interface.h"
+#include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "screens/profiles.h"
 #include "search/path_finder.h"
@@ -139,6 +142,7 @@ void resetGame() {
     gSequenceReturnFlag = 0;
     resetFrontEndScreens();
     gScenarioEditor.reset();
+    gMapEditor.reset();
     gClosingSequenceWord = 0;
     gHoverHint.reset();
     buildScreenOverlays();
@@ -148,6 +152,9 @@ void resetGame() {
     gPopupMenuD.reset();
     gGameSession.reset();
     gInGameInterface.reset();
+    gMainBar.reset();
+    gBuildMenu = BuildMenuState{};
+    gOptionChoices = OptionDialogChoices{};
 }
 
 }  // namespace support

@@ -81,7 +81,8 @@ protected:
 TEST_F(DialogTest, TheRegistryHoldsTheGamesDefinitions) {
     int count = 0;
     for (const DialogDef* def = gDialogDefList; def != nullptr; def = def->next) ++count;
-    EXPECT_EQ(count, BUILT_IN_DIALOG_COUNT + 2);  // and the developer screen's and the file chooser's
+    // And the developer screen's, the file chooser's and the network game's four.
+    EXPECT_EQ(count, BUILT_IN_DIALOG_COUNT + 6);
     EXPECT_NE(findDialogDef(FILE_CHOICE_DIALOG_ID), nullptr);
     EXPECT_EQ(findDialogDef(77), nullptr);
     EXPECT_EQ(findDialogDef(-1), nullptr);

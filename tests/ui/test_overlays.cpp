@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "app/frame_timer.h"
 #include "app/game_mode.h"
 #include "app/window_proc.h"
+#include "content/sprite_set_names.h"
 #include "gfx/draw2d.h"
 #include "gfx/text_drawer.h"
+#include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keys.h"
@@ -18,6 +21,7 @@
 #include "session/mission_manager.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
+#include "support/sprite_recorder.h"
 #include "ui/deadline_strip.h"
 #include "ui/dialog_window.h"
 #include "ui/overlay_draws.h"
@@ -74,7 +78,7 @@ TEST_F(OverlayTest, TheBuiltInOverlaysAndWhichOfThemStartShown) {
         EXPECT_NE(o->draw, nullptr) << o->id;
     }
     // Each record links itself at the head: the list runs backwards.
-    EXPECT_EQ(order, (std::vector<int32_t>{101, 25, 27, 26, 24, 23, 14, 15, 13, 9, 7, 6, 5, 4, 3, 2, 18, 1, 0}));
+    EXPECT_EQ(order, (std::vector<int32_t>{28, 19, 101, 25, 27, 26, 24, 23, 14, 15, 13, 9, 7, 6, 5, 4, 3, 2, 18, 1, 0}));
     EXPECT_EQ(shown, (std::vector<int32_t>{101, 3, 18, 0}));
     ASSERT_NE(findOverlay(1), nullptr);
     EXPECT_EQ(findOverlay(1)->value, 0);
@@ -85,7 +89,7 @@ TEST_F(OverlayTest, TheBuiltInOverlaysAndWhichOfThemStartShown) {
     EXPECT_EQ(findOverlay(6)->anchor, ANCHOR_TOP | ANCHOR_RIGHT);
     EXPECT_EQ(findOverlay(23)->anchor, 0u);
     // Ids the program sets that have no overlay.
-    for (int32_t id : {16, 17, 19, 20, 21, 28}) EXPECT_EQ(findOverlay(id), nullptr) << id;
+    for (int32_t id : {16, 17, 20, 21}) EXPECT_EQ(findOverlay(id), nullptr) << id;
 }
 
 TEST_F(OverlayTest, AnchorsPlaceOverlaysInEveryDisplaySize) {
@@ -168,7 +172,7 @@ TEST_F(OverlayTest, ATimedOverlayEndsOnTheFirstFrameAfterItsTime) {
 }
 
 TEST_F(OverlayTest, AnIdWithoutAnOverlayChangesNothing) {
-    for (int32_t id : {16, 28, 1000, -1}) {
+    for (int32_t id : {16, 21, 1000, -1}) {
         EXPECT_EQ(setOverlayValue(id, 1), 0);
         EXPECT_EQ(showOverlayFor(id, 1, 10), 0);
         EXPECT_EQ(toggleOverlay(id, 1), 0);
@@ -268,6 +272,75 @@ TEST_F(OverlayTest, TheDeadlineStripWarnsOnlyOnTheCyclesFirstStep) {
     gGameSession.tail.hour = 0;
     drawScreenOverlays();
     EXPECT_TRUE(log.startingWith("SpeechManager::").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The read-outs of the troop placement and of the network game, drawn with
+// a recorded font: their words and values.
+class OverlayTextTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        recorder_ = std::make_unique<support::SpriteRecorder>();
+        gTextDrawer.glyphsPerSize = 200;
+        gTextDrawer.setUpFonts();
+        gTextDrawer.setFontRecord(&gTextDrawer.fonts[17], SET_FONT_PLAIN, 0, 1, 12, 16, 0, 5);
+    }
+    void TearDown() override {
+        recorder_.reset();
+        OverlayTest::TearDown();
+    }
+    // The glyphs drawn since the last call (blanks draw none).
+    std::string drawn() {
+        std::string text = recorder_->glyphText(SET_FONT_PLAIN * 1000 - 1);
+        recorder_->clear();
+        return text;
+    }
+    std::unique_ptr<support::SpriteRecorder> recorder_;
+};
+
+TEST_F(OverlayTextTest, TheTroopReadOutNamesItsSideCountAndKind) {
+    struct Row {
+        int32_t side, count, kind;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 3, 0, "Owntroops:3troopers"},
+        {1, 12, 6, "Enemytroops:12robots"},
+        {1, 7, 9, "Enemytroops:7warcreatures"},
+        {0, 1, 42, "Owntroops:1troopers"},  // a kind out of range reads as the first
+    };
+    for (const Row& r : rows) {
+        gOverlayReadouts.troopSide = r.side;
+        gOverlayReadouts.troopCount = r.count;
+        gOverlayReadouts.troopKind = r.kind;
+        drawTroopOverlay(10, 10, 1);
+        EXPECT_EQ(drawn(), r.text) << r.kind;
+    }
+}
+
+TEST_F(OverlayTextTest, TheNetworkCaptionsShowTheTransferAndTheSilentPlayer) {
+    MultiplayerManager& m = gMultiplayerManager;
+    m.resyncBytesSent = 40000;
+    m.resyncBytesInAll = 100000;
+    drawResyncOverlay(10, 10, 1);
+    // Shadowed: the shadow's pass, then the text's.
+    EXPECT_EQ(drawn(), "Resynchronising40000/100000Resynchronising40000/100000");
+
+    m.sessionOpen = 1;
+    m.networkIds[2] = 7;
+    m.presentFlags[2] = 1;
+    std::strcpy(m.playerNames[2], "Bo");
+    m.waitedForSlot = 2;
+    m.silenceWatched[2] = 1;
+    m.silentSinceMs[2] = clock.ms - 20000;
+    setOverlayValue(OVERLAY_WAITING, 1);
+    drawWaitingOverlay(10, 10, 1);
+    EXPECT_EQ(drawn(), "WaitingforWaitingforBoBo");
+    EXPECT_EQ(isOverlayShown(OVERLAY_WAITING), 1);
 }
 
 }  // namespace

@@ -188,8 +188,9 @@ TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrol
     // which stands at the bottom middle of the larger screen.
     const int ox = gLayoutManager.originX, oy = gLayoutManager.originY;
     ASSERT_EQ(oy, SCREEN_HEIGHT - 600);
-    // Right of the minimap, which stands over the panel.
-    EXPECT_GT(shareOfColour(screen, Box{ox + 130, oy + 420, ox + 165, oy + 590}, widened(datakit::GAME_CHROME_LANDMARK), 12),
+    // Right of the minimap, which stands over the panel, and between the
+    // main bar's bridge button above and its briefing and clock buttons below.
+    EXPECT_GT(shareOfColour(screen, Box{ox + 130, oy + 500, ox + 165, oy + 540}, widened(datakit::GAME_CHROME_LANDMARK), 12),
               0.8)
         << "the chrome's landmark colour is not at the lower left";
     // The credits and the clock in their colour along the money base.

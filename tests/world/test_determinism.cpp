@@ -127,6 +127,7 @@
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
 #include "net/state_checksums.h"
+#include "peeps/peep_kinds.h"
 #include "peeps/peep_manager.h"
 #include "peeps/activity_codes.h"
 #include "peeps/peep_training.h"
@@ -216,6 +217,7 @@ struct ChoresScript {
     int32_t siteY = 0;
     int32_t built = 0;
     int32_t marker = 0;  // a fly of player 1's to send away
+    int32_t trooper = 0;  // player 1's squad unit of the squad panel
 };
 ChoresScript gChores;
 
@@ -3562,6 +3564,25 @@ void choresTick(int32_t t) {
         EXPECT_EQ(post->workPointY, CY - 33);
         break;
     }
+    // The colonist panels' settings as they send them: the job stack, a
+    // talk from the relationships page, the assignment dialog's two
+    // settings before their orders, and the list marks of a type.
+    case 94:
+        queueChore(t, 1, CHORE_PEEP_SETTING, {3, u(c.second), peepSerial(c.second)});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {4, u(c.first), peepSerial(c.first), u(c.second), peepSerial(c.second)});
+        break;
+    case 96:
+        queueChore(t, 1, CHORE_PEEP_SETTING, {5, u(c.first), peepSerial(c.first)});
+        queueChore(t, 1, CHORE_ORDER_PEEP, {1, 35, u(c.built), u(c.first), 0, peepSerial(c.first)});
+        queueChore(t, 1, CHORE_PEEP_SETTING, {6, u(c.second), peepSerial(c.second), u(c.built), structureSerial(c.built)});
+        queueChore(t, 1, CHORE_ORDER_PEEP, {1, 35, u(c.built), u(c.second), 0, peepSerial(c.second)});
+        queueChore(t, 1, CHORE_STRUCTURE_SETTING, {4, u(c.powered), structureSerial(c.powered), 2});
+        break;
+    case 98:
+        c.trooper = support::SmallWorld::placePeep(PEEP_KIND_SOLDIER, CX - 44, CY - 42, 1);
+        ASSERT_NE(c.trooper, 0);
+        queueChore(t, 1, CHORE_PEEP_SETTING, {17, u(c.trooper), peepSerial(c.trooper), 1});
+        break;
     // Two chores of one player at one tick on both sides of the ring's
     // wrap: the later wage is the one in force.
     case 100:
@@ -3594,6 +3615,13 @@ void choresTick(int32_t t) {
         queueChore(t, 1, CHORE_ORDER_PEEP, {2, u(CX - 44), u(CY - 38), u(c.first), 0, peepSerial(c.first)});
         queueChore(t, 2, CHORE_ORDER_PEEP, {2, u(CX - 32), u(CY - 38), u(c.theirs), 0, peepSerial(c.theirs)});
         break;
+    // The squad panel's stance and member flag after the save, and a
+    // meeting of the two colonists.
+    case 224:
+        queueChore(t, 1, CHORE_PEEP_SETTING, {13, u(c.trooper), peepSerial(c.trooper), 1});
+        queueChore(t, 1, CHORE_ARRANGE_MEETING, {u(c.first), peepSerial(c.first), u(c.second), peepSerial(c.second)});
+        break;
+    case 226: queueChore(t, 1, CHORE_PEEP_SETTING, {17, u(c.trooper), peepSerial(c.trooper), 0}); break;
     default: break;
     }
 }

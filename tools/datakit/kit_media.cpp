@@ -1,6 +1,7 @@
 // The kit's sound, speech, help pages and closing sequence, written by the
 // writers their own parts of the game keep in tests/support.
 #include "data_kit.h"
+#include "kit_interface_text.h"
 #include "support/closing_sequence_files.h"
 #include "support/help_file_writer.h"
 #include "support/sound_writers.h"
@@ -33,6 +34,7 @@ bool writeHelpPages(const std::string& folder) {
     // The credits page joins the guide's pages in the one help file.
     std::vector<support::HelpPageSource> pages = support::kitHelpPages();
     for (support::HelpPageSource& page : frontEndHelpPages()) pages.push_back(std::move(page));
+    for (support::HelpPageSource& page : interfaceHelpPages()) pages.push_back(std::move(page));
     KitFolder kit(folder);
     kit.write("help\\nembrel_help.hlp", support::helpFile(pages));
     return kit.ok();

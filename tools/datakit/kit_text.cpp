@@ -7,6 +7,8 @@
 #include "gfx/text_table.h"
 #include "kit_draw.h"
 #include "kit_editor_text.h"
+#include "kit_interface_text.h"
+#include "kit_map_editor_text.h"
 #include "kit_menu_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
@@ -95,7 +97,10 @@ void writeTextTable(KitFolder& kit) {
     for (size_t n = 0; n < 4; ++n)
         sections[EDITOR_SECTION][FIRST_EDITOR_PLAYER + n] = "Player " + std::to_string(n + 1);
     addFrontEndTexts(sections);
+    addInterfaceTexts(sections);
     addMissionEditorTexts(sections);
+    addBuildMenuTitles(sections);
+    addMapEditorTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }
