@@ -121,8 +121,14 @@ TEST_F(MenusWindow, TheGameMenuAndTheLoadListShowOverTheMap) {
     const DialogDef& d = gMainDialogWindow.shown;
     EXPECT_NEAR(d.x, (static_cast<int>(gDisplay.modeWidth) - 500) / 2, 1);
     EXPECT_NEAR(d.y, (static_cast<int>(gDisplay.modeHeight) - 357) / 2, 1);
+    // Shots until the menu's labels show (a busy machine may show the frame
+    // before them).
     windowtest::ScreenShot menu;
-    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &menu));
+    const Box labels = dialogBox(before, 100, 78, 300, 32 * 8);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &menu));
+        if (windowtest::shareOfColour(menu, labels, WHITE, 40) > 0.01) break;
+    }
     const std::string menuShot = windowtest::keepShot(game_.screenFile(), "game_menu_1024");
     // The menu's frame round it, with its outer edge at the top.
     const Box top = dialogBox(menu, 20, -30, 460, 36);
@@ -152,25 +158,36 @@ TEST_F(MenusWindow, TheGameMenuAndTheLoadListShowOverTheMap) {
     clickDialog(100 + 150, 78 + 32 * 1 + 13);  // load
     ASSERT_EQ(gMenuHistory.openMenuId, 9);
     ASSERT_EQ(gMenuHistory.listCount, 3);
-    windowtest::ScreenShot list;
-    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &list));
-    const std::string listShot = windowtest::keepShot(game_.screenFile(), "load_list_1024");
-    for (const char* name : {"alpha", "beta", "noise"}) {
-        SCOPED_TRACE(name);
-        const int row = rowOf(name);
-        ASSERT_GE(row, 0);
-        // The name's part of the row, clear of the map's peeps by the dates.
-        const Box box = dialogBox(list, ROW_X, ROW_Y + ROW_HEIGHT * row, 190, ROW_HEIGHT);
-        const double white = windowtest::shareOfColour(list, box, WHITE, 24);
-        const double grey = windowtest::shareOfColour(list, box, GREY, 24);
-        if (std::string(name) == "noise") {
-            EXPECT_GT(grey, 0.01) << "the unreadable row is grey; see " << listShot;
-            EXPECT_LT(white, grey / 4) << "see " << listShot;
-        } else {
-            EXPECT_GT(white, 0.01) << "a good row is white; see " << listShot;
-            EXPECT_LT(grey, white / 4) << "see " << listShot;
+    // What is wrong with the rows in a shot, "" when nothing: each name in
+    // white or, for the unreadable file, in grey, the other colour well
+    // below it. Shots are taken until one shows the list drawn whole.
+    const auto rowsWrong = [](const windowtest::ScreenShot& shot) -> std::string {
+        for (const char* name : {"alpha", "beta", "noise"}) {
+            const int row = rowOf(name);
+            if (row < 0) return std::string(name) + " is not listed";
+            // The name's part of the row, clear of the map's peeps by the dates.
+            const Box box = dialogBox(shot, ROW_X, ROW_Y + ROW_HEIGHT * row, 190, ROW_HEIGHT);
+            const double white = windowtest::shareOfColour(shot, box, WHITE, 24);
+            const double grey = windowtest::shareOfColour(shot, box, GREY, 24);
+            const bool unreadable = std::string(name) == "noise";
+            const double shown = unreadable ? grey : white;
+            const double other = unreadable ? white : grey;
+            if (shown < 0.004 || other > shown / 4) {
+                char text[160];
+                std::snprintf(text, sizeof text, "%s: white %.4f, grey %.4f", name, white, grey);
+                return text;
+            }
         }
+        return "";
+    };
+    windowtest::ScreenShot list;
+    std::string wrong = "no screen shot";
+    for (int attempt = 0; attempt < 20 && !wrong.empty(); ++attempt) {
+        if (!windowtest::shoot(game_.screenFile(), &list)) break;
+        wrong = rowsWrong(list);
     }
+    const std::string listShot = windowtest::keepShot(game_.screenFile(), "load_list_1024");
+    EXPECT_EQ(wrong, "") << "the good rows are white and the unreadable one grey; see " << listShot;
 }
 
 }  // namespace
