@@ -25,6 +25,7 @@
 #include "screens/main_bar.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "ui/dialog_window.h"
 #include "window_game.h"
 
@@ -39,6 +40,7 @@ constexpr int RIGHT_SHIFT = SCREEN_WIDTH - 800;
 constexpr int BAR_TOP = 20;
 constexpr int FACE = 48;  // the bar buttons' round faces
 constexpr int32_t BUILD_CATEGORY = 4;
+constexpr uint32_t FACE_ICON = 0xC540FF;  // the kit's first cast face
 
 // The faces of the options set: grey with blue over it, lit from the top
 // left, darker while pressed (the kit's look of its pause, speed and menu
@@ -110,6 +112,11 @@ protected:
             const int32_t slot = gPeepManager.createPeep(local, (248 + 2 * k) * 8, 252 * 8, 8, 1);
             ASSERT_NE(slot, 0);
             gGameSession.addToRoster(local, slot);
+            // A face of the cast for the bridge's tiles.
+            PeepRecord* p = gPeepManager.peepInSlot(slot);
+            ASSERT_NE(p, nullptr);
+            if (p->castId() == 0 && p->kindCopy >= 1)
+                gPeepManager.characterTemplates[p->kindCopy - 1].words[TEMPLATE_PARAM_CAST_INDEX] = 1 + k;
         }
         windowtest::runFrames(2);
     }
@@ -201,7 +208,10 @@ TEST_F(PanelsWindow, TheColonistPanelOpensOnTheSideForTheSelectedColonist) {
         shootUntil(&shot, [&](const ScreenShot& s) { return windowtest::changedShare(before, s, panel) > 0.3; });
     const std::string saved = windowtest::keepShot(game_.screenFile(), "colonist_panel_1024");
     EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, panel) << "; see " << saved;
-    EXPECT_GT(windowtest::shareOfColour(shot, panel, 0xFFFFFF, 40), 0.002) << "no name or figures; see " << saved;
+    // The need rows' bars: green for a need well met, at least one of the
+    // seven.
+    EXPECT_GT(windowtest::shareOfColour(shot, panel, 0x00FA00, 16), 0.002) << "no need bars; see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(before, panel, 0x00FA00, 16), 0.0005) << "see " << saved;
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the panel closed itself; see " << saved;
 }
 
@@ -214,23 +224,28 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     ASSERT_TRUE(until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
     ASSERT_EQ(gBridgeScreen.page, BRIDGE_PAGE_COLONISTS);
     const DialogDef& d = gMainDialogWindow.shown;
-    // The two gauges stand on their bases at 390 and rise from there; the
-    // tiles are the list's two rows of six.
-    const Box airGauge = dialogBox(d, 57, 300, 60, 90);
-    const Box powerGauge = dialogBox(d, 155, 300, 60, 90);
-    const Box firstTile = dialogBox(d, 289, 53, 75, 126);
+    // The two gauges show their reserves' figures in white above their
+    // bases; the list's tiles the faces of the three colonists, at the
+    // top left of their tiles, and the fourth tile none.
+    const Box airFigure = dialogBox(d, 115, 300, 50, 40);
+    const Box powerFigure = dialogBox(d, 213, 300, 50, 40);
+    const auto face = [&d](int tile) { return dialogBox(d, 289 + 80 * tile, 53, 24, 24); };
     const auto drawn = [&](const ScreenShot& s) {
-        return windowtest::changedShare(before, s, airGauge) > 0.2 &&
-               windowtest::changedShare(before, s, powerGauge) > 0.2 &&
-               windowtest::changedShare(before, s, firstTile) > 0.2;
+        return windowtest::shareOfColour(s, airFigure, 0xFFFFFF, 40) > 0.004 &&
+               windowtest::shareOfColour(s, powerFigure, 0xFFFFFF, 40) > 0.004 &&
+               windowtest::shareOfColour(s, face(0), FACE_ICON, 24) > 0.3 &&
+               windowtest::shareOfColour(s, face(2), FACE_ICON, 24) > 0.3;
     };
     ScreenShot shot;
     const bool shown = shootUntil(&shot, drawn);
     const std::string saved = windowtest::keepShot(game_.screenFile(), "bridge_page0_1024");
-    EXPECT_TRUE(shown) << "air " << windowtest::changedShare(before, shot, airGauge) << ", power "
-                       << windowtest::changedShare(before, shot, powerGauge) << ", tile "
-                       << windowtest::changedShare(before, shot, firstTile) << "; see " << saved;
-    ASSERT_GT(gBridgeScreen.colonistCount, 0);
+    EXPECT_TRUE(shown) << "air " << windowtest::shareOfColour(shot, airFigure, 0xFFFFFF, 40) << ", power "
+                       << windowtest::shareOfColour(shot, powerFigure, 0xFFFFFF, 40) << ", faces "
+                       << windowtest::shareOfColour(shot, face(0), FACE_ICON, 24) << " and "
+                       << windowtest::shareOfColour(shot, face(2), FACE_ICON, 24) << "; see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(shot, face(3), FACE_ICON, 24), 0.05) << "see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(before, face(0), FACE_ICON, 24), 0.05) << "see " << saved;
+    EXPECT_EQ(gBridgeScreen.colonistCount, 3);
     // The bridge button again closes it.
     onMainBarButton(BAR_BRIDGE);
     EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
@@ -251,7 +266,12 @@ TEST_F(PanelsWindow, AStructuresClickShowsTheStaffDialogOverTheMap) {
             break;
         }
     }
-    ASSERT_TRUE(opened) << "no structure of the sample map offers its staff";
+    std::string seen;
+    for (StructureRecord& r : gStructureManager.records)
+        if (r.state != STRUCTURE_FREE)
+            seen += " " + std::to_string(r.type()) + "/" + std::to_string(r.owner) + "/" +
+                    std::to_string(r.def() != nullptr ? r.def()->workerJob : -1);
+    ASSERT_TRUE(opened) << "no structure of the sample map offers its staff; local " << local << ":" << seen;
     const DialogDef& d = gMainDialogWindow.shown;
     const Box dialog = dialogBox(d, 0, 0, d.w, d.h);
     EXPECT_EQ(d.x, (SCREEN_WIDTH - d.w) / 2);
