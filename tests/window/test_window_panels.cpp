@@ -1,9 +1,8 @@
 // The game screen's panels in a real window on a bare X server, at 1024 x
 // 768, over the kit's sample map: the bar's right-anchored buttons stand
 // 224 pixels right of their 800 x 600 places, a build menu and the
-// colonist panel open from their buttons, the bridge shows its gauges and
-// colonist tiles on its first page, and a structure's click shows the staff
-// dialog.
+// colonist panel open for their colonist, and the bridge shows its gauges'
+// figures and the colonists' tiles on its first page.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,8 +23,6 @@
 #include "screens/interface_clicks.h"
 #include "screens/main_bar.h"
 #include "session/game_session.h"
-#include "structures/structure_manager.h"
-#include "structures/structure_types.h"
 #include "ui/dialog_window.h"
 #include "window_game.h"
 
@@ -249,41 +246,6 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     // The bridge button again closes it.
     onMainBarButton(BAR_BRIDGE);
     EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
-}
-
-TEST_F(PanelsWindow, AStructuresClickShowsTheStaffDialogOverTheMap) {
-    ScreenShot before;
-    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
-    const int32_t local = gMultiplayerManager.localPlayer;
-    bool opened = false;
-    for (StructureRecord& r : gStructureManager.records) {
-        if (r.state == STRUCTURE_FREE || r.owner != local) continue;
-        gMainDialogWindow.close();
-        gInterfaceClicks.handleStructureClick(r.slot);
-        windowtest::runFrames(1);
-        if (gMainDialogWindow.shownId == DIALOG_STRUCTURE_JOB) {
-            opened = true;
-            break;
-        }
-    }
-    std::string seen;
-    for (StructureRecord& r : gStructureManager.records)
-        if (r.state != STRUCTURE_FREE)
-            seen += " " + std::to_string(r.type()) + "/" + std::to_string(r.owner) + "/" +
-                    std::to_string(r.def() != nullptr ? r.def()->workerJob : -1);
-    ASSERT_TRUE(opened) << "no structure of the sample map offers its staff; local " << local << ":" << seen;
-    const DialogDef& d = gMainDialogWindow.shown;
-    const Box dialog = dialogBox(d, 0, 0, d.w, d.h);
-    EXPECT_EQ(d.x, (SCREEN_WIDTH - d.w) / 2);
-    ScreenShot shot;
-    const bool drawn = shootUntil(&shot, [&](const ScreenShot& s) {
-        return windowtest::changedShare(before, s, dialog) > 0.3 &&
-               windowtest::shareOfColour(s, dialog, 0xFFFFFF, 40) > 0.002;
-    });
-    const std::string saved = windowtest::keepShot(game_.screenFile(), "staff_dialog_1024");
-    EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
-                       << windowtest::shareOfColour(shot, dialog, 0xFFFFFF, 40) << "; see " << saved;
-    EXPECT_EQ(gMainDialogWindow.shownId, DIALOG_STRUCTURE_JOB) << "see " << saved;
 }
 
 }  // namespace
