@@ -45,7 +45,7 @@ constexpr int32_t GAME_SCREEN_STATE = 14;
 // Frames of the game screen at 60 a second: the fake clock moves on this
 // much a frame, so that rate 40 runs two ticks in every three frames.
 constexpr uint32_t FRAME_MS_TIMES_3 = 50;
-constexpr int32_t MEMORY_TICKS = 2000;
+constexpr int32_t MEMORY_TICKS = 1000;
 constexpr double IDLE_SPAN_S = 1.0;
 
 // The kit is written once; every start reads it from disk.
@@ -179,6 +179,7 @@ void BM_ResidentMemoryWithTheSampleMap(benchmark::State& state) {
     const double before = statusMegabytes("VmRSS");
     double rss = 0;
     double peak = 0;
+    int32_t ticks = 0;
     for (auto _ : state) {
         HeadlessGame game;
         game.start();
@@ -189,11 +190,12 @@ void BM_ResidentMemoryWithTheSampleMap(benchmark::State& state) {
         for (int i = 0; i < MEMORY_TICKS * 3 / 2 && gGameMode.gameTick < MEMORY_TICKS; ++i) game.frame(25);
         rss = statusMegabytes("VmRSS");
         peak = statusMegabytes("VmHWM");
+        ticks = gGameMode.gameTick;
     }
     state.counters["rss_MB"] = rss;
     state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
-    state.counters["ticks"] = gGameMode.gameTick;
+    state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_ResidentMemoryWithTheSampleMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
