@@ -110,7 +110,7 @@ Gm2Set panelSet(int32_t w, int32_t h) {
 // is the opacity). The start-up sets share a small range of image numbers,
 // so the kit's band has the first few of its frames; the later frames
 // draw nothing.
-constexpr int32_t BAND_IMAGES = 8;
+constexpr int32_t BAND_IMAGES = 6;
 Gm2Set bandSet(int32_t w, bool mask) {
     Gm2Set set = colourSet();
     for (int32_t k = 0; k < BAND_IMAGES; ++k) {
