@@ -16,13 +16,16 @@
 #include "app/input.h"
 #include "app/window_proc.h"
 #include "editor/campaign_editor.h"
+#include "editor/mission_editor.h"
 #include "editor/scenario_editor.h"
 #include "platform/events.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_history.h"
 #include "session/mission_manager.h"
+#include "support/campaign_writer.h"
 #include "ui/dialog_window.h"
 #include "ui/popup_menus.h"
+#include "ui/screen_layout.h"
 #include "window_game.h"
 #include "world/map_view.h"
 
@@ -109,6 +112,32 @@ protected:
             windowtest::runFrames(4);
         }
         ASSERT_EQ(gGameMode.state, 12);
+    }
+
+    // The state requested and waited for.
+    static void enter(int32_t state) {
+        gGameMode.requestState(state, 0);
+        for (int i = 0; i < 40 && gGameMode.state != state; ++i) windowtest::runFrames(1);
+        ASSERT_EQ(gGameMode.state, state);
+    }
+    // Shots until the box of the game's picture differs from the shot by
+    // at least the share; the share of the last shot.
+    double shootChanged(const ScreenShot& from, ScreenShot* shot, const Box& picture, double share) {
+        double seen = 0;
+        for (int attempt = 0; attempt < TRIES && seen < share; ++attempt) {
+            if (!windowtest::shoot(game_.screenFile(), shot)) return 0;
+            seen = windowtest::changedShare(from, *shot, onScreen(*shot, picture.left, picture.top, picture.right,
+                                                                   picture.bottom));
+        }
+        return seen;
+    }
+    static Box dialogInside() {
+        const DialogDef& d = gMainDialogWindow.shown;
+        return Box{d.x + 10, d.y + 10, d.x + d.w - 10, d.y + d.h - 10};
+    }
+    static double whiteIn(const ScreenShot& shot, const Box& picture) {
+        return windowtest::shareOfColour(shot, onScreen(shot, picture.left, picture.top, picture.right, picture.bottom),
+                                         WHITE, 40);
     }
 
     windowtest::WindowGame game_;
@@ -240,6 +269,83 @@ TEST_F(EditorsWindow, TheCampaignEditorShowsItsMissionsAndTheMissionDialog) {
     const std::string dialogShot = windowtest::keepShot(game_.screenFile(), "campaign_mission_dialog_800");
     EXPECT_GT(changed, 0.3) << "dialog 150 is drawn; see " << dialogShot;
     EXPECT_GT(windowtest::shareOfColour(dialog, box, WHITE, 40), 0.002) << "its labels; see " << dialogShot;
+}
+
+TEST_F(EditorsWindow, TheMissionEditorsScreensShowTheirPopUpAndDialogs) {
+    // Three events, the second with two conditions.
+    MissionManager& mm = gMissionManager;
+    std::memset(mm.events, 0, sizeof mm.events);
+    mm.events[0] = support::missionEvent({{CONDITION_ALWAYS}}, ACTION_NONE, 0, 1);
+    mm.events[1] = support::missionEvent({{CONDITION_ALWAYS}, {CONDITION_CREDITS, 500}}, ACTION_NONE, 0, 2);
+    mm.events[2] = support::missionEvent({{CONDITION_ALWAYS}}, ACTION_NONE, 0, 3);
+    mm.eventCount = 3;
+    enter(102);
+    send(EventKind::MouseMove, 790, 5);
+    ScreenShot plain;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &plain));
+    // The second row hovered: its conditions in a pop-up below it (the
+    // kit's pop-up panel is bare, so its lines are what shows).
+    send(EventKind::MouseMove, 52 + 100, 62 + 24 + 12);
+    const Box popup{395 + 10, 62 + 24 + 10, 395 + 374 - 10, 62 + 24 + 3 * 24 - 4};
+    ScreenShot hovered;
+    const double popupChanged = shootChanged(plain, &hovered, popup, 0.02);
+    const std::string listShot = windowtest::keepShot(game_.screenFile(), "event_list_popup_800");
+    EXPECT_GT(popupChanged, 0.02) << "the pop-up is drawn; see " << listShot;
+    EXPECT_GT(whiteIn(hovered, popup), 0.005) << "its conditions; see " << listShot;
+    // The plain list shows its three rows.
+    EXPECT_GT(whiteIn(plain, Box{52, 62, 52 + 300, 62 + 72}), 0.01) << "the three rows; see " << listShot;
+
+    // Dialog 510 from the settings button.
+    send(EventKind::MouseMove, 790, 5);
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &plain));
+    clickAt(20 + 140, 560 + 13);
+    send(EventKind::MouseMove, 790, 5);
+    ASSERT_EQ(gMainDialogWindow.shownId, 510);
+    ScreenShot settings;
+    const double settingsChanged = shootChanged(plain, &settings, dialogInside(), 0.3);
+    const std::string settingsShot = windowtest::keepShot(game_.screenFile(), "dialog_510_800");
+    EXPECT_GT(settingsChanged, 0.3) << "dialog 510 is drawn; see " << settingsShot;
+    EXPECT_GT(whiteIn(settings, dialogInside()), 0.002) << "its labels; see " << settingsShot;
+    gMainDialogWindow.open(-1);
+
+    // The event editor on the first event, with dialog 518 open.
+    gMissionEditor.editedEvent = 0;
+    enter(103);
+    send(EventKind::MouseMove, 790, 5);
+    ScreenShot editor;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &editor));
+    gMissionEditor.clickCondition(23);
+    ASSERT_EQ(gMainDialogWindow.shownId, 518);
+    ScreenShot dialog518;
+    const double changed518 = shootChanged(editor, &dialog518, dialogInside(), 0.3);
+    const std::string editorShot = windowtest::keepShot(game_.screenFile(), "dialog_518_800");
+    EXPECT_GT(changed518, 0.3) << "dialog 518 is drawn; see " << editorShot;
+    EXPECT_GT(whiteIn(dialog518, dialogInside()), 0.002) << "its labels; see " << editorShot;
+    gMainDialogWindow.open(-1);
+
+    // Table 107 at its top, then scrolled to its end by its scroll bar.
+    enter(107);
+    send(EventKind::MouseMove, 790, 5);
+    ScreenShot top;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &top));
+    bool scrolled = false;
+    for (LayoutControl* c = tableScreenControls(107); c != nullptr && c->op != OP_END; ++c) {
+        if (!c->isScrollBar() || c->valueHandler == nullptr) continue;
+        int32_t low = 0, high = 0, value = 0;
+        c->valueHandler(c->id, 1, &low, &high, &value);
+        ASSERT_GT(high, 0) << "the table is longer than the screen";
+        value = high;
+        c->valueHandler(c->id, 3, &low, &high, &value);
+        scrolled = true;
+    }
+    ASSERT_TRUE(scrolled);
+    ASSERT_GT(gMissionEditor.tableScroll, 0);
+    // The rows' labels move: the list's part of the screen differs.
+    ScreenShot end;
+    const double rowsChanged = shootChanged(top, &end, Box{20, 60, 780, 460}, 0.01);
+    const std::string tableShot = windowtest::keepShot(game_.screenFile(), "table_107_end_800");
+    EXPECT_GT(rowsChanged, 0.01) << "the rows scrolled; see " << tableShot;
+    EXPECT_GT(whiteIn(end, Box{20, 60, 780, 460}), 0.002) << "the last rows are drawn; see " << tableShot;
 }
 
 }  // namespace
