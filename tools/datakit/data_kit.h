@@ -67,6 +67,9 @@ void writePeopleSets(KitFolder& kit);
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);
+// A clip of a character in the look of its kind (kit_people_clips.cpp); the
+// death clip marks its third frame as the event frame.
+support::Gm2Set characterClipSet(const char* character, bool eventFrame);
 // Music, effects, the reminders and the advisor's and colonists' speech.
 bool writeSoundAndSpeech(const std::string& folder);
 // "nembrel_help.hlp" with a few linked pages and a picture.

@@ -198,7 +198,7 @@ void writeCharacterClips(KitFolder& kit, const char* character) {
         std::string name = prefix + characterClipSuffix(clip);
         // The one suffix without its "2" names the same ".gm2" file.
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gm") == 0) name += "2";
-        kit.write(name, support::writeGm2(clipSet(clip == 4)));
+        kit.write(name, support::writeGm2(characterClipSet(character, clip == 4)));
     }
     // What the cache shows for a clip whose file is missing.
     kit.write("gm\\other\\spacesuit.gm2", support::writeGm2(clipSet(false)));
