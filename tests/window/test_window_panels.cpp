@@ -1,0 +1,251 @@
+// The game screen's panels in a real window on a bare X server, at 1024 x
+// 768, over the kit's sample map: the bar's right-anchored buttons stand
+// 224 pixels right of their 800 x 600 places, a build menu and the
+// colonist panel open for their colonist, and the bridge shows its gauges'
+// figures and the colonists' tiles on its first page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "net/multiplayer_manager.h"
+#include "peeps/peep_manager.h"
+#include "screens/bridge_screen.h"
+#include "screens/build_menus.h"
+#include "screens/colonist_panels.h"
+#include "screens/interface_clicks.h"
+#include "screens/main_bar.h"
+#include "session/game_session.h"
+#include "ui/dialog_window.h"
+#include "window_game.h"
+
+namespace {
+
+using windowtest::Box;
+using windowtest::ScreenShot;
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr int RIGHT_SHIFT = SCREEN_WIDTH - 800;
+constexpr int BAR_TOP = 20;
+constexpr int FACE = 48;  // the bar buttons' round faces
+constexpr int32_t BUILD_CATEGORY = 4;
+constexpr uint32_t FACE_ICON = 0xC540FF;  // the kit's first cast face
+
+// The faces of the options set: grey with blue over it, lit from the top
+// left, darker while pressed (the kit's look of its pause, speed and menu
+// buttons).
+bool optionsFace(uint32_t pixel) {
+    const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+              b = static_cast<int>(pixel & 0xFF);
+    return r >= 50 && r <= 200 && std::abs(r - g) <= 12 && b - r >= 30 && b - r <= 70;
+}
+double shareOfFace(const ScreenShot& s, const Box& box) {
+    int hits = 0, total = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+            ++total;
+            if (optionsFace(s.at(x, y))) ++hits;
+        }
+    return total == 0 ? 0 : static_cast<double>(hits) / total;
+}
+// The top of a bar button's round face at x (its 800 x 600 place): the
+// face's top edge stands at the button's y, and the map below the bar's
+// top strip covers the rest.
+Box faceTop(int x) { return Box{x + FACE / 2 - 6, BAR_TOP + 3, x + FACE / 2 + 6, BAR_TOP + 9}; }
+
+class PanelsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!game_.start(SCREEN_WIDTH, SCREEN_HEIGHT, &reason))
+            GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
+        // The game's own picture at the screen's size, not the 800 x 600
+        // one scaled up.
+        gDisplay.displaySize = DISPLAY_1024X768;
+        CommandLine line;
+        line.mapName = "sample";
+        game_.startUp(line);
+        ASSERT_TRUE(startMapFromCommandLine(line.mapName));
+        gEdgeScroll.speedBasis = 0;
+        windowtest::runFrames(3);
+        ASSERT_EQ(gGameMode.state, 14);
+        ASSERT_EQ(gDisplay.modeWidth, SCREEN_WIDTH);
+        ASSERT_EQ(gDisplay.modeHeight, SCREEN_HEIGHT);
+    }
+    void TearDown() override { game_.stop(); }
+
+    // Frames until the condition holds, bounded in count and time.
+    static bool until(const std::function<bool()>& done, int seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < deadline; ++f) {
+            if (done()) return true;
+            windowtest::runFrames(1);
+        }
+        return done();
+    }
+    // Shots until the check of one holds (a busy machine may show a frame
+    // drawn before the change); the last shot in `shot`.
+    bool shootUntil(ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!windowtest::shoot(game_.screenFile(), shot)) return false;
+            if (drawn(*shot)) return true;
+        }
+        return false;
+    }
+    // Colonists of the local player on the roster, as the mission's start
+    // would give them: the sample map comes with none.
+    static void addColonists(int count) {
+        const int32_t local = gMultiplayerManager.localPlayer;
+        for (int k = 0; k < count; ++k) {
+            const int32_t slot = gPeepManager.createPeep(local, (248 + 2 * k) * 8, 252 * 8, 8, 1);
+            ASSERT_NE(slot, 0);
+            gGameSession.addToRoster(local, slot);
+            // A face of the cast for the bridge's tiles.
+            PeepRecord* p = gPeepManager.peepInSlot(slot);
+            ASSERT_NE(p, nullptr);
+            if (p->castId() == 0 && p->kindCopy >= 1)
+                gPeepManager.characterTemplates[p->kindCopy - 1].words[TEMPLATE_PARAM_CAST_INDEX] = 1 + k;
+        }
+        windowtest::runFrames(2);
+    }
+    static Box dialogBox(const DialogDef& d, int x, int y, int w, int h) {
+        return Box{d.x + x, d.y + y, d.x + x + w, d.y + y + h};
+    }
+
+    windowtest::WindowGame game_;
+};
+
+TEST_F(PanelsWindow, TheBarsRightButtonsStandFurtherRightAndABuildMenuOpens) {
+    const int rightButtons[] = {770, 439, 476, 513};  // menu, pause, the two speeds
+    ScreenShot bar;
+    const auto allShifted = [&](const ScreenShot& s) {
+        for (int x : rightButtons)
+            if (shareOfFace(s, faceTop(x + RIGHT_SHIFT)) < 0.6) return false;
+        return true;
+    };
+    const bool shown = shootUntil(&bar, allShifted);
+    const std::string barShot = windowtest::keepShot(game_.screenFile(), "main_bar_1024");
+    ASSERT_EQ(bar.width, SCREEN_WIDTH);
+    for (int x : rightButtons) {
+        EXPECT_GT(shareOfFace(bar, faceTop(x + RIGHT_SHIFT)), 0.6)
+            << "no button face at " << x + RIGHT_SHIFT << "; see " << barShot;
+        // Where the 800 x 600 screen has them the map shows through.
+        EXPECT_LT(shareOfFace(bar, faceTop(x)), 0.3) << "a face at the unshifted " << x << "; see " << barShot;
+    }
+    EXPECT_TRUE(shown) << "see " << barShot;
+
+    // The pause button pressed: its face is drawn sunk and darker.
+    onMainBarButton(BAR_PAUSE);
+    ASSERT_EQ(gGameMode.paused, 1);
+    ScreenShot paused;
+    const Box pauseBox = faceTop(439 + RIGHT_SHIFT);
+    shootUntil(&paused, [&](const ScreenShot& s) { return windowtest::changedShare(bar, s, pauseBox) > 0.5; });
+    EXPECT_GT(windowtest::changedShare(bar, paused, pauseBox), 0.5)
+        << "see " << windowtest::keepShot(game_.screenFile(), "main_bar_paused_1024");
+    onMainBarButton(BAR_NORMAL_SPEED);
+
+    // A build category's button opens its menu over the map.
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    onMainBarButton(BUILD_CATEGORY);
+    ASSERT_TRUE(until([] {
+        const int32_t id = gMainDialogWindow.shownId;
+        return id == BUILD_MENU_SMALL || id == BUILD_MENU_MEDIUM || id == BUILD_MENU_LARGE;
+    })) << "dialog " << gMainDialogWindow.shownId;
+    EXPECT_EQ(gMainBar.openCategory, BUILD_CATEGORY);
+    EXPECT_GT(gBuildMenu.count, 0);
+    const DialogDef& d = gMainDialogWindow.shown;
+    const Box menuBox = dialogBox(d, 0, 0, d.w, d.h);
+    ScreenShot menu;
+    // The menu draws over the map without a panel: its title in white and
+    // its entries' pictures.
+    const auto menuDrawn = [&](const ScreenShot& s) {
+        return windowtest::changedShare(before, s, menuBox) > 0.03 &&
+               windowtest::shareOfColour(s, menuBox, 0xFFFFFF, 40) > 0.0003;
+    };
+    const bool drawn = shootUntil(&menu, menuDrawn);
+    const std::string menuShot = windowtest::keepShot(game_.screenFile(), "build_menu_1024");
+    EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, menu, menuBox) << ", white "
+                       << windowtest::shareOfColour(menu, menuBox, 0xFFFFFF, 40) << ", before "
+                       << windowtest::shareOfColour(before, menuBox, 0xFFFFFF, 40) << "; see " << menuShot;
+    EXPECT_LT(windowtest::shareOfColour(before, menuBox, 0xFFFFFF, 40), 0.0003) << "see " << menuShot;
+}
+
+TEST_F(PanelsWindow, TheColonistPanelOpensOnTheSideForTheSelectedColonist) {
+    addColonists(1);
+    if (HasFatalFailure()) return;
+    rebuildBridgeColonists();
+    ASSERT_GT(gBridgeScreen.colonistCount, 0);
+    const PeepRecord* peep = gPeepManager.peepInSlot(gBridgeScreen.colonists[0]);
+    ASSERT_NE(peep, nullptr);
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    // As the roster's click picks a colonist.
+    PeepManager& m = gPeepManager;
+    m.selectedPeep = peep->slot;
+    m.selectedPeepSerial = peep->serial;
+    m.peepSelectionActive = 1;
+    m.selectionPanelOpen = 1;
+    gSideDialogWindow.open(DIALOG_COLONIST_PANEL);
+    ASSERT_TRUE(until([] { return gSideDialogWindow.shownId == DIALOG_COLONIST_PANEL; }));
+    ASSERT_NE(validSelectedPeep(), nullptr);
+    const DialogDef& d = gSideDialogWindow.shown;
+    const Box panel = dialogBox(d, 0, 0, d.w, d.h);
+    ScreenShot shot;
+    const bool drawn =
+        shootUntil(&shot, [&](const ScreenShot& s) { return windowtest::changedShare(before, s, panel) > 0.3; });
+    const std::string saved = windowtest::keepShot(game_.screenFile(), "colonist_panel_1024");
+    EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, panel) << "; see " << saved;
+    // The need rows' bars: green for a need well met, at least one of the
+    // seven.
+    EXPECT_GT(windowtest::shareOfColour(shot, panel, 0x00FA00, 16), 0.002) << "no need bars; see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(before, panel, 0x00FA00, 16), 0.0005) << "see " << saved;
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the panel closed itself; see " << saved;
+}
+
+TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
+    addColonists(3);
+    if (HasFatalFailure()) return;
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    onMainBarButton(BAR_BRIDGE);
+    ASSERT_TRUE(until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
+    ASSERT_EQ(gBridgeScreen.page, BRIDGE_PAGE_COLONISTS);
+    const DialogDef& d = gMainDialogWindow.shown;
+    // The two gauges show their reserves' figures in white above their
+    // bases; the list's tiles the faces of the three colonists, at the
+    // top left of their tiles, and the fourth tile none.
+    const Box airFigure = dialogBox(d, 115, 300, 50, 40);
+    const Box powerFigure = dialogBox(d, 213, 300, 50, 40);
+    const auto face = [&d](int tile) { return dialogBox(d, 289 + 80 * tile, 53, 24, 24); };
+    const auto drawn = [&](const ScreenShot& s) {
+        return windowtest::shareOfColour(s, airFigure, 0xFFFFFF, 40) > 0.004 &&
+               windowtest::shareOfColour(s, powerFigure, 0xFFFFFF, 40) > 0.004 &&
+               windowtest::shareOfColour(s, face(0), FACE_ICON, 24) > 0.3 &&
+               windowtest::shareOfColour(s, face(2), FACE_ICON, 24) > 0.3;
+    };
+    ScreenShot shot;
+    const bool shown = shootUntil(&shot, drawn);
+    const std::string saved = windowtest::keepShot(game_.screenFile(), "bridge_page0_1024");
+    EXPECT_TRUE(shown) << "air " << windowtest::shareOfColour(shot, airFigure, 0xFFFFFF, 40) << ", power "
+                       << windowtest::shareOfColour(shot, powerFigure, 0xFFFFFF, 40) << ", faces "
+                       << windowtest::shareOfColour(shot, face(0), FACE_ICON, 24) << " and "
+                       << windowtest::shareOfColour(shot, face(2), FACE_ICON, 24) << "; see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(shot, face(3), FACE_ICON, 24), 0.05) << "see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(before, face(0), FACE_ICON, 24), 0.05) << "see " << saved;
+    EXPECT_EQ(gBridgeScreen.colonistCount, 3);
+    // The bridge button again closes it.
+    onMainBarButton(BAR_BRIDGE);
+    EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+}
+
+}  // namespace
