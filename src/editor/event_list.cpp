@@ -188,6 +188,21 @@ LayoutControl editorScrollBarControl(int32_t id, int32_t x, int32_t y, int32_t w
     return scrollBar(id, x, y, w, h, handler);
 }
 
+LayoutControl editorSliderControl(int32_t id, int32_t x, int32_t y, int32_t w, ValueHandler handler, ValueDraw draw) {
+    LayoutControl c;
+    c.op = KIND_HORIZONTAL_SCROLL_BAR;
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = 15;
+    c.id = id;
+    c.valueHandler = handler;
+    c.valueDraw = draw;
+    c.code = 12;
+    c.style = STYLE_VALUE;
+    return c;
+}
+
 LayoutControl* eventListControls() { return gEventList.data(); }
 
 void fillMissionEditorControls() {

@@ -33,6 +33,8 @@ int32_t steppedValue(int64_t value, int32_t step, int32_t low, int32_t high);
 // Controls the editor's layouts share (event_list.cpp).
 LayoutControl editorArrowControl(int32_t id, int32_t x, int32_t y, int32_t item, ControlHandler handler);
 LayoutControl editorScrollBarControl(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, ValueHandler handler);
+// A value slider of the table screens and the value dialogs, 15 high.
+LayoutControl editorSliderControl(int32_t id, int32_t x, int32_t y, int32_t w, ValueHandler handler, ValueDraw draw);
 // Opens a condition's or an action's dialog after the steps its table asks
 // for (event_editor.cpp).
 void openConditionDialog(int32_t type);

@@ -279,18 +279,7 @@ void drawTableSlider(int32_t id, int32_t thumbOffset, int32_t value, int32_t thu
 }
 
 LayoutControl slider(int32_t id, int32_t x, int32_t y, int32_t w) {
-    LayoutControl c;
-    c.op = KIND_HORIZONTAL_SCROLL_BAR;
-    c.x = x;
-    c.y = y;
-    c.w = w;
-    c.h = 15;
-    c.id = id;
-    c.valueHandler = tableSlider;
-    c.valueDraw = drawTableSlider;
-    c.code = 12;
-    c.style = STYLE_VALUE;
-    return c;
+    return editorSliderControl(id, x, y, w, tableSlider, drawTableSlider);
 }
 
 LayoutControl label(int32_t id, int32_t y) {

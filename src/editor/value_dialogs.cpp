@@ -684,18 +684,7 @@ LayoutControl button(int32_t id, Box b, uint32_t kind = KIND_BUTTON) {
 }
 
 LayoutControl slider(int32_t id, int32_t x, int32_t y, int32_t w) {
-    LayoutControl c;
-    c.op = KIND_HORIZONTAL_SCROLL_BAR;
-    c.x = x;
-    c.y = y;
-    c.w = w;
-    c.h = 15;
-    c.id = id;
-    c.valueHandler = valueDialogSlider;
-    c.valueDraw = drawValueDialogSlider;
-    c.code = 12;
-    c.style = STYLE_VALUE;
-    return c;
+    return editorSliderControl(id, x, y, w, valueDialogSlider, drawValueDialogSlider);
 }
 
 // The list's range stays 0 .. 0: its rows never scroll.
