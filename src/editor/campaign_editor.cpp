@@ -9,6 +9,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "audio/speech_manager.h"
+#include "editor/mission_editor_draw.h"
 #include "editor/scenario_editor.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
@@ -496,17 +497,7 @@ LayoutControl* campaignEditorControls() { return gScreenControls.data(); }
 void fillCampaignEditorControls() {
     int32_t n = 0;
     LayoutControl* a = gScreenControls.data();
-    LayoutControl bar;
-    bar.op = KIND_VERTICAL_SCROLL_BAR;
-    bar.x = 690;
-    bar.y = 86;
-    bar.w = 27;
-    bar.h = 384;
-    bar.valueHandler = campaignScrollBar;
-    bar.valueDraw = drawEditorScrollBar;
-    bar.style = STYLE_VALUE;
-    bar.code = 12;
-    a[n++] = bar;
+    a[n++] = editorScrollBarControl(0, 690, 86, 27, 384, campaignScrollBar);
     a[n++] = sprite(ARROW_UP, 690, 58, 14, handleCampaignEditorButton, drawControlSpriteToScreen);
     a[n++] = sprite(ARROW_DOWN, 690, 470, 15, handleCampaignEditorButton, drawControlSpriteToScreen);
     auto b = [](int32_t id, int32_t x, int32_t y) {

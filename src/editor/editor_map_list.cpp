@@ -12,6 +12,7 @@
 #include "app/interface_colours.h"
 #include "app/save_data_file.h"
 #include "audio/speech_manager.h"
+#include "editor/mission_editor_draw.h"
 #include "editor/scenario_editor.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
@@ -375,17 +376,7 @@ LayoutControl* mapSelectionControls() { return gControls.data(); }
 void fillMapSelectionControls() {
     int32_t n = 0;
     LayoutControl* a = gControls.data();
-    LayoutControl bar;
-    bar.op = KIND_VERTICAL_SCROLL_BAR;
-    bar.x = 652;
-    bar.y = 74;
-    bar.w = 27;
-    bar.h = 384;
-    bar.valueHandler = mapListScrollBar;
-    bar.valueDraw = drawEditorScrollBar;
-    bar.style = STYLE_VALUE;
-    bar.code = 12;
-    a[n++] = bar;
+    a[n++] = editorScrollBarControl(0, 652, 74, 27, 384, mapListScrollBar);
     for (int32_t k = 0; k < EDITOR_LIST_ROWS; ++k) a[n++] = button(ROW_FIRST + k, 148, 62 + 24 * k, 504, 24);
     a[n++] = button(HEADER_NAME, 148, 26, 336, 24);
     a[n++] = button(HEADER_DATE, 484, 26, 168, 24);
