@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
+#include "app/game_mode.h"
 #include "app/window_proc.h"
 #include "audio/sound_system.h"
 #include "data_kit.h"
@@ -109,6 +109,28 @@ bool shoot(const std::string& screenFile, ScreenShot* shot, int framesFirst) {
         if (readScreenShot(screenFile, shot, &reason)) return true;
     }
     ADD_FAILURE() << "no screen shot: " << reason;
+    return false;
+}
+
+bool until(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int f = 0; f < 200000 && std::chrono::steady_clock::now() < deadline; ++f) {
+        if (done()) return true;
+        runFrames(1);
+    }
+    return done();
+}
+
+bool reachState(int32_t state, int seconds) {
+    return until([state] { return gGameMode.state == state && gGameMode.requestedState == state; }, seconds);
+}
+
+bool shootUntil(const std::string& screenFile, ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn,
+                int tries) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (!shoot(screenFile, shot)) return false;
+        if (drawn(*shot)) return true;
+    }
     return false;
 }
 

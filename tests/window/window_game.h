@@ -4,6 +4,7 @@
 // definitions, the text table and the start-up; and the screen read back
 // with the colour tests the screenshots need.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,15 @@ void runFrames(int count);
 // The screen as it is now, `framesFirst` frames on; false (and a failure)
 // when the server wrote no screen this reader knows.
 bool shoot(const std::string& screenFile, ScreenShot* shot, int framesFirst = 4);
+
+// Frames until the condition holds, bounded in count and in time.
+bool until(const std::function<bool()>& done, int seconds = 30);
+// Frames until the game is in the state with nothing else requested.
+bool reachState(int32_t state, int seconds = 30);
+// Shots until the check of one holds (a busy machine may show a frame
+// drawn before the change), at most `tries`; the last shot in `shot`.
+bool shootUntil(const std::string& screenFile, ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn,
+                int tries = 20);
 
 // A 5-bit-a-channel colour as the 8-bit screen shows it.
 uint32_t widened(uint16_t colour555);
