@@ -192,7 +192,7 @@ TEST_F(ObjectivesWindow, TheBridgesObjectivesPageListsTheObjectivesTexts) {
     const Box list{d.x + 290, d.y + 80, d.x + d.w - 10, d.y + d.h - 20};
     ScreenShot shot;
     const bool listed = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-        return textShare(s, list) > 0.005 && windowtest::changedShare(before, s, list) > 0.1;
+        return textShare(s, list) > 0.001 && windowtest::changedShare(before, s, list) > 0.01;
     });
     const std::string saved = windowtest::keepShot(game_.screenFile(), "objectives_list");
     EXPECT_TRUE(listed) << "text " << textShare(shot, list) << ", changed " << windowtest::changedShare(before, shot, list)

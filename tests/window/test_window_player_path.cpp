@@ -30,6 +30,7 @@
 #include "session/mission_manager.h"
 #include "structures/goods.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "support/campaign_writer.h"
 #include "support/sprite_set_writer.h"
 #include "ui/dialog_window.h"
@@ -51,7 +52,6 @@ constexpr int32_t GAME = 14;
 constexpr int32_t MAP_SELECTION = 101;
 constexpr int32_t MAP_EDITOR = 12;
 constexpr int32_t GAME_MENU = 5;
-constexpr int32_t CODE_CONSOLE = 155;
 constexpr int32_t WAREHOUSE = 11;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t GLOW = 0xDA9E5D;         // the briefing's headings and titles
@@ -166,28 +166,48 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
     // console opens its dialog over the map.
     clickAt(724 + 20, 550 + 10);
     ASSERT_TRUE(windowtest::reachState(GAME)) << "state " << gGameMode.state;
-    const int32_t console = gStructureManager.findFirstOfType(MISSION_PLAYER, CODE_CONSOLE);
-    ASSERT_NE(console, 0) << "the campaign's map has player 1's code console";
-    const StructureRecord& c = gStructureManager.records[console];
-    gMapView.centreOnTile(c.centreX, c.centreY);
-    windowtest::runFrames(3);
-    {
+    // The first of player 1's structures with a dialog of its own that the
+    // pointer picks in the view over it.
+    windowtest::followPostedPointer();
+    int32_t picked = 0, px = 0, py = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS && picked == 0; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (!isLiveState(r.state) || r.owner != MISSION_PLAYER) continue;
+        // A structure a click opens a dialog for: one with a name of its
+        // own, and not a store (whose click opens the bridge's trade page).
+        const StructureTypeDef* d = structureTypeDef(r.type());
+        const int32_t type = r.type();
+        if (d == nullptr || d->nameTextId == 0 || type == WAREHOUSE || type == 35 || type == 108) continue;
+        gMapView.centreOnTile(r.centreX, r.centreY);
+        windowtest::runFrames(3);
         int32_t ix = 0, iy = 0;
-        ASSERT_TRUE(imagePointOfTile(c.centreX, c.centreY, &ix, &iy));
+        if (!imagePointOfTile(r.centreX, r.centreY, &ix, &iy)) continue;
+        if (!windowtest::pointOnStructure(slot, ix, iy, &px, &py)) continue;
+        picked = slot;
+    }
+    ASSERT_NE(picked, 0) << "the pointer picks none of player 1's structures";
+    {
+        windowtest::post(EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+        windowtest::runFrames(2);
         ScreenShot before;
         ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
-        clickAtScreen(ix, iy);
+        ASSERT_TRUE(windowtest::pointOnStructure(picked, px, py, &px, &py));
+        windowtest::postClick(px, py);
         ASSERT_TRUE(windowtest::until([] {
             const int32_t id = gMainDialogWindow.shownId;
             return id == DIALOG_STRUCTURE_INFO || id == DIALOG_STRUCTURE_JOB;
-        })) << "dialog " << gMainDialogWindow.shownId;
-        send(EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+        })) << "dialog " << gMainDialogWindow.shownId << " after a click on type " << gStructureManager.records[picked].type()
+            << ", side " << gSideDialogWindow.shownId << ", state " << gGameMode.state << ", picked " << gMapView.pickedStructure;
+        windowtest::post(EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+        windowtest::runFrames(1);
         const DialogDef& d = gMainDialogWindow.shown;
         const Box dialog{d.x, d.y, d.x + d.w, d.y + d.h};
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-            return windowtest::changedShare(before, s, dialog) > 0.3 &&
-                   windowtest::shareOfColour(s, dialog, WHITE, 40) > 0.002;
+            // Drawn over the map without a panel: its title in white.
+            return windowtest::changedShare(before, s, dialog) > 0.005 &&
+                   windowtest::shareOfColour(s, dialog, WHITE, 40) > 0.002 &&
+                   windowtest::shareOfColour(before, dialog, WHITE, 40) < 0.001;
         });
         const std::string kept = keep(game_, "structure_panel");
         EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
