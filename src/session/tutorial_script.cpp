@@ -590,6 +590,17 @@ bool tutorialActiveCreatureSeen(int32_t kind, int32_t fogBelow) {
     return false;
 }
 
+void tutorialReplayLocalEffects(int32_t step) {
+    // What the earlier steps' enter and leave phases did here: the locks,
+    // the centred text, the peep-line mute and the marks still standing.
+    TutorialController& c = t();
+    for (int32_t s = 0; s < step && s < TUTORIAL_STEP_COUNT; ++s) {
+        enterExtras(s);
+        leaveExtras(s);
+        c.hidePointer();
+    }
+}
+
 int32_t TutorialController::runStep(int32_t phase) {
     const int32_t s = scriptStep;
     if (s < 0 || s >= TUTORIAL_STEP_COUNT) return 0;

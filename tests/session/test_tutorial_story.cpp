@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <cstring>
 #include <string>
 
 #include "app/command_line.h"
@@ -27,6 +28,11 @@
 #include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
+#include "platform/keys.h"
+#include "screens/menu_history.h"
+#include "ui/text_entry.h"
+#include "app/file_service.h"
+#include "world/tile_flags.h"
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -254,6 +260,26 @@ protected:
         }
         frames(1);
     }
+    static void postKey(uint16_t virtualKey) {
+        platform::Event e;
+        e.kind = platform::EventKind::KeyDown;
+        e.virtualKey = virtualKey;
+        platform::postEvent(e);
+        e.kind = platform::EventKind::KeyUp;
+        platform::postEvent(e);
+    }
+    // A click into a button of the menu the main window shows (its place
+    // and size as in the menu's layout).
+    void clickMenuButton(int32_t x, int32_t y, int32_t w, int32_t h) {
+        clickAt(gMainDialogWindow.shown.x + x + w / 2, gMainDialogWindow.shown.y + y + h / 2);
+    }
+    // The game menu, whose buttons the tutorial keeps behind its own
+    // question, opened as the menu button opens it outside the tutorial.
+    void openGameMenu() {
+        gMenuHistory.openMenu(MENU_ID_GAME);
+        frames(2);
+    }
+    void clickGameMenuButton(int32_t k) { clickMenuButton(100, 78 + 32 * k, 300, 27); }
     bool framesUntilBoxShown() {
         for (int n = 0; n < 100 && !boxShown(); ++n) frames(1);
         return boxShown();
@@ -268,6 +294,13 @@ protected:
         std::string out;
         auto add = [&out](const char* name, int64_t v) { out += std::string(" ") + name + "=" + std::to_string(v); };
         const TutorialController& c = tc();
+        add("step", c.scriptStep);
+        add("popup", gPopupDialogWindow.shownId);
+        add("fade", c.fade);
+        add("dir", c.fadeDirection);
+        add("button", c.buttonMode);
+        add("pressed", c.buttonPressed);
+        add("sub", gGameMode.subState);
         add("side", gSideDialogWindow.shownId);
         add("main", gMainDialogWindow.shownId);
         add("mode", gInGameInterface.commandMode);
@@ -354,6 +387,79 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLes
     EXPECT_EQ(first->jobStack[0], POWER_STATION_JOB) << dump();
     EXPECT_EQ(tc().scriptStep, 12);
     EXPECT_EQ(gGameMode.tutorialRunning, 1);
+}
+
+// A game saved from the game menu in the middle of the tutorial and loaded
+// from the load list goes on at the step it was saved at: the box, the
+// step's marks and its tile flag, and the script plays on from there.
+TEST_F(TutorialStory, AGameSavedMidTutorialGoesOnAtItsStepWhenLoaded) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    std::strcpy(gGameMode.userName, "Demo");
+    // Step 5: the station's tile flag is up and step 4's marks stand.
+    ASSERT_TRUE(playTo(5, 800)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    ASSERT_EQ(tc().scriptStep, 5);
+    ASSERT_EQ(tc().forcedStation, 1u);
+    const int32_t plantMark = tutorialStructureTile(1, 6, 2, 2);
+    const int32_t bridgeMark = tutorialStructureTile(1, BRIDGE, 2, 2);
+    ASSERT_EQ(tc().highlightSlots[0], plantMark);
+    ASSERT_EQ(tc().highlightSlots[1], bridgeMark);
+
+    openGameMenu();
+    clickGameMenuButton(0);
+    ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_SAVE_LIST);
+    for (char ch : std::string("lesson")) {
+        platform::Event e;
+        e.kind = platform::EventKind::Char;
+        e.character = static_cast<uint8_t>(ch);
+        platform::postEvent(e);
+    }
+    frames(1);
+    postKey(platform::VK_RETURN);
+    frames(4);
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    const int32_t savedTick = gGameMode.gameTick;
+
+    // Played on past the save: step 5's OK, its leave drops the flag.
+    ASSERT_TRUE(playTo(6, 400)) << dump();
+    for (int n = 0; n < 10; ++n) frames(1);
+    ASSERT_EQ(tc().forcedStation, 0u);
+    ASSERT_EQ(tc().highlightSlots[0], 0);
+
+    // The load list's row, clicked twice.
+    openGameMenu();
+    clickGameMenuButton(1);
+    ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_LOAD_LIST);
+    int32_t row = -1;
+    for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
+        if (std::string(gFileService.listedName(gMenuHistory.rowOrder[r])) == "lesson") row = r;
+    ASSERT_GE(row, 0);
+    clickMenuButton(310, 77 + 24 * row, 336, 24);
+    clickMenuButton(310, 77 + 24 * row, 336, 24);
+    frames(3);
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gGameMode.state, GAME);
+    EXPECT_LE(gGameMode.gameTick, savedTick + 5) << "the saved game's clock";
+
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(tc().scriptStep, 5);
+    EXPECT_EQ(tc().forcedStation, 1u) << "the tile flag came back with the game";
+    EXPECT_EQ(tc().highlightSlots[0], plantMark);
+    EXPECT_EQ(tc().highlightSlots[1], bridgeMark);
+    EXPECT_NE(gMapGrid.tileFlags2[plantMark] & TILE2_TUTORIAL_MARK, 0u);
+    EXPECT_NE(gMapGrid.tileFlags2[bridgeMark] & TILE2_TUTORIAL_MARK, 0u);
+    for (int32_t lock : tc().enableFlags) EXPECT_EQ(lock, 1) << "step 0's locks";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(boxText(), "The bridge station runs the power plants. It works only while someone mans it.");
+
+    // And on: the OK leaves step 5 as before the save.
+    ASSERT_TRUE(playTo(6, 400)) << dump();
+    for (int n = 0; n < 10; ++n) frames(1);
+    EXPECT_EQ(tc().forcedStation, 0u);
+    EXPECT_EQ(tc().highlightSlots[0], 0);
+    ASSERT_TRUE(playTo(7, 400)) << dump();
 }
 
 }  // namespace
