@@ -224,6 +224,8 @@ constexpr NamedSet NAMED_SETS[] = {
     {343, "interface\\relations_frame", 0},
     {345, "interface\\relations_headers", 0},
     {346, "interface\\relations_backdrop", 0},
+    {606, "interface\\build_menu", 0},
+    {623, "interface\\build_icons", 0},
     {904, "interface\\option_picture", 0},
     {871, "interface\\zoo_frame", 0},
     {516, "interface\\zoo_picture_2", 0},

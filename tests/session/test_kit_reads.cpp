@@ -56,14 +56,13 @@ constexpr int32_t FRAME_MS = 20;
 constexpr size_t AUDIO_FRAMES = 22050 * FRAME_MS / 1000;
 
 // Sets whose numbers the kit gives rows of its own (a fly set, animation
-// sets, structure looks, the game chrome), so that their screens' frames
-// are not the kit's to draw: the squad panel (458), the zoo's pictures 1
-// and 4 (527, 528), the colonist panel's training icons (550), the plant
-// choices (604), the build menus' backdrops and icons (606, 623) and the
-// statue choices (862).
+// sets, a vegetation kind, a structure look, the game chrome), so that
+// their screens' frames are not the kit's to draw: the squad panel (458),
+// the zoo's pictures 1 and 4 (527, 528), the colonist panel's training
+// icons (550), the plant choices (604) and the statue choices (862).
 bool isTakenByAnotherRow(int32_t set) {
     switch (set) {
-    case 458: case 527: case 528: case 550: case 604: case 606: case 623: case 862: return true;
+    case 458: case 527: case 528: case 550: case 604: case 862: return true;
     default: return false;
     }
 }
@@ -238,7 +237,12 @@ TEST_F(KitReads, ANewPlayersFirstMissionFindsEveryFileClipAndFrame) {
     gSideDialogWindow.close();
     frames(1);
 
-    // The build menus' option dialogs, the objectives and the hints.
+    // A build menu, its option dialogs, the objectives and the hints.
+    static const int32_t BUILD_LIST[] = {241, 1, 97, 123, 124, 125, 93, 98, 6, 5, 7, 4, 11, 40, 13, 126, 146, -1};
+    openBuildMenu(BUILD_LIST);
+    frames(10);
+    gMainDialogWindow.close();
+    frames(1);
     for (int32_t dialog : {static_cast<int32_t>(BUILD_OPTIONS_CORRIDOR), static_cast<int32_t>(BUILD_OPTIONS_PLANTS),
                            static_cast<int32_t>(BUILD_OPTIONS_ZOO), static_cast<int32_t>(BUILD_OPTIONS_STATUES),
                            DIALOG_OBJECTIVES}) {

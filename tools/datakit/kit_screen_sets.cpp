@@ -292,6 +292,17 @@ Gm2Set statusFaceSet() {
     return set;
 }
 
+// The build menus' icons: odd images plain, the next lit.
+Gm2Set buildIconSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k < 184; k += 2) {
+        const int32_t colour = rgb555(4 + k % 7 * 3, 8 + k % 5 * 3, 12 + k % 3 * 5);
+        add(set, plate(40, 40, colour, std::to_string(k / 2 + 1)));
+        add(set, plate(40, 40, scaled(colour, 170), std::to_string(k / 2 + 1)));
+    }
+    return set;
+}
+
 // The corridor dialog's pieces of kind 0 (four styles B of four images in
 // four bases of six styles A: 96 images) or kinds 1 and 2 (a style B each).
 Gm2Set corridorPieceSet(int32_t frames, int32_t colour) {
@@ -361,7 +372,7 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         *out = set;
         return true;
     }
-    // The colonist and robot panels and the option dialogs of the build menus.
+    // The colonist and robot panels, the build menus and their option dialogs.
     case 732: {
         Gm2Set set = colourSet();
         add(set, plate(190, 300, rgb555(3, 7, 12), "COLONIST", 2));
@@ -381,6 +392,14 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         *out = set;
         return true;
     }
+    case 606: {
+        // The three build menus' backdrops, by the size of the list.
+        Gm2Set set = colourSet();
+        for (int32_t h : {216, 299, 392}) add(set, plate(473, h, rgb555(2, 5, 9), ""));
+        *out = set;
+        return true;
+    }
+    case 623: *out = buildIconSet(); return true;
     case 904: *out = onePlate(400, 260, rgb555(3, 6, 10), ""); return true;
     case 871: *out = onePlate(150, 120, rgb555(10, 8, 4), ""); return true;
     case 516: *out = onePlate(120, 90, rgb555(6, 14, 6), "ZOO 2"); return true;
