@@ -5,6 +5,7 @@
 
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
+#include "net/checksum_report.h"
 #include "net/chore_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
@@ -196,9 +197,7 @@ void SoakRun::afterTick() {
     if (slot < 1 || slot >= PLAYER_SLOTS || m.checksumTicks[slot] == lastReportTick_) return;
     lastReportTick_ = m.checksumTicks[slot];
     if (report_ == nullptr) return;
-    std::fprintf(report_, "report %d", static_cast<int>(lastReportTick_));
-    for (uint32_t sum : m.categorySums[slot]) std::fprintf(report_, " %08x", sum);
-    std::fprintf(report_, " total %08x\n", m.checksumTotals[slot]);
+    std::fprintf(report_, "%s\n", checksumReportLine(m, slot).c_str());
 }
 
 void SoakRun::finish(std::FILE* out, uint64_t elapsedMs) {
