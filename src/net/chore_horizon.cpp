@@ -41,9 +41,10 @@ int32_t MultiplayerManager::ticksWithinChoreHorizon(int32_t wanted) {
     int32_t allowed = wanted;
     for (int32_t s = 1; s < PLAYER_SLOTS; ++s) {
         if (s == localPlayer || !isPlayerPresent(s) || droppedFlags[s] != 0 || choreHorizon[s] < 0) continue;
-        // The chores due at a tick run at its start: the tick of the
-        // horizon itself may run.
-        const int32_t room = choreHorizon[s] - gGameMode.gameTick + 1;
+        // Up to the horizon's tick: a chore that arrives then, due after
+        // it, is in time even by the late count's measure (due above the
+        // game tick).
+        const int32_t room = choreHorizon[s] - gGameMode.gameTick;
         if (room < allowed) allowed = room < 0 ? 0 : room;
     }
     if (allowed >= wanted) return wanted;

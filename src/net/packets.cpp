@@ -86,7 +86,9 @@ void MultiplayerManager::sendChoreHorizon() {
     if (sessionOpen == 0 || net.send == nullptr) return;
     // Every chore due up to here has gone out already; nextDueTick keeps
     // the later ones beyond it.
-    const int32_t horizon = gGameMode.gameTick + (choreLatency > 1 ? choreLatency - 1 : 0);
+    // At least a tick ahead, so that two machines holding for each other
+    // always leave each other room.
+    const int32_t horizon = gGameMode.gameTick + (choreLatency > 2 ? choreLatency - 1 : 1);
     if (horizon <= promisedHorizon) return;
     promisedHorizon = horizon;
     uint8_t packet[HORIZON_BYTES] = {HORIZON_BYTE};
