@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "screens/in_game_interface.h"
 #include "structures/structure_manager.h"
+#include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -54,6 +55,7 @@ constexpr StepName STEP_NAMES[] = {
     {"key", InputScriptStep::Key, 0},             {"text", InputScriptStep::Text, 0},
     {"chat", InputScriptStep::Chat, 0},           {"sums", InputScriptStep::Sums, 0},
     {"exit-at", InputScriptStep::ExitAt, 0},      {"quit", InputScriptStep::Quit, 0},
+    {"dialog", InputScriptStep::Dialog, 0},
 };
 
 bool takesFile(InputScriptStep step) {
@@ -179,6 +181,9 @@ void play(const InputScriptLine& line) {
         gScript.exitState = line.x;
         gScript.exitFile = line.file;
         break;
+    case InputScriptStep::Dialog:
+        if (!gMainDialogWindow.open(line.x)) std::fprintf(stderr, "nembrel: the input script cannot open dialog %d\n", line.x);
+        break;
     case InputScriptStep::Quit: platform::postClose(); break;
     }
 }
@@ -219,7 +224,10 @@ bool parseInputScript(const std::string& text, std::vector<InputScriptLine>* out
         }
         if (line.step == InputScriptStep::ExitAt && !readNumber(words, 0, 0xFFFF, &line.x))
             return fail("an exit needs a game state");
-        if (takesFile(line.step) && !(words >> line.file)) return fail("the step needs a file");
+        if (line.step == InputScriptStep::Dialog && !readNumber(words, 0, 0xFFFF, &line.x))
+            return fail("a dialog needs its id");
+        if (takesFile(line.step) && !(words >> line.file))
+            return fail(line.step == InputScriptStep::Mark ? "a mark needs a file" : "the step needs a file");
         if (line.step == InputScriptStep::Mode && !readNumber(words, 0, 0xFFFF, &line.x))
             return fail("a mode needs its id");
         if (line.step == InputScriptStep::Key) {

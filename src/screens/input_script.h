@@ -26,6 +26,8 @@
 //                   from now on, on whatever screen: once the game state is
 //                   STATE, writes "STATE SHOWN LINE" to FILE (the session's
 //                   line to the player and whether it shows) and closes
+//   dialog ID       opens the dialog in the main dialog window (the sync
+//                   read-out 4, the connection dialog 38)
 //   quit            closes the program as the window's close button does
 #include <cstdint>
 #include <string>
@@ -45,6 +47,7 @@ enum class InputScriptStep : uint8_t {
     Chat,
     Sums,
     ExitAt,
+    Dialog,
     Quit,
 };
 
