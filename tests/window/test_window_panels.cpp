@@ -336,19 +336,21 @@ TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
     const Box portraits = dialogBox(d, 15, 70, 40 * 2, 36);
     const Box third = dialogBox(d, 15 + 40 * 2, 70, 40, 36);
     const auto drawn = [&](const ScreenShot& s) {
-        // The dialog draws over the map without a panel: its title and
-        // caption in white, the portraits below.
+        // Its title and caption in white, the portraits below.
         return windowtest::changedShare(before, s, dialog) > 0.03 &&
                windowtest::shareOfColour(s, dialog, 0xFFFFFF, 40) > 0.002 &&
-               windowtest::changedShare(before, s, portraits) > 0.1;
+               windowtest::shareOfColour(s, portraits, FACE_ICON, 24) > 0.05;
     };
     ScreenShot shot;
     const bool shown = shootUntil(&shot, drawn);
     const std::string saved = windowtest::keepShot(game_.screenFile(), "staff_dialog_1024");
     EXPECT_TRUE(shown) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
                        << windowtest::shareOfColour(shot, dialog, 0xFFFFFF, 40) << ", portraits "
-                       << windowtest::changedShare(before, shot, portraits) << "; see " << saved;
-    EXPECT_GT(windowtest::changedShare(shot, before, portraits), windowtest::changedShare(shot, before, third) + 0.05)
+                       << windowtest::shareOfColour(shot, portraits, FACE_ICON, 24) << "; see " << saved;
+    // The portraits in the cast's face colour; none on the third
+    // colonist's tile, untrained.
+    EXPECT_GT(windowtest::shareOfColour(shot, portraits, FACE_ICON, 24), 0.05) << "see " << saved;
+    EXPECT_LT(windowtest::shareOfColour(shot, third, FACE_ICON, 24), 0.01)
         << "the untrained colonist has no portrait; see " << saved;
 }
 
