@@ -259,6 +259,7 @@ void runFrame() {
     gSpeechManager.update();
     gGameMode.update();
     openStartupHelpPage();
+    watchInputScript();
     gSoundSystem.updateMusic();
     gMultiplayerManager.receivePackets();
     gMultiplayerManager.serviceSessionStart();
