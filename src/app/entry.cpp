@@ -12,6 +12,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/interface_colours.h"
+#include "app/paused_world.h"
 #include "app/play_time_reminders.h"
 #include "app/window_proc.h"
 #include "audio/sound_effect_manager.h"
@@ -281,10 +282,14 @@ void runFrame() {
         gGameMode.ticksStartTime = platform::nowMs();
         gMapView.resetVisibleLightAndMarks();
     }
+    // A paused game's ticks run only the map upkeep; one that ran the
+    // simulation changed what the world shows.
+    bool simulationRan = false;
     for (int32_t i = 0; i < ticks; ++i) {
         gGameMode.tickIndex = i;
         if (i == ticks - 1) gMapView.lastTickOfFrame = 1;
         sim::runOneTick();
+        if (gGameSession.stepRan) simulationRan = true;
         gMultiplayerManager.receivePackets();
         gVideoPlayer.tickHook();
         updateInterfaceAnimation();
@@ -306,9 +311,13 @@ void runFrame() {
         if (gGameMode.isInGame()) {
             gGameMode.gameRunning = 1;
             gDisplay.partialPresentMode = gGameMode.state == 12 ? 1 : 2;
-            traceStep("MapView::drawWorld");
-            gMapView.drawWorld();
-            drawEndOfMissionFade();
+            // A paused game whose picture nothing moved keeps last frame's world.
+            if (!gPausedWorld.putBack(simulationRan)) {
+                traceStep("MapView::drawWorld");
+                gMapView.drawWorld();
+                drawEndOfMissionFade();
+                gPausedWorld.keep();
+            }
             gMissionManager.objectiveBar.draw(gMapView.screenOriginX + 61, gMapView.screenOriginY - 10);
             drawScreenOverlays();
             gMapView.pickAtScreen(gMouseInput.x, gMouseInput.y);

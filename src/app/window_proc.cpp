@@ -65,7 +65,10 @@ int32_t defaultWindowProcedure(const Event& event) {
     return 0;
 }
 
+uint32_t gWindowEventCount = 0;
+
 int32_t windowProcedure(const Event& event) {
+    ++gWindowEventCount;
     switch (event.kind) {
     case EventKind::Create:
     case EventKind::Move:

@@ -11,6 +11,9 @@
 // Returns what the message gives: 0 or 1 where a handler decides, else the
 // default handling's result (0).
 int32_t windowProcedure(const platform::Event& event);
+// Events the window procedure has been given, for those that must know
+// whether anything arrived since they last looked.
+extern uint32_t gWindowEventCount;
 
 // What the window system does with the messages passed on to it: the close
 // destroys the window; everything else is ignored.

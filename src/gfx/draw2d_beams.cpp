@@ -83,6 +83,7 @@ BeamLook wideLook(int32_t kind) {
 uint16_t pixelOf(const Rgb& c) { return gGfxManager.rgbToPixel(c.r | c.g << 8 | c.b << 16); }
 
 void drawGlow(int32_t x, int32_t y) {
+    gMapView.clockedImagesDrawn = 1;
     const int32_t image = static_cast<int32_t>(gMapView.frameCounter / 3 % GLOW_IMAGES) + 1;
     const int32_t held = gGfxManager.target;
     gGfxManager.target = TARGET_BACK_BUFFER;

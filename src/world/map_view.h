@@ -174,6 +174,10 @@ public:
     uint32_t tenthStamp = 0;
     uint32_t iconPeriod = 160;
     uint32_t tenthPeriod = 100;
+    // Set by the last world draw when it showed an image that moves with
+    // these clocks or the frame counter (which run in a paused game too):
+    // that picture changes from frame to frame without any input.
+    int32_t clockedImagesDrawn = 0;
 
     uint8_t viewData[VIEW_DATA_BYTES] = {};
 

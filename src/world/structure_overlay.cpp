@@ -65,6 +65,7 @@ void drawSprite(int32_t set, int32_t image, int32_t x, int32_t y) {
 }
 
 void drawStatusIcon(int32_t image, int32_t maskFrame, int32_t x, int32_t y) {
+    gMapView.clockedImagesDrawn = 1;
     WorldSpriteCall c;
     c.op = WorldSpriteOp::ThroughMask;
     c.set = STATUS_ICON_SET;
@@ -77,6 +78,7 @@ void drawStatusIcon(int32_t image, int32_t maskFrame, int32_t x, int32_t y) {
 }
 
 void drawTutorialHint(int32_t string, int32_t x, int32_t y) {
+    gMapView.clockedImagesDrawn = 1;
     drawSprite(TUTORIAL_MARKER_SET, gMapView.tenthCounter % 10 + 1, x - 30, y);
     gTextDrawer.drawTableStringShadowed(TUTORIAL_SECTION, string, x + 13, y, 0, WHITE, SHADOW, FONT, 0);
 }

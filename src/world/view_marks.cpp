@@ -131,6 +131,7 @@ void MapView::drawTimedIcons() {
         const int32_t y = screenYOfTile(tx, ty) + nudgeY + icon.offsetY;
         const uint32_t elapsed = now - icon.startTime;
         if (x > 0 && x < BACK_BUFFER_WIDTH && y > 0 && y < BACK_BUFFER_ROWS) {
+            clockedImagesDrawn = 1;
             int32_t image = ICON_SEQUENCE[(elapsed / ICON_STEP_MS) % ICON_SEQUENCE_LENGTH];
             if (icon.variant >= 0) image += SECOND_SEQUENCE;
             if (icon.textSection != 0)

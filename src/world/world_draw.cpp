@@ -141,6 +141,7 @@ void WorldWalker::run() {
 
 void WorldWalker::setUp() {
     v_.advanceClocks();
+    v_.clockedImagesDrawn = 0;
     const int32_t hs = v_.halfSize != 0 ? HALF_SIZE_START_COLUMN : 0;
     int32_t evenLimit = v_.visibleColumns + 4;
     int32_t oddLimit = v_.visibleColumns + 5;
@@ -492,6 +493,7 @@ void WorldWalker::drawTerrain(int32_t slot, int32_t r, bool inner, int32_t d, in
         const int32_t i = slot == t.highlightSlots[0] ? 1 : slot == t.highlightSlots[1] ? 2 : 0;
         int32_t n = i > 0 ? t.highlightColours[i - 1] : 0;
         if (n > 0) ++n;
+        v_.clockedImagesDrawn = 1;
         v_.queueSprite(r, 1, DRAW_SPRITE, 0, TUTORIAL_MARKER_SET, v_.tenthCounter % 10 + 10 * n + 1,
                        static_cast<uint32_t>(slot), penX_ - 45, penY_ - 8 - 123, 0, s, 0);
         if (i > 0 && t.highlightLabels[i - 1] != 0)

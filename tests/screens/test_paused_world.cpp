@@ -1,0 +1,189 @@
+// A paused game on the kit's demo map, headless: while nothing moves the
+// picture, the frame puts back the world it drew last instead of drawing
+// the map again, and what the window is shown stays exactly the picture a
+// fresh draw gives; a view move, the pointer or the end of the pause bring
+// the drawing back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/window_proc.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "platform/input_backend.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "ui/game_states.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 40;
+constexpr int32_t GAME_SCREEN = 14;
+// Enough frames after a change for the picture to be kept.
+constexpr int SETTLE_FRAMES = 8;
+
+class PausedWorldFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        support::resetGame();
+        folders_.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
+        support::resetGame();
+        clock_.ms = 10000;
+        clock_.msStepPerRead = 1;
+        platform::installClock(clock_.source());
+        platform::installEventSource(platform::emptyEventSource());
+        gDisplay.installBackend(display_.backend());
+        platform::InputBackend input = platform::nullInputBackend();
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = 400;
+            *y = 300;
+        };
+        platform::installInputBackend(input);
+        gMouseInput.rawX = 400;
+        gMouseInput.rawY = 300;
+        buildDefinitions();
+        ASSERT_TRUE(gTextTable.load());
+        CommandLine line;
+        testing::internal::CaptureStderr();
+        runStartup(line);
+        const bool started = startMapFromCommandLine("demo");
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        frames(3);
+        ASSERT_EQ(gGameMode.state, GAME_SCREEN);
+    }
+    void TearDown() override {
+        runShutdown();
+        gDisplay.reset();
+        gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::installEventSource(platform::emptyEventSource());
+        platform::installClock(platform::systemClock());
+        platform::installInputBackend(platform::nullInputBackend());
+        folders_.reset();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock_.ms += FRAME_MS;
+            runFrame();
+        }
+    }
+    // World draws over a number of frames.
+    uint32_t drawsOver(int count) {
+        const uint32_t before = gMapView.frameCounter;
+        frames(count);
+        return gMapView.frameCounter - before;
+    }
+    // What the window was last shown.
+    static std::vector<uint16_t> shown() {
+        const Surface16 s = gDisplay.primarySurface();
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 0; y < s.height; ++y) {
+            const uint16_t* row = s.pixels + static_cast<ptrdiff_t>(y) * s.pitchPixels;
+            pixels.insert(pixels.end(), row, row + s.width);
+        }
+        return pixels;
+    }
+    static std::string difference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        if (a.size() != b.size()) return "sizes differ";
+        const int32_t w = gDisplay.primarySurface().width;
+        int32_t n = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            ++n;
+            const int32_t x = static_cast<int32_t>(i) % w, y = static_cast<int32_t>(i) / w;
+            x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x); y1 = std::max(y1, y);
+        }
+        return std::to_string(n) + " pixels in " + std::to_string(x0) + "," + std::to_string(y0) + " - " +
+               std::to_string(x1) + "," + std::to_string(y1);
+    }
+    // The largest difference of one 5-bit channel between two pictures, in
+    // steps: one step of creep is allowed, a missing world or a darkened
+    // box is many.
+    static int32_t largestStep(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        if (a.size() != b.size()) return 1 << 30;
+        int32_t most = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int32_t steps[3] = {std::abs((a[i] >> 11) - (b[i] >> 11)),
+                                      std::abs(((a[i] >> 6) & 31) - ((b[i] >> 6) & 31)), std::abs((a[i] & 31) - (b[i] & 31))};
+            for (int32_t s : steps) most = std::max(most, s);
+        }
+        return most <= 1 ? 0 : most;
+    }
+    // Paused and settled: the first frames after the pause still draw.
+    void pauseAndSettle() {
+        gGameMode.paused = 1;
+        frames(SETTLE_FRAMES);
+    }
+
+    std::optional<support::GameFolders> folders_;
+    platform::FakeClock clock_;
+    platform::RecordingDisplayBackend display_;
+};
+
+TEST_F(PausedWorldFrames, AStillPausedGameKeepsItsPictureWithoutDrawingTheWorld) {
+    EXPECT_EQ(drawsOver(5), 5u) << "a running game draws its world every frame";
+    pauseAndSettle();
+    EXPECT_EQ(drawsOver(30), 0u) << "nothing moved: the world is put back, not drawn";
+    // The interface draws over the put-back world every frame, and some of
+    // it moves with the clock: the same moment drawn afresh must give the
+    // same picture, with nothing darkened, smeared or left behind. (Off the
+    // map, where the world draw leaves the pixels as they were, the
+    // interface's see-through parts still creep by a step now and then, in
+    // every frame of a running game too.)
+    const uint32_t moment = clock_.ms;
+    frames(1);
+    const std::vector<uint16_t> putBack = shown();
+    ASSERT_FALSE(putBack.empty());
+    clock_.ms = moment;
+    // As if an event had come: the world is drawn, the interface as before.
+    ++gWindowEventCount;
+    EXPECT_EQ(drawsOver(1), 1u);
+    EXPECT_EQ(largestStep(shown(), putBack), 0) << "a fresh draw of the same moment differs: " << difference(shown(), putBack);
+
+    gGameMode.paused = 0;
+    EXPECT_EQ(drawsOver(3), 3u) << "the game runs again and draws every frame";
+}
+
+TEST_F(PausedWorldFrames, WhatMovesThePictureDrawsTheWorldAgain) {
+    const struct {
+        const char* what;
+        void (*change)();
+        bool pictureChanges;
+    } cases[] = {
+        {"the view scrolled", [] { gMapView.scrollX += 64; }, true},
+        {"the pointer moved over the map", [] { gMouseInput.rawX = static_cast<uint16_t>(gMouseInput.rawX + 40); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pauseAndSettle();
+        ASSERT_EQ(drawsOver(3), 0u);
+        const std::vector<uint16_t> before = shown();
+        c.change();
+        EXPECT_GE(drawsOver(2), 1u);
+        if (c.pictureChanges) {
+            EXPECT_FALSE(shown() == before);
+        }
+    }
+    pauseAndSettle();
+    EXPECT_EQ(drawsOver(5), 0u) << "still again, the picture is kept again";
+}
+
+}  // namespace
