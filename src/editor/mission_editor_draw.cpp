@@ -54,7 +54,7 @@ void editorPanel(int32_t style, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void editorBackingBox(int32_t x, int32_t y, int32_t w, int32_t h) {
     DisplayTarget target;
-    gDraw2D.fillRect(x, y, x + w - 1, y + h - 1, COLOUR_PANEL_DARK);
+    gDraw2D.fillRect(x, y, x + w - 1, y + h - 1, COLOUR_PANEL);
     gDraw2D.drawRectOutline(x, y, x + w - 1, y + h - 1, COLOUR_PANEL_LIGHT_BLUE);
 }
 

@@ -104,10 +104,10 @@ TEST_F(EventListTest, TheConditionPopUpEndsAtTheDisplaysBottomAtTheLatest) {
         int32_t modeHeight, originY, row, conditions, top;
     };
     const Case cases[] = {
-        {600, 0, 0, 2, 62},           // under its row
-        {600, 0, 16, 6, 600 - 168},   // 446 + 168 would pass the bottom: moved up
-        {600, 0, 16, 5, 62 + 384},    // 446 + 144 fits: stays
-        {768, 84, 16, 10, 768 - 264}, // a larger display, its centred area
+        {600, 0, 0, 2, 62},            // under its row
+        {600, 0, 15, 7, 600 - 192},    // the bottom row: 422 + 192 would pass the bottom, moved up
+        {600, 0, 15, 6, 62 + 360},     // 422 + 168 fits: stays
+        {768, 84, 15, 10, 768 - 264},  // a larger display, its centred area
         {768, 84, 3, 10, 84 + 62 + 72},
     };
     const int32_t keptHeight = gDisplay.modeHeight;
