@@ -467,7 +467,10 @@ int runGame(const GamePlatform& gamePlatform, const CommandLine& commandLine) {
         return 2;
     }
     if (commandLine.editor) startEditorFromCommandLine();
-    if (!commandLine.campaignName.empty()) startCampaignEditor(commandLine.campaignName.c_str());
+    if (!commandLine.campaignName.empty() && !startCampaignEditor(commandLine.campaignName.c_str())) {
+        runShutdown();
+        return 2;
+    }
     if (gDisplay.quitRequest == 0) runMainLoop();
     runShutdown();
     return 0;

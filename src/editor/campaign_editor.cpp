@@ -513,17 +513,27 @@ void fillCampaignEditorControls() {
     a[n] = LayoutControl{};
 }
 
-void startCampaignEditor(const char* name) {
+bool startCampaignEditor(const char* name) {
     MissionManager& mm = gMissionManager;
     const std::string file = std::string(name) + ".cam";
-    bool loaded = false;
-    if (gFileService.buildPath(FOLDER_CAMPAIGNS, file.c_str()) != 0 && gFileService.currentPathExists() != 0)
-        loaded = mm.loadCampaign();
-    if (!loaded) {
+    if (gFileService.buildPath(FOLDER_CAMPAIGNS, file.c_str()) == 0) {
+        std::fprintf(stderr, "nembrel: --campaign-editor: %s is not a campaign name\n", name);
+        return false;
+    }
+    if (gFileService.currentPathExists() != 0) {
+        if (!mm.loadCampaign()) {
+            std::fprintf(stderr,
+                         "nembrel: --campaign-editor: %s cannot be read; it is left as it is (mend or move it "
+                         "to start a new campaign of that name)\n",
+                         gFileService.currentPath());
+            return false;
+        }
+    } else {
         std::memset(&mm.campaign, 0, sizeof mm.campaign);
         mm.campaign.missionCount = 0;
     }
     gTextEntryManager.setFieldText(SAVE_NAME_FIELD, name);
     gScenarioEditor.editingMap = 0;
     gGameMode.requestState(CAMPAIGN_EDITOR_STATE, 0);
+    return true;
 }

@@ -39,4 +39,7 @@ void fillCampaignEditorControls();
 
 // --campaign-editor NAME: the campaign file into the record when it exists,
 // else an empty campaign; the name into the save list's field; state 113.
-void startCampaignEditor(const char* name);
+// A file that exists but cannot be read is refused (false, with the reason
+// on standard error, nothing started): an empty campaign in its place would
+// overwrite it at the first Save.
+bool startCampaignEditor(const char* name);

@@ -20,6 +20,7 @@
 #include "ui/dialog_window.h"
 #include "ui/game_states.h"
 #include "ui/popup_menus.h"
+#include "search/path_finder.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
@@ -152,12 +153,37 @@ void previewTool(int32_t mode, int32_t x, int32_t y) {
 // the chores set, and must be done before the map selection saves, where no
 // tick runs. A direct call is safe only because no editor state is entered
 // while a network session is open.
+//
+// The ground's sprites follow the tiles' flags only once the map upkeep's
+// passes have run over the marked rows, and the map selection runs no tick:
+// a map saved with them pending would carry the sprites from before the
+// last strokes, and the same map opened and saved again (whose load runs
+// the passes) would differ from it. So the finish runs them itself.
+constexpr int32_t REBUILD_MARK_PASSES = 3;
+
+void stampPendingGround() {
+    MapGrid& grid = gMapGrid;
+    grid.rebuildTerrainKindSprites(TILE_FIELD_A);
+    grid.tickEditorRebuilds();
+    // A tile's mark counts down by one a pass, from 3 at most: three passes
+    // over every row leave nothing pending, whatever the strokes marked.
+    for (int32_t pass = 0; pass < REBUILD_MARK_PASSES; ++pass) {
+        gPathFinder.resetRebuildRows(1);
+        grid.restampPending = 1;
+        grid.terrainPending = 1;
+        grid.restampStructures();
+        grid.rebuildTerrainSprites();
+    }
+    gPathFinder.resetRebuildRows(0);
+}
+
 void finishNow(int32_t subState) {
     InGameInterface& ui = gInGameInterface;
     ui.setCommandMode(SHOT_FOG_MAP);
     ui.setCommandMode(SHOT_REBUILD_MAP);
     gMapGrid.rebuildBlockingTerrainSprites(1);
     gMapGrid.rebuildTerrainKindSprites(TERRAIN_FIELD_B);
+    stampPendingGround();
     redrawWholeMinimap();
     gMapEditor.restoreLocalPlayer();
     if (gScenarioEditor.editingMap != 0) {
@@ -177,6 +203,7 @@ void MapEditor::enterEditor() {
     currentMenuKind = KIND_NO_MENU;
     finishPending = -1;
     gestureFlag = 0;
+    strokeSlot = -1;
     savedLocalPlayer = gMultiplayerManager.localPlayer;
     editorPlayer = 1;
 }
@@ -301,15 +328,17 @@ void handleEditorMapClick(int32_t) {
 
     if (mouse.leftDown != 0) {
         if (mouse.leftPressed == 0) {
-            if (view.hoverSlot == view.anchorSlot) return;
+            if (view.hoverSlot == editor.strokeSlot) return;
         } else if (mouse.x < EDITOR_PANEL_EDGE) {
             return;
         }
+        editor.strokeSlot = view.hoverSlot;
         view.anchorSlot = view.hoverSlot;
         view.updateAnchorTileXY();
         issueToolChore(ui.commandMode, view.tileX, view.tileY);
         return;
     }
+    editor.strokeSlot = -1;
     view.updateAnchorTileXY();
     previewTool(ui.commandMode, view.tileX, view.tileY);
 }

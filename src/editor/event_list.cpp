@@ -103,7 +103,10 @@ void drawListButton(int32_t id) {
     editorButton(gTextDrawer.getString(EDITOR_LABELS, id), false, 0);
 }
 
-// The conditions of the hovered row's event when it has two or more.
+// The conditions of the hovered row's event when it has two or more, on
+// a box of their own: the framed panel where the data has its tiles, over
+// a plain dark box with a light edge, so that the list's rows never show
+// through the lines.
 void drawEventConditionPopup(int32_t) {
     MissionEditor& m = gMissionEditor;
     const int32_t row = m.hoveredRow;
@@ -114,19 +117,18 @@ void drawEventConditionPopup(int32_t) {
     const MissionEvent& event = gMissionManager.events[e];
     const int32_t n = presentConditions(event);
     if (n < 2) return;
-    const int32_t height = (n + 1) * ROW_HEIGHT;
-    int32_t y = gLayoutManager.originY + ROW_Y + ROW_HEIGHT * row;
-    if (y + height > gDisplay.modeHeight) y = gDisplay.modeHeight - height;
-    const int32_t x = gLayoutManager.originX + POPUP_X;
-    editorPanel(8, x, y, POPUP_WIDTH, height);
-    int32_t line = y + 18;
+    const PopupBox box = eventConditionPopupBox(row, n);
+    editorBackingBox(box.x, box.y, box.w, box.h);
+    editorPanel(8, box.x, box.y, box.w, box.h);
+    int32_t line = box.y + 18;
     for (const EventCondition& c : event.conditions) {
         if (c.type == CONDITION_EMPTY) continue;
-        if (c.type != CONDITION_TRAINED_COLONISTS) editorLabel(CONDITION_NAMES, c.type, x + 10, line, 0, EDITOR_WHITE);
-        editorPieces(conditionListSummary(c, 60), x + 16 + (c.type != CONDITION_TRAINED_COLONISTS
-                                                                  ? gTextDrawer.measureString(gTextDrawer.getString(CONDITION_NAMES, c.type), EDITOR_FONT)
-                                                                  : 0),
-                     line, EDITOR_WHITE);
+        int32_t nameWidth = 0;
+        if (c.type != CONDITION_TRAINED_COLONISTS) {
+            editorLabel(CONDITION_NAMES, c.type, box.x + 10, line, 0, EDITOR_WHITE);
+            nameWidth = gTextDrawer.measureString(gTextDrawer.getString(CONDITION_NAMES, c.type), EDITOR_FONT);
+        }
+        editorPieces(conditionListSummary(c, 60), box.x + 16 + nameWidth, line, EDITOR_WHITE);
         line += ROW_HEIGHT;
     }
 }
@@ -178,6 +180,16 @@ void fillEventList() {
 }
 
 }  // namespace
+
+PopupBox eventConditionPopupBox(int32_t row, int32_t conditions) {
+    PopupBox box;
+    box.x = gLayoutManager.originX + POPUP_X;
+    box.w = POPUP_WIDTH;
+    box.h = (conditions + 1) * ROW_HEIGHT;
+    box.y = gLayoutManager.originY + ROW_Y + ROW_HEIGHT * row;
+    if (box.y + box.h > gDisplay.modeHeight) box.y = gDisplay.modeHeight - box.h;
+    return box;
+}
 
 // Shared with the other screens' layouts.
 LayoutControl editorArrowControl(int32_t id, int32_t x, int32_t y, int32_t item, ControlHandler handler) {

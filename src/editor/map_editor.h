@@ -72,6 +72,10 @@ public:
     // Set while a gesture has just ended, so that its right release keeps
     // the tool.
     int32_t gestureFlag = 0;
+    // The tile the held button last issued its chore on (-1 none). The
+    // view's pick moves its own anchor with every pointer move, so a
+    // stroke keeps its tile here.
+    int32_t strokeSlot = -1;
 
     void reset() { *this = MapEditor{}; }
 

@@ -160,6 +160,16 @@ int32_t actionDialog(int32_t type);
 // when the screen layouts are built.
 void fillMissionEditorControls();
 LayoutControl* eventListControls();
+// Where the condition pop-up of the list's row shows for an event of n
+// conditions: below the row's top, moved up so that it ends at the
+// display's bottom at the latest.
+struct PopupBox {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+PopupBox eventConditionPopupBox(int32_t row, int32_t conditions);
 LayoutControl* eventEditorControls();
 LayoutControl* tableScreenControls(int32_t state);
 // The layout of dialogs 500-539 (null for one without controls), and the

@@ -1,5 +1,6 @@
 #include "editor/mission_editor_draw.h"
 
+#include "app/interface_colours.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/render_target.h"
@@ -49,6 +50,12 @@ void editorPieces(const TextPieces& pieces, int32_t x, int32_t y, uint32_t colou
 void editorPanel(int32_t style, int32_t x, int32_t y, int32_t w, int32_t h) {
     DisplayTarget target;
     gDraw2D.drawPanelFrameDefault(style, x, y, w, h);
+}
+
+void editorBackingBox(int32_t x, int32_t y, int32_t w, int32_t h) {
+    DisplayTarget target;
+    gDraw2D.fillRect(x, y, x + w - 1, y + h - 1, COLOUR_PANEL);
+    gDraw2D.drawRectOutline(x, y, x + w - 1, y + h - 1, COLOUR_PANEL_LIGHT_BLUE);
 }
 
 void editorListBox(int32_t x, int32_t y, int32_t w, int32_t rows, int32_t marked, int32_t highlighted) {

@@ -16,6 +16,9 @@ int32_t editorNumber(int32_t value, int32_t x, int32_t y, int32_t align, uint32_
 // Pieces from x, each after the previous one and its gap.
 void editorPieces(const TextPieces& pieces, int32_t x, int32_t y, uint32_t colour);
 void editorPanel(int32_t style, int32_t x, int32_t y, int32_t w, int32_t h);
+// A plain opaque box in the panel colour with a light edge: what shows
+// under a framed panel whose tiles the data does not carry.
+void editorBackingBox(int32_t x, int32_t y, int32_t w, int32_t h);
 void editorListBox(int32_t x, int32_t y, int32_t w, int32_t rows, int32_t marked, int32_t highlighted);
 // The current control as a button: style 1, 2 hovered, 3 pressed, 4 chosen
 // (black text, moved down by textDown pixels).

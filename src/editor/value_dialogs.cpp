@@ -134,9 +134,11 @@ const DialogSpec DIALOGS[] = {
     condition(509, TITLE_CONDITION, 14, CAST_FLAGS, 451, 225, 24, 225),
     condition(516, TITLE_CONDITION, 17, NUMBERS, 270, 217, 24, 217),
     small(517, 22, single(FIRST, 1000, 0, 100000, SHOW_PERCENT)),
+    // The level's frame is wide enough for "any level", and its label
+    // stands clear of the count's stepper.
     condition(518, TITLE_CONDITION, 23, SKILLS, 425, 321, 24, 321, 2,
               {-500, 262, 265, 200, 270, 56, 253, 276, SECOND, 1, 0, 20, EDITOR_LABELS, 84, SHOW_NUMBER},
-              {-600, 462, 265, 400, 270, 56, 453, 276, THIRD, 1, 1, 5, EDITOR_LABELS, 83, SHOW_LEVEL}),
+              {-600, 486, 265, 380, 270, 100, 474, 276, THIRD, 1, 1, 5, EDITOR_LABELS, 83, SHOW_LEVEL}),
     condition(519, TITLE_CONDITION, 24, NO_CHOICES, 425, 121, 24, 121, 1,
               {-600, 362, 65, 300, 70, 56, 353, 76, THIRD, 5, 0, 100, EDITOR_LABELS, 86, SHOW_NUMBER}),
     small(520, 25, single(FIRST, 1, 0, 20)),

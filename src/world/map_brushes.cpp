@@ -161,7 +161,11 @@ void MapGrid::brushSetAreaMark(int32_t, int32_t slot, int32_t row, int32_t value
 }
 
 void MapGrid::setFogAround(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t mode) {
-    if (!isDiamondTile(x, y) || radius < 0 || radius > RADIUS_INDEX_LAST) return;
+    // The whole-map modes need no tile: their callers name (0, 0), which is
+    // off the diamond, and then only the whole map changes.
+    const bool wholeMap = mode == FOG_REVEAL_ALL || mode == FOG_HIDE_ALL;
+    const bool onMap = isDiamondTile(x, y);
+    if ((!onMap && !wholeMap) || radius < 0 || radius > RADIUS_INDEX_LAST) return;
     if (mode < FOG_REVEAL || mode > FOG_HIDE_ALL) return;
     if (player < 0 || player > FOG_PLAYERS) return;
     const int32_t first = player == 0 ? 1 : player;
@@ -174,6 +178,7 @@ void MapGrid::setFogAround(int32_t player, int32_t x, int32_t y, int32_t radius,
             for (int32_t s = 0; s < MAP_TILE_COUNT; ++s) map[s] = whole;
         }
         const uint8_t area = mode == FOG_HIDE ? FOG_UNSEEN : 0;
+        if (!onMap) continue;
         forEachAreaTile(*this, MapView::tileToSlot(x, y), y, radius, [&](int32_t t, int32_t) { map[t] = area; });
     }
     gGameSession.fogChanged = 1;

@@ -64,7 +64,10 @@ bool areaMark(int32_t player, int32_t x, int32_t y, int32_t value, int32_t radiu
 }
 
 bool fog(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t mode) {
-    if (!validArea(x, y, radius) || !validPlayer(player) || mode < 340 || mode > 343) return false;
+    // The whole-map modes (342, 343) change every tile and take no tile of their own.
+    const bool wholeMap = mode == 342 || mode == 343;
+    const bool area = wholeMap ? radius >= 0 && radius <= RADIUS_INDEX_LAST : validArea(x, y, radius);
+    if (!area || !validPlayer(player) || mode < 340 || mode > 343) return false;
     gMapGrid.setFogAround(player, x, y, radius, mode);
     return true;
 }

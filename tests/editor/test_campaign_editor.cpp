@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/definitions.h"
 #include "app/file_service.h"
@@ -14,6 +18,7 @@
 #include "editor/campaign_editor.h"
 #include "editor/scenario_editor.h"
 #include "gfx/text_drawer.h"
+#include "platform/files.h"
 #include "screens/file_actions.h"
 #include "screens/menu_history.h"
 #include "session/mission_manager.h"
@@ -230,3 +235,46 @@ TEST_F(CampaignEditor, ASavedCampaignReadsBackEqualAndIsListedInItsGroup) {
 }
 
 }  // namespace
+
+// The way in from the command line: a missing file starts an empty campaign,
+// a good one is read, and a damaged one is refused and left untouched (an
+// empty campaign in its place would overwrite it at the first Save).
+TEST(CampaignEditorStart, ADamagedFileIsRefusedAndKept) {
+    buildDefinitions();
+    support::resetGame();
+    support::GameFolders folders;
+    gMissionManager.addMissionToCampaign("sample", -1);
+    ASSERT_NE(gFileService.buildPath(FOLDER_CAMPAIGNS, "good.cam"), 0);
+    ASSERT_TRUE(gMissionManager.saveCampaign());
+    const std::string brokenPath = folders.user().path() + "/campaigns/broken.cam";
+    ASSERT_TRUE(std::filesystem::exists(folders.user().path() + "/campaigns/good.cam"));
+    const std::vector<uint8_t> damaged = {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'm', 'p', 'a', 'i', 'g', 'n'};
+    ASSERT_TRUE(support::writeHostFile(brokenPath, damaged));
+    platform::clearDirectoryCache();
+
+    struct Case {
+        const char* name;
+        bool started;
+        uint32_t missions;  // after the call, from a campaign of three missions
+    };
+    const Case cases[] = {{"fresh", true, 0}, {"good", true, 1}, {"broken", false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMissionManager.reset();
+        for (int32_t k = 0; k < 3; ++k) gMissionManager.addMissionToCampaign("sample", -1);
+        gGameMode.state = 14;
+        gGameMode.requestedState = 14;
+        testing::internal::CaptureStderr();
+        const bool started = startCampaignEditor(c.name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(gMissionManager.campaign.missionCount, c.missions);
+        EXPECT_EQ(gGameMode.requestedState == CAMPAIGN_EDITOR_STATE, c.started);
+        if (!c.started) {
+            EXPECT_NE(said.find("broken.cam cannot be read"), std::string::npos) << said;
+        }
+    }
+    std::ifstream in(brokenPath, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
+    support::resetGame();
+}

@@ -3,12 +3,14 @@
 // campaign editor.
 #include <gtest/gtest.h>
 
+#include "app/display.h"
 #include "app/game_mode.h"
 #include "editor/scenario_editor.h"
 #include "editor_fixture.h"
 #include "session/mission_manager.h"
 #include "support/campaign_writer.h"
 #include "ui/dialog_window.h"
+#include "ui/layout_manager.h"
 
 namespace {
 
@@ -93,6 +95,34 @@ TEST_F(EventListTest, FlagMaskStopsPastSixtyPixels) {
     const TextPieces pieces = conditionListSummary(e.conditions[0], 60);
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_EQ(pieces[1].gap, 6);
+}
+
+TEST_F(EventListTest, TheConditionPopUpEndsAtTheDisplaysBottomAtTheLatest) {
+    // At 800 x 600 the rows start at 62, 24 apart; the pop-up is a row per
+    // condition and one more.
+    struct Case {
+        int32_t modeHeight, originY, row, conditions, top;
+    };
+    const Case cases[] = {
+        {600, 0, 0, 2, 62},            // under its row
+        {600, 0, 15, 7, 600 - 192},    // the bottom row: 422 + 192 would pass the bottom, moved up
+        {600, 0, 15, 6, 62 + 360},     // 422 + 168 fits: stays
+        {768, 84, 15, 10, 768 - 264},  // a larger display, its centred area
+        {768, 84, 3, 10, 84 + 62 + 72},
+    };
+    const int32_t keptHeight = gDisplay.modeHeight;
+    const int32_t keptOrigin = gLayoutManager.originY;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modeHeight << " row " << c.row << " n " << c.conditions);
+        gDisplay.modeHeight = c.modeHeight;
+        gLayoutManager.originY = c.originY;
+        const PopupBox box = eventConditionPopupBox(c.row, c.conditions);
+        EXPECT_EQ(box.y, c.top);
+        EXPECT_EQ(box.h, (c.conditions + 1) * 24);
+        EXPECT_LE(box.y + box.h, c.modeHeight);
+    }
+    gDisplay.modeHeight = keptHeight;
+    gLayoutManager.originY = keptOrigin;
 }
 
 TEST_F(EventListTest, ScrollCoversOnlyEventsPastSixteen) {

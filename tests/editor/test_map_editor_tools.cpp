@@ -302,6 +302,17 @@ TEST_F(EditorTools, StrokesIssueOncePerTileEnteredAndNeverOnThePanel) {
     pointAt(245, 245, false, false);
     pointAt(246, 245, true, true, EDITOR_PANEL_EDGE);
     EXPECT_EQ(queued().size(), 1u);
+
+    // A drag over three tiles while the view's pick puts its own anchor on
+    // each tile the pointer enters, before the editor sees it: still one
+    // chore a tile.
+    gMultiplayerManager.resetChoreRing();
+    pointAt(246, 245, false, false);
+    for (int32_t x = 250; x <= 252; ++x) {
+        gMapView.anchorSlot = MapView::tileToSlot(x, 245);
+        pointAt(x, 245, x == 250, true);
+    }
+    EXPECT_EQ(queued().size(), 3u);
 }
 
 TEST_F(EditorTools, ARightReleaseClearsTheToolUnlessItEndsAGesture) {
@@ -396,6 +407,19 @@ TEST_F(EditorTools, TheFogPreviewEndsByItselfEvenWhenStartedAtZero) {
     EXPECT_EQ(gMapEditor.timedPreviewFlag, 1u);
     onEditorToolChoice(-8);
     EXPECT_EQ(gMapEditor.timedPreviewFlag, 0u);
+}
+
+// The preview's start hides the whole map from the editor's player and its
+// end shows it all again: the whole-map fog chores name no tile of the map.
+TEST_F(EditorTools, TheFogPreviewHidesAndItsEndRevealsTheWholeMap) {
+    const int32_t corners[][2] = {{250, 250}, {10, 249}, {489, 250}, {250, 10}, {250, 489}};
+    auto fogAt = [](int32_t x, int32_t y) { return gMapGrid.fogOf(1)[MapView::tileToSlot(x, y)]; };
+    onEditorToolChoice(-8);
+    runChores();
+    for (const auto& c : corners) EXPECT_EQ(fogAt(c[0], c[1]), FOG_UNSEEN) << c[0] << ", " << c[1];
+    onEditorToolChoice(-8);
+    runChores();
+    for (const auto& c : corners) EXPECT_EQ(fogAt(c[0], c[1]), 0) << c[0] << ", " << c[1];
 }
 
 TEST_F(EditorTools, TheFinishWaitsForTheQueueAndPutsTheSlotBack) {

@@ -3,9 +3,11 @@
 // saved from the screen and read back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,9 @@
 #include "app/definitions.h"
 #include "app/file_service.h"
 #include "app/game_mode.h"
+#include "app/game_state_blocks.h"
+#include "app/save_block_list.h"
+#include "app/save_data_file.h"
 #include "app/input.h"
 #include "editor/editor_map_list.h"
 #include "editor/map_editor.h"
@@ -23,6 +28,7 @@
 #include "platform/clock.h"
 #include "screens/menu_history.h"
 #include "session/game_session.h"
+#include "map_blocks.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
@@ -217,13 +223,16 @@ TEST_F(MapSelection, HostileNamesAreRefused) {
     EXPECT_FALSE(fs::exists(folders_->user().path() + "/c"));
 }
 
-// Opens "alpha" from the list, paints three tiles of field A with the tools,
-// finishes and saves the map under the name from the selection.
-void editAndSave(const std::string& name) {
+// Opens the map from the list, paints three tiles of field A with the
+// tools (unless told not to), finishes and saves the map under the name.
+void editAndSave(const std::string& name, const std::string& from = "alpha", bool paint = true) {
     gScenarioEditor.editingMap = 0;
     gGameMode.state = 101;
     gGameMode.subState = MAP_SELECTION_OPEN;
     gScenarioEditor.enterMapSelection();
+    for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
+        if (gFileService.listedName(gMenuHistory.rowOrder[r]) == from) gMenuHistory.selectedRow = r;
+    ASSERT_EQ(gFileService.listedName(gMenuHistory.rowOrder[gMenuHistory.selectedRow]), from);
     editorMapListHandler(4);
     gGameMode.state = gGameMode.requestedState;
     gGameMode.subState = gGameMode.requestedSubState;
@@ -237,7 +246,7 @@ void editAndSave(const std::string& name) {
     onEditorToolChoice(17);
     MouseInput& mouse = gMouseInput;
     mouse.x = 400;
-    for (int32_t x = 240; x <= 242; ++x) {
+    for (int32_t x = 240; x <= 242 && paint; ++x) {
         gMapView.hoverSlot = MapView::tileToSlot(x, 240);
         mouse.leftPressed = x == 240 ? 1 : 0;
         mouse.leftDown = 1;
@@ -247,9 +256,11 @@ void editAndSave(const std::string& name) {
     // The finish right after the stroke: it waits for the stroke to run.
     gScenarioEditor.editingMap = 1;
     onEditorToolChoice(-9);
-    EXPECT_NE(gGameMode.requestedState, 101);
-    gGameMode.gameTick += 1;
-    gMultiplayerManager.runDueChores();
+    if (paint) {
+        EXPECT_NE(gGameMode.requestedState, 101);
+        gGameMode.gameTick += 1;
+        gMultiplayerManager.runDueChores();
+    }
     finishEditorWhenDrained(0);
     ASSERT_EQ(gGameMode.requestedState, 101);
     gGameMode.state = 101;
@@ -261,6 +272,18 @@ void editAndSave(const std::string& name) {
     gTextEntryManager.setFieldText(EDITOR_NAME_FIELD, name.c_str());
     editorMapListHandler(5);
     ASSERT_EQ(gGameMode.requestedState, 117);
+}
+
+TEST_F(MapSelection, AMapSavedFromTheScreenSavesAgainByteForByte) {
+    writeMap("alpha");
+    editAndSave("made");
+    // Opened in the editor again and saved with no change.
+    support::resetGame();
+    editAndSave("again", "made", false);
+    const std::map<int32_t, SavedBlock> first = blocksOfFile(fileBytes(mapPath("made")));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(blockDifferences(first, blocksOfFile(fileBytes(mapPath("again")))), "");
+    EXPECT_EQ(fileBytes(mapPath("again")), fileBytes(mapPath("made")));
 }
 
 TEST_F(MapSelection, AMapMadeWithTheToolsIsReadBackWhole) {

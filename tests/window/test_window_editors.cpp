@@ -1,12 +1,17 @@
 // The editors in a real window on a bare X server, at 800 x 600, on the
 // data kit: the map selection listing the kit's map, the map editor with a
 // field-A stroke painted and the terrain sub-menu over its panel, the save
-// mode with its name field outlined, and the campaign editor with two
-// missions and the mission dialog open.
+// mode with its name field outlined, the campaign editor with two missions
+// and the mission dialog open, and the mission editor's screens: the event
+// list's condition pop-up on its own box (also moved up at the display's
+// bottom), dialog 510, dialog 518 with its bottom labels apart, and table
+// 107 scrolled to its end.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display.h"
@@ -138,6 +143,27 @@ protected:
     static double whiteIn(const ScreenShot& shot, const Box& picture) {
         return windowtest::shareOfColour(shot, onScreen(shot, picture.left, picture.top, picture.right, picture.bottom),
                                          WHITE, 40);
+    }
+
+    // The runs of columns of the picture's band that hold white, runs
+    // closer than `gap` blank columns taken as one: the texts of a row of
+    // labels, apart or run together.
+    static std::vector<std::pair<int, int>> whiteRuns(const ScreenShot& shot, const Box& picture, int gap) {
+        const Box b = onScreen(shot, picture.left, picture.top, picture.right, picture.bottom);
+        std::vector<std::pair<int, int>> runs;
+        int blank = gap;
+        for (int x = b.left; x < b.right; ++x) {
+            bool white = false;
+            for (int y = b.top; y < b.bottom && !white; ++y) white = windowtest::closeTo(shot.at(x, y), WHITE, 40);
+            if (!white) {
+                ++blank;
+                continue;
+            }
+            if (blank >= gap || runs.empty()) runs.push_back({x, x + 1});
+            else runs.back().second = x + 1;
+            blank = 0;
+        }
+        return runs;
     }
 
     windowtest::WindowGame game_;
@@ -283,8 +309,8 @@ TEST_F(EditorsWindow, TheMissionEditorsScreensShowTheirPopUpAndDialogs) {
     send(EventKind::MouseMove, 790, 5);
     ScreenShot plain;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &plain));
-    // The second row hovered: its conditions in a pop-up below it (the
-    // kit's pop-up panel is bare, so its lines are what shows).
+    // The second row hovered: its conditions in a pop-up below it, on a
+    // box of its own that hides the third row's texts under it.
     send(EventKind::MouseMove, 52 + 100, 62 + 24 + 12);
     const Box popup{395 + 10, 62 + 24 + 10, 395 + 374 - 10, 62 + 24 + 3 * 24 - 4};
     ScreenShot hovered;
@@ -292,8 +318,55 @@ TEST_F(EditorsWindow, TheMissionEditorsScreensShowTheirPopUpAndDialogs) {
     const std::string listShot = windowtest::keepShot(game_.screenFile(), "event_list_popup_800");
     EXPECT_GT(popupChanged, 0.02) << "the pop-up is drawn; see " << listShot;
     EXPECT_GT(whiteIn(hovered, popup), 0.005) << "its conditions; see " << listShot;
-    // The plain list shows its three rows.
+    const Box popupBox{395 + 2, 62 + 24 + 2, 395 + 374 - 2, 62 + 24 + 3 * 24 - 2};
+    EXPECT_GT(windowtest::shareOfColour(hovered, onScreen(hovered, popupBox.left, popupBox.top, popupBox.right,
+                                                          popupBox.bottom),
+                                        PANEL, 10),
+              0.5)
+        << "the pop-up's box is behind its lines; see " << listShot;
+    // The plain list shows its three rows, and nothing of the box.
     EXPECT_GT(whiteIn(plain, Box{52, 62, 52 + 300, 62 + 72}), 0.01) << "the three rows; see " << listShot;
+    EXPECT_LT(windowtest::shareOfColour(plain, onScreen(plain, popupBox.left, popupBox.top, popupBox.right,
+                                                        popupBox.bottom),
+                                        PANEL, 10),
+              0.1)
+        << "no box there before the hover; see " << listShot;
+
+    // Sixteen events, the last (the list's bottom row) with seven
+    // conditions: below its row its pop-up would pass the display's bottom,
+    // so it is moved up to end there.
+    constexpr int32_t LAST_ROW = 15;
+    constexpr int32_t POPUP_HEIGHT = 8 * 24;
+    for (int32_t k = 3; k < LAST_ROW; ++k) mm.events[k] = support::missionEvent({{CONDITION_ALWAYS}}, ACTION_NONE, 0, k + 1);
+    mm.events[LAST_ROW] = support::missionEvent({{CONDITION_ALWAYS},
+                                                 {CONDITION_CREDITS, 500},
+                                                 {CONDITION_CREDITS, 600},
+                                                 {CONDITION_CREDITS, 700},
+                                                 {CONDITION_CREDITS, 800},
+                                                 {CONDITION_CREDITS, 900},
+                                                 {CONDITION_CREDITS, 1000}},
+                                                ACTION_NONE, 0, LAST_ROW + 1);
+    mm.eventCount = LAST_ROW + 1;
+    send(EventKind::MouseMove, 790, 5);
+    gMissionEditor.enterEventList();
+    ScreenShot longList;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &longList));
+    const int rowTop = 62 + 24 * LAST_ROW;
+    const int popupTop = SCREEN_HEIGHT - POPUP_HEIGHT;
+    ASSERT_GT(rowTop + POPUP_HEIGHT, SCREEN_HEIGHT) << "the case needs a pop-up that must move";
+    send(EventKind::MouseMove, 52 + 100, rowTop + 12);
+    const Box lowBox{395 + 2, popupTop + 2, 395 + 374 - 2, SCREEN_HEIGHT - 2};
+    ScreenShot low;
+    const double lowChanged = shootChanged(longList, &low, lowBox, 0.3);
+    const std::string lowShot = windowtest::keepShot(game_.screenFile(), "event_list_popup_bottom_800");
+    EXPECT_GT(lowChanged, 0.3) << "the pop-up is drawn; see " << lowShot;
+    auto panelIn = [&](int top, int bottom) {
+        return windowtest::shareOfColour(low, onScreen(low, lowBox.left, top, lowBox.right, bottom), PANEL, 10);
+    };
+    EXPECT_GT(panelIn(lowBox.top, lowBox.bottom), 0.5) << "see " << lowShot;
+    EXPECT_GT(panelIn(SCREEN_HEIGHT - 4, SCREEN_HEIGHT - 1), 0.5) << "it ends at the display's bottom; see " << lowShot;
+    EXPECT_GT(panelIn(popupTop + 2, rowTop - 2), 0.5) << "it starts above its row; see " << lowShot;
+    EXPECT_LT(panelIn(popupTop - 24, popupTop - 2), 0.2) << "and not higher; see " << lowShot;
 
     // Dialog 510 from the settings button.
     send(EventKind::MouseMove, 790, 5);
@@ -321,6 +394,17 @@ TEST_F(EditorsWindow, TheMissionEditorsScreensShowTheirPopUpAndDialogs) {
     const std::string editorShot = windowtest::keepShot(game_.screenFile(), "dialog_518_800");
     EXPECT_GT(changed518, 0.3) << "dialog 518 is drawn; see " << editorShot;
     EXPECT_GT(whiteIn(dialog518, dialogInside()), 0.002) << "its labels; see " << editorShot;
+    // Its bottom row: the count's label and value, the level's label and
+    // value, four texts at least 8 blank columns apart (the space inside
+    // "any level" is narrower).
+    {
+        const DialogDef& d = gMainDialogWindow.shown;
+        const std::vector<std::pair<int, int>> texts =
+            whiteRuns(dialog518, Box{d.x + 10, d.y + 272, d.x + d.w - 10, d.y + 292}, 8);
+        std::string seen;
+        for (const auto& [from, to] : texts) seen += " " + std::to_string(from) + "-" + std::to_string(to);
+        EXPECT_GE(texts.size(), 4u) << "the labels run together:" << seen << "; see " << editorShot;
+    }
     gMainDialogWindow.open(-1);
 
     // Table 107 at its top, then scrolled to its end by its scroll bar.
