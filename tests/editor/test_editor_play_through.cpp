@@ -30,6 +30,7 @@
 #include "screens/menu_history.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "ui/dialog_window.h"
 #include "ui/popup_menus.h"
 #include "ui/text_entry.h"
@@ -39,75 +40,35 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
+// The clock moves only between frames.
+constexpr support::HeadlessSettings EDITOR_SETTINGS{40, 10000, 0};
 
 class EditorPlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        support::resetGame();
         folders.emplace();
         ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        support::resetGame();
-        clock.ms = 10000;
-        clock.msStepPerRead = 0;
-        platform::installClock(clock.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display.backend());
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = gMouseInput.rawX;
-            *y = gMouseInput.rawY;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        gTextTable.load();
         CommandLine line;
         line.editor = true;
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game.start(folders->data().path(), folders->user().path(), line, EDITOR_SETTINGS);
         testing::internal::GetCapturedStderr();
         startEditorFromCommandLine();
         frames(3);
     }
     void TearDown() override {
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
+        game.stop();
         folders.reset();
     }
-    void frames(int count, uint32_t step = FRAME_MS) {
-        for (int i = 0; i < count; ++i) {
-            bool quit = false;
-            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-            }
-            clock.ms += step;
-            runFrame();
-        }
-    }
+    void frames(int count) { game.frames(count); }
     static void post(platform::EventKind kind, int32_t x = 0, int32_t y = 0, uint8_t c = 0) {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.character = c;
-        platform::postEvent(e);
+        support::HeadlessGame::post(kind, x, y, 0, c);
     }
     void moveTo(int32_t x, int32_t y) {
         post(platform::EventKind::MouseMove, x, y);
         frames(2);
     }
-    void clickAt(int32_t x, int32_t y) {
-        moveTo(x, y);
-        post(platform::EventKind::LeftDown, x, y);
-        frames(1);
-        post(platform::EventKind::LeftUp, x, y);
-        frames(1);
-    }
+    void clickAt(int32_t x, int32_t y) { game.click(x, y); }
     // The centre of row r of a menu drawn at (menu.x, menu.y).
     void clickMenuRow(const PopupMenu& menu, int32_t originX, int32_t originY, int32_t r) {
         ASSERT_LT(r, menu.count);
@@ -118,8 +79,7 @@ protected:
     }
 
     std::optional<support::GameFolders> folders;
-    platform::FakeClock clock;
-    platform::RecordingDisplayBackend display;
+    support::HeadlessGame game;
 };
 
 TEST_F(EditorPlayThrough, AMapIsOpenedPaintedAndSavedThroughTheScreens) {

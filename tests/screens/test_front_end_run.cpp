@@ -22,7 +22,7 @@
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "support/call_log.h"
-#include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,69 +38,34 @@ protected:
     static void TearDownTestSuite() { kit_.reset(); }
 
     void SetUp() override {
-        support::resetGame();
-        // Every read moves time on, so that busy waits end.
-        clock_.msStepPerRead = 1;
-        platform::installClock(clock_.source());
-        platform::installEventSource(events_.source());
-        gDisplay.installBackend(backend_.backend());
-        buildDefinitions();
-        CommandLine line;
-        line.dataRoot = kit_->path();
-        line.userRoot = user_.path();
-        savedData_ = platform::dataRoot();
-        savedUser_ = platform::userRoot();
-        platform::setDataRoot(kit_->path());
-        platform::setUserRoot(user_.path());
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game_.start(kit_->path(), user_.path(), CommandLine{});
         frame();
         calls_ = std::make_unique<support::CallLog>();
     }
     void TearDown() override {
         calls_.reset();
         testing::internal::GetCapturedStderr();
-        platform::installClock(platform::systemClock());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::setDataRoot(savedData_);
-        platform::setUserRoot(savedUser_);
-        support::resetGame();
+        game_.stop();
     }
-    void frame() {
-        clock_.ms += 20;
-        runFrame();
-    }
+    void frame() { game_.frames(1); }
     void send(EventKind kind, int32_t x = 0, int32_t y = 0, uint8_t character = 0) {
-        platform::Event event;
-        event.kind = kind;
-        event.x = x;
-        event.y = y;
-        event.character = character;
-        windowProcedure(event);
+        support::HeadlessGame::post(kind, x, y, 0, character);
         frame();
     }
     // A click at a place of the work area, a few pixels into a button.
     void clickAt(int32_t x, int32_t y) {
-        const int32_t sx = gDisplay.originX + x;
-        const int32_t sy = gDisplay.originY + y;
-        send(EventKind::MouseMove, sx, sy);
-        send(EventKind::LeftDown, sx, sy);
-        send(EventKind::LeftUp, sx, sy);
+        game_.clickArea(x, y, 1);
         frame();
     }
     // The landmark's colour at its middle in the display's surface, within
     // a step of each channel.
     static bool showsLandmark(const datakit::FrontEndLandmark& m) {
-        const int32_t x = gDisplay.originX + m.x + m.w / 2;
-        const int32_t y = gDisplay.originY + m.y + m.h / 2;
-        const uint16_t p = gDisplay.displayPixels[y * gDisplay.modeWidth + x];
-        const bool is555 = gDisplay.pixelFormat == platform::PIXELS_555;
-        const int32_t r = is555 ? (p >> 10) & 31 : (p >> 11) & 31;
-        const int32_t g = is555 ? (p >> 5) & 31 : ((p >> 5) & 63) >> 1;
-        const int32_t b = p & 31;
+        const int32_t p = support::areaColour(m.x + m.w / 2, m.y + m.h / 2);
         const int32_t c = m.colour;
-        return std::abs(r - ((c >> 10) & 31)) <= 1 && std::abs(g - ((c >> 5) & 31)) <= 1 && std::abs(b - (c & 31)) <= 1;
+        for (int32_t shift : {10, 5, 0})
+            if (std::abs(((p >> shift) & 31) - ((c >> shift) & 31)) > 1) return false;
+        return true;
     }
     void toMainScreen() {
         for (int n = 0; n < 4; ++n) clickAt(400, 300);
@@ -109,12 +74,8 @@ protected:
 
     static inline std::unique_ptr<support::TempDir> kit_;
     support::TempDir user_;
-    platform::FakeClock clock_;
-    platform::ScriptedEventSource events_;
-    platform::RecordingDisplayBackend backend_;
+    support::HeadlessGame game_;
     std::unique_ptr<support::CallLog> calls_;
-    std::string savedData_;
-    std::string savedUser_;
 };
 
 TEST_F(FrontEndRun, TheLogosTheCreditsAndThePlayScreenFollowTheClicks) {

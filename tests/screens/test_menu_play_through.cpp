@@ -33,7 +33,7 @@
 #include "screens/menu_history.h"
 #include "session/game_session.h"
 #include "support/game_folders.h"
-#include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
 #include "app/file_service.h"
@@ -48,34 +48,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
+constexpr support::HeadlessSettings FRONT_END_SETTINGS{40, 10000, 1};
 
 class MenuPlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        support::resetGame();
         folders.emplace();
         ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        support::resetGame();
-        clock.ms = 10000;
-        clock.msStepPerRead = 1;
-        platform::installClock(clock.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display.backend());
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = gMouseInput.rawX;
-            *y = gMouseInput.rawY;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        gTextTable.load();
         CommandLine line;
         line.mapName = "sample";
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game.start(folders->data().path(), folders->user().path(), line, FRONT_END_SETTINGS);
         const bool started = startMapFromCommandLine(line.mapName);
         testing::internal::GetCapturedStderr();
         ASSERT_TRUE(started);
@@ -84,49 +67,16 @@ protected:
         std::strcpy(gGameMode.userName, "Demo");
     }
     void TearDown() override {
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
+        game.stop();
         folders.reset();
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            bool quit = false;
-            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-            }
-            clock.ms += FRAME_MS;
-            runFrame();
-        }
-    }
+    void frames(int count) { game.frames(count); }
     static void post(platform::EventKind kind, int32_t x = 0, int32_t y = 0, uint16_t key = 0, uint8_t c = 0) {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.virtualKey = key;
-        e.character = c;
-        platform::postEvent(e);
+        support::HeadlessGame::post(kind, x, y, key, c);
     }
-    void key(uint16_t virtualKey) {
-        post(platform::EventKind::KeyDown, 0, 0, virtualKey);
-        post(platform::EventKind::KeyUp, 0, 0, virtualKey);
-        frames(2);
-    }
-    void type(const std::string& text) {
-        for (char c : text) post(platform::EventKind::Char, 0, 0, 0, static_cast<uint8_t>(c));
-        frames(1);
-    }
-    void clickAt(int32_t x, int32_t y, int settle = 2) {
-        post(platform::EventKind::MouseMove, x, y);
-        frames(settle);
-        post(platform::EventKind::LeftDown, x, y);
-        frames(1);
-        post(platform::EventKind::LeftUp, x, y);
-        frames(1);
-    }
+    void key(uint16_t virtualKey) { game.key(virtualKey); }
+    void type(const std::string& text) { game.type(text); }
+    void clickAt(int32_t x, int32_t y, int settle = 2) { game.click(x, y, settle); }
     // A click at a point of the dialog the main window shows.
     void clickDialog(int32_t x, int32_t y, int settle = 2) {
         ASSERT_NE(gMainDialogWindow.shownId, -1);
@@ -138,24 +88,10 @@ protected:
     fs::path saves() const { return fs::path(folders->user().path()) / "users" / "Demo" / "saves"; }
 
     std::optional<support::GameFolders> folders;
-    platform::FakeClock clock;
-    platform::RecordingDisplayBackend display;
+    support::HeadlessGame game;
 };
 
-// Every block as a save would write it, its before-save hooks run.
-std::map<int16_t, std::vector<uint8_t>> blockImages() {
-    SaveBlockList list;
-    buildGameStateBlockList(list);
-    const SaveBlockEntry* entries = list.entries();
-    for (int i = 0; i < list.count(); ++i)
-        if (entries[i].skip == 0 && entries[i].beforeSave != nullptr) entries[i].beforeSave();
-    std::map<int16_t, std::vector<uint8_t>> out;
-    for (int i = 0; i < list.count(); ++i) {
-        const auto* p = static_cast<const uint8_t*>(entries[i].data);
-        out[entries[i].blockId] = std::vector<uint8_t>(p, p + entries[i].size);
-    }
-    return out;
-}
+std::map<int16_t, std::vector<uint8_t>> blockImages() { return support::gameBlockImages(); }
 
 void ticks(int32_t count) {
     for (int32_t n = 0; n < count; ++n) gGameSession.worldTick();

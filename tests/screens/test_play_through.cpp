@@ -30,7 +30,7 @@
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
-#include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "support/small_world.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
@@ -56,7 +56,7 @@ constexpr int32_t CORRIDOR = 93;
 constexpr int32_t CORRIDOR_LENGTH = 4;
 constexpr int32_t BASE_X = 205;
 constexpr int32_t BASE_Y = 240;
-constexpr uint32_t FRAME_MS = 40;
+constexpr support::HeadlessSettings FRONT_END_SETTINGS{40, 10000, 1};
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 constexpr int32_t ROSTER_SPACING = 40;
@@ -64,32 +64,12 @@ constexpr int32_t ROSTER_SPACING = 40;
 class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        support::resetGame();
         folders.emplace();
         ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        support::resetGame();
-        clock.ms = 10000;
-        clock.msStepPerRead = 1;
-        platform::installClock(clock.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display.backend());
-        // The pointer stands where the last mouse event put it, as a real
-        // one would; it starts in the middle of the image, away from the
-        // edges that scroll the view.
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = gMouseInput.rawX;
-            *y = gMouseInput.rawY;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        gTextTable.load();
         CommandLine line;
         line.mapName = "sample";
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game.start(folders->data().path(), folders->user().path(), line, FRONT_END_SETTINGS);
         const bool started = startMapFromCommandLine(line.mapName);
         testing::internal::GetCapturedStderr();
         ASSERT_TRUE(started);
@@ -98,70 +78,26 @@ protected:
         gGameSession.players[1].credits = 1000000;
     }
     void TearDown() override {
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
+        game.stop();
         folders.reset();
     }
 
     // Frames of the main loop: the posted events through the window
     // procedure first, as the loop takes them.
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            bool quit = false;
-            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-            }
-            clock.ms += FRAME_MS;
-            runFrame();
-        }
-    }
+    void frames(int count) { game.frames(count); }
     // Runs frames until the game tick has passed `tick` (bounded).
     void framesUntilTick(int32_t tick) {
         for (int i = 0; i < 2000 && gGameMode.gameTick <= tick; ++i) frames(1);
         ASSERT_GT(gGameMode.gameTick, tick) << "the game tick does not move on";
     }
-    static void post(platform::EventKind kind, int32_t x, int32_t y) {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        platform::postEvent(e);
-    }
-    // The view brought over the tile and a screen point that shows it,
-    // on the map and clear of the interface's frame, as the view's pick
-    // sees it (the pick runs again in every frame).
+    static void post(platform::EventKind kind, int32_t x, int32_t y) { support::HeadlessGame::post(kind, x, y); }
     static bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
-        gMapView.centreOnTile(x, y);
-        return pointInView(x, y, sx, sy);
+        return support::screenPointOfTile(x, y, sx, sy);
     }
-    // The same in the view as it stands.
-    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
-        const int32_t slot = MapView::tileToSlot(x, y);
-        for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
-            for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
-                if (gMapView.slotAtScreen(px, py) != slot) continue;
-                gMapView.pickAtScreen(px, py);
-                if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
-                *sx = px;
-                *sy = py;
-                return true;
-            }
-        }
-        return false;
-    }
+    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) { return support::pointInView(x, y, sx, sy); }
     // A left click at a screen point: the pointer rests there a frame first
     // so that the view's pick is of that point.
-    void clickAt(int32_t sx, int32_t sy) {
-        post(platform::EventKind::MouseMove, sx, sy);
-        frames(2);
-        post(platform::EventKind::LeftDown, sx, sy);
-        frames(1);
-        post(platform::EventKind::LeftUp, sx, sy);
-        frames(1);
-    }
+    void clickAt(int32_t sx, int32_t sy) { game.click(sx, sy); }
     void clickTile(int32_t x, int32_t y) {
         int32_t sx = 0, sy = 0;
         ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy)) << x << ", " << y;
@@ -170,22 +106,8 @@ protected:
         ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy));
         clickAt(sx, sy);
     }
-    // A free site of the footprint for the item near (x, y), on the seen
-    // ground of the sample map.
     static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
-        for (int32_t r = 0; r < 30; ++r) {
-            for (int32_t dy = -r; dy <= r; ++dy) {
-                for (int32_t dx = -r; dx <= r; ++dx) {
-                    const int32_t tx = *x + dx, ty = *y + dy;
-                    gMapGrid.testStructurePlacement(1, tx, ty, item, 0, footprint, 1, PLACEMENT_FOR_INTERFACE);
-                    if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
-                    *x = tx;
-                    *y = ty;
-                    return true;
-                }
-            }
-        }
-        return false;
+        return support::freeSite(item, footprint, x, y);
     }
     // A screen point where the view's pick takes the structure: its tiles
     // tried in turn with the pointer resting over each.
@@ -233,8 +155,7 @@ protected:
     }
 
     std::optional<support::GameFolders> folders;
-    platform::FakeClock clock;
-    platform::RecordingDisplayBackend display;
+    support::HeadlessGame game;
 };
 
 TEST_F(PlayThrough, ThePlayerBuildsOrdersDeletesAndMovesThroughTheScreens) {
@@ -558,21 +479,7 @@ TEST_F(PlayThrough, TheBridgesPagesWageAndTradeAnswerClicks) {
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
 }
 
-// The middle of a main bar button as the game screen's layout places it.
-bool barButtonPoint(int32_t id, int32_t* sx, int32_t* sy) {
-    ScreenLayout* layout = stateLayout(14);
-    if (layout == nullptr) return false;
-    for (int32_t i = 0; i < layout->recordCount(); ++i) {
-        const LayoutControl& c = layout->controls[i];
-        if (c.handler != onMainBarButton || c.id != id || (c.op & CONTROL_KIND_MASK) != KIND_BUTTON) continue;
-        int32_t w = 0, h = 0;
-        if (!gControlGraphics.itemImageSize(c.code & CODE_ITEM_MASK, &w, &h)) return false;
-        *sx = layout->x + c.relativeX() + w / 2;
-        *sy = layout->y + c.relativeY() + h / 2;
-        return true;
-    }
-    return false;
-}
+bool barButtonPoint(int32_t id, int32_t* sx, int32_t* sy) { return support::mainBarButtonPoint(id, sx, sy); }
 
 TEST_F(PlayThrough, TheMainBarsButtonsAnswerClicks) {
     auto clickBar = [&](int32_t id) {

@@ -39,19 +39,16 @@
 #include "session/mission_sequences.h"
 #include "support/call_log.h"
 #include "support/campaign_writer.h"
-#include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using platform::EventKind;
 
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
 constexpr int32_t GAME = 14;
 constexpr int32_t WAREHOUSE = 11;
 constexpr int32_t FRAME_MS = 20;
-constexpr size_t AUDIO_FRAMES = 22050 * FRAME_MS / 1000;
 // Row 0 of the drop table: a peep of kind 47 falling 5 a tick.
 constexpr int32_t DROP_ROW = 0;
 constexpr int32_t DROP_KIND = 47;
@@ -77,77 +74,25 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(written_);
-        support::resetGame();
-        // Every read moves time on, so that busy waits end.
-        clock_.msStepPerRead = 1;
-        platform::installClock(clock_.source());
-        platform::installEventSource(events_.source());
-        gDisplay.installBackend(backend_.backend());
-        buildDefinitions();
-        CommandLine line;
-        line.dataRoot = kit_->path();
-        line.userRoot = user_.path();
-        savedData_ = platform::dataRoot();
-        savedUser_ = platform::userRoot();
-        platform::setDataRoot(kit_->path());
-        platform::setUserRoot(user_.path());
-        gTextTable.load();
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game_.start(kit_->path(), user_.path(), CommandLine{});
         frame();
     }
     void TearDown() override {
         testing::internal::GetCapturedStderr();
-        platform::installClock(platform::systemClock());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::setDataRoot(savedData_);
-        platform::setUserRoot(savedUser_);
-        support::resetGame();
+        game_.stop();
     }
 
-    // A frame of the fake clock's 20 ms; the mixer plays as much of its
-    // voices, as a sound device would, so that the lines end.
-    void frame() {
-        clock_.ms += FRAME_MS;
-        runFrame();
-        std::vector<int16_t> stereo(2 * AUDIO_FRAMES);
-        gSoundSystem.mixer().render(stereo.data(), AUDIO_FRAMES);
-    }
-    // Frames until the condition holds, at most `limit`; whether it held.
-    bool framesUntil(const std::function<bool()>& done, int limit) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    bool reach(int32_t state, int limit = 400) {
-        return framesUntil([state] { return gGameMode.state == state && gGameMode.requestedState == state; }, limit);
-    }
-    void send(EventKind kind, int32_t x, int32_t y) {
-        platform::Event event;
-        event.kind = kind;
-        event.x = x;
-        event.y = y;
-        windowProcedure(event);
-        frame();
-    }
+    // A frame of the fake clock's 20 ms, the mixer played in step.
+    void frame() { game_.frames(1); }
+    bool framesUntil(const std::function<bool()>& done, int limit) { return game_.framesUntil(done, limit); }
+    bool reach(int32_t state, int limit = 400) { return game_.reach(state, limit); }
     // A click a few pixels into a control of the 800 x 600 area.
     void clickAt(int32_t x, int32_t y) {
-        const int32_t sx = gDisplay.originX + x;
-        const int32_t sy = gDisplay.originY + y;
-        send(EventKind::MouseMove, sx, sy);
-        send(EventKind::LeftDown, sx, sy);
-        send(EventKind::LeftUp, sx, sy);
+        game_.clickArea(x, y, 1);
         frame();
     }
-    // The colour of the display's pixel at a place of the area, 5 bits a channel.
-    static int32_t colourAt(int32_t x, int32_t y) {
-        const uint16_t p = gDisplay.displayPixels[(gDisplay.originY + y) * gDisplay.modeWidth + gDisplay.originX + x];
-        if (gDisplay.pixelFormat == platform::PIXELS_555) return p & 0x7FFF;
-        return ((p >> 11) & 31) << 10 | (((p >> 5) & 63) >> 1) << 5 | (p & 31);
-    }
+    static int32_t colourAt(int32_t x, int32_t y) { return support::areaColour(x, y); }
 
     // From the main screen through the play screen into mission 1's briefing.
     void startFromTheFrontEnd() {
@@ -182,12 +127,8 @@ protected:
     static inline std::unique_ptr<support::TempDir> kit_;
     static inline bool written_ = false;
     support::TempDir user_;
-    platform::FakeClock clock_;
-    platform::ScriptedEventSource events_;
-    platform::RecordingDisplayBackend backend_;
+    support::HeadlessGame game_;
     std::unique_ptr<support::CallLog> calls_;
-    std::string savedData_;
-    std::string savedUser_;
 };
 
 TEST_F(MissionPlayThrough, TheBriefingThePlayAndTheWinLeadIntoTheNextMission) {
