@@ -73,8 +73,9 @@ CommandLine parseProgramArguments(int argc, const char* const* argv) {
     }
     // No editor runs in a network session: its direct edits of the world
     // would put the machines out of step.
-    if ((line.editor || !line.campaignName.empty()) && line.gameOptions.find("+host") != std::string::npos)
-        line.error = "the editors cannot be started together with +host";
+    if ((line.editor || !line.campaignName.empty()) && (line.gameOptions.find("+host") != std::string::npos ||
+                                                         line.gameOptions.find("+connect") != std::string::npos))
+        line.error = "the editors cannot be started in a network game (+host or +connect)";
     return line;
 }
 

@@ -258,6 +258,7 @@ void runFrame() {
     gSpeechManager.update();
     gGameMode.update();
     openStartupHelpPage();
+    watchInputScript();
     gSoundSystem.updateMusic();
     gMultiplayerManager.receivePackets();
     gMultiplayerManager.serviceSessionStart();

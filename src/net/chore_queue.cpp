@@ -165,9 +165,8 @@ void MultiplayerManager::issueChore(int32_t choreType) {
         }
     }
     const KeptRunningChore kept(*this);
-    const int32_t latest = gGameMode.gameTick > fastestKnownTick ? gGameMode.gameTick : fastestKnownTick;
     ChoreSlot& s = *slotAt(slot);
-    startSlot(s, choreType, localPlayerId, latest + choreLatency);
+    startSlot(s, choreType, localPlayerId, nextDueTick());
     currentSlot = slot;
     choreMode = CHORE_MODE_PACK;
     recipientId = 0;
@@ -194,8 +193,7 @@ int32_t MultiplayerManager::measureChore(int32_t choreType) {
     if (!isChoreType(choreType)) return 0;
     const KeptRunningChore kept(*this, true);
     ChoreSlot& s = immediateSlot;
-    const int32_t latest = gGameMode.gameTick > fastestKnownTick ? gGameMode.gameTick : fastestKnownTick;
-    startSlot(s, choreType, localPlayerId, latest + choreLatency);
+    startSlot(s, choreType, localPlayerId, nextDueTick());
     currentSlot = CHORE_IMMEDIATE_SLOT;
     choreMode = CHORE_MODE_PACK;
     recipientId = 0;
@@ -344,6 +342,7 @@ void MultiplayerManager::resetChoreRing() {
     currentSlot = 0;
     dueCount = 0;
     for (int16_t& m : smallestArrivalMargin) m = CHORE_ARRIVAL_MARGIN_START;
+    clearChoreHorizons();
 }
 
 void MultiplayerManager::clearChoreSlot(int32_t slot) {

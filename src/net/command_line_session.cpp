@@ -135,12 +135,13 @@ void MultiplayerManager::parseCommandLine(const char* commandLine) {
             hostArgument(*this, argument);
             ++i;
         } else if (strcasecmp(option, "+name") == 0) {
-            // Kept, as the game keeps it; nothing reads it.
+            // The player's name in the game, as the usage line promises.
             platform::copyBounded(commandLineName, sizeof commandLineName, argument);
             ++i;
         }
     }
     if (commandLineSession == 0) return;
+    if (commandLineName[0] != '\0') gTextEntryManager.setFieldText(FIELD_PLAYER_NAME, commandLineName);
     if (gTextEntryManager.fieldText(FIELD_PLAYER_NAME)[0] == '\0')
         gTextEntryManager.setFieldText(FIELD_PLAYER_NAME, gTextTable.getString(DEFAULT_NAME_SECTION, DEFAULT_NAME_STRING));
     gTextEntryManager.editedField = FIELD_EDITED;

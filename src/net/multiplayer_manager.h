@@ -354,6 +354,17 @@ public:
                                                    CHORE_ARRIVAL_MARGIN_START, CHORE_ARRIVAL_MARGIN_START,
                                                    CHORE_ARRIVAL_MARGIN_START};
     int32_t lateChoreCount = 0;
+    // ---- The chore horizon (chore_horizon.cpp) ----------------------------------
+    // Per slot, the tick up to which that player has sent every chore it
+    // will ever issue (-1 not heard yet): this machine runs no tick beyond
+    // the lowest of them, so that no chore arrives after its due tick.
+    int32_t choreHorizon[PLAYER_SLOTS] = {-1, -1, -1, -1, -1};
+    // The highest horizon this machine has promised: its chores from now
+    // on are due after it. -1 none yet.
+    int32_t promisedHorizon = -1;
+    // The frames that ran fewer ticks than the regulator wanted, waiting
+    // for a player's chores.
+    uint32_t framesHeldForChores = 0;
     // Received chores refused before they ran: no handler, a size unlike
     // their own, no slot for their sender. The packet layer counts its own
     // refusals here too.
@@ -459,6 +470,20 @@ public:
     // machine joins it, through the installed backend.
     void parseCommandLine(const char* commandLine);
     int32_t computeTicksThisFrame(int32_t localSlot);
+    // The ticks the regulator wants this frame, before the chore horizon.
+    int32_t regulatedTicks(int32_t localSlot);
+    // The ticks of the frame that the other players' horizons allow; when
+    // that holds the frame back, this machine's own horizon goes out and the
+    // connection is serviced all the same (its silence watch above all).
+    int32_t ticksWithinChoreHorizon(int32_t wanted);
+    // The due tick of a chore issued now: past the promised horizon.
+    int32_t nextDueTick() const;
+    // Sends this machine's horizon when it has moved on.
+    void sendChoreHorizon();
+    // A horizon from the slot, rebuilt from its 24 bits.
+    void takeChoreHorizon(int32_t slot, uint32_t low24);
+    // Forgets every horizon (a new session, a load).
+    void clearChoreHorizons();
     void autosaveIfDue();
     void serviceConnection();
     void shutdownNetwork();

@@ -7,19 +7,23 @@
 //          tile-flag chunks: 0x7D, type, the tick's low 24 bits, then the
 //          run-length block whose u32 packed size p counts its 8-byte
 //          header and whose u32 raw size n is the type's parameter size;
+//   120    a chore horizon: 120, the low 24 bits of the tick up to which the
+//          sender has sent every chore it will issue (after its chores, on
+//          the same guaranteed, ordered channel);
 //   126    a ping: 126, the u8 sequence; 127 a pong: 127, the sequence it answers;
 //   0, 1 and negative: a status: the kind byte (0), the sender's game tick's
 //          low 24 bits and its signed lag estimate.
 //
-// All values are little-endian. Anything else (120-125 among them) is
-// refused. Chores and pings are guaranteed; status packets and checksum
-// reports are not.
+// All values are little-endian. Anything else (121-125 among them) is
+// refused. Chores, horizons and pings are guaranteed; status packets and
+// checksum reports are not.
 #include <cstddef>
 #include <cstdint>
 
 #include "app/compressor.h"
 #include "net/multiplayer_manager.h"
 
+constexpr uint8_t HORIZON_BYTE = 120;
 constexpr uint8_t PACKED_CHORE_BYTE = 0x7D;
 constexpr uint8_t PING_BYTE = 0x7E;
 constexpr uint8_t PONG_BYTE = 0x7F;
@@ -31,6 +35,7 @@ constexpr size_t PACKED_CHORE_HEADER_BYTES = 5;
 constexpr size_t PACKED_CHORE_LEAST_BYTES = PACKED_CHORE_HEADER_BYTES + Compressor::RLE_HEADER_SIZE;
 constexpr size_t STATUS_BYTES = 5;
 constexpr size_t PING_BYTES = 2;
+constexpr size_t HORIZON_BYTES = 4;
 // Chores of more parameters than this travel packed.
 constexpr int32_t PACKED_ABOVE = 200;
 constexpr uint32_t TICK_LOW_BITS = 0xFFFFFFu;

@@ -81,6 +81,23 @@ void MultiplayerManager::sendStatus(uint8_t kind) {
     if (!platform::netSucceeded(r)) lastNetResult = r;
 }
 
+void MultiplayerManager::sendChoreHorizon() {
+    const platform::NetBackend& net = platform::installedNetBackend();
+    if (sessionOpen == 0 || net.send == nullptr) return;
+    // Every chore due up to here has gone out already; nextDueTick keeps
+    // the later ones beyond it.
+    // At least a tick ahead, so that two machines holding for each other
+    // always leave each other room.
+    const int32_t horizon = gGameMode.gameTick + (choreLatency > 2 ? choreLatency - 1 : 1);
+    if (horizon <= promisedHorizon) return;
+    promisedHorizon = horizon;
+    uint8_t packet[HORIZON_BYTES] = {HORIZON_BYTE};
+    putTick(packet + 1, horizon);
+    const platform::NetResult r =
+        net.send(net.context, localPlayerId, platform::NET_ALL_PLAYERS, packet, HORIZON_BYTES, true);
+    if (!platform::netSucceeded(r)) lastNetResult = r;
+}
+
 int32_t MultiplayerManager::compressPacket(int32_t rawSize, const uint8_t* source, uint8_t* target) {
     if (rawSize < 0 || rawSize > CHORE_DIRECT_BUFFER_BYTES) return 0;
     return static_cast<int32_t>(
@@ -206,6 +223,15 @@ void MultiplayerManager::handleMessage(uint32_t senderId, const uint8_t* bytes, 
         size = CHORE_HEADER_BYTES + rawSize;
     }
     const int32_t first = static_cast<int8_t>(packet[0]);
+    if (first == HORIZON_BYTE) {
+        const int32_t slot = slotOfPlayerId(senderId);
+        if (size != HORIZON_BYTES || !isPlayerSlot(slot)) {
+            refusePacket(senderId, false);
+            return;
+        }
+        takeChoreHorizon(slot, readTick(packet + 1));
+        return;
+    }
     if (first == PING_BYTE || first == PONG_BYTE) {
         if (size != PING_BYTES) {
             refusePacket(senderId, false);

@@ -396,6 +396,12 @@ void playerLeft() {
                              sessionText(SESSION_TEXT_PLAYER_LEFT);
     m.clearPlayerSlot(slot);
     m.postSessionLine(line.c_str());
+    // A network game nobody else plays in any more ends here, the line
+    // still showing, instead of running on for a player who is gone.
+    bool anotherPresent = false;
+    for (int32_t s = 1; s < PLAYER_SLOTS; ++s)
+        if (s != m.localPlayer && m.isPlayerPresent(s)) anotherPresent = true;
+    if (!anotherPresent && m.sessionOpen != 0) m.leaveSession();
 }
 
 void dropPlayerChore() {

@@ -46,6 +46,10 @@ int32_t latencyFloor(const MultiplayerManager& m) {
 }  // namespace
 
 int32_t MultiplayerManager::computeTicksThisFrame(int32_t localSlot) {
+    return ticksWithinChoreHorizon(regulatedTicks(localSlot));
+}
+
+int32_t MultiplayerManager::regulatedTicks(int32_t localSlot) {
     if (gGameMode.gameRunning != 1) return 0;
     int32_t rate = gGameMode.tickRate;
     if (sessionOpen == 0) {
@@ -131,6 +135,7 @@ void MultiplayerManager::updateGameTimeSpread(int32_t localSlot) {
 
 void MultiplayerManager::sendStatusAndDecay() {
     sendStatus(STATUS_KIND);
+    sendChoreHorizon();
     lastStatusMs = platform::nowMs();
     if (isPlayerSlot(localPlayer)) reportedTick[localPlayer] = gGameMode.gameTick;
     if (++statusCounter <= STATUS_SENDS_PER_DECAY) return;

@@ -370,6 +370,11 @@ public:
     uint16_t auxFlag;
     int16_t depositIndex;
 
+    // A colonist carried from a won campaign mission: the word that travels
+    // with it into the next mission, and 1 once it has been brought back.
+    uint32_t carriedWord;
+    uint16_t broughtBack;
+
     // ---- Kind ---------------------------------------------------------------
     const PeepKindDef* kindDef() const { return static_cast<const PeepKindDef*>(definition); }
     bool isNamedColonist() const { return kind < 35; }

@@ -289,6 +289,7 @@ constexpr Field<PeepRecord> PEEP_FIELDS[] = {
     PEEP_FIELD(autoReturn, 1628),
     PEEP_FIELD(returnSteps, 1630),
     PEEP_FIELD(markerFly, 1632),
+    PEEP_FIELD(broughtBack, 1634),
     PEEP_FIELD(markerSerial, 1636),
     PEEP_FIELD(strikeCell, 1640),
     PEEP_FIELD(raidSpotX, 1644),
@@ -305,6 +306,7 @@ constexpr Field<PeepRecord> PEEP_FIELDS[] = {
     PEEP_FIELD(haltFlag, 1670),
     PEEP_FIELD(auxFlag, 1672),
     PEEP_FIELD(depositIndex, 1674),
+    PEEP_FIELD(carriedWord, 1676),
 };
 
 // The robot's parts start after the peep-shaped 1716 bytes.

@@ -60,6 +60,9 @@ void startCommandMode(int32_t mode) {
     InGameInterface& ui = gInGameInterface;
     ui.lastPlacedItem = 0;
     if (mode == MODE_EDITOR) {
+        // The editor writes the world directly, never through a chore: in a
+        // network game it would put this machine out of step.
+        if (gMultiplayerManager.sessionOpen != 0) return;
         gGameMode.requestState(EDITOR_SCREEN, 0);
         return;
     }

@@ -15,11 +15,41 @@
 //   mark FILE X Y   writes "TICK TYPE IMAGEX IMAGEY WIDTH HEIGHT" to FILE:
 //                   the type of the structure on tile (X, Y) (0: none) and
 //                   where the tile shows in the game's image of WIDTH x HEIGHT
+//   key NAME        a key pressed and let go: a letter or digit, "enter",
+//                   "escape"
+//   text WORDS      the rest of the line typed, character by character
+//   chat FILE       writes the chat history to FILE, one "USED SLOT TEXT"
+//                   line an entry (USED 1 while the line shows)
+//   sums FILE       from now on FILE holds every checksum report of this
+//                   machine's player, a line each ("report TICK ... total T")
+//   exit-at STATE FILE
+//                   from now on, on whatever screen: once the game state is
+//                   STATE, writes "STATE SHOWN LINE" to FILE (the session's
+//                   line to the player and whether it shows) and closes
+//   dialog ID       opens the dialog in the main dialog window (the sync
+//                   read-out 4, the connection dialog 38)
+//   quit            closes the program as the window's close button does
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class InputScriptStep : uint8_t { View, Mode, Point, LeftDown, LeftUp, RightDown, RightUp, Mark };
+enum class InputScriptStep : uint8_t {
+    View,
+    Mode,
+    Point,
+    LeftDown,
+    LeftUp,
+    RightDown,
+    RightUp,
+    Mark,
+    Key,
+    Text,
+    Chat,
+    Sums,
+    ExitAt,
+    Dialog,
+    Quit,
+};
 
 struct InputScriptLine {
     int32_t tick = 0;
@@ -27,6 +57,7 @@ struct InputScriptLine {
     int32_t x = 0;
     int32_t y = 0;
     std::string file;
+    std::string text;  // the typed words
 };
 
 // The script's lines from its text; false with the line and the reason when
@@ -37,6 +68,9 @@ bool parseInputScript(const std::string& text, std::vector<InputScriptLine>* out
 bool loadInputScript(const std::string& hostPath);
 // Plays the next step when it is due; the game screen calls it every frame.
 void playInputScriptStep();
+// The watches a played step left running (the checksum log, the exit at a
+// state); the frame loop calls it every frame on every screen.
+void watchInputScript();
 // Forgets the script.
 void clearInputScript();
 // The image point that shows the tile in the view as it stands, on the map

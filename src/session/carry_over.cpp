@@ -41,6 +41,10 @@ constexpr int32_t CARRIED_GOODS_MOST = 65535;
 constexpr int32_t CAST_BROUGHT_BACK = 1;
 constexpr int32_t CAST_BACK_OR_ARRIVING = 2;
 constexpr int32_t CAST_PLAYER_THREE = 5;
+// On CastId 0 only: each empty record of player 3 brings a colonist of no
+// cast character.
+constexpr int32_t CAST_GENERIC_PLAYER_THREE = 6;
+constexpr int32_t GENERIC_CAST = 0;
 // The far edge of the rising search once the placement table is used up.
 constexpr int32_t FALLBACK_LEVEL_FIRST = 3;
 constexpr int32_t FALLBACK_LEVEL_LAST = 100;
@@ -106,6 +110,7 @@ void recordRoster(int32_t player, CarriedColonist (&records)[CAST_SETTINGS], boo
         if (!everything) continue;
         rec.partnerCastId = p->affectionCastId >= -1 && p->affectionCastId < CAST_SETTINGS ? p->affectionCastId : -1;
         rec.mood = narrow(p->happiness);
+        rec.carriedWord = p->carriedWord;
         const int32_t needs[CARRIED_NEEDS] = {p->dirtiness, p->tiredness, p->health, p->hunger,
                                               p->fun,       p->stress,    p->cash};
         for (int32_t k = 0; k < CARRIED_NEEDS; ++k) rec.needs[k] = narrow(needs[k]);
@@ -167,6 +172,8 @@ void restoreNeeds(PeepRecord& p, const CarriedColonist& rec) {
     p.dirtiness = rec.needs[0];
     for (int32_t k = 1; k < CARRIED_NEEDS; ++k) *fields[k] = rec.needs[k];
     for (int32_t k = 0; k < CARRIED_NEEDS; ++k) p.shownNeeds[SHOWN[k]] = static_cast<uint16_t>(rec.needs[k]);
+    p.carriedWord = rec.carriedWord;
+    p.broughtBack = 1;
 }
 
 // The bed of the player that names the character as its occupant, linked
@@ -368,6 +375,9 @@ void MissionManager::applyMissionStartValues() {
             gGameSession.refreshRosters();
             gPeepManager.seedRelationships(slot);
         }
+        if (castSettings[GENERIC_CAST] == CAST_GENERIC_PLAYER_THREE)
+            for (const CarriedColonist& rec : carryOver.player3Colonists)
+                if (rec.castId == 0) place(bridge, PLAYER_THREE, GENERIC_CAST);
     }
     gGameSession.refreshRosters();
 

@@ -306,7 +306,7 @@ struct CarriedColonist {
     // tiredness, health, hunger, fun, stress and cash.
     int16_t needs[7];
     uint8_t unused390[2];
-    uint32_t word392;
+    uint32_t carriedWord;  // the colonist's carried word, back at the next start
     uint8_t unused396[136];
 };
 static_assert(sizeof(CarriedColonist) == 532);
@@ -319,7 +319,7 @@ static_assert(offsetof(CarriedColonist, partnerCastId) == 372);
 static_assert(offsetof(CarriedColonist, mood) == 374);
 static_assert(offsetof(CarriedColonist, needs) == 376);
 static_assert(offsetof(CarriedColonist, unused390) == 390);
-static_assert(offsetof(CarriedColonist, word392) == 392);
+static_assert(offsetof(CarriedColonist, carriedWord) == 392);
 
 // What a won campaign mission hands to the next, 44,640 bytes (saved as
 // block 4017 and in the saved settlements).

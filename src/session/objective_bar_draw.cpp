@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "session/mission_manager.h"
 #include "session/objective_bar.h"
+#include "world/map_view.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ bool drawnAt(const ObjectiveBar& bar, const int32_t (&position)[OBJECTIVE_SLOTS]
     *y = originY + s.drawnY + objectiveRowOffsetY(size, position[i]);
     return true;
 }
+
+// The pointer where the bar draws: a running game's window shows the back
+// buffer from the view's screen origin on, and the bar's places are the
+// back buffer's.
+int32_t pointerX() { return gMouseInput.x + gMapView.screenOriginX; }
+int32_t pointerY() { return gMouseInput.y + gMapView.screenOriginY; }
 
 bool covers(int32_t x, int32_t y, int32_t mx, int32_t my) {
     return mx >= x + ICON_BOX_X && mx < x + ICON_BOX_X + ICON_BOX && my >= y + ICON_BOX_Y &&
@@ -94,14 +101,22 @@ void drawTooltip(const ObjectiveBar& bar, int32_t slot) {
     const int32_t width1 = gTextDrawer.measureString(title, TOOLTIP_FONT);
     const int32_t width2 = gTextDrawer.measureString(line, TOOLTIP_FONT);
     const int32_t width = width1 > width2 ? width1 : width2;
-    int32_t x = gMouseInput.x + TOOLTIP_OFFSET;
-    int32_t y = gMouseInput.y + TOOLTIP_OFFSET;
+    int32_t x = pointerX() + TOOLTIP_OFFSET;
+    int32_t y = pointerY() + TOOLTIP_OFFSET;
     const int32_t height = line[0] != 0 ? 48 : 24;
-    if (y + height > 600 - TOOLTIP_BOTTOM_MARGIN) y = 600 - TOOLTIP_BOTTOM_MARGIN - height;
+    const int32_t bottom = gMapView.screenOriginY + 600 - TOOLTIP_BOTTOM_MARGIN;
+    if (y + height > bottom) y = bottom - height;
+    // Over the icons, into the back buffer they are drawn in.
+    const int32_t previousBox = gDraw2D.toBackBuffer;
+    const int32_t previousText = gTextDrawer.textTarget;
+    gDraw2D.toBackBuffer = 1;
+    gTextDrawer.textTarget = 1;
     gDraw2D.drawShadedBoxWithBorder(x - 5, y - 5, x + width + 5, y + height + 5, COLOUR_PANEL_BLUE, 16);
     const uint32_t colour = rgbWord(218, 158, 93);
     gTextDrawer.drawString(title, x, y, 0, colour, TOOLTIP_FONT, 0, 0);
     if (line[0] != 0) gTextDrawer.drawString(line, x, y + 24, 0, colour, TOOLTIP_FONT, 0, 0);
+    gDraw2D.toBackBuffer = previousBox;
+    gTextDrawer.textTarget = previousText;
 }
 
 }  // namespace
@@ -136,7 +151,7 @@ void ObjectiveBar::draw(int32_t x, int32_t y) {
             if (s.state == OBJECTIVE_FLASH)
                 gGfxManager.drawSpriteThroughMask(SET_FLASH, 1, ix, iy, SET_FLASH_MASK, 1, flashLevel(s.timer));
         }
-        if (hovered < 0 && covers(ix, iy, gMouseInput.x, gMouseInput.y)) hovered = i;
+        if (hovered < 0 && covers(ix, iy, pointerX(), pointerY())) hovered = i;
     }
     const uint32_t now = platform::nowMs();
     if (hovered != gHover.slot) {
@@ -159,7 +174,7 @@ bool ObjectiveBar::isMouseOverIcon() {
         int32_t ix = 0;
         int32_t iy = 0;
         if (!drawnAt(*this, position, i, originX, originY, &ix, &iy)) continue;
-        if (covers(ix, iy, gMouseInput.x, gMouseInput.y)) return true;
+        if (covers(ix, iy, pointerX(), pointerY())) return true;
     }
     return false;
 }

@@ -5,9 +5,11 @@
 
 #include "app/game_mode.h"
 #include "flies/fly_pool.h"
+#include "net/checksum_report.h"
 #include "net/chore_table.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "platform/netsession.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/simulation_run.h"
@@ -196,9 +198,7 @@ void SoakRun::afterTick() {
     if (slot < 1 || slot >= PLAYER_SLOTS || m.checksumTicks[slot] == lastReportTick_) return;
     lastReportTick_ = m.checksumTicks[slot];
     if (report_ == nullptr) return;
-    std::fprintf(report_, "report %d", static_cast<int>(lastReportTick_));
-    for (uint32_t sum : m.categorySums[slot]) std::fprintf(report_, " %08x", sum);
-    std::fprintf(report_, " total %08x\n", m.checksumTotals[slot]);
+    std::fprintf(report_, "%s\n", checksumReportLine(m, slot).c_str());
 }
 
 void SoakRun::finish(std::FILE* out, uint64_t elapsedMs) {
@@ -207,10 +207,20 @@ void SoakRun::finish(std::FILE* out, uint64_t elapsedMs) {
     uint32_t refused = 0;
     for (uint32_t r : m.refusedPackets) refused += r;
     const double seconds = static_cast<double>(elapsedMs) / 1000.0;
-    std::fprintf(out, "soak ticks %d per-second %.1f latency %d bytes-per-tick %.1f late %d refused %u splinters %d issued %d\n",
+    // Everything this machine put on the wire (chores, status, pings,
+    // horizons, with the library's own), as its backend counts it.
+    uint64_t wireSent = 0, wireReceived = 0;
+    const platform::NetBackend& net = platform::installedNetBackend();
+    if (net.traffic != nullptr) net.traffic(net.context, &wireSent, &wireReceived);
+    const int32_t margin = m.localPlayer > 0 && m.localPlayer < PLAYER_SLOTS ? m.smallestArrivalMargin[m.localPlayer] : 0;
+    std::fprintf(out,
+                 "soak ticks %d per-second %.1f latency %d bytes-per-tick %.1f late %d refused %u splinters %d issued %d "
+                 "wire-bytes-per-tick %.1f least-margin %d held-frames %u\n",
                  static_cast<int>(ticks), seconds > 0 ? ticks / seconds : 0.0, static_cast<int>(m.choreLatency),
                  ticks > 0 ? static_cast<double>(m.choreBytesSent) / ticks : 0.0, static_cast<int>(m.lateChoreCount),
-                 refused, static_cast<int>(splinters_), static_cast<int>(issued_));
+                 refused, static_cast<int>(splinters_), static_cast<int>(issued_),
+                 ticks > 0 ? static_cast<double>(wireSent) / ticks : 0.0, static_cast<int>(margin),
+                 m.framesHeldForChores);
 }
 
 }  // namespace sim

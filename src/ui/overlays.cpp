@@ -38,7 +38,9 @@ constexpr OverlayRow OVERLAY_ROWS[BUILT_IN_OVERLAY_COUNT] = {
     {1, 4, 556, 0, drawBlankInterfaceOverlay, BOTTOM_LEFT},
     {18, 200, 4, 1, drawBlankInterfaceOverlay, TOP_LEFT},
     {OVERLAY_LINKAGE, 630, 39, 0, drawLinkageOverlay, TOP_RIGHT},
-    {OVERLAY_CHAT, 4, 495, 1, drawChatOverlay, BOTTOM_LEFT},
+    // Right of the interface's left column and bottom-left panel, which the
+    // frame draws over anything at x 4.
+    {OVERLAY_CHAT, 220, 495, 1, drawChatOverlay, BOTTOM_LEFT},
     {4, 400, 10, 0, drawEmptyOverlay1, TOP_CENTRED},
     {5, 400, 40, 0, drawEmptyOverlay2, TOP_CENTRED},
     {OVERLAY_FRAME_TIME, 730, 39, 0, drawFrameTimeOverlay, TOP_RIGHT},

@@ -10,6 +10,7 @@
 #include "gfx/animation_def.h"
 #include "gfx/animation_defs.h"
 #include "search/path_finder.h"
+#include "session/game_session.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/structure_grid_helpers.h"
@@ -35,6 +36,14 @@ bool isCrossablePlantKind(int32_t kind) { return kind >= 15 && kind <= 17; }
 
 // The fog the building player sees at a slot; without a player of its own
 // (the creatures' player 0) the tile as anyone sees it.
+// Only a person's builds need a seen site. A computer player's fog shows
+// nothing of the base the census razed (the start fogs the whole map after
+// it), so asking sight of its rebuilds would keep it from ever building.
+bool buildsNeedSight(int32_t player) {
+    const PlayerRecord* p = gGameSession.player(player);
+    return p == nullptr || p->playerKind == PLAYER_KIND_PERSON;
+}
+
 uint8_t fogOfPlayerAt(int32_t player, int32_t slot) {
     const uint8_t* fog = gMapGrid.fogOf(player);
     return fog != nullptr ? fog[slot] : gMapGrid.sharedFog(slot);
@@ -215,7 +224,7 @@ void MapGrid::testStructurePlacement(int32_t player, int32_t x, int32_t y, int32
         return;
     }
     const int32_t needsSight = d->tag1030Value;
-    if ((needsSight > 0 || (needsSight < 0 && player == 1)) && c.seen == 0) {
+    if ((needsSight > 0 || (needsSight < 0 && player == 1)) && c.seen == 0 && buildsNeedSight(player)) {
         placementBlocked = PLACEMENT_BLOCKED;
         ++failures;
     }
@@ -290,7 +299,7 @@ void MapGrid::testStructurePlacement(int32_t player, int32_t x, int32_t y, int32
         }
         if (pc.blocked != PLACEMENT_FREE) placementBlocked = PLACEMENT_BLOCKED;
         failures += pc.failures;
-        if (d->tag1030Value != 0 && pc.seen == 0) {
+        if (d->tag1030Value != 0 && pc.seen == 0 && buildsNeedSight(player)) {
             placementBlocked = PLACEMENT_BLOCKED;
             ++failures;
         } else if (pc.failures == 0) {

@@ -516,7 +516,8 @@ TEST_F(NetworkSession, TheCommandLineFillsTheFieldsAndOpensNothingWithTheNullBac
         EXPECT_EQ(m.sessionOpen, 0) << "the null backend opens nothing";
         EXPECT_FALSE(net.endpoints[0].open);
         const bool session = c.host != 0 || c.field5[0] != '\0';
-        EXPECT_STREQ(gTextEntryManager.fieldText(0), session ? "Newcomer" : "");
+        // "+name" is the player's name; without it, the table's default.
+        EXPECT_STREQ(gTextEntryManager.fieldText(0), !session ? "" : c.name[0] != '\0' ? c.name : "Newcomer");
         if (session) {
             EXPECT_EQ(gTextEntryManager.editedField, 9);
         }

@@ -140,6 +140,7 @@ struct Snapshot {
     int32_t latency;
     int32_t lag;
     int32_t ticks[PLAYER_SLOTS];
+    int32_t horizons[PLAYER_SLOTS];
     int32_t rate;
     int32_t chosenMap;
     int32_t wait;
@@ -156,6 +157,7 @@ Snapshot snapshot() {
         s.known[i] = m.nameKnown[i];
         s.names[i] = m.playerNames[i];
         s.ticks[i] = m.reportedTick[i];
+        s.horizons[i] = m.choreHorizon[i];
     }
     s.local = m.localPlayer;
     s.writeIndex = m.ringWriteIndex;
@@ -196,7 +198,9 @@ TEST_F(Packets, AHostilePacketIsRefusedAndCountedOrEndsTheSessionAndChangesNothi
         {"packed, records past p", Side::HOST, packedName(21, 254, {19, 0x80, 2, 0, 0, 0, 'P', 'e', 'a', 'r', 245, 0, 0}),
          Outcome::DROPPED},
         {"packed, too short for its head", Side::HOST, {0x7D, 10, 0, 0, 0, 8, 0, 0, 0, 254, 0, 0}, Outcome::DROPPED},
-        {"type 120", Side::HOST, {120, 0, 0, 0}, Outcome::DROPPED},
+        {"a chore horizon of 3 bytes", Side::HOST, {120, 0, 0}, Outcome::DROPPED},
+        {"a chore horizon of 5 bytes", Side::HOST, {120, 0, 0, 0, 0}, Outcome::DROPPED},
+        {"a chore horizon from an id without a slot", Side::HOST, {120, 0, 0, 0}, Outcome::DROPPED, 0x7777},
         {"type 121", Side::HOST, {121, 0, 0, 0}, Outcome::DROPPED},
         {"type 122", Side::HOST, {122, 0, 0, 0}, Outcome::DROPPED},
         {"type 123", Side::HOST, {123, 0, 0, 0}, Outcome::DROPPED},

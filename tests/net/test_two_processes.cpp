@@ -4,20 +4,14 @@
 // The set-up completes, each side's chores run on both at the same ticks,
 // and the two saved games are the same bytes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/definitions.h"
@@ -30,13 +24,12 @@
 #include "session/simulation_run.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/child_process.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "world/map_files.h"
 #include "world/map_grid.h"
-
-extern char** environ;
 
 namespace {
 
@@ -57,46 +50,7 @@ struct Side {
     uint32_t colonistSerial = 0;
 };
 
-// A run of the runner in a process of its own, its output in a file.
-class RunnerProcess {
-public:
-    RunnerProcess(const std::vector<std::string>& args, const std::string& out) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out + ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        started_ = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~RunnerProcess() {
-        if (started_ && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit code, or -1 when the run did not end in time (it is killed).
-    int wait(std::chrono::steady_clock::time_point deadline) {
-        if (!started_) return -1;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool ended_ = false;
-};
+using RunnerProcess = support::ChildProcess;
 
 std::vector<std::string> linesOf(const std::vector<uint8_t>& bytes) {
     std::vector<std::string> lines;

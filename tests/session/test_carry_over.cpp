@@ -204,6 +204,8 @@ TEST_F(CarryOverTest, ColonistsComeBackWithTheirNeedsTrainingRelationshipsAndBed
     a.trainingProgress[4] = 120;
     a.jobStack[0] = 9;
     a.affectionCastId = 2;
+    a.carriedWord = 0xC0FFEE42;
+    b.broughtBack = 0;
     const int32_t ia = gGameSession.findRosterSlot(a.slot);
     const int32_t ib = gGameSession.findRosterSlot(b.slot);
     a.relationships[ib] = 42000;
@@ -220,6 +222,7 @@ TEST_F(CarryOverTest, ColonistsComeBackWithTheirNeedsTrainingRelationshipsAndBed
     EXPECT_EQ(m.carryOver.colonists[1].castId, 1);
     EXPECT_EQ(m.carryOver.colonists[1].needs[6], 77) << "cash last";
     EXPECT_EQ(m.carryOver.colonists[1].relationships[2], 42000);
+    EXPECT_EQ(m.carryOver.colonists[1].carriedWord, 0xC0FFEE42u);
 
     // The next mission brings back ardis (1) and bexley (2); corwin (3)
     // takes no part and stays behind.
@@ -245,6 +248,10 @@ TEST_F(CarryOverTest, ColonistsComeBackWithTheirNeedsTrainingRelationshipsAndBed
     EXPECT_EQ(na->trainingProgress[4], 120);
     EXPECT_EQ(na->jobStack[0], 9);
     EXPECT_EQ(na->affectionCastId, 2);
+    EXPECT_EQ(na->carriedWord, 0xC0FFEE42u);
+    EXPECT_EQ(nb->carriedWord, 0u);
+    EXPECT_EQ(na->broughtBack, 1u);
+    EXPECT_EQ(nb->broughtBack, 1u) << "brought back, though not carried with its needs";
     EXPECT_EQ(na->getRelationshipValue(nb->slot), 42000);
     EXPECT_EQ(nb->getRelationshipValue(na->slot), -5000);
     EXPECT_EQ(na->meetFlags[gGameSession.findRosterSlot(nb->slot)], 2);
@@ -311,6 +318,41 @@ TEST_F(CarryOverTest, ColonistsPastThePlacementTableFindFreeTilesAroundTheBridge
     MapView::slotToTile(slot, &fx, &fy);
     EXPECT_EQ(x + 2, fx);
     EXPECT_EQ(y + 2, fy);
+}
+
+TEST_F(CarryOverTest, CastSettingSixBringsAGenericColonistForEachEmptyRecordOfPlayerThree) {
+    bridgeFor(3, 6, BRIDGE_X, BRIDGE_Y);
+    world_->walkableSquare(BRIDGE_X - 30, BRIDGE_Y - 30, 80);
+    gPathFinder.updateBaseDistance(BRIDGE_X + 6, BRIDGE_Y + 6, 80, 3);
+    MissionManager& m = gMissionManager;
+    // Player 3 carries two characters of the cast; the other 38 records
+    // are empty.
+    for (int32_t c : {4, 9}) {
+        m.carryOver.player3Colonists[c].castId = static_cast<int16_t>(c);
+        m.castSettings[c] = 5;
+    }
+    struct Case {
+        uint16_t settingOfCastZero;
+        size_t generic;
+    };
+    for (const Case& k : {Case{0, 0}, Case{5, 0}, Case{6, CAST_SETTINGS - 2}}) {
+        m.castSettings[0] = k.settingOfCastZero;
+        testing::internal::CaptureStderr();
+        m.applyMissionStartValues();
+        testing::internal::GetCapturedStderr();
+        size_t generic = 0;
+        for (const PeepRecord* p : roster(3)) {
+            if (p->castId() != 0) continue;
+            ++generic;
+            EXPECT_STREQ(gPeepManager.getPeepName(p->slot), castName(0));
+            EXPECT_EQ(p->owner, 3);
+            EXPECT_EQ(p->broughtBack, 0u) << "player 3's colonists come without their carried values";
+        }
+        EXPECT_EQ(generic, k.generic) << "setting " << k.settingOfCastZero;
+        EXPECT_NE(cast(3, 4), nullptr);
+        EXPECT_NE(cast(3, 9), nullptr);
+        EXPECT_TRUE(roster(1).empty());
+    }
 }
 
 TEST_F(CarryOverTest, ArrivalListsTakeTheCastSettingsWithoutDuplicatesOrOverflow) {

@@ -5,50 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "app/input.h"
-#include "app/window_proc.h"
-#include "data_kit.h"
-#include "gfx/text_table.h"
-#include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
-#include "platform/sdl_session.h"
-#include "platform/sdl_window.h"
 #include "screens/in_game_interface.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
-#include "support/game_folders.h"
-#include "support/game_reset.h"
-#include "support/temp_dir.h"
+#include "window_game.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/structure_grid_tables.h"
-#include "xvfb_screen.h"
 
 namespace {
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t OXYGEN_PLANT = 4;
-
-void pumpFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        bool quit = false;
-        for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-        }
-        runFrame();
-    }
-}
 
 void post(platform::EventKind kind, int32_t x, int32_t y) {
     platform::Event e;
@@ -72,49 +51,14 @@ bool imagePointOfTile(int32_t x, int32_t y, int32_t* ix, int32_t* iy) {
     return false;
 }
 
-// The share of pixels in a box of the screen (centre, half size) that
-// differ between two shots.
-double changedShare(const windowtest::ScreenShot& a, const windowtest::ScreenShot& b, int cx, int cy, int half) {
-    int changed = 0, total = 0;
-    for (int y = cy - half; y <= cy + half; ++y) {
-        for (int x = cx - half; x <= cx + half; ++x) {
-            if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
-            ++total;
-            if (a.at(x, y) != b.at(x, y)) ++changed;
-        }
-    }
-    return total == 0 ? 0 : static_cast<double>(changed) / total;
-}
-
-bool shoot(const std::string& file, windowtest::ScreenShot* shot) {
-    std::string reason;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        pumpFrames(4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (windowtest::readScreenShot(file, shot, &reason)) return true;
-    }
-    ADD_FAILURE() << "no screen shot: " << reason;
-    return false;
-}
+// The box of the screen around a centre.
+windowtest::Box around(int cx, int cy, int half) { return windowtest::Box{cx - half, cy - half, cx + half + 1, cy + half + 1}; }
 
 TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
-    support::TempDir screenDir;
-    windowtest::PrivateXvfb server;
+    windowtest::WindowGame game;
     std::string reason;
-    if (!server.start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir.path(), &reason))
+    if (!game.start(SCREEN_WIDTH, SCREEN_HEIGHT, &reason))
         GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    unsetenv("WAYLAND_DISPLAY");
-
-    support::resetGame();
-    const support::GameFolders folders;
-    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
-    support::resetGame();
-    ASSERT_TRUE(platform::startSdl());
-    gDisplay.installBackend(platform::sdlDisplayBackend());
-    platform::installEventSource(platform::sdlEventSource());
     // The test moves the pointer by the events it posts; the server's own
     // pointer stays where the server put it, maybe on an edge that would
     // scroll the view. The window's cursor follows the posted events.
@@ -126,17 +70,12 @@ TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
     platform::installInputBackend(input);
     gMouseInput.rawX = 400;
     gMouseInput.rawY = 300;
-    buildDefinitions();
-    gTextTable.load();
     CommandLine line;
     line.mapName = "sample";
-    testing::internal::CaptureStderr();
-    runStartup(line);
-    const bool started = startMapFromCommandLine(line.mapName);
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(started);
+    game.startUp(line);
+    ASSERT_TRUE(startMapFromCommandLine(line.mapName));
     gGameSession.players[1].credits = 1000000;
-    pumpFrames(6);
+    windowtest::runFrames(6);
     ASSERT_EQ(gGameMode.state, 14);
 
     // A free site of the oxygen plant on the seen ground, the view over it.
@@ -156,7 +95,7 @@ TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
     ASSERT_NE(siteX, 0) << "no free site for the plant";
     const int32_t centreX = siteX + def->footprint / 2, centreY = siteY + def->footprint / 2;
     gMapView.centreOnTile(centreX, centreY);
-    pumpFrames(2);
+    windowtest::runFrames(2);
     int32_t ix = 0, iy = 0;
     ASSERT_TRUE(imagePointOfTile(centreX, centreY, &ix, &iy));
     const double scale = static_cast<double>(SCREEN_WIDTH) / gDisplay.modeWidth;
@@ -167,48 +106,48 @@ TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
     const int controlY = sy;
 
     windowtest::ScreenShot before;
-    ASSERT_TRUE(shoot(server.screenFile(), &before));
+    ASSERT_TRUE(windowtest::shoot(game.screenFile(), &before));
 
     startCommandMode(item);
     ASSERT_EQ(gInGameInterface.commandMode, item);
     post(platform::EventKind::MouseMove, ix, iy);
-    pumpFrames(2);
+    windowtest::runFrames(2);
     post(platform::EventKind::LeftDown, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     post(platform::EventKind::LeftUp, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     // The build mode ends so that its preview leaves the picture.
     post(platform::EventKind::RightDown, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     post(platform::EventKind::RightUp, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
 
     const int32_t issuedAt = gGameMode.gameTick;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int f = 0; f < 20000 && gGameMode.gameTick <= issuedAt + 12 && std::chrono::steady_clock::now() < deadline; ++f)
-        pumpFrames(1);
+        windowtest::runFrames(1);
     ASSERT_GT(gGameMode.gameTick, issuedAt + 12);
     const int32_t plant = gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)];
     ASSERT_NE(plant, 0) << "the plant is not on its site";
     EXPECT_EQ(gStructureManager.records[plant].type(), OXYGEN_PLANT);
 
+    // Shots until the plant shows over its site.
     windowtest::ScreenShot after;
-    ASSERT_TRUE(shoot(server.screenFile(), &after));
+    windowtest::shootUntil(game.screenFile(), &after, [&](const windowtest::ScreenShot& s) {
+        return windowtest::changedShare(before, s, around(sx, sy, half)) > 0.15;
+    });
+    const std::string kept = windowtest::keepShot(game.screenFile(), "build_after_1024");
     ASSERT_EQ(after.width, before.width);
     ASSERT_EQ(after.height, before.height);
-    const double atSite = changedShare(before, after, sx, sy, half);
-    const double elsewhere = changedShare(before, after, controlX, controlY, half);
+    const double atSite = windowtest::changedShare(before, after, around(sx, sy, half));
+    const double elsewhere = windowtest::changedShare(before, after, around(controlX, controlY, half));
     // The plant's diamond and walls cover a good part of the box around
     // its centre tile; nothing else on the screen changes.
-    EXPECT_GT(atSite, 0.15) << "the site looks as it did before the build";
-    EXPECT_LT(elsewhere, 0.02) << "ground away from the site changed too: the view moved";
+    EXPECT_GT(atSite, 0.15) << "the site looks as it did before the build; see " << kept;
+    EXPECT_LT(elsewhere, 0.02) << "ground away from the site changed too: the view moved; see " << kept;
 
-    runShutdown();
     platform::installInputBackend(platform::nullInputBackend());
-    gDisplay.reset();
-    gDisplay.installBackend(platform::nullDisplayBackend());
-    platform::installEventSource(platform::emptyEventSource());
 }
 
 }  // namespace

@@ -7,13 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
@@ -21,99 +18,58 @@
 #include "data_kit.h"
 #include "flies/craft_words.h"
 #include "flies/fly_pool.h"
-#include "gfx/text_table.h"
-#include "platform/display_backend.h"
-#include "platform/events.h"
-#include "platform/sdl_session.h"
-#include "platform/sdl_window.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
-#include "support/game_folders.h"
-#include "support/game_reset.h"
-#include "support/temp_dir.h"
+#include "window_game.h"
 #include "world/map_view.h"
-#include "xvfb_screen.h"
 
 namespace {
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-constexpr int FRAMES = 12;
 
-// The landmark's 5-5-5 colour as the screen shows it: each channel widened.
-uint32_t landmarkOnScreen() {
-    const uint32_t c = datakit::SAMPLE_LANDMARK_COLOUR;
-    const uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
-    return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
-}
+struct LandmarkSeen {
+    int found = 0;
+    long sumX = 0, sumY = 0;
+};
 
-bool close(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -12 || d > 12) return false;
-    }
-    return true;
-}
-
-void drainEvents() {
-    platform::Event event;
-    while (platform::pollEvent(&event)) {
-    }
+// The landmark's pixels on the screen: each channel of its 5-5-5 colour
+// widened.
+LandmarkSeen landmarkIn(const windowtest::ScreenShot& shot) {
+    const uint32_t colour = windowtest::widened(datakit::SAMPLE_LANDMARK_COLOUR);
+    LandmarkSeen seen;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (!windowtest::closeTo(shot.at(x, y), colour, 12)) continue;
+            ++seen.found;
+            seen.sumX += x;
+            seen.sumY += y;
+        }
+    return seen;
 }
 
 TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
-    support::TempDir screenDir;
-    windowtest::PrivateXvfb server;
+    windowtest::WindowGame game;
     std::string reason;
-    if (!server.start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir.path(), &reason))
+    if (!game.start(SCREEN_WIDTH, SCREEN_HEIGHT, &reason))
         GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    unsetenv("WAYLAND_DISPLAY");
-
-    support::resetGame();
-    const support::GameFolders folders;
-    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
-    support::resetGame();
-    ASSERT_TRUE(platform::startSdl());
-    gDisplay.installBackend(platform::sdlDisplayBackend());
-    platform::installEventSource(platform::sdlEventSource());
-    buildDefinitions();
-    gTextTable.load();
     CommandLine line;
     line.mapName = "sample";
-    testing::internal::CaptureStderr();
-    runStartup(line);
-    const bool started = startMapFromCommandLine(line.mapName);
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(started);
+    game.startUp(line);
+    ASSERT_TRUE(startMapFromCommandLine(line.mapName));
     // The pointer of the private server may rest on an edge of the window:
     // the view holds still, so the picture read back is the one the view
     // describes.
     gEdgeScroll.speedBasis = 0;
 
     windowtest::ScreenShot shot;
-    int found = 0;
-    long sumX = 0, sumY = 0;
-    for (int attempt = 0; attempt < 40 && found == 0; ++attempt) {
-        for (int f = 0; f < FRAMES; ++f) {
-            drainEvents();
-            runFrame();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!windowtest::readScreenShot(server.screenFile(), &shot, &reason)) continue;
-        for (int y = 0; y < shot.height; ++y) {
-            for (int x = 0; x < shot.width; ++x) {
-                if (!close(shot.at(x, y), landmarkOnScreen())) continue;
-                ++found;
-                sumX += x;
-                sumY += y;
-            }
-        }
-    }
+    windowtest::shootUntil(game.screenFile(), &shot, [](const windowtest::ScreenShot& s) { return landmarkIn(s).found > 0; },
+                           40);
+    const LandmarkSeen seen = landmarkIn(shot);
+    const int found = seen.found;
     EXPECT_EQ(gGameMode.state, 14);
-    ASSERT_GT(found, 0) << "the landmark's colour is nowhere on the screen";
+    ASSERT_GT(found, 0) << "the landmark's colour is nowhere on the screen; see "
+                        << windowtest::keepShot(game.screenFile(), "sample_map_landmark");
     // The game starts full screen: its image is scaled to the whole screen
     // (both 4:3), so one tile's worth of pixels grows by the scale squared,
     // inside the screen; the colour is the landmark's alone.
@@ -122,8 +78,8 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     ASSERT_EQ(SCREEN_HEIGHT, static_cast<int>(gDisplay.modeHeight * scale));
     EXPECT_GE(found, static_cast<int>(32 * 16 / 2 * scale * scale * 0.75)) << found;
     EXPECT_LE(found, static_cast<int>(32 * 16 / 2 * scale * scale * 1.5)) << found;
-    const double cx = static_cast<double>(sumX) / found;
-    const double cy = static_cast<double>(sumY) / found;
+    const double cx = static_cast<double>(seen.sumX) / found;
+    const double cy = static_cast<double>(seen.sumY) / found;
     EXPECT_GE(cx, 0);
     EXPECT_LT(cx, SCREEN_WIDTH);
     EXPECT_GE(cy, 0);
@@ -150,8 +106,7 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     for (int f = 0; f < 40000 && (gGameMode.gameTick < tickBefore + 250 || !delivered) &&
                     gGameMode.gameTick < tickBefore + 800 && std::chrono::steady_clock::now() < deadline;
          ++f) {
-        drainEvents();
-        runFrame();
+        windowtest::runFrames(1);
         for (const FlyRecord& d : gFlyPool.records) {
             if (d.state == FLY_FREE || d.typeCopy() != 5 || d.typeI16(CRAFT_WORD_FIRST_CLAIM) == 0) continue;
             const uint32_t serial = d.typeU32(CRAFT_WORD_FIRST_CLAIM_SERIAL);
@@ -167,11 +122,6 @@ TEST(WindowMap, TheSampleMapsLandmarkShowsItsColourInTheWindow) {
     EXPECT_GE(gGameSession.tail.hour, hourBefore + 1) << "the clock's hour after 250 ticks";
     EXPECT_FALSE(claimed.empty()) << "no cargo droid took a request";
     EXPECT_TRUE(delivered) << "a request taken and not delivered in " << gGameMode.gameTick - tickBefore << " ticks";
-
-    runShutdown();
-    gDisplay.reset();
-    gDisplay.installBackend(platform::nullDisplayBackend());
-    platform::installEventSource(platform::emptyEventSource());
 }
 
 }  // namespace

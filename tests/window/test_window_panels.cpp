@@ -17,14 +17,24 @@
 #include "app/input.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "peeps/peep_training.h"
+#include "platform/events.h"
 #include "screens/bridge_screen.h"
 #include "screens/build_menus.h"
 #include "screens/colonist_panels.h"
+#include "screens/in_game_interface.h"
+#include "screens/input_script.h"
 #include "screens/interface_clicks.h"
 #include "screens/main_bar.h"
+#include "screens/structure_dialogs.h"
 #include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "ui/dialog_window.h"
 #include "window_game.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+#include "world/structure_grid_tables.h"
 
 namespace {
 
@@ -246,6 +256,100 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     // The bridge button again closes it.
     onMainBarButton(BAR_BRIDGE);
     EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+}
+
+TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
+    // The first type of the build items with a worker job its staff
+    // dialog lists colonists for, on a free site in the middle of the view.
+    int32_t item = 0, siteX = 0, siteY = 0, job = 0;
+    const StructureTypeDef* def = nullptr;
+    for (int32_t type = 1; type < 157 && item == 0; ++type) {
+        const StructureTypeDef* d = structureTypeDef(type);
+        const int32_t candidate = structureTypeToItemId(type);
+        if (d == nullptr || candidate <= 0 || d->workerJob <= 0 || trainingCodeForWork(d->workerJob) == 0) continue;
+        for (int32_t y = 235; y < 265 && item == 0; ++y)
+            for (int32_t x = 235; x < 265 && item == 0; ++x) {
+                gMapGrid.testStructurePlacement(1, x, y, candidate, 0, d->footprint, 1, PLACEMENT_FOR_INTERFACE);
+                if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
+                item = candidate;
+                siteX = x;
+                siteY = y;
+                def = d;
+                job = d->workerJob;
+            }
+    }
+    ASSERT_NE(item, 0) << "no build item with a worker job has a free site";
+    gGameSession.players[gMultiplayerManager.localPlayer].credits = 1000000;
+    addColonists(3);
+    if (HasFatalFailure()) return;
+    // Two of the three trained for the job.
+    const int32_t code = trainingCodeForWork(job);
+    const PlayerRecord& roster = gGameSession.players[gMultiplayerManager.localPlayer];
+    for (int32_t i = 0, trained = 0; i < ROSTER_SLOTS && trained < 2; ++i) {
+        PeepRecord* p = gPeepManager.peepInSlot(roster.roster[i]);
+        if (p == nullptr) continue;
+        p->training[code - FIRST_TRAINING_CODE] = 1;
+        ++trained;
+    }
+
+    // Built as the build menu's entry builds it: its mode and a click on
+    // the site, then the mode ended.
+    const int32_t centreX = siteX + def->footprint / 2, centreY = siteY + def->footprint / 2;
+    gMapView.centreOnTile(centreX, centreY);
+    windowtest::runFrames(2);
+    int32_t ix = 0, iy = 0;
+    ASSERT_TRUE(imagePointOfTile(centreX, centreY, &ix, &iy));
+    windowtest::followPostedPointer();
+    startCommandMode(item);
+    ASSERT_EQ(gInGameInterface.commandMode, item);
+    windowtest::postClick(ix, iy);
+    windowtest::post(platform::EventKind::RightDown, ix, iy);
+    windowtest::runFrames(1);
+    windowtest::post(platform::EventKind::RightUp, ix, iy);
+    windowtest::runFrames(1);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_NONE);
+    const int32_t issuedAt = gGameMode.gameTick;
+    ASSERT_TRUE(until([&] {
+        const int32_t n = gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)];
+        return n != 0 && gGameMode.gameTick > issuedAt + 2;
+    })) << "the structure is not on its site";
+    const int32_t built = gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)];
+
+    // A click on it with no colonist picked opens its staff dialog.
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    int32_t px = 0, py = 0;
+    ASSERT_TRUE(windowtest::pointOnStructure(built, ix, iy, &px, &py)) << "the pointer picks the structure nowhere";
+    ASSERT_EQ(gSideDialogWindow.shownId, -1) << "no colonist is picked";
+    windowtest::postClick(px, py);
+    ASSERT_TRUE(until([] { return gMainDialogWindow.shownId == DIALOG_STAFF; }))
+        << "dialog " << gMainDialogWindow.shownId << ", side " << gSideDialogWindow.shownId << ", picked peep "
+        << gMapView.pickedPeep << ", structure " << gMapView.pickedStructure << ", selected " << gPeepManager.selectedPeep
+        << ", over map " << gMapView.overMap << ", built " << built << ", state " << gStructureManager.records[built].state;
+    EXPECT_EQ(gInterfaceClicks.structureDialog.structure, built);
+    EXPECT_EQ(gInterfaceClicks.structureDialog.job, job);
+    windowtest::post(platform::EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+    windowtest::runFrames(1);
+    const DialogDef& d = gMainDialogWindow.shown;
+    const Box dialog = dialogBox(d, 0, 0, d.w, d.h);
+    // The portraits' row: the two trained colonists and not the third.
+    const Box portraits = dialogBox(d, 15, 70, 40 * 2, 36);
+    const Box third = dialogBox(d, 15 + 40 * 2, 70, 40, 36);
+    const auto drawn = [&](const ScreenShot& s) {
+        // The dialog draws over the map without a panel: its title and
+        // caption in white, the portraits below.
+        return windowtest::changedShare(before, s, dialog) > 0.03 &&
+               windowtest::shareOfColour(s, dialog, 0xFFFFFF, 40) > 0.002 &&
+               windowtest::changedShare(before, s, portraits) > 0.1;
+    };
+    ScreenShot shot;
+    const bool shown = shootUntil(&shot, drawn);
+    const std::string saved = windowtest::keepShot(game_.screenFile(), "staff_dialog_1024");
+    EXPECT_TRUE(shown) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
+                       << windowtest::shareOfColour(shot, dialog, 0xFFFFFF, 40) << ", portraits "
+                       << windowtest::changedShare(before, shot, portraits) << "; see " << saved;
+    EXPECT_GT(windowtest::changedShare(shot, before, portraits), windowtest::changedShare(shot, before, third) + 0.05)
+        << "the untrained colonist has no portrait; see " << saved;
 }
 
 }  // namespace

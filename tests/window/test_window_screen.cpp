@@ -6,37 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
-#include "app/window_proc.h"
 #include "content/cast_names.h"
 #include "data_kit.h"
-#include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
-#include "platform/display_backend.h"
 #include "platform/events.h"
 #include "platform/input_backend.h"
-#include "platform/sdl_session.h"
 #include "screens/in_game_interface.h"
 #include "screens/input_script.h"
 #include "session/game_session.h"
 #include "structures/structure_types.h"
-#include "support/game_folders.h"
-#include "support/game_reset.h"
 #include "support/small_world.h"
-#include "support/temp_dir.h"
 #include "ui/layout_manager.h"
+#include "window_game.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/structure_grid_tables.h"
-#include "xvfb_screen.h"
 
 namespace {
 
@@ -44,15 +35,6 @@ constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t OXYGEN_PLANT = 4;
 constexpr uint32_t CREDITS_ON_SCREEN = 115u << 16 | 203u << 8 | 223u;
-
-void pumpFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        bool quit = false;
-        for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-        }
-        runFrame();
-    }
-}
 
 void post(platform::EventKind kind, int32_t x, int32_t y) {
     platform::Event e;
@@ -62,91 +44,26 @@ void post(platform::EventKind kind, int32_t x, int32_t y) {
     platform::postEvent(e);
 }
 
-uint32_t widened(uint16_t c) {
-    const uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
-    return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
-}
-
-bool close(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -tolerance || d > tolerance) return false;
-    }
-    return true;
-}
-
-struct Box {
-    int left, top, right, bottom;  // right and bottom excluded
-};
-
-double shareOfColour(const windowtest::ScreenShot& s, const Box& b, uint32_t colour, int tolerance) {
-    int hits = 0, total = 0;
-    for (int y = b.top; y < b.bottom; ++y) {
-        for (int x = b.left; x < b.right; ++x) {
-            if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
-            ++total;
-            if (close(s.at(x, y), colour, tolerance)) ++hits;
-        }
-    }
-    return total == 0 ? 0 : static_cast<double>(hits) / total;
-}
-
-double changedShare(const windowtest::ScreenShot& a, const windowtest::ScreenShot& b, const Box& box) {
-    int changed = 0, total = 0;
-    for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
-            if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
-            ++total;
-            if (a.at(x, y) != b.at(x, y)) ++changed;
-        }
-    }
-    return total == 0 ? 0 : static_cast<double>(changed) / total;
-}
-
-bool shoot(const std::string& file, windowtest::ScreenShot* shot) {
-    std::string reason;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        pumpFrames(4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (windowtest::readScreenShot(file, shot, &reason)) return true;
-    }
-    ADD_FAILURE() << "no screen shot: " << reason;
-    return false;
-}
+using windowtest::Box;
+using windowtest::changedShare;
+using windowtest::shareOfColour;
+using windowtest::widened;
 
 TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrollsAtTheEdge) {
-    support::TempDir screenDir;
-    windowtest::PrivateXvfb server;
+    windowtest::WindowGame game;
     std::string reason;
-    if (!server.start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir.path(), &reason))
+    if (!game.start(SCREEN_WIDTH, SCREEN_HEIGHT, &reason))
         GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    unsetenv("WAYLAND_DISPLAY");
-
-    support::resetGame();
-    const support::GameFolders folders;
-    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
-    support::resetGame();
-    ASSERT_TRUE(platform::startSdl());
-    gDisplay.installBackend(platform::sdlDisplayBackend());
-    platform::installEventSource(platform::sdlEventSource());
     // The real pointer: the server puts it in the middle of its screen, and
     // the test moves it as a hand would.
     platform::installInputBackend(platform::sdlInputBackend());
-    buildDefinitions();
-    gTextTable.load();
     gDisplay.displaySize = DISPLAY_1024X768;
     CommandLine line;
     line.mapName = "sample";
-    testing::internal::CaptureStderr();
-    runStartup(line);
-    const bool started = startMapFromCommandLine(line.mapName);
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(started);
+    game.startUp(line);
+    ASSERT_TRUE(startMapFromCommandLine(line.mapName));
     gGameSession.players[1].credits = 1000000;
-    pumpFrames(6);
+    windowtest::runFrames(6);
     ASSERT_EQ(gGameMode.state, 14);
     ASSERT_EQ(gDisplay.modeWidth, SCREEN_WIDTH) << "the game does not run at 1024 x 768";
 
@@ -167,10 +84,10 @@ TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrol
     ASSERT_NE(siteX, 0) << "no free site for the plant";
     const int32_t centreX = siteX + def->footprint / 2, centreY = siteY + def->footprint / 2;
     gMapView.centreOnTile(centreX, centreY);
-    pumpFrames(2);
+    windowtest::runFrames(2);
     const Box roster{SCREEN_WIDTH - 130, SCREEN_HEIGHT - 60, SCREEN_WIDTH, SCREEN_HEIGHT - 20};
     windowtest::ScreenShot noRoster;
-    ASSERT_TRUE(shoot(server.screenFile(), &noRoster));
+    ASSERT_TRUE(windowtest::shoot(game.screenFile(), &noRoster));
 
     // Two colonists of named cast members join the roster.
     for (int32_t k = 0; k < 2; ++k) {
@@ -180,43 +97,50 @@ TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrol
         ASSERT_NE(peep, 0);
         gGameSession.addToRoster(1, peep);
     }
-    windowtest::ScreenShot screen;
-    ASSERT_TRUE(shoot(server.screenFile(), &screen));
-    ASSERT_EQ(screen.width, SCREEN_WIDTH);
-
     // The chrome's panel at the lower left of the 800 x 600 interface area,
     // which stands at the bottom middle of the larger screen.
     const int ox = gLayoutManager.originX, oy = gLayoutManager.originY;
     ASSERT_EQ(oy, SCREEN_HEIGHT - 600);
     // Right of the minimap, which stands over the panel, and between the
     // main bar's bridge button above and its briefing and clock buttons below.
-    EXPECT_GT(shareOfColour(screen, Box{ox + 130, oy + 500, ox + 165, oy + 540}, widened(datakit::GAME_CHROME_LANDMARK), 12),
-              0.8)
-        << "the chrome's landmark colour is not at the lower left";
+    const Box chrome{ox + 130, oy + 500, ox + 165, oy + 540};
     // The credits and the clock in their colour along the money base.
-    EXPECT_GT(shareOfColour(screen, Box{ox + 758, 4, ox + 758 + 180, 30}, CREDITS_ON_SCREEN, 24), 0.02)
-        << "no credits or clock at the money base";
-    EXPECT_GT(changedShare(noRoster, screen, roster), 0.05) << "no roster icons at the lower right";
+    const Box money{ox + 758, 4, ox + 758 + 180, 30};
+    const uint32_t chromeColour = widened(datakit::GAME_CHROME_LANDMARK);
+    windowtest::ScreenShot screen;
+    windowtest::shootUntil(game.screenFile(), &screen, [&](const windowtest::ScreenShot& s) {
+        return shareOfColour(s, chrome, chromeColour, 12) > 0.8 && shareOfColour(s, money, CREDITS_ON_SCREEN, 24) > 0.02 &&
+               changedShare(noRoster, s, roster) > 0.05;
+    });
+    const std::string kept = windowtest::keepShot(game.screenFile(), "game_screen_1024");
+    ASSERT_EQ(screen.width, SCREEN_WIDTH);
+    EXPECT_GT(shareOfColour(screen, chrome, chromeColour, 12), 0.8)
+        << "the chrome's landmark colour is not at the lower left; see " << kept;
+    EXPECT_GT(shareOfColour(screen, money, CREDITS_ON_SCREEN, 24), 0.02)
+        << "no credits or clock at the money base; see " << kept;
+    EXPECT_GT(changedShare(noRoster, screen, roster), 0.05) << "no roster icons at the lower right; see " << kept;
 
     // A build mode with the pointer over the site shows the preview there:
     // the pointer rests on the site first, so that only the mode differs.
     int32_t ix = 0, iy = 0;
     ASSERT_TRUE(imagePointOfTile(centreX, centreY, &ix, &iy));
     platform::warpPointer(ix, iy);
-    pumpFrames(4);
+    windowtest::runFrames(4);
     windowtest::ScreenShot pointed;
-    ASSERT_TRUE(shoot(server.screenFile(), &pointed));
+    ASSERT_TRUE(windowtest::shoot(game.screenFile(), &pointed));
     startCommandMode(item);
-    pumpFrames(4);
-    windowtest::ScreenShot preview;
-    ASSERT_TRUE(shoot(server.screenFile(), &preview));
+    windowtest::runFrames(4);
     const int reach = def->footprint * 16;
-    EXPECT_GT(changedShare(pointed, preview, Box{ix - reach, iy - reach / 2, ix + reach, iy + reach / 2}), 0.03)
-        << "no placement preview over the site";
+    const Box site{ix - reach, iy - reach / 2, ix + reach, iy + reach / 2};
+    windowtest::ScreenShot preview;
+    windowtest::shootUntil(game.screenFile(), &preview,
+                           [&](const windowtest::ScreenShot& s) { return changedShare(pointed, s, site) > 0.03; });
+    EXPECT_GT(changedShare(pointed, preview, site), 0.03)
+        << "no placement preview over the site; see " << windowtest::keepShot(game.screenFile(), "preview_1024");
     post(platform::EventKind::RightDown, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     post(platform::EventKind::RightUp, ix, iy);
-    pumpFrames(1);
+    windowtest::runFrames(1);
     EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE);
 
     // The real pointer held on the right edge scrolls the view right.
@@ -224,21 +148,19 @@ TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrol
     platform::warpPointer(gDisplay.modeWidth - 1, gDisplay.modeHeight / 2);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
     for (int f = 0; f < 400 && std::chrono::steady_clock::now() < until; ++f) {
-        pumpFrames(1);
+        windowtest::runFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     platform::warpPointer(gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
-    pumpFrames(2);
+    windowtest::runFrames(2);
     EXPECT_GT(gMapView.scrollX, scrollBefore) << "the pointer on the right edge did not scroll the view";
+    const Box middle{300, 200, 700, 450};
     windowtest::ScreenShot scrolled;
-    ASSERT_TRUE(shoot(server.screenFile(), &scrolled));
-    EXPECT_GT(changedShare(screen, scrolled, Box{300, 200, 700, 450}), 0.2) << "the map on screen did not move";
-
-    runShutdown();
+    windowtest::shootUntil(game.screenFile(), &scrolled,
+                           [&](const windowtest::ScreenShot& s) { return changedShare(screen, s, middle) > 0.2; });
+    EXPECT_GT(changedShare(screen, scrolled, middle), 0.2)
+        << "the map on screen did not move; see " << windowtest::keepShot(game.screenFile(), "scrolled_1024");
     platform::installInputBackend(platform::nullInputBackend());
-    gDisplay.reset();
-    gDisplay.installBackend(platform::nullDisplayBackend());
-    platform::installEventSource(platform::emptyEventSource());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 #include <thread>
@@ -13,19 +12,26 @@
 #include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
 #include "app/window_proc.h"
 #include "audio/sound_system.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
+#include "platform/clock.h"
 #include "platform/display_backend.h"
 #include "platform/events.h"
+#include "platform/input_backend.h"
 #include "platform/sdl_session.h"
 #include "platform/sdl_window.h"
 #include "support/game_reset.h"
+#include "world/map_view.h"
 
 namespace windowtest {
 
 constexpr size_t MIXER_RATE = 22050;
+// Longer than a click on the map remembers the last peep under the pointer.
+constexpr uint32_t PEEP_MEMORY_MS = 400;
 
 WindowGame::~WindowGame() { stop(); }
 
@@ -61,6 +67,7 @@ void WindowGame::startUp(const CommandLine& line) {
 }
 
 void WindowGame::stop() {
+    platform::installInputBackend(platform::nullInputBackend());
     if (startedUp_) {
         testing::internal::GetCapturedStderr();
         runShutdown();
@@ -110,6 +117,76 @@ bool shoot(const std::string& screenFile, ScreenShot* shot, int framesFirst) {
     }
     ADD_FAILURE() << "no screen shot: " << reason;
     return false;
+}
+
+bool until(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int f = 0; f < 200000 && std::chrono::steady_clock::now() < deadline; ++f) {
+        if (done()) return true;
+        runFrames(1);
+    }
+    return done();
+}
+
+bool reachState(int32_t state, int seconds) {
+    return until([state] { return gGameMode.state == state && gGameMode.requestedState == state; }, seconds);
+}
+
+bool shootUntil(const std::string& screenFile, ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn,
+                int tries) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (!shoot(screenFile, shot)) return false;
+        if (drawn(*shot)) return true;
+    }
+    return false;
+}
+
+void followPostedPointer() {
+    platform::InputBackend input = platform::sdlInputBackend();
+    input.cursorPosition = [](void*, int* x, int* y) {
+        *x = gMouseInput.rawX;
+        *y = gMouseInput.rawY;
+    };
+    platform::installInputBackend(input);
+}
+
+void post(platform::EventKind kind, int32_t x, int32_t y) {
+    platform::Event e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    platform::postEvent(e);
+}
+
+bool pointOnStructure(int32_t structure, int32_t x, int32_t y, int32_t* atX, int32_t* atY) {
+    constexpr int32_t REACH = 64;
+    constexpr int32_t STEP = 8;
+    for (int32_t r = 0; r <= REACH; r += STEP)
+        for (int32_t dy = -r; dy <= r; dy += STEP)
+            for (int32_t dx = -r; dx <= r; dx += STEP) {
+                if (std::abs(dx) != r && std::abs(dy) != r) continue;
+                post(platform::EventKind::MouseMove, x + dx, y + dy);
+                runFrames(2);
+                if (gMapView.pickedStructure != structure || gMapView.pickedPeep != 0) continue;
+                // A peep passed over on the way would still take a click
+                // for a moment: the pointer rests until it is forgotten.
+                const uint32_t from = platform::nowMs();
+                until([from] { return platform::nowMs() - from > PEEP_MEMORY_MS; }, 5);
+                if (gMapView.pickedStructure != structure) continue;
+                *atX = x + dx;
+                *atY = y + dy;
+                return true;
+            }
+    return false;
+}
+
+void postClick(int32_t x, int32_t y) {
+    post(platform::EventKind::MouseMove, x, y);
+    runFrames(2);
+    post(platform::EventKind::LeftDown, x, y);
+    runFrames(1);
+    post(platform::EventKind::LeftUp, x, y);
+    runFrames(2);
 }
 
 uint32_t widened(uint16_t c) {

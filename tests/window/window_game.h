@@ -4,10 +4,12 @@
 // definitions, the text table and the start-up; and the screen read back
 // with the colour tests the screenshots need.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/events.h"
 #include "support/game_folders.h"
 #include "support/temp_dir.h"
 #include "xvfb_screen.h"
@@ -48,6 +50,28 @@ void runFrames(int count);
 // The screen as it is now, `framesFirst` frames on; false (and a failure)
 // when the server wrote no screen this reader knows.
 bool shoot(const std::string& screenFile, ScreenShot* shot, int framesFirst = 4);
+
+// Frames until the condition holds, bounded in count and in time.
+bool until(const std::function<bool()>& done, int seconds = 30);
+// Frames until the game is in the state with nothing else requested.
+bool reachState(int32_t state, int seconds = 30);
+// Shots until the check of one holds (a busy machine may show a frame
+// drawn before the change), at most `tries`; the last shot in `shot`.
+bool shootUntil(const std::string& screenFile, ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn,
+                int tries = 20);
+
+// The window's pointer taken from the events the test posts, not from the
+// server's own pointer (which may rest on an edge and scroll the view).
+void followPostedPointer();
+// An event of the window at a point, posted for the frames to handle.
+void post(platform::EventKind kind, int32_t x, int32_t y);
+// A point near (x, y) where the pointer picks the structure (its drawn
+// picture, not only its tiles), the posted pointer moved there; false when
+// none within reach.
+bool pointOnStructure(int32_t structure, int32_t x, int32_t y, int32_t* atX, int32_t* atY);
+// A click at a point of the window, posted as the window's events and
+// handled by the frames.
+void postClick(int32_t x, int32_t y);
 
 // A 5-bit-a-channel colour as the 8-bit screen shows it.
 uint32_t widened(uint16_t colour555);

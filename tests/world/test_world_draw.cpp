@@ -101,10 +101,13 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
     gMapView.pickedRobot = 3;
     gMapView.pickedFly = 4;
     gMapView.hoverPeep = 5;
-    // An icon placed at the bar's origin, with the mouse inside its box.
+    // An icon placed at the bar's origin, with the mouse inside its box
+    // (the bar's places are the back buffer's, which the window shows from
+    // the view's screen origin on).
     gMissionManager.objectiveBar.setSlot(0, 0, 1, 0, 10, 0, 0, 0, 1);
     gMissionManager.objectiveBar.layout();
-    setObjectiveBarOrigin(gMouseInput.x - 100, gMouseInput.y - 30);
+    const int32_t ox = gMapView.screenOriginX, oy = gMapView.screenOriginY;
+    setObjectiveBarOrigin(ox + gMouseInput.x - 100, oy + gMouseInput.y - 30);
     ASSERT_TRUE(gMissionManager.objectiveBar.isMouseOverIcon());
     gMapView.drawWorld();
     EXPECT_EQ(gMapView.pickedStructure, 0);
@@ -115,7 +118,7 @@ TEST_F(WorldWalkTest, OverAnObjectiveIconEveryPickIsCleared) {
 
     // Without the icon the robot and fly picks are left for the hover boxes,
     // and the hovered peep becomes the sticky one.
-    setObjectiveBarOrigin(gMouseInput.x - 76, gMouseInput.y - 30);
+    setObjectiveBarOrigin(ox + gMouseInput.x - 76, oy + gMouseInput.y - 30);
     ASSERT_FALSE(gMissionManager.objectiveBar.isMouseOverIcon());
     gMapView.pickedRobot = 3;
     gMapView.hoverPeep = 5;

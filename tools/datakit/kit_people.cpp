@@ -88,7 +88,9 @@ Gm2Set markerSet(bool mask) {
 
 Gm2Set peopleSet(int32_t set) {
     switch (set) {
-    case SET_CONDITION_ICONS: return iconSet(54, 16, false, 28);
+    // 54 condition icons; the colonist panel's buttons read the same set's
+    // frames up to 67.
+    case SET_CONDITION_ICONS: return iconSet(67, 16, false, 28);
     case SET_SOCIAL_ICONS_OFF: return iconSet(10, 40, false, 10);
     case SET_SOCIAL_ICONS_MASK: return iconSet(10, 40, true, 0);
     case SET_SOCIAL_ICONS_HOVER: return iconSet(10, 40, false, 31);

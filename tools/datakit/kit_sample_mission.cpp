@@ -2,7 +2,8 @@
 // missions find on it, placed as the map editor's commands place it (no cost, the editor's numbering of
 // beacons): player 1's bridge site with two colonists, a warehouse holding
 // food, a transporter, a code console and a missile silo; player 3's small
-// base with its bridge site and a warehouse; player 2's alien hive; the
+// base with its bridge site, a warehouse and an oxygen plant; player 2's
+// alien hive; the
 // invasion marker the drops fall at, a beacon and a numbered beacon.
 #include "app/game_mode.h"
 #include "app/game_state_blocks.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int32_t EDITOR_STATE = 12;
 constexpr int32_t FOOD = 3;
 constexpr int32_t UNITS_PER_WAREHOUSE_SLOT = 10;
+constexpr int32_t COMPUTER_PLAYER_CREDITS = 50000;
+constexpr int32_t COMPUTER_PLAYER_GAS = 5000;
 
 struct Piece {
     int16_t type;
@@ -43,6 +46,7 @@ constexpr Piece PIECES[] = {
     {87, 1, 259, 228},   // its missile silo
     {108, 3, 212, 243},  // player 3's bridge site
     {11, 3, 219, 233},   // and warehouse
+    {4, 3, 226, 226},    // and an oxygen plant, which it rebuilds on its own ground
     {88, 2, 222, 258},   // player 2's alien hive
 };
 
@@ -99,6 +103,10 @@ void placeSampleMissionPieces() {
     for (const Marker& m : MARKERS) placeMarker(m);
     gGameSession.players[2].playerKind = PLAYER_KIND_ALIEN_HIVE;
     gGameSession.players[3].playerKind = PLAYER_KIND_COMPUTER;
+    // The computer players pay for what they rebuild and breed.
+    gGameSession.players[2].gas = COMPUTER_PLAYER_GAS;
+    gGameSession.players[3].credits = COMPUTER_PLAYER_CREDITS;
+    gGameSession.players[3].gas = COMPUTER_PLAYER_GAS;
     gGameMode.state = heldState;
 }
 

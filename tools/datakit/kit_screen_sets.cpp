@@ -303,6 +303,23 @@ Gm2Set buildIconSet() {
     return set;
 }
 
+// The colonist panel's job icons (the training index, 1-23), plain or
+// for a job that is also the next on the stack.
+Gm2Set jobIconSet(int32_t colour) { return numberedPlates(23, 36, 36, colour, "J"); }
+
+// The colonist panel's ring of a training level round the job icon.
+Gm2Set levelRingSet(int32_t level) {
+    Gm2Set set = colourSet();
+    Cells c(36, 36);
+    for (int32_t y = 0; y < 36; ++y)
+        for (int32_t x = 0; x < 36; ++x) {
+            const int32_t d = (x - 18) * (x - 18) + (y - 18) * (y - 18);
+            if (d <= 17 * 17 && d >= 15 * 15) c.set(x, y, rgb555(8 + 6 * level, 20, 31 - 5 * level));
+        }
+    add(set, c);
+    return set;
+}
+
 // The corridor dialog's pieces of kind 0 (four styles B of four images in
 // four bases of six styles A: 96 images) or kinds 1 and 2 (a style B each).
 Gm2Set corridorPieceSet(int32_t frames, int32_t colour) {
@@ -383,6 +400,19 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     }
     case 902: *out = onePlate(180, 300, rgb555(6, 7, 8), "ROBOT"); return true;
     case 854: *out = statusFaceSet(); return true;
+    case 767: *out = numberedPlates(67, 48, 48, rgb555(10, 16, 26), "B"); return true;
+    case 742: *out = numberedPlates(4, 14, 14, rgb555(28, 20, 4), ""); return true;
+    case 660: *out = jobIconSet(rgb555(6, 12, 20)); return true;
+    case 890: *out = jobIconSet(rgb555(12, 8, 20)); return true;
+    case 910: *out = jobIconSet(rgb555(6, 16, 10)); return true;
+    case 900: *out = numberedPlates(8, 12, 12, rgb555(31, 24, 4), ""); return true;
+    case 901: {
+        Gm2Set set = colourSet();
+        for (int32_t k = 0; k < 8; ++k) add(set, maskOf(plate(12, 12, 1, "")));
+        *out = set;
+        return true;
+    }
+    case 348: case 349: case 350: case 351: *out = levelRingSet(slot - 347); return true;
     case 322: *out = onePlate(40, 60, rgb555(6, 8, 12), ""); return true;
     case 343: *out = onePlate(280, 600, rgb555(4, 6, 10), ""); return true;
     case 346: *out = onePlate(280, 600, rgb555(1, 2, 4), ""); return true;

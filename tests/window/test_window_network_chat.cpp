@@ -1,0 +1,199 @@
+// Two game programs in windows of their own, each on a private X server,
+// in one network game on 127.0.0.1: each player sends a chat line with T,
+// the words and Enter, and both lines show on both windows; the sync
+// read-out (dialog 4) shows its values on both; the connection dialog (38)
+// shows on the joining machine's window. The shots are kept.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data_kit.h"
+#include "structures/structure_types.h"
+#include "support/child_process.h"
+#include "support/duel_map.h"
+#include "support/game_folders.h"
+#include "support/temp_dir.h"
+#include "window_game.h"
+#include "xvfb_screen.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr int32_t LIMIT_SECONDS = 240;
+// The scripts' ticks: the shot before, the two chat lines, the shot of
+// them, the sync read-out, the connection dialog.
+constexpr int32_t BEFORE_TICK = 40;
+constexpr int32_t HOST_CHAT_TICK = 80;
+constexpr int32_t CLIENT_CHAT_TICK = 100;
+constexpr int32_t CHAT_SHOT_TICK = 200;
+constexpr int32_t SYNC_TICK = 500;
+constexpr int32_t CONNECT_TICK = 900;
+constexpr int32_t END_TICK = 1400;
+// The chat lines' colour and the sync read-out's values', as drawn.
+constexpr uint32_t CHAT_RGB = 0xFBEEB8;
+constexpr uint32_t VALUE_RGB = 0xFF8000;
+constexpr uint32_t LABEL_RGB = 0xFFFFFF;
+constexpr int TOLERANCE = 24;
+constexpr int SHOT_TRIES = 40;
+
+std::string at(int32_t tick, const std::string& step) { return std::to_string(tick) + " " + step + "\n"; }
+
+struct Window {
+    const char* name;
+    windowtest::PrivateXvfb server;
+    windowtest::ScreenShot before;
+};
+
+class WindowNetworkChat : public ::testing::Test {
+protected:
+    // The screen once the program has reached the script's signal, shot
+    // again (a bounded number of times) until it shows what `shows` looks
+    // for; false when it never did. The last shot is kept under the name.
+    // The program must still run: a window it left behind shows nothing.
+    bool shootUntil(Window& w, support::ChildProcess& program, const std::string& signal, const std::string& keep,
+                    const std::function<bool(const windowtest::ScreenShot&)>& shows, windowtest::ScreenShot* shot) {
+        while (!files_.exists(signal)) {
+            if (std::chrono::steady_clock::now() >= deadline_ || !program.running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::string why;
+        bool seen = false;
+        for (int attempt = 0; attempt < SHOT_TRIES && !seen && program.running(); ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            seen = windowtest::readScreenShot(w.server.screenFile(), shot, &why) && shows(*shot);
+            if (seen) kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep));
+        }
+        if (!seen) kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep + "_failed"));
+        return seen;
+    }
+
+    std::string errors() const {
+        std::string text;
+        for (const char* name : {"host.out.err", "client.out.err"}) {
+            if (!files_.exists(name)) continue;
+            const std::vector<uint8_t> b = files_.read(name);
+            text += std::string(name) + ": " + std::string(b.begin(), b.end()) + "\n";
+        }
+        for (const std::string& k : kept_) text += "kept " + k + "\n";
+        return text;
+    }
+
+    support::TempDir files_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(LIMIT_SECONDS);
+    std::vector<std::string> kept_;
+};
+
+windowtest::Box chatBox(const windowtest::ScreenShot& s) { return {0, s.height / 2, s.width / 2, s.height}; }
+windowtest::Box topBox(const windowtest::ScreenShot& s) { return {0, 0, s.width, s.height / 3}; }
+windowtest::Box middleBox(const windowtest::ScreenShot& s) {
+    return {s.width / 3, s.height / 3, 2 * s.width / 3, 2 * s.height / 3};
+}
+
+TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConnectionDialogOnOne) {
+    Window host{"host", {}, {}}, client{"client", {}, {}};
+    std::string reason;
+    files_.write("host-screen/.keep", std::string());
+    files_.write("client-screen/.keep", std::string());
+    if (!host.server.start(SCREEN_WIDTH, SCREEN_HEIGHT, files_.file("host-screen"), &reason) ||
+        !client.server.start(SCREEN_WIDTH, SCREEN_HEIGHT, files_.file("client-screen"), &reason))
+        GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
+
+    const support::GameFolders folders;
+    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
+    support::DuelSite sites[2] = {{1, 270, 250}, {2, 210, 250}};
+    std::string why;
+    ASSERT_TRUE(support::makeDuelMap(folders, "duel", 4, sites, 2, &why)) << why;
+    const auto signal = [&](int32_t tick, const std::string& name) { return at(tick, "chat " + files_.file(name)); };
+    const auto chat = [&](int32_t tick, const std::string& words) {
+        return at(tick, "key t") + at(tick, "text " + words) + at(tick, "key enter");
+    };
+    ASSERT_TRUE(files_.write("host.script", at(0, "exit-at 106 " + files_.file("host.exit")) + at(5, "view 240 250") + signal(BEFORE_TICK, "host-before") +
+                                                 chat(HOST_CHAT_TICK, "hello from Ann") +
+                                                 signal(CHAT_SHOT_TICK, "host-chat") + at(SYNC_TICK, "dialog 4") +
+                                                 signal(SYNC_TICK + 10, "host-sync")));
+    ASSERT_TRUE(files_.write("client.script", at(5, "view 240 250") + signal(BEFORE_TICK, "client-before") +
+                                                   chat(CLIENT_CHAT_TICK, "hello from Bo") +
+                                                   signal(CHAT_SHOT_TICK, "client-chat") + at(SYNC_TICK, "dialog 4") +
+                                                   signal(SYNC_TICK + 10, "client-sync") +
+                                                   at(CONNECT_TICK, "dialog 38") +
+                                                   signal(CONNECT_TICK + 10, "client-connect") + at(END_TICK, "quit")));
+    files_.write("host-user/.keep", std::string());
+    files_.write("client-user/.keep", std::string());
+    const std::vector<std::string> x11 = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"};
+    auto settings = [&](const Window& w) {
+        std::vector<std::string> s = x11;
+        s.push_back("DISPLAY=" + w.server.display());
+        return s;
+    };
+    support::ChildProcess hostProgram({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",
+                                       files_.file("host-user"), "--bind", "127.0.0.1", "--port-file",
+                                       files_.file("port.txt"), "--input-script", files_.file("host.script"), "+host",
+                                       "0", "+name", "Ann", "--map", "duel"},
+                                      files_.file("host.out"), settings(host));
+    std::string port;
+    while (port.empty() && hostProgram.running() && std::chrono::steady_clock::now() < deadline_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!files_.exists("port.txt")) continue;
+        for (uint8_t c : files_.read("port.txt"))
+            if (c >= '0' && c <= '9') port += static_cast<char>(c);
+    }
+    ASSERT_FALSE(port.empty()) << "the host wrote no port\n" << errors();
+    support::ChildProcess clientProgram({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",
+                                         files_.file("client-user"), "--input-script", files_.file("client.script"),
+                                         "+connect", "127.0.0.1:" + port, "+name", "Bo"},
+                                        files_.file("client.out"), settings(client));
+
+    windowtest::ScreenShot shot;
+    const auto programOf = [&](const Window* w) -> support::ChildProcess& {
+        return w == &host ? hostProgram : clientProgram;
+    };
+    for (Window* w : {&host, &client}) {
+        ASSERT_TRUE(shootUntil(*w, programOf(w), std::string(w->name) + "-before", std::string("network_before_") + w->name,
+                               [](const windowtest::ScreenShot&) { return true; }, &w->before))
+            << w->name << "\n" << errors();
+    }
+    // Both lines: the chat colour over the bottom left, where there was
+    // little of it before.
+    for (Window* w : {&host, &client}) {
+        const double before = windowtest::shareOfColour(w->before, chatBox(w->before), CHAT_RGB, TOLERANCE);
+        const bool shown = shootUntil(
+            *w, programOf(w), std::string(w->name) + "-chat", std::string("network_chat_") + w->name,
+            [&](const windowtest::ScreenShot& s) {
+                return windowtest::shareOfColour(s, chatBox(s), CHAT_RGB, TOLERANCE) > before + 0.0003;
+            },
+            &shot);
+        EXPECT_TRUE(shown) << w->name << ": no chat lines\n" << errors();
+    }
+    // The sync read-out's values in their colour over the top.
+    for (Window* w : {&host, &client}) {
+        const double before = windowtest::shareOfColour(w->before, topBox(w->before), VALUE_RGB, TOLERANCE);
+        const bool shown = shootUntil(
+            *w, programOf(w), std::string(w->name) + "-sync", std::string("network_sync_") + w->name,
+            [&](const windowtest::ScreenShot& s) {
+                return windowtest::shareOfColour(s, topBox(s), VALUE_RGB, TOLERANCE) > before + 0.001;
+            },
+            &shot);
+        EXPECT_TRUE(shown) << w->name << ": no sync read-out\n" << errors();
+    }
+    // The connection dialog over the middle of the joining window.
+    // Its panel over the middle, with its white labels.
+    const double labelsBefore = windowtest::shareOfColour(client.before, middleBox(client.before), LABEL_RGB, TOLERANCE);
+    const bool dialog = shootUntil(
+        client, clientProgram, "client-connect", "network_connect_client",
+        [&](const windowtest::ScreenShot& s) {
+            return windowtest::changedShare(client.before, s, middleBox(s)) > 0.3 &&
+                   windowtest::shareOfColour(s, middleBox(s), LABEL_RGB, TOLERANCE) > labelsBefore + 0.001;
+        },
+        &shot);
+    EXPECT_TRUE(dialog) << "no connection dialog\n" << errors();
+    EXPECT_EQ(clientProgram.wait(deadline_), 0) << errors();
+    EXPECT_EQ(hostProgram.wait(deadline_), 0) << errors();
+    std::printf("%s", errors().c_str());
+}
+
+}  // namespace

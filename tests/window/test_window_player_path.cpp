@@ -1,0 +1,308 @@
+// A new player's path through the game in a real window on a bare X
+// server, at 1024 x 768, with a screenshot of each screen kept for a person
+// to look at ("nembrel_e2e_<name>.xwd" in the test's temporary folder; the
+// paths are printed): the main screen after the logos, the first mission's
+// briefing on its objectives page, the game on the campaign's map with a
+// structure's dialog open from a click on it, the game menu, and the win
+// screen; and, started as the editor starts, the map editor. Each shot is
+// checked for its landmarks before it is kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/file_service.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/window_proc.h"
+#include "data_kit.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/keys.h"
+#include "screens/input_script.h"
+#include "screens/interface_clicks.h"
+#include "screens/menu_history.h"
+#include "session/briefing_screen.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
+#include "structures/goods.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/campaign_writer.h"
+#include "support/sprite_set_writer.h"
+#include "ui/dialog_window.h"
+#include "window_game.h"
+#include "world/map_view.h"
+
+namespace {
+
+using platform::EventKind;
+using windowtest::Box;
+using windowtest::ScreenShot;
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr int32_t LOGOS = 3;
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t PLAY_SCREEN = 121;
+constexpr int32_t GAME = 14;
+constexpr int32_t MAP_SELECTION = 101;
+constexpr int32_t MAP_EDITOR = 12;
+constexpr int32_t GAME_MENU = 5;
+constexpr int32_t WAREHOUSE = 11;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t GLOW = 0xDA9E5D;         // the briefing's headings and titles
+constexpr uint32_t EDITOR_PANEL = 0x19242E;  // the map editor's left panel
+
+void send(EventKind kind, int32_t x = 0, int32_t y = 0, uint16_t key = 0) {
+    platform::Event event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.virtualKey = key;
+    windowProcedure(event);
+    windowtest::runFrames(1);
+}
+
+void clickAtScreen(int32_t x, int32_t y) {
+    send(EventKind::MouseMove, x, y);
+    send(EventKind::LeftDown, x, y);
+    send(EventKind::LeftUp, x, y);
+    windowtest::runFrames(2);
+}
+
+// A click a few pixels into a control of the centred 800 x 600 area.
+void clickAt(int32_t x, int32_t y) { clickAtScreen(gDisplay.originX + x, gDisplay.originY + y); }
+
+// A box of the centred 800 x 600 area.
+Box area(int left, int top, int right, int bottom) {
+    const int ox = (SCREEN_WIDTH - 800) / 2, oy = (SCREEN_HEIGHT - 600) / 2;
+    return Box{ox + left, oy + top, ox + right, oy + bottom};
+}
+
+double textShare(const ScreenShot& s, const Box& box) {
+    return windowtest::shareOfColour(s, box, WHITE, 40) + windowtest::shareOfColour(s, box, GLOW, 40);
+}
+
+// The shot kept as "nembrel_e2e_<name>.xwd", its path printed for a
+// person to find.
+std::string keep(const windowtest::WindowGame& game, const char* name) {
+    const std::string path = windowtest::keepShot(game.screenFile(), std::string("e2e_") + name);
+    std::printf("screenshot %s: %s\n", name, path.c_str());
+    return path;
+}
+
+class PlayerPathWindow : public ::testing::Test {
+protected:
+    void startWith(const CommandLine& line) {
+        std::string reason;
+        if (!game_.start(SCREEN_WIDTH, SCREEN_HEIGHT, &reason))
+            GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
+        gDisplay.displaySize = DISPLAY_1024X768;
+        game_.startUp(line);
+        gEdgeScroll.speedBasis = 0;
+        windowtest::runFrames(1);
+    }
+    void TearDown() override { game_.stop(); }
+
+    windowtest::WindowGame game_;
+};
+
+TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
+    startWith(CommandLine{});
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    // The logos give way to the main screen on a click each.
+    ASSERT_TRUE(windowtest::reachState(LOGOS));
+    for (int n = 0; n < 4 && gGameMode.state == LOGOS; ++n) clickAt(400, 300);
+    ASSERT_TRUE(windowtest::reachState(MAIN_SCREEN));
+    {
+        const datakit::FrontEndLandmark& l = datakit::MAIN_SCREEN_LANDMARK;
+        const Box landmark = area(l.x + 4, l.y + 4, l.x + l.w - 4, l.y + l.h - 4);
+        const Box frame{0, 0, SCREEN_WIDTH, (SCREEN_HEIGHT - 600) / 2 - 4};
+        const uint32_t landmarkColour = windowtest::widened(static_cast<uint16_t>(l.colour));
+        const uint32_t frameColour = windowtest::widened(datakit::FRAME_COLOUR);
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, landmark, landmarkColour, 12) > 0.9 &&
+                   windowtest::shareOfColour(s, frame, frameColour, 12) > 0.9;
+        });
+        const std::string kept = keep(game_, "main_screen");
+        EXPECT_TRUE(seen) << "landmark " << windowtest::shareOfColour(shot, landmark, landmarkColour, 12)
+                          << ", frame " << windowtest::shareOfColour(shot, frame, frameColour, 12) << "; see " << kept;
+    }
+
+    // Play, the kit's campaign, and its first mission's briefing on the
+    // objectives page once the intro has shown the tabs.
+    clickAt(163, 464);
+    ASSERT_TRUE(windowtest::reachState(PLAY_SCREEN)) << "state " << gGameMode.state;
+    clickAt(79, 26);
+    ASSERT_TRUE(windowtest::reachState(BRIEFING_STATE)) << "state " << gGameMode.state;
+    ASSERT_TRUE(windowtest::until([] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }))
+        << "intro step " << gBriefing.introStep << ", tabs " << gBriefing.tabsShown;
+    int32_t objectives = -1;
+    for (int32_t k = 0; k < gBriefing.pageCount; ++k)
+        if (gBriefing.pageKinds[k] == 5) objectives = k;
+    ASSERT_GE(objectives, 0);
+    {
+        ScreenShot before;
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+        briefingButtonHandler(TAB_BASE - objectives);
+        ASSERT_EQ(gBriefing.selectedPage, objectives);
+        const Box list = area(110, 97, 745, 487);
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return textShare(s, list) > 0.001 && windowtest::changedShare(before, s, list) > 0.004;
+        });
+        const std::string kept = keep(game_, "briefing");
+        EXPECT_TRUE(seen) << "text " << textShare(shot, list) << ", changed "
+                          << windowtest::changedShare(before, shot, list) << "; see " << kept;
+    }
+
+    // Start: the game on the campaign's map. A click on player 1's code
+    // console opens its dialog over the map.
+    clickAt(724 + 20, 550 + 10);
+    ASSERT_TRUE(windowtest::reachState(GAME)) << "state " << gGameMode.state;
+    // The first of player 1's structures with a dialog of its own that the
+    // pointer picks in the view over it.
+    windowtest::followPostedPointer();
+    int32_t picked = 0, px = 0, py = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS && picked == 0; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (!isLiveState(r.state) || r.owner != MISSION_PLAYER) continue;
+        // A structure a click opens a dialog for: one with a name of its
+        // own, and not a store (whose click opens the bridge's trade page).
+        const StructureTypeDef* d = structureTypeDef(r.type());
+        const int32_t type = r.type();
+        if (d == nullptr || d->nameTextId == 0 || type == WAREHOUSE || type == 35 || type == 108) continue;
+        gMapView.centreOnTile(r.centreX, r.centreY);
+        windowtest::runFrames(3);
+        int32_t ix = 0, iy = 0;
+        if (!imagePointOfTile(r.centreX, r.centreY, &ix, &iy)) continue;
+        if (!windowtest::pointOnStructure(slot, ix, iy, &px, &py)) continue;
+        picked = slot;
+    }
+    ASSERT_NE(picked, 0) << "the pointer picks none of player 1's structures";
+    {
+        windowtest::post(EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+        windowtest::runFrames(2);
+        ScreenShot before;
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+        ASSERT_TRUE(windowtest::pointOnStructure(picked, px, py, &px, &py));
+        windowtest::postClick(px, py);
+        ASSERT_TRUE(windowtest::until([] {
+            const int32_t id = gMainDialogWindow.shownId;
+            return id == DIALOG_STRUCTURE_INFO || id == DIALOG_STRUCTURE_JOB;
+        })) << "dialog " << gMainDialogWindow.shownId << " after a click on type " << gStructureManager.records[picked].type()
+            << ", side " << gSideDialogWindow.shownId << ", state " << gGameMode.state << ", picked " << gMapView.pickedStructure;
+        windowtest::post(EventKind::MouseMove, 2, SCREEN_HEIGHT / 2);
+        windowtest::runFrames(1);
+        const DialogDef& d = gMainDialogWindow.shown;
+        const Box dialog{d.x, d.y, d.x + d.w, d.y + d.h};
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            // Drawn over the map without a panel: its title in white.
+            return windowtest::changedShare(before, s, dialog) > 0.005 &&
+                   windowtest::shareOfColour(s, dialog, WHITE, 40) > 0.002 &&
+                   windowtest::shareOfColour(before, dialog, WHITE, 40) < 0.001;
+        });
+        const std::string kept = keep(game_, "structure_panel");
+        EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
+                          << windowtest::shareOfColour(shot, dialog, WHITE, 40) << "; see " << kept;
+        gMainDialogWindow.close();
+        windowtest::runFrames(2);
+    }
+
+    // Escape: the game menu, centred, its frame's edge and its white labels.
+    {
+        ScreenShot before;
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+        send(EventKind::KeyDown, 0, 0, platform::VK_ESCAPE);
+        send(EventKind::KeyUp, 0, 0, platform::VK_ESCAPE);
+        ASSERT_TRUE(windowtest::until([] { return gMenuHistory.openMenuId == GAME_MENU; }));
+        const DialogDef& d = gMainDialogWindow.shown;
+        const Box labels{d.x + 100, d.y + 78, d.x + 400, d.y + 78 + 32 * 8};
+        const Box top{d.x + 20, d.y - 30, d.x + 480, d.y + 6};
+        const uint32_t edge = windowtest::widened(datakit::MENU_FRAME_EDGE_COLOUR);
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, labels, WHITE, 40) > 0.01 &&
+                   windowtest::shareOfColour(s, top, edge, 16) > 0.02;
+        });
+        const std::string kept = keep(game_, "game_menu");
+        EXPECT_TRUE(seen) << "labels " << windowtest::shareOfColour(shot, labels, WHITE, 40) << ", edge "
+                          << windowtest::shareOfColour(shot, top, edge, 16) << "; see " << kept;
+        EXPECT_LT(windowtest::shareOfColour(before, labels, WHITE, 40), 0.002) << "see " << kept;
+        gMenuHistory.closeMenu();
+        windowtest::runFrames(2);
+    }
+
+    // The win as the first mission asks it: the food in the warehouse, the
+    // credits and the flag of its timed gifts. The win screen shows its
+    // picture and its title once the count-up has ended.
+    for (StructureRecord& r : gStructureManager.records)
+        if (r.state != STRUCTURE_FREE && r.type() == WAREHOUSE && r.owner == MISSION_PLAYER)
+            r.addGoods(GOODS_FOOD, support::SAMPLE_WIN_FOOD, 0);
+    gGameSession.players[MISSION_PLAYER].credits = support::SAMPLE_GIFT_CREDITS;
+    gMissionManager.missionFlags[1] = 1;
+    ASSERT_TRUE(windowtest::reachState(WIN_STATE)) << "result " << gMissionManager.result;
+    {
+        const Box picture = area(20, 80, 140, 300);
+        const Box title = area(200, 375, 600, 420);
+        const uint32_t pictureColour = windowtest::widened(support::rgb555(4, 10, 18));
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(
+            game_.screenFile(), &shot,
+            [&](const ScreenShot& s) {
+                return windowtest::shareOfColour(s, picture, pictureColour, 12) > 0.5 && textShare(s, title) > 0.01;
+            },
+            200);
+        const std::string kept = keep(game_, "win_screen");
+        EXPECT_TRUE(seen) << "picture " << windowtest::shareOfColour(shot, picture, pictureColour, 12) << ", title "
+                          << textShare(shot, title) << "; see " << kept;
+    }
+}
+
+TEST_F(PlayerPathWindow, TheMapEditorOnTheKitsMap) {
+    CommandLine line;
+    line.editor = true;
+    startWith(line);
+    if (IsSkipped() || HasFatalFailure()) return;
+    startEditorFromCommandLine();
+    ASSERT_TRUE(windowtest::reachState(MAP_SELECTION));
+    // The kit's map opened by a double click on its row; the double
+    // click's time is the machine's, so it is tried again.
+    int32_t row = -1;
+    for (int32_t r = 0; r < gMenuHistory.listCount && r < 17; ++r)
+        if (std::string(gFileService.listedName(gMenuHistory.rowOrder[r])) == "sample") row = r;
+    ASSERT_GE(row, 0) << "the kit's map is listed";
+    const double sx = static_cast<double>(SCREEN_WIDTH) / gDisplay.modeWidth;
+    const double sy = static_cast<double>(SCREEN_HEIGHT) / gDisplay.modeHeight;
+    const int32_t x = gDisplay.originX + 300, y = gDisplay.originY + 62 + 24 * row + 12;
+    for (int attempt = 0; attempt < 5 && gGameMode.state == MAP_SELECTION; ++attempt) {
+        clickAtScreen(x, y);
+        send(EventKind::LeftDown, x, y);
+        send(EventKind::LeftUp, x, y);
+        windowtest::runFrames(4);
+    }
+    ASSERT_TRUE(windowtest::reachState(MAP_EDITOR)) << "state " << gGameMode.state;
+    send(EventKind::MouseMove, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+    // The left panel in its colour, the map beside it.
+    const Box panel{static_cast<int>(10 * sx), static_cast<int>(10 * sy), static_cast<int>(190 * sx),
+                    static_cast<int>(150 * sy)};
+    const Box map{static_cast<int>(400 * sx), static_cast<int>(200 * sy), static_cast<int>(700 * sx),
+                  static_cast<int>(400 * sy)};
+    ScreenShot shot;
+    const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+        return windowtest::shareOfColour(s, panel, EDITOR_PANEL, 10) > 0.9 &&
+               windowtest::shareOfColour(s, map, 0x000000, 8) < 0.5;
+    });
+    const std::string kept = keep(game_, "map_editor");
+    EXPECT_TRUE(seen) << "panel " << windowtest::shareOfColour(shot, panel, EDITOR_PANEL, 10) << ", black map "
+                      << windowtest::shareOfColour(shot, map, 0x000000, 8) << "; see " << kept;
+}
+
+}  // namespace
