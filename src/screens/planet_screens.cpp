@@ -91,6 +91,23 @@ void drawRowText(int32_t section, int32_t string, uint32_t colour) {
     gTextDrawer.textTarget = previous;
 }
 
+// A mission row of either screen: the controls below the rows are the front
+// end's text buttons; a row shows only once the panel has opened on a
+// planet, in the colour its screen gives it, as string firstString + row.
+void drawMissionRow(int32_t id, bool (*rowColour)(int32_t, bool, uint32_t*), int32_t section, int32_t firstString) {
+    if (id < FIRST_ROW_ID) {
+        drawFrontEndTextButton(id);
+        return;
+    }
+    PlanetScreenWords& w = gPlanetScreens;
+    if (w.entering != 0 || w.selectedPlanet < 0) return;
+    int32_t row = id - FIRST_ROW_ID;
+    bool hovered = (gCurrentControl.state & 1) != 0;
+    if (hovered) w.hoveredRow = row;
+    uint32_t colour = 0;
+    if (rowColour(row, hovered, &colour)) drawRowText(section, firstString + row, colour);
+}
+
 // The still pictures of the planets, by clip number (1-20; -1 missing).
 int32_t gPlanetPictures[DEMO_PLANET_PICTURES + 1] = {};
 
@@ -249,19 +266,7 @@ bool demoMissionRowColour(int32_t row, bool hovered, uint32_t* colour) {
     return true;
 }
 
-void drawDemoMissionRow(int32_t id) {
-    if (id < FIRST_ROW_ID) {
-        drawFrontEndTextButton(id);
-        return;
-    }
-    PlanetScreenWords& w = gPlanetScreens;
-    if (w.entering != 0 || w.selectedPlanet < 0) return;
-    int32_t row = id - FIRST_ROW_ID;
-    bool hovered = (gCurrentControl.state & 1) != 0;
-    if (hovered) w.hoveredRow = row;
-    uint32_t colour = 0;
-    if (demoMissionRowColour(row, hovered, &colour)) drawRowText(DEMO_TEXTS, row + 2, colour);
-}
+void drawDemoMissionRow(int32_t id) { drawMissionRow(id, demoMissionRowColour, DEMO_TEXTS, 2); }
 
 // ---- The campaign planet map.
 
@@ -354,15 +359,5 @@ bool planetMissionRowColour(int32_t row, bool hovered, uint32_t* colour) {
 }
 
 void drawPlanetMissionRow(int32_t id) {
-    if (id < FIRST_ROW_ID) {
-        drawFrontEndTextButton(id);
-        return;
-    }
-    PlanetScreenWords& w = gPlanetScreens;
-    if (w.entering != 0 || w.selectedPlanet < 0) return;
-    int32_t row = id - FIRST_ROW_ID;
-    bool hovered = (gCurrentControl.state & 1) != 0;
-    if (hovered) w.hoveredRow = row;
-    uint32_t colour = 0;
-    if (planetMissionRowColour(row, hovered, &colour)) drawRowText(MISSION_NAMES, w.firstMission + row + 1, colour);
+    drawMissionRow(id, planetMissionRowColour, MISSION_NAMES, gPlanetScreens.firstMission + 1);
 }

@@ -49,6 +49,19 @@ std::vector<uint8_t> imageOf(const FlyRecord& r) {
     return out.buffer();
 }
 
+// The pool's records alone, in a file of version 200 with the old directory.
+std::vector<uint8_t> olderFileOfThePool() {
+    std::vector<uint8_t> records;
+    for (const FlyRecord& r : gFlyPool.records) {
+        const std::vector<uint8_t> one = imageOf(r);
+        records.insert(records.end(), one.begin(), one.end());
+    }
+    support::SavedDataOptions options;
+    options.version = 200;
+    options.oldDirectory = true;
+    return support::writeSavedData({{3038, records, true}}, options);
+}
+
 class FlySave : public FlyTest {
 protected:
     void SetUp() override {
@@ -226,16 +239,7 @@ TEST_F(FlySave, TheRelinkByVersion) {
 TEST_F(FlySave, AnOlderFileIsRelinkedWithItsOwnVersion) {
     FlyRecord& droid = rec(fly(5));
     droid.movementMode = 7;
-    std::vector<uint8_t> records;
-    for (const FlyRecord& r : gFlyPool.records) {
-        const std::vector<uint8_t> one = imageOf(r);
-        records.insert(records.end(), one.begin(), one.end());
-    }
-    support::SavedDataOptions options;
-    options.version = 200;
-    options.oldDirectory = true;
-    const std::vector<uint8_t> file = support::writeSavedData({{3038, records, true}}, options);
-    load(file);
+    load(olderFileOfThePool());
     EXPECT_EQ(rec(1).movementMode, 16);
 }
 
@@ -244,15 +248,7 @@ TEST_F(FlySave, AnOlderFileIsRelinkedWithItsOwnVersion) {
 TEST_F(FlySave, TheMapStartBindsTheLoadedFliesWithTheFilesVersion) {
     FlyRecord& droid = rec(fly(5));
     droid.movementMode = 7;
-    std::vector<uint8_t> records;
-    for (const FlyRecord& r : gFlyPool.records) {
-        const std::vector<uint8_t> one = imageOf(r);
-        records.insert(records.end(), one.begin(), one.end());
-    }
-    support::SavedDataOptions options;
-    options.version = 200;
-    options.oldDirectory = true;
-    read(support::writeSavedData({{3038, records, true}}, options));
+    read(olderFileOfThePool());
     EXPECT_EQ(rec(1).definition, nullptr) << "the load binds nothing";
     EXPECT_EQ(rec(1).sprite.definition, nullptr);
     EXPECT_EQ(rec(1).movementMode, 7) << "nor upgrades the record";

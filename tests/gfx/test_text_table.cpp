@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(TextTableTest, StringsBySectionAndNumber) {
-    ASSERT_TRUE(load(buildTextTable({{0, {"Zero", "One"}}, {6, {"english"}}, {74, {"Load", "", "Save", "Quit"}}})));
+    ASSERT_TRUE(load(buildTextTable({{0, {"Zero", "One"}}, {6, {"english"}}, {74, {"Load", "", "Save", "", "", "Quit", ""}}, {75, {"", "Next"}}})));
     const struct {
         int32_t section;
         int32_t n;
@@ -37,9 +37,13 @@ TEST_F(TextTableTest, StringsBySectionAndNumber) {
         // section's first.
         {0, 2, ""},
         {6, 0, "english"},
-        // An empty string is one more NUL in the run after "Load": runs of
-        // NULs count as one separator, so "Save" is string 1.
-        {74, 0, "Load"}, {74, 1, "Save"}, {74, 2, "Quit"}, {74, 3, ""},
+        // The file cannot hold an empty string after the first (a NUL run
+        // is one separator): the writer puts the kit's stand-in there, so
+        // gaps in the middle and at the end keep the later numbers.
+        {74, 0, "Load"}, {74, 1, "Text 74.1"}, {74, 2, "Save"}, {74, 3, "Text 74.3"}, {74, 4, "Text 74.4"},
+        {74, 5, "Quit"}, {74, 6, "Text 74.6"}, {74, 7, ""},
+        // A section that begins with an empty string begins with a NUL.
+        {75, 0, ""}, {75, 1, "Next"}, {75, 2, ""},
         // Below 1 gives string 0.
         {74, -3, "Load"},
         // Sections and numbers from data are checked before the table is used.

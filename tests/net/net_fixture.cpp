@@ -95,13 +95,12 @@ void NetTest::TearDown() {
 }
 
 void NetTest::loadTexts() {
-    // Strings are parted by NULs, so the ones before are not empty.
     support::TextSections sections;
-    sections[74].assign(49, "-");
+    sections[74].resize(49);
     sections[74][48] = "Newcomer";
     for (const SessionText& t : SESSION_TEXTS) {
         std::vector<std::string>& strings = sections[t.section];
-        if (strings.size() <= static_cast<size_t>(t.string)) strings.resize(static_cast<size_t>(t.string) + 1, "-");
+        if (strings.size() <= static_cast<size_t>(t.string)) strings.resize(static_cast<size_t>(t.string) + 1);
         strings[static_cast<size_t>(t.string)] = t.english;
     }
     const Bytes table = support::buildTextTable(sections);

@@ -435,7 +435,7 @@ TEST_F(Panels, ThePanelDrawsItsMarkersAndJobIcons) {
 // The job line and the job-stack entry's caption, in words.
 TEST_F(Panels, TheJobCaptionsNameTheJobs) {
     support::TextSections sections;
-    for (int32_t n = 0; n < 50; ++n) sections[49].push_back("-");
+    sections[49].resize(48);
     sections[49][44] = "Job: ";
     sections[49][45] = "None";
     sections[49][46] = "Next job: ";

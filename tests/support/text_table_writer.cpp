@@ -44,8 +44,12 @@ std::vector<uint8_t> buildTextTable(const TextSections& sections, bool fullSize)
         if (section < 0 || section >= TEXT_SECTION_COUNT) continue;
         offsets[section] = static_cast<uint32_t>(text.size());
         given[section] = true;
-        for (const std::string& s : strings) {
-            text += utf16FromUtf8(s);
+        for (size_t n = 0; n < strings.size(); ++n) {
+            // A NUL run is one separator, so an empty string after the first
+            // would be swallowed and every later string would move down one.
+            const std::string& s = strings[n];
+            if (s.empty() && n > 0) text += utf16FromUtf8("Text " + std::to_string(section) + "." + std::to_string(n));
+            else text += utf16FromUtf8(s);
             text.push_back(u'\0');
         }
     }

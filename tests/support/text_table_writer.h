@@ -13,6 +13,10 @@ std::u16string utf16FromUtf8(const std::string& utf8);
 
 // Section number -> its strings (UTF-8), each written with one NUL after
 // it. Sections not given start at the end of the text and hold nothing.
+// The file cannot hold an empty string after the first of a section (NUL
+// runs are one separator), so such a string is written as the kit's
+// stand-in "Text S.N": every string keeps its number, and the gaps of a
+// sparse section may be left empty.
 using TextSections = std::map<int32_t, std::vector<std::string>>;
 
 // The file's bytes. With fullSize the text is padded with NULs to the

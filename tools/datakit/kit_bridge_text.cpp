@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data_kit.h"
+#include "kit_strings.h"
 
 namespace datakit {
 
@@ -77,14 +78,8 @@ std::string page(const char* title, const char* body) {
 }  // namespace
 
 void addBridgeTexts(support::TextSections& sections) {
-    auto put = [&sections](int32_t section, int32_t n, const std::string& text) {
-        std::vector<std::string>& strings = sections[section];
-        while (strings.size() <= static_cast<size_t>(n))
-            strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-        strings[static_cast<size_t>(n)] = text;
-    };
-    for (const KitString& s : BRIDGE_STRINGS) put(s.section, s.string, s.text);
-    for (int32_t k = 0; k < 35; ++k) put(246, k, GOODS_NAMES[k]);
+    for (const KitString& s : BRIDGE_STRINGS) putKitString(sections, s.section, s.string, s.text);
+    for (int32_t k = 0; k < 35; ++k) putKitString(sections, 246, k, GOODS_NAMES[k]);
 }
 
 std::vector<support::HelpPageSource> bridgeHelpPages() {

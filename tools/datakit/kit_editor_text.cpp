@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit_editor_text.h"
+#include "kit_strings.h"
 #include "session/falling_drops.h"
 #include "session/mission_records.h"
 
@@ -214,33 +215,24 @@ const char* const MESSAGE_TEXTS[] = {
     "XXX",
 };
 
-void put(support::TextSections& sections, int32_t section, int32_t n, const std::string& text) {
-    std::vector<std::string>& strings = sections[section];
-    while (strings.size() <= static_cast<size_t>(n))
-        strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-    strings[static_cast<size_t>(n)] = text;
-}
-
-bool isPlaceholder(const std::string& s) { return s.rfind("Text ", 0) == 0; }
-
 }  // namespace
 
 void addMissionEditorTexts(support::TextSections& sections) {
     constexpr int32_t LABEL_SECTION = 235;
-    for (const auto& [n, text] : LABELS) put(sections, LABEL_SECTION, n, text);
-    for (int32_t t = 1; t <= CONDITION_TYPE_LAST; ++t) put(sections, 233, t, CONDITION_NAMES[t]);
-    for (int32_t t = 1; t <= ACTION_TYPE_LAST; ++t) put(sections, 234, t, ACTION_NAMES[t]);
-    for (int32_t k = 0; k < 35; ++k) put(sections, 246, k, GOODS_NAMES[k]);
-    for (int32_t k = 1; k < 20; ++k) put(sections, 242, k, SKILL_NAMES[k]);
-    for (int32_t r = 0; r < DROP_ROWS; ++r) put(sections, DROP_TABLE[r].iconSet, DROP_TABLE[r].iconFrame, DROP_NAMES[r]);
-    for (size_t k = 0; k < std::size(MESSAGE_TEXTS); ++k) put(sections, 228, static_cast<int32_t>(k), MESSAGE_TEXTS[k]);
-    put(sections, 248, 57, "Hour");
-    put(sections, 49, 11, "Reserve A at start");
-    put(sections, 49, 12, "Reserve B at start");
-    put(sections, 49, 29, "Options");
-    put(sections, 240, 70, "Marker number");
+    for (const auto& [n, text] : LABELS) putKitString(sections, LABEL_SECTION, n, text);
+    for (int32_t t = 1; t <= CONDITION_TYPE_LAST; ++t) putKitString(sections, 233, t, CONDITION_NAMES[t]);
+    for (int32_t t = 1; t <= ACTION_TYPE_LAST; ++t) putKitString(sections, 234, t, ACTION_NAMES[t]);
+    for (int32_t k = 0; k < 35; ++k) putKitString(sections, 246, k, GOODS_NAMES[k]);
+    for (int32_t k = 1; k < 20; ++k) putKitString(sections, 242, k, SKILL_NAMES[k]);
+    for (int32_t r = 0; r < DROP_ROWS; ++r) putKitString(sections, DROP_TABLE[r].iconSet, DROP_TABLE[r].iconFrame, DROP_NAMES[r]);
+    for (size_t k = 0; k < std::size(MESSAGE_TEXTS); ++k) putKitString(sections, 228, static_cast<int32_t>(k), MESSAGE_TEXTS[k]);
+    putKitString(sections, 248, 57, "Hour");
+    putKitString(sections, 49, 11, "Reserve A at start");
+    putKitString(sections, 49, 12, "Reserve B at start");
+    putKitString(sections, 49, 29, "Options");
+    putKitString(sections, 240, 70, "Marker number");
     const char* const areas[] = {"First area", "Second area", "Third area", "Fourth area"};
-    for (int32_t k = 0; k < 4; ++k) put(sections, 240, 74 + k, areas[k]);
+    for (int32_t k = 0; k < 4; ++k) putKitString(sections, 240, 74 + k, areas[k]);
     // The structure names of the availability table: the building names'
     // words where the kit has them.
     constexpr int32_t BUILDING_NAME_SECTION = 249;
@@ -248,8 +240,8 @@ void addMissionEditorTexts(support::TextSections& sections) {
     for (int32_t r = 0; r < AVAILABILITY_ROWS; ++r) {
         const int32_t type = AVAILABILITY_TABLE[r].structureType;
         std::string name = type >= 0 && static_cast<size_t>(type) < buildings.size() ? buildings[static_cast<size_t>(type)] : "";
-        if (name.empty() || isPlaceholder(name)) name = "Structure type " + std::to_string(type);
-        put(sections, 241, type, name);
+        if (name.empty() || isKitStandIn(name)) name = "Structure type " + std::to_string(type);
+        putKitString(sections, 241, type, name);
     }
 }
 

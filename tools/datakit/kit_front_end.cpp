@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data_kit.h"
+#include "kit_strings.h"
 #include "screens/main_screen_schedule.h"
 #include "gfx/sprite_set_file.h"
 #include "kit_draw.h"
@@ -220,22 +221,15 @@ bool writeFrontEnd(const std::string& folder) {
 std::vector<support::HelpPageSource> frontEndHelpPages() { return {{"credits.hlp", frontEndHelpMarkup()}}; }
 
 void addFrontEndTexts(support::TextSections& sections) {
-    auto put = [&sections](int32_t section, size_t n, const char* text) {
-        std::vector<std::string>& strings = sections[section];
-        while (strings.size() <= n) {
-            strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-        }
-        strings[n] = text;
-    };
     // Button labels and titles.
-    put(235, 2, "Continue");
-    put(235, 93, "Small map (200)");
-    put(235, 94, "Medium map (300)");
-    put(235, 95, "Large map (400)");
-    put(235, 96, "Huge map (500)");
-    put(235, 97, "Choose the size of the new map");
-    put(235, 109, "Points left: ");
-    put(235, 119, "Name the new map");
+    putKitString(sections, 235, 2, "Continue");
+    putKitString(sections, 235, 93, "Small map (200)");
+    putKitString(sections, 235, 94, "Medium map (300)");
+    putKitString(sections, 235, 95, "Large map (400)");
+    putKitString(sections, 235, 96, "Huge map (500)");
+    putKitString(sections, 235, 97, "Choose the size of the new map");
+    putKitString(sections, 235, 109, "Points left: ");
+    putKitString(sections, 235, 119, "Name the new map");
     // The play screen's and the editor choice's hover titles, each with
     // its text after it, then the main screen's one-line hints.
     const char* const hints[] = {
@@ -252,12 +246,12 @@ void addFrontEndTexts(support::TextSections& sections) {
         "Extras",              "Who made the game",
         "Nembrel",
     };
-    for (size_t n = 1; n < sizeof hints / sizeof hints[0]; ++n) put(194, n, hints[n]);
-    put(29, 0, "The demo campaign");
-    put(29, 2, "Settle the demo planet mission by mission. Each won mission opens the next.");
-    put(50, 1, "Demo planet");
-    for (size_t n = 2; n <= 9; ++n) put(50, n, ("Mission " + std::to_string(n - 1)).c_str());
-    for (size_t n = 1; n <= 24; ++n) put(227, n, ("Campaign mission " + std::to_string(n)).c_str());
+    for (size_t n = 1; n < sizeof hints / sizeof hints[0]; ++n) putKitString(sections, 194, n, hints[n]);
+    putKitString(sections, 29, 0, "The demo campaign");
+    putKitString(sections, 29, 2, "Settle the demo planet mission by mission. Each won mission opens the next.");
+    putKitString(sections, 50, 1, "Demo planet");
+    for (size_t n = 2; n <= 9; ++n) putKitString(sections, 50, n, ("Mission " + std::to_string(n - 1)).c_str());
+    for (size_t n = 1; n <= 24; ++n) putKitString(sections, 227, n, ("Campaign mission " + std::to_string(n)).c_str());
 }
 
 }  // namespace datakit

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "kit_strings.h"
+
 namespace datakit {
 
 namespace {
@@ -179,30 +181,19 @@ constexpr const char* JOBS[] = {"Engineer", "Miner",     "Farmer",   "Doctor",  
 }  // namespace
 
 void addInterfaceTexts(support::TextSections& sections) {
-    auto put = [&sections](int32_t section, int32_t n, const std::string& text) {
-        std::vector<std::string>& strings = sections[section];
-        while (strings.size() <= static_cast<size_t>(n))
-            strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-        strings[static_cast<size_t>(n)] = text;
-    };
     for (const TypeText& t : TYPES) {
-        put(249, t.type, t.name);
-        put(230, t.type, t.description);
+        putKitString(sections, 249, t.type, t.name);
+        putKitString(sections, 230, t.type, t.description);
     }
-    for (int32_t n = 0; n < static_cast<int32_t>(std::size(TRAININGS)); ++n) put(242, n + 1, TRAININGS[n]);
+    for (int32_t n = 0; n < static_cast<int32_t>(std::size(TRAININGS)); ++n) putKitString(sections, 242, n + 1, TRAININGS[n]);
     for (int32_t n = 0; n < static_cast<int32_t>(std::size(JOBS)); ++n) {
-        if (n + 1 != 10) put(244, n + 1, JOBS[n]);
+        if (n + 1 != 10) putKitString(sections, 244, n + 1, JOBS[n]);
     }
-    for (const Text& t : TEXTS) put(t.section, t.string, t.english);
+    for (const Text& t : TEXTS) putKitString(sections, t.section, t.string, t.english);
 }
 
 void addBuildMenuTitles(support::TextSections& sections) {
-    for (const Text& t : TITLES) {
-        std::vector<std::string>& strings = sections[t.section];
-        while (strings.size() <= static_cast<size_t>(t.string))
-            strings.push_back("Text " + std::to_string(t.section) + "." + std::to_string(strings.size()));
-        strings[static_cast<size_t>(t.string)] = t.english;
-    }
+    for (const Text& t : TITLES) putKitString(sections, t.section, t.string, t.english);
 }
 
 std::vector<support::HelpPageSource> interfaceHelpPages() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "kit_strings.h"
+
 namespace datakit {
 
 namespace {
@@ -52,22 +54,14 @@ const Text BUTTON_TEXTS[] = {
     {24, "Group 1"},  {25, "Group 2"},   {26, "Group 3"},       {27, "Group 4"},
 };
 
-void putIfUnnamed(support::TextSections& sections, int32_t section, int32_t n, const char* text) {
-    std::vector<std::string>& strings = sections[section];
-    while (strings.size() <= static_cast<size_t>(n))
-        strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-    std::string& s = strings[static_cast<size_t>(n)];
-    if (s.rfind("Text ", 0) == 0) s = text;
-}
-
 }  // namespace
 
 void addMapEditorTexts(support::TextSections& sections) {
-    for (const auto& [n, text] : TOOL_TEXTS) putIfUnnamed(sections, 240, n, text);
-    for (const auto& [n, text] : CATEGORY_TEXTS) putIfUnnamed(sections, 241, n, text);
-    for (const auto& [n, text] : FRONT_END_TEXTS) putIfUnnamed(sections, 235, n, text);
-    for (const auto& [n, text] : BUTTON_TEXTS) putIfUnnamed(sections, 239, n, text);
-    putIfUnnamed(sections, 248, 94, "Campaign editor");
+    for (const auto& [n, text] : TOOL_TEXTS) putKitStringIfUnnamed(sections, 240, n, text);
+    for (const auto& [n, text] : CATEGORY_TEXTS) putKitStringIfUnnamed(sections, 241, n, text);
+    for (const auto& [n, text] : FRONT_END_TEXTS) putKitStringIfUnnamed(sections, 235, n, text);
+    for (const auto& [n, text] : BUTTON_TEXTS) putKitStringIfUnnamed(sections, 239, n, text);
+    putKitStringIfUnnamed(sections, 248, 94, "Campaign editor");
 }
 
 }  // namespace datakit

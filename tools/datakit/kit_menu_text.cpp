@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "kit_strings.h"
+
 namespace datakit {
 
 namespace {
@@ -60,17 +62,11 @@ const std::pair<int32_t, const char*> FRONT_END_TEXTS[] = {
     {118, "Date"},
 };
 
-void put(std::vector<std::string>& strings, int32_t section, int32_t n, const char* text) {
-    while (strings.size() <= static_cast<size_t>(n))
-        strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-    strings[static_cast<size_t>(n)] = text;
-}
-
 }  // namespace
 
 void addMenuTexts(support::TextSections& sections) {
-    for (const auto& [n, text] : MENU_TEXTS) put(sections[MENU_SECTION], MENU_SECTION, n, text);
-    for (const auto& [n, text] : FRONT_END_TEXTS) put(sections[FRONT_END_SECTION], FRONT_END_SECTION, n, text);
+    for (const auto& [n, text] : MENU_TEXTS) putKitString(sections, MENU_SECTION, n, text);
+    for (const auto& [n, text] : FRONT_END_TEXTS) putKitString(sections, FRONT_END_SECTION, n, text);
 }
 
 }  // namespace datakit

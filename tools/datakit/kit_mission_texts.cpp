@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data_kit.h"
+#include "kit_strings.h"
 
 namespace datakit {
 
@@ -71,24 +72,17 @@ constexpr Biography BIOGRAPHIES[] = {
     {17, "Grew up in the domes of an older colony.", "Builds faster than anyone.", "Sleeps less than anyone."},
 };
 
-void put(support::TextSections& sections, int32_t section, int32_t n, const std::string& text) {
-    std::vector<std::string>& strings = sections[section];
-    while (strings.size() <= static_cast<size_t>(n))
-        strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-    strings[static_cast<size_t>(n)] = text;
-}
-
 }  // namespace
 
 void addMissionScreenTexts(support::TextSections& sections) {
-    for (const MissionText& t : MISSION_TEXTS) put(sections, t.section, t.string, t.english);
+    for (const MissionText& t : MISSION_TEXTS) putKitString(sections, t.section, t.string, t.english);
     constexpr int32_t BIOGRAPHY_SECTION = 158;
     for (const Biography& b : BIOGRAPHIES) {
         const int32_t section = BIOGRAPHY_SECTION + b.character;
-        put(sections, section, 0, b.first);
-        put(sections, section, 1, b.second);
-        put(sections, section, 4, b.third);
-        put(sections, section, 5, "X");
+        putKitString(sections, section, 0, b.first);
+        putKitString(sections, section, 1, b.second);
+        putKitString(sections, section, 4, b.third);
+        putKitString(sections, section, 5, "X");
     }
 }
 

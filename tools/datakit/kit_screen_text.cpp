@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kit_strings.h"
+
 namespace datakit {
 
 namespace {
@@ -142,30 +144,20 @@ constexpr Text SCREEN_TEXTS[] = {
     {249, 143, "Transporter"},
 };
 
-bool isStandIn(const std::string& s) { return s.rfind("Text ", 0) == 0; }
-
-void putIfUnnamed(support::TextSections& sections, int32_t section, int32_t n, const char* text) {
-    std::vector<std::string>& strings = sections[section];
-    while (strings.size() <= static_cast<size_t>(n))
-        strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-    std::string& s = strings[static_cast<size_t>(n)];
-    if (isStandIn(s)) s = text;
-}
-
 }  // namespace
 
 void addScreenTexts(support::TextSections& sections) {
     for (size_t n = 0; n < std::size(GOODS_NAMES); ++n)
-        putIfUnnamed(sections, GOODS_SECTION, static_cast<int32_t>(n), GOODS_NAMES[n]);
+        putKitStringIfUnnamed(sections, GOODS_SECTION, static_cast<int32_t>(n), GOODS_NAMES[n]);
     for (size_t n = 0; n < std::size(TRAINING_NAMES); ++n)
-        putIfUnnamed(sections, TRAINING_SECTION, static_cast<int32_t>(n), TRAINING_NAMES[n]);
+        putKitStringIfUnnamed(sections, TRAINING_SECTION, static_cast<int32_t>(n), TRAINING_NAMES[n]);
     for (size_t n = 0; n < std::size(CLOSING_LINES); ++n)
-        putIfUnnamed(sections, CLOSING_SECTION, static_cast<int32_t>(n), CLOSING_LINES[n]);
+        putKitStringIfUnnamed(sections, CLOSING_SECTION, static_cast<int32_t>(n), CLOSING_LINES[n]);
     for (const Tip& t : TIPS) {
-        putIfUnnamed(sections, TIPS_SECTION, t.n, t.title);
-        putIfUnnamed(sections, TIPS_SECTION, t.n + 1, t.body);
+        putKitStringIfUnnamed(sections, TIPS_SECTION, t.n, t.title);
+        putKitStringIfUnnamed(sections, TIPS_SECTION, t.n + 1, t.body);
     }
-    for (const Text& t : SCREEN_TEXTS) putIfUnnamed(sections, t.section, t.string, t.english);
+    for (const Text& t : SCREEN_TEXTS) putKitStringIfUnnamed(sections, t.section, t.string, t.english);
 }
 
 }  // namespace datakit

@@ -11,6 +11,7 @@
 #include "kit_map_editor_text.h"
 #include "kit_menu_text.h"
 #include "kit_screen_text.h"
+#include "kit_strings.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
 #include "support/font_glyphs.h"
@@ -66,23 +67,15 @@ void writeTextTable(KitFolder& kit) {
     // The network session's lines, and the name a player without one takes.
     for (const SessionText& t : SESSION_TEXTS) sections[t.section][static_cast<size_t>(t.string)] = t.english;
     // The objectives' words, and the characters' names they show.
-    auto put = [&sections](int32_t section, int32_t n, const std::string& text) {
-        std::vector<std::string>& strings = sections[section];
-        while (strings.size() <= static_cast<size_t>(n))
-            strings.push_back("Text " + std::to_string(section) + "." + std::to_string(strings.size()));
-        strings[static_cast<size_t>(n)] = text;
-    };
-    for (const ObjectiveText& t : OBJECTIVE_TEXTS) put(t.section, t.string, t.english);
+    for (const ObjectiveText& t : OBJECTIVE_TEXTS) putKitString(sections, t.section, t.string, t.english);
     for (int32_t c = 0; c < CAST_COUNT; ++c) {
         std::string name = castName(c);
         if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        put(CAST_NAME_SECTION, c, name);
+        putKitString(sections, CAST_NAME_SECTION, c, name);
     }
     constexpr int32_t MENU_SECTION = 74;
-    constexpr size_t DEFAULT_PLAYER_NAME = 48;
-    std::vector<std::string>& menu = sections[MENU_SECTION];
-    while (menu.size() <= DEFAULT_PLAYER_NAME) menu.push_back("Text 74." + std::to_string(menu.size()));
-    menu[DEFAULT_PLAYER_NAME] = "Player";
+    constexpr int32_t DEFAULT_PLAYER_NAME = 48;
+    putKitString(sections, MENU_SECTION, DEFAULT_PLAYER_NAME, "Player");
     addMenuTexts(sections);
     addTutorialTexts(sections);
     // The money sign after a floating number of credits.
