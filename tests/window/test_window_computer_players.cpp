@@ -13,6 +13,7 @@
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "net/multiplayer_manager.h"
 #include "screens/front_end_screens.h"
 #include "screens/input_script.h"
 #include "screens/main_bar.h"
@@ -83,10 +84,15 @@ TEST_F(ComputerPlayersWindow, PlayerThreesRazedBaseRisesAgainOnTheCampaignsMap) 
     // a mission builds (the bridge site, the hive) built at once. The
     // settlement rebuilds the rest itself.
     const uint16_t countAtStart = settlement.structureCount;
-    *gGameSession.gameOption(GAME_OPTION_LATE_PLAYERS) = 1;
-    gSkirmishPlayers.buildAllFlaggedEntries(SETTLEMENT);
-    *gGameSession.gameOption(GAME_OPTION_HIVE_PLAYER) = 1;
-    gSkirmishPlayers.buildAllFlaggedEntries(HIVE);
+    {
+        // Mission actions run inside the world tick, and so do the chores
+        // the build issues.
+        WorldTickScope insideTheTick;
+        *gGameSession.gameOption(GAME_OPTION_LATE_PLAYERS) = 1;
+        gSkirmishPlayers.buildAllFlaggedEntries(SETTLEMENT);
+        *gGameSession.gameOption(GAME_OPTION_HIVE_PLAYER) = 1;
+        gSkirmishPlayers.buildAllFlaggedEntries(HIVE);
+    }
     EXPECT_NE(settlement.homeStructure, 0) << "the bridge site is the settlement's home";
     const int32_t flagged = liveStructuresOf(SETTLEMENT);
     EXPECT_EQ(flagged, 1) << "the bridge site";

@@ -124,7 +124,11 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
                                                    signal(CONNECT_TICK + 10, "client-connect") + at(END_TICK, "quit")));
     files_.write("host-user/.keep", std::string());
     files_.write("client-user/.keep", std::string());
-    const std::vector<std::string> x11 = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"};
+    // The X11 and D-Bus libraries of a windowed game keep allocations to its
+    // exit, some from modules the leak checker cannot name, so a sanitizer
+    // build's children check no leaks here; the headless runs check the game's.
+    const std::vector<std::string> x11 = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
+                                          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     auto settings = [&](const Window& w) {
         std::vector<std::string> s = x11;
         s.push_back("DISPLAY=" + w.server.display());
