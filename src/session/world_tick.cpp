@@ -121,14 +121,18 @@ void checkSilentPeer() {
     m.issueChore(CHORE_WAIT_ANSWER);
 }
 
-// Step 4, in any game state.
-void runMapUpkeep() {
+// Step 4, in any game state. A paused game's ticks change no simulation
+// record: the zones' relabel throttle, saved with the session, counts the
+// ticks a game is played, so that a pause moves no relabel.
+void runMapUpkeep(bool pausedGame) {
     traceStep("MapGrid::applyPendingRotation");
     gMapGrid.applyPendingRotation();
     traceStep("MapGrid::tickAnimationPhases");
     gMapGrid.tickAnimationPhases();
-    traceStep("PathFinder::relabelZones");
-    gPathFinder.relabelZones(0);
+    if (!pausedGame) {
+        traceStep("PathFinder::relabelZones");
+        gPathFinder.relabelZones(0);
+    }
     traceStep("MapGrid::rescanOccupiedTiles");
     gMapGrid.rescanOccupiedTiles(0);
     traceStep("MapGrid::tickEditorRebuilds");
@@ -274,7 +278,7 @@ void GameSession::worldTick() {
         traceStep("GameSession::runCycleScheduler");
         runCycleScheduler();
     }
-    runMapUpkeep();
+    runMapUpkeep(inGame && paused);
     if (inGame && !paused) runSimulationUpkeep(*this);
     runPauseCountdown();
 }
