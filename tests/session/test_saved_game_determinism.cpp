@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/file_service.h"
 #include "app/game_mode.h"
 #include "audio/audio_save_blocks.h"
@@ -27,6 +28,7 @@
 #include "screens/file_actions.h"
 #include "screens/file_lists.h"
 #include "screens/in_game_interface.h"
+#include "screens/interface_clicks.h"
 #include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "session/briefing_screen.h"
@@ -60,6 +62,8 @@ constexpr int32_t OXYGEN_PLANT = 4;
 constexpr int32_t SITE_X = 262, SITE_Y = 246;
 constexpr int ENOUGH_FRAMES = 3000;
 constexpr int32_t GAME_TICK_BLOCK = 3049;
+// The roster strip's first icon, from the screen's bottom right corner.
+constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 
 // Blocks of the view and of this machine's music: written as the view and
 // the player here left them, never read by a decision.
@@ -121,6 +125,13 @@ int32_t structureOfTypeAt(int32_t type, int32_t x, int32_t y) {
         if (r.state != STRUCTURE_FREE && r.type() == type && r.tileX == x && r.tileY == y) return slot;
     }
     return 0;
+}
+
+// The blocks of the game as it stands, as a save would write them.
+Blocks gameBlocks() {
+    Blocks out;
+    for (const auto& [id, bytes] : support::gameBlockImages()) out[id] = bytes;
+    return out;
 }
 
 class SavedGamePlay : public ::testing::Test {
@@ -279,6 +290,39 @@ protected:
         while (gGameMode.gameTick < until) sim::runOneTick();
     }
 
+    // The scripted play: the first mission from the front end, the plant
+    // from the build menu once the mission's credits came, the game sped
+    // up; with a save and a load on the way when asked: paused with P at the
+    // middle, saved from the game menu, played on, and that save loaded from
+    // the load list. The blocks at the end tick.
+    Blocks playTheScript(bool saveAndLoad) {
+        constexpr int32_t MIDDLE = 420;
+        constexpr int32_t END = 700;
+        // Frames run up to this far short of a tick; single ticks do the rest.
+        constexpr int32_t FRAME_MARGIN = 40;
+        begin();
+        intoTheFirstMission();
+        if (HasFatalFailure()) return {};
+        clickBar(BAR_FAST_SPEED);
+        EXPECT_TRUE(game_.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
+        EXPECT_NE(buildFromTheMenu(OXYGEN_PLANT), 0);
+        playUntil(MIDDLE - FRAME_MARGIN);
+        ticksUntil(MIDDLE);
+        if (saveAndLoad) {
+            game_.key('P');
+            EXPECT_EQ(gGameMode.paused, 1);
+            saveFromTheGameMenu("middle");
+            game_.key('P');
+            playUntil(MIDDLE + 80);
+            loadFromTheLoadList("middle");
+            EXPECT_EQ(tick(), MIDDLE) << "the load goes back to the save's tick";
+        }
+        playUntil(END - FRAME_MARGIN);
+        ticksUntil(END);
+        EXPECT_EQ(gMissionManager.result, RESULT_RUNNING);
+        return gameBlocks();
+    }
+
     static inline std::unique_ptr<support::TempDir> kit_;
     static inline bool written_ = false;
     std::optional<support::TempDir> user_;
@@ -324,13 +368,6 @@ TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
     EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
 }
 
-// The blocks of the game as it stands, as a save would write them.
-Blocks gameBlocks() {
-    Blocks out;
-    for (const auto& [id, bytes] : support::gameBlockImages()) out[id] = bytes;
-    return out;
-}
-
 TEST_F(SavedGamePlay, APauseHoldsTheWorldWithoutChangingIt) {
     constexpr int32_t PAUSE_AT = 300;
     constexpr int32_t COMPARE_AT = 420;
@@ -365,6 +402,39 @@ TEST_F(SavedGamePlay, APauseHoldsTheWorldWithoutChangingIt) {
         const std::vector<int32_t> differ = differingBlocks(plain, paused);
         EXPECT_TRUE(differ.empty()) << "a game once paused differs in " << listed(differ, plain, paused);
     }
+}
+
+// Escape with a side panel open closes the panel; the next Escape opens the
+// game menu.
+TEST_F(SavedGamePlay, EscapeClosesAnOpenSidePanelFirstThenOpensTheGameMenu) {
+    begin();
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    frames(5);
+    game_.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
+    ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the roster's first icon opens its panel";
+    game_.key(platform::VK_ESCAPE);
+    EXPECT_EQ(gSideDialogWindow.shownId, -1) << "the panel closed";
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gGameMode.state, GAME);
+    game_.key(platform::VK_ESCAPE);
+    EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
+    EXPECT_EQ(gMainDialogWindow.shownId, GAME_MENU);
+}
+
+TEST_F(SavedGamePlay, TheScriptedPlayEndsAlikeTwiceAndThroughASaveAndALoad) {
+    const Blocks first = playTheScript(false);
+    if (HasFatalFailure()) return;
+    const Blocks second = playTheScript(false);
+    if (HasFatalFailure()) return;
+    const Blocks reloaded = playTheScript(true);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(first.empty());
+    const std::vector<int32_t> twice = differingBlocks(first, second);
+    EXPECT_TRUE(twice.empty()) << "two plays differ in " << listed(twice, first, second);
+    const std::vector<int32_t> through = differingBlocks(first, reloaded);
+    EXPECT_TRUE(through.empty()) << "the play through a save and a load differs in "
+                                 << listed(through, first, reloaded);
 }
 
 }  // namespace
