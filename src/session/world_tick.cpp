@@ -12,7 +12,8 @@
 //   2. the silent-peer time-out (one give-up answer per wait);
 //   3. the step: both random cursors, the game tick and the scheduler, in
 //      a game that is neither paused nor held by a menu;
-//   4. the map upkeep, on every tick in any state;
+//   4. the map upkeep, on every tick in any state (a paused game's leaves
+//      the zones' relabel throttle alone);
 //   5. the simulation upkeep, in a game that is not paused; a menu holds
 //      only step 3, so structures, peeps and flies go on under it;
 //   6. the pause countdown.
