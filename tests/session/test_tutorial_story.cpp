@@ -20,6 +20,7 @@
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "ui/text_entry.h"
 #include "app/file_service.h"
@@ -360,6 +361,49 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLes
     EXPECT_EQ(first->jobStack[0], POWER_STATION_JOB) << dump();
     EXPECT_EQ(tc().scriptStep, 12);
     EXPECT_EQ(gGameMode.tutorialRunning, 1);
+}
+
+// While the lesson runs, the main bar's menu button and Escape both ask
+// whether to leave it: No goes back to the lesson where it stood, with no
+// game menu (and so no save) on the way; Yes ends it on the main screen.
+TEST_F(TutorialStory, TheMenuButtonAndEscapeAskToLeaveTheLesson) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playTo(2, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    const int32_t step = tc().scriptStep;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(BAR_MENU, &sx, &sy));
+
+    struct Ask {
+        const char* how;
+        bool byKey;
+    };
+    for (const Ask& ask : {Ask{"menu button", false}, Ask{"Escape", true}}) {
+        SCOPED_TRACE(ask.how);
+        if (ask.byKey) game_.key(platform::VK_ESCAPE);
+        else clickAt(sx, sy);
+        ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_QUESTION);
+        EXPECT_EQ(gMenuHistory.pendingQuestion, 52);
+        clickMenuButton(245, 103, 100, 27);
+        frames(2);
+        EXPECT_FALSE(gMenuHistory.isMenuOpen()) << "No leads to no other menu";
+        EXPECT_EQ(gGameMode.state, GAME);
+        EXPECT_EQ(gGameMode.tutorialRunning, 1);
+        EXPECT_EQ(tc().scriptStep, step);
+        EXPECT_TRUE(framesUntilBoxShown()) << "the lesson's box comes back";
+    }
+
+    clickAt(sx, sy);
+    ASSERT_EQ(gMenuHistory.pendingQuestion, 52);
+    clickMenuButton(105, 103, 100, 27);
+    EXPECT_TRUE(game_.reach(MAIN_SCREEN, 100));
+    EXPECT_NE(gPopupDialogWindow.shownId, tc().dialogId) << "the lesson's box is gone";
+    // From the main screen the tutorial button starts the lesson afresh.
+    clickArea(TUTORIAL_BUTTON_X, TUTORIAL_BUTTON_Y);
+    ASSERT_TRUE(game_.reach(GAME, 100));
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_LT(tc().scriptStep, step);
 }
 
 // A game saved from the game menu in the middle of the tutorial and loaded
