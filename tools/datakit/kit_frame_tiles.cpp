@@ -6,6 +6,7 @@
 // the same way in both directions.
 #include <algorithm>
 
+#include "data_kit.h"
 #include "gfx/sprite_set_file.h"
 #include "kit_controls.h"
 #include "kit_draw.h"
@@ -42,7 +43,10 @@ ButtonLook buttonLook(int32_t style) {
     case 3: return {{1, 3, 7}, {4, 8, 13}, {8, 13, 19}};        // pressed: lit from below
     case 4:                                                     // chosen: a light bar for a dark label
     case 6: return {{24, 27, 29}, {17, 22, 26}, {29, 31, 31}};
-    default: return {{5, 10, 16}, {2, 5, 10}, {11, 19, 27}};   // 1 and 5
+    default: {                                                 // 1 and 5
+        constexpr int32_t e = TEXT_BUTTON_EDGE_COLOUR;
+        return {{5, 10, 16}, {2, 5, 10}, {(e >> 10) & 31, (e >> 5) & 31, e & 31}};
+    }
     }
 }
 
@@ -159,7 +163,7 @@ Cells panelTile(int32_t image) {
         default: break;
         }
     }
-    const int32_t edge = rgb555(11, 19, 27);
+    const int32_t edge = PANEL_TILE_EDGE_COLOUR;
     Cells c(PANEL_TILE, PANEL_TILE, rgb555(fill.r, fill.g, fill.b));
     if (row == 0) c.rect(0, 0, PANEL_TILE, EDGE, edge);
     if (row == 2) c.rect(0, PANEL_TILE - EDGE, PANEL_TILE, EDGE, edge);
