@@ -153,12 +153,14 @@ constexpr int32_t PANEL_TILE_IMAGES = 36;
 Cells panelTile(int32_t image) {
     const int32_t column = (image - 1) % 12, row = (image - 1) / 12;
     const int32_t style = 7 + column / 3, part = column % 3;
-    constexpr Colour PANEL = {3, 6, 11};
+    // Deep blues: white words blended at their edges into these stay clear
+    // of the grey of the lists' unreadable rows.
+    constexpr Colour PANEL = {2, 5, 15};
     Colour fill = PANEL;
     if (row == 1) {
         switch (style) {
         case 7: fill = {9, 16, 24}; break;
-        case 9: fill = {2, 5, 9}; break;
+        case 9: fill = {1, 3, 13}; break;
         case 10: fill = {13, 21, 27}; break;
         default: break;
         }
