@@ -1,0 +1,204 @@
+// What a new player meets on the map of the kit's sample campaign,
+// "maps\\demo.map", played headless through the game screens' handlers:
+// a colonist picked with a click on it and sent with a click to a
+// structure walks there and the structure works; the selection stays on
+// it all the while.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "data_kit.h"
+#include "peeps/peep_manager.h"
+#include "platform/events.h"
+#include "screens/in_game_interface.h"
+#include "screens/interface_clicks.h"
+#include "session/game_session.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/headless_game.h"
+#include "ui/dialog_window.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr int32_t PLAYER = 1;
+constexpr int32_t CODE_CONSOLE = 155;
+constexpr int32_t BRIDGE = 35;
+constexpr int32_t OXYGEN_PLANT = 4;
+constexpr int32_t JOB_AIR_STATION = 19;
+constexpr int32_t ACTIVITY_TO_CONSOLE = 400;
+constexpr int32_t ACTIVITY_AT_CONSOLE = 401;
+constexpr int32_t GAME = 14;
+constexpr int ENOUGH_FRAMES = 3000;
+
+int32_t firstOfType(int32_t player, int32_t type) {
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
+    }
+    return 0;
+}
+
+int32_t firstColonist() {
+    const PlayerRecord& p = gGameSession.players[PLAYER];
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        const PeepRecord* peep = gPeepManager.peepInSlot(p.roster[i]);
+        if (p.roster[i] != 0 && peep != nullptr && peep->serial == p.rosterSerials[i] && peep->dead == 0 &&
+            peep->isColonist())
+            return p.roster[i];
+    }
+    return 0;
+}
+
+class NewPlayerMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folders_.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
+        CommandLine line;
+        line.mapName = "demo";
+        testing::internal::CaptureStderr();
+        game_.start(folders_->data().path(), folders_->user().path(), line);
+        const bool started = startMapFromCommandLine(line.mapName);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        game_.frames(3);
+        ASSERT_EQ(gGameMode.state, GAME);
+    }
+    void TearDown() override {
+        game_.stop();
+        folders_.reset();
+    }
+
+    void frames(int n) { game_.frames(n); }
+    bool ticksPass(int32_t ticks) {
+        const int32_t until = gGameMode.gameTick + ticks;
+        return game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES);
+    }
+    // A screen point where the view's pick takes the structure: points
+    // around its centre tile tried in turn, the pointer resting on each.
+    bool structurePoint(int32_t structure, int32_t* sx, int32_t* sy) {
+        const StructureRecord& r = gStructureManager.records[structure];
+        const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
+        const int32_t footprint = def != nullptr ? def->footprint : 1;
+        int32_t cx = 0, cy = 0;
+        if (!support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &cx, &cy)) return false;
+        frames(1);
+        for (int32_t dy = -64; dy <= 64; dy += 8) {
+            for (int32_t dx = -64; dx <= 64; dx += 8) {
+                support::HeadlessGame::post(platform::EventKind::MouseMove, cx + dx, cy + dy);
+                frames(1);
+                if (gMapView.clickStructure != structure) continue;
+                *sx = cx + dx;
+                *sy = cy + dy;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the peep: points above
+    // its tile tried in turn, the sprite standing over the tile.
+    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) {
+        const PeepRecord* p = gPeepManager.peepInSlot(peep);
+        int32_t tx = 0, ty = 0;
+        if (p == nullptr || !support::screenPointOfTile(p->tileX, p->tileY, &tx, &ty)) return false;
+        frames(1);
+        if (!support::pointInView(p->tileX, p->tileY, &tx, &ty)) return false;
+        for (int32_t dy = 0; dy >= -40; dy -= 4) {
+            for (int32_t dx = -8; dx <= 8; dx += 4) {
+                support::HeadlessGame::post(platform::EventKind::MouseMove, tx + dx, ty + dy);
+                frames(1);
+                if (gMapView.pickedPeep != peep) continue;
+                *sx = tx + dx;
+                *sy = ty + dy;
+                return true;
+            }
+        }
+        return false;
+    }
+    // The colonist picked with a click on it, its panel open.
+    void pick(int32_t colonist) {
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(peepPoint(colonist, &sx, &sy)) << "no point of the colonist takes a click";
+        game_.click(sx, sy);
+        ASSERT_EQ(gPeepManager.selectedPeep, colonist);
+        ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+        ASSERT_NE(gPeepManager.selectionPanelOpen, 0);
+    }
+
+    std::optional<support::GameFolders> folders_;
+    support::HeadlessGame game_;
+};
+
+// The code console is used, not worked: it has no work position of the
+// worked types, and the click once answered "not working" and sent no one.
+TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracksIt) {
+    const int32_t console = firstOfType(PLAYER, CODE_CONSOLE);
+    ASSERT_NE(console, 0);
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    pick(colonist);
+    if (HasFatalFailure()) return;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(structurePoint(console, &sx, &sy)) << "no point of the console takes a click";
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    const StructureRecord& c = gStructureManager.records[console];
+    const auto distance = [&] { return std::abs(p.tileX - (c.tileX + 3)) + std::abs(p.tileY - (c.tileY + 3)); };
+    const int32_t before = distance();
+    game_.click(sx, sy);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the click opened a dialog instead of sending the colonist";
+
+    ASSERT_TRUE(ticksPass(50));
+    EXPECT_EQ(p.activity, ACTIVITY_TO_CONSOLE) << "the colonist is not on its way to the console";
+    EXPECT_LT(distance(), before);
+    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_AT_CONSOLE || p.dead != 0; }, ENOUGH_FRAMES))
+        << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
+    ASSERT_TRUE(game_.framesUntil([&] { return c.decodeProgress > 0; }, 200)) << "the console reveals nothing";
+    // The pick stayed on the colonist, its panel open.
+    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+TEST_F(NewPlayerMap, APickedColonistClickedOntoANewOxygenPlantWorksTheBridgesAirStation) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    const int32_t bridge = firstOfType(PLAYER, BRIDGE);
+    gGameSession.players[PLAYER].credits = 100000;
+    const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
+    const StructureTypeDef* def = structureDefForItemId(item);
+    ASSERT_NE(def, nullptr);
+    int32_t x = 236, y = 236;
+    ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y));
+    startCommandMode(item);
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+    frames(1);
+    ASSERT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+    game_.click(sx, sy);
+    ticksPass(12);
+    game_.rightClick(sx, sy);
+    const int32_t plant = firstOfType(PLAYER, OXYGEN_PLANT);
+    ASSERT_NE(plant, 0);
+    const int32_t colonist = firstColonist();
+    pick(colonist);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(structurePoint(plant, &sx, &sy));
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    game_.click(sx, sy);
+    // The plant's job is the bridge's air station: the colonist takes it
+    // and goes there by itself whenever the air wants making.
+    ASSERT_TRUE(ticksPass(5));
+    EXPECT_EQ(p.jobStack[0], JOB_AIR_STATION);
+    EXPECT_EQ(p.jobStructures[0], bridge);
+    const StructureRecord& b = gStructureManager.records[bridge];
+    EXPECT_TRUE(game_.framesUntil([&] { return b.stationCPeep == colonist; }, ENOUGH_FRAMES))
+        << "no one mans the air station; the colonist is in activity " << p.activity;
+    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+}  // namespace
