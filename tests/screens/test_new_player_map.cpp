@@ -5,6 +5,7 @@
 // it all the while.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -15,26 +16,35 @@
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "screens/in_game_interface.h"
+#include "screens/main_bar.h"
 #include "screens/interface_clicks.h"
+#include "session/briefing_screen.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
 #include "ui/dialog_window.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace {
 
 constexpr int32_t PLAYER = 1;
 constexpr int32_t CODE_CONSOLE = 155;
+constexpr int32_t MISSILE_SILO = 87;
 constexpr int32_t BRIDGE = 35;
+constexpr int32_t BRIDGE_SITE = 108;
 constexpr int32_t OXYGEN_PLANT = 4;
 constexpr int32_t JOB_AIR_STATION = 19;
 constexpr int32_t ACTIVITY_TO_CONSOLE = 400;
 constexpr int32_t ACTIVITY_AT_CONSOLE = 401;
 constexpr int32_t GAME = 14;
 constexpr int ENOUGH_FRAMES = 3000;
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t PLAY_SCREEN = 121;
+// Fog values below this are ground the player sees.
+constexpr uint8_t SEEN_BELOW = 226;
 
 int32_t firstOfType(int32_t player, int32_t type) {
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
@@ -199,6 +209,103 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoANewOxygenPlantWorksTheBridgesAir
         << "no one mans the air station; the colonist is in activity " << p.activity;
     EXPECT_EQ(gPeepManager.selectedPeep, colonist);
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+// The delete mode from the main bar's button: a click on the silo pulls it
+// down at the chore's tick and refunds it; the bridge and the code console
+// may not be pulled down, and the pointer says so.
+TEST_F(NewPlayerMap, TheDeleteButtonPullsDownTheSiloButNotTheBridge) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    int32_t bx = 0, by = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(BAR_DELETE, &bx, &by));
+    game_.click(bx, by);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_DELETE);
+
+    struct Case {
+        int32_t type;
+        bool pulledDown;
+    };
+    for (const Case& c : {Case{BRIDGE, false}, Case{CODE_CONSOLE, false}, Case{MISSILE_SILO, true}}) {
+        SCOPED_TRACE(c.type);
+        const int32_t slot = firstOfType(PLAYER, c.type);
+        ASSERT_NE(slot, 0);
+        const StructureRecord& r = gStructureManager.records[slot];
+        const uint32_t serial = r.serial;
+        const int32_t footprint = r.def()->footprint;
+        const int32_t credits = gGameSession.players[PLAYER].credits;
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &sx, &sy));
+        frames(1);
+        ASSERT_TRUE(support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &sx, &sy));
+        support::HeadlessGame::post(platform::EventKind::MouseMove, sx, sy);
+        frames(2);
+        support::HeadlessGame::post(platform::EventKind::LeftDown, sx, sy);
+        frames(1);
+        EXPECT_EQ(gInGameInterface.deleteRefused != 0, !c.pulledDown) << "the pointer's refusal";
+        support::HeadlessGame::post(platform::EventKind::LeftUp, sx, sy);
+        frames(1);
+        ASSERT_TRUE(ticksPass(12));
+        const bool standing = r.state != STRUCTURE_FREE && r.serial == serial && r.type() == c.type;
+        EXPECT_EQ(standing, !c.pulledDown);
+        if (c.pulledDown) {
+            EXPECT_GT(gGameSession.players[PLAYER].credits, credits) << "no refund";
+        }
+        EXPECT_EQ(gInGameInterface.commandMode, MODE_DELETE) << "the mode lasts for the next structure";
+    }
+}
+
+// The kit campaign's first mission entered as a new player enters it: the
+// main screen's play button, the campaign, the briefing's start.
+class NewPlayerMission : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folders_.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
+        testing::internal::CaptureStderr();
+        game_.start(folders_->data().path(), folders_->user().path(), CommandLine{});
+        game_.frames(1);
+        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
+        ASSERT_TRUE(game_.reach(MAIN_SCREEN));
+        clickArea(163, 464);
+        ASSERT_TRUE(game_.reach(PLAY_SCREEN));
+        clickArea(79, 26);
+        ASSERT_TRUE(game_.reach(BRIEFING_STATE));
+        ASSERT_TRUE(game_.framesUntil(
+            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
+        clickArea(724 + 20, 550 + 10);
+        ASSERT_TRUE(game_.reach(GAME));
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        game_.stop();
+        folders_.reset();
+    }
+    void clickArea(int32_t x, int32_t y) {
+        game_.clickArea(x, y, 1);
+        game_.frames(1);
+    }
+
+    std::optional<support::GameFolders> folders_;
+    support::HeadlessGame game_;
+};
+
+// The map's saved view is on the player's bridge: the start, which fogs
+// the whole map and lets each structure see its own ground again, opens on
+// ground the player sees, not on black.
+TEST_F(NewPlayerMission, TheViewOpensOnThePlayersBridgeAndTheGroundItSees) {
+    game_.frames(2);
+    const int32_t bridge = firstOfType(PLAYER, BRIDGE) != 0 ? firstOfType(PLAYER, BRIDGE) : firstOfType(PLAYER, BRIDGE_SITE);
+    ASSERT_NE(bridge, 0);
+    const StructureRecord& b = gStructureManager.records[bridge];
+    const int32_t cx = b.tileX + b.def()->footprint / 2, cy = b.tileY + b.def()->footprint / 2;
+    EXPECT_LT(gMapGrid.fogOf(PLAYER)[MapView::tileToSlot(cx, cy)], SEEN_BELOW);
+    int32_t sx = 0, sy = 0;
+    EXPECT_TRUE(support::pointInView(cx, cy, &sx, &sy)) << "the bridge is not in the opening view";
+    // Most of what the view shows is fogged still; the pointer over the
+    // bridge in the view finds it.
+    support::HeadlessGame::post(platform::EventKind::MouseMove, sx, sy);
+    game_.frames(2);
+    EXPECT_EQ(gMapView.hoverStructure, bridge);
 }
 
 }  // namespace
