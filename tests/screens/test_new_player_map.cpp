@@ -15,11 +15,14 @@
 #include "data_kit.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
+#include "screens/build_menu_table.h"
+#include "screens/build_menus.h"
 #include "screens/in_game_interface.h"
 #include "screens/main_bar.h"
 #include "screens/interface_clicks.h"
 #include "session/briefing_screen.h"
 #include "session/game_session.h"
+#include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
@@ -35,6 +38,11 @@ constexpr int32_t CODE_CONSOLE = 155;
 constexpr int32_t MISSILE_SILO = 87;
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t BRIDGE_SITE = 108;
+// Fogged ground south of player 1's base, and a sight stamp of a craft.
+constexpr int32_t SITE_X = 250, SITE_Y = 240;
+constexpr int32_t CRAFT_SIGHT_STAMP = 4;
+// The main bar's build category that holds the oxygen plant.
+constexpr int32_t OXYGEN_CATEGORY = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
 constexpr int32_t JOB_AIR_STATION = 19;
 constexpr int32_t ACTIVITY_TO_CONSOLE = 400;
@@ -52,6 +60,15 @@ int32_t firstOfType(int32_t player, int32_t type) {
         if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
     }
     return 0;
+}
+
+int32_t countOfType(int32_t player, int32_t type) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) ++n;
+    }
+    return n;
 }
 
 int32_t firstColonist() {
@@ -306,6 +323,56 @@ TEST_F(NewPlayerMission, TheViewOpensOnThePlayersBridgeAndTheGroundItSees) {
     support::HeadlessGame::post(platform::EventKind::MouseMove, sx, sy);
     game_.frames(2);
     EXPECT_EQ(gMapView.hoverStructure, bridge);
+}
+
+// The start fogs the map and each structure sees only its own ground; a
+// site must hold some seen ground, so a plant on the fog is refused. The
+// craft reveal the ground they fly over: once it is seen, two plants from
+// the build menu stand one after the other. No rule waits for a craft
+// there: only the shuttle pad and the tourist port wait for their own
+// craft before a second one is placed.
+TEST_F(NewPlayerMission, APlantOnTheFogIsRefusedAndTwoOnSeenGroundStandOneAfterTheOther) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    gGameSession.players[PLAYER].credits = 100000;
+    const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
+    const StructureTypeDef* def = structureDefForItemId(item);
+    ASSERT_NE(def, nullptr);
+    int32_t bx = 0, by = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(OXYGEN_CATEGORY, &bx, &by));
+    game_.click(bx, by);
+    int32_t entry = -1;
+    for (int32_t k = 0; k < gBuildMenu.count; ++k)
+        if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == OXYGEN_PLANT) entry = k;
+    ASSERT_GE(entry, 0) << "no oxygen plant in the menu " << gMainDialogWindow.shownId;
+    const DialogDef& menu = gMainDialogWindow.shown;
+    game_.click(menu.x + 14 + 91 * (entry % 5) + 49, menu.y + 60 + 91 * (entry / 5) + 48);
+    ASSERT_EQ(gInGameInterface.commandMode, item);
+
+    const auto placeAt = [&](int32_t x, int32_t y) {
+        int32_t sx = 0, sy = 0;
+        EXPECT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+        game_.frames(1);
+        EXPECT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+        game_.click(sx, sy);
+        const int32_t issued = gGameMode.gameTick;
+        EXPECT_TRUE(game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES));
+    };
+    int32_t x = SITE_X, y = SITE_Y;
+    gMapGrid.testStructurePlacement(PLAYER, x, y, item, 0, def->footprint, 1, PLACEMENT_FOR_INTERFACE);
+    EXPECT_NE(gMapGrid.placementBlocked, PLACEMENT_FREE) << "a site on the fog is offered";
+    placeAt(x, y);
+    EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), 0);
+
+    // A craft's sight over the site, as a flight lays it.
+    gPathFinder.applySightStamp(x + def->footprint, y, CRAFT_SIGHT_STAMP, PLAYER);
+    for (int built = 1; built <= 2; ++built) {
+        SCOPED_TRACE(built);
+        ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y));
+        placeAt(x, y);
+        EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), built) << "the plant at " << x << ", " << y;
+        EXPECT_EQ(gInGameInterface.commandMode, item) << "placing goes on until a right click";
+        x += def->footprint;
+    }
 }
 
 }  // namespace
