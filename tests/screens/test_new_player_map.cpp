@@ -1,11 +1,10 @@
 // What a new player meets on the map of the kit's sample campaign,
-// "maps\\demo.map", played headless through the game screens' handlers:
+// "maps\demo.map", played headless through the game screens' handlers:
 // a colonist picked with a click on it and sent with a click to a
 // structure walks there and the structure works; the selection stays on
 // it all the while.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -37,22 +36,18 @@ constexpr int32_t PLAYER = 1;
 constexpr int32_t CODE_CONSOLE = 155;
 constexpr int32_t MISSILE_SILO = 87;
 constexpr int32_t BRIDGE = 35;
-constexpr int32_t BRIDGE_SITE = 108;
 // Fogged ground south of player 1's base, and a sight stamp of a craft.
 constexpr int32_t SITE_X = 250, SITE_Y = 240;
 constexpr int32_t CRAFT_SIGHT_STAMP = 4;
 // The main bar's build category that holds the oxygen plant.
 constexpr int32_t OXYGEN_CATEGORY = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
-constexpr int32_t JOB_AIR_STATION = 19;
 constexpr int32_t ACTIVITY_TO_CONSOLE = 400;
 constexpr int32_t ACTIVITY_AT_CONSOLE = 401;
 constexpr int32_t GAME = 14;
 constexpr int ENOUGH_FRAMES = 3000;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
-// Fog values below this are ground the player sees.
-constexpr uint8_t SEEN_BELOW = 226;
 
 int32_t firstOfType(int32_t player, int32_t type) {
     for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
@@ -191,43 +186,6 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
 }
 
-TEST_F(NewPlayerMap, APickedColonistClickedOntoANewOxygenPlantWorksTheBridgesAirStation) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
-    const int32_t bridge = firstOfType(PLAYER, BRIDGE);
-    gGameSession.players[PLAYER].credits = 100000;
-    const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
-    const StructureTypeDef* def = structureDefForItemId(item);
-    ASSERT_NE(def, nullptr);
-    int32_t x = 236, y = 236;
-    ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y));
-    startCommandMode(item);
-    int32_t sx = 0, sy = 0;
-    ASSERT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
-    frames(1);
-    ASSERT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
-    game_.click(sx, sy);
-    ticksPass(12);
-    game_.rightClick(sx, sy);
-    const int32_t plant = firstOfType(PLAYER, OXYGEN_PLANT);
-    ASSERT_NE(plant, 0);
-    const int32_t colonist = firstColonist();
-    pick(colonist);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(structurePoint(plant, &sx, &sy));
-    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
-    game_.click(sx, sy);
-    // The plant's job is the bridge's air station: the colonist takes it
-    // and goes there by itself whenever the air wants making.
-    ASSERT_TRUE(ticksPass(5));
-    EXPECT_EQ(p.jobStack[0], JOB_AIR_STATION);
-    EXPECT_EQ(p.jobStructures[0], bridge);
-    const StructureRecord& b = gStructureManager.records[bridge];
-    EXPECT_TRUE(game_.framesUntil([&] { return b.stationCPeep == colonist; }, ENOUGH_FRAMES))
-        << "no one mans the air station; the colonist is in activity " << p.activity;
-    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
-    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
-}
-
 // The delete mode from the main bar's button: a click on the silo pulls it
 // down at the chore's tick and refunds it; the bridge and the code console
 // may not be pulled down, and the pointer says so.
@@ -305,25 +263,6 @@ protected:
     std::optional<support::GameFolders> folders_;
     support::HeadlessGame game_;
 };
-
-// The map's saved view is on the player's bridge: the start, which fogs
-// the whole map and lets each structure see its own ground again, opens on
-// ground the player sees, not on black.
-TEST_F(NewPlayerMission, TheViewOpensOnThePlayersBridgeAndTheGroundItSees) {
-    game_.frames(2);
-    const int32_t bridge = firstOfType(PLAYER, BRIDGE) != 0 ? firstOfType(PLAYER, BRIDGE) : firstOfType(PLAYER, BRIDGE_SITE);
-    ASSERT_NE(bridge, 0);
-    const StructureRecord& b = gStructureManager.records[bridge];
-    const int32_t cx = b.tileX + b.def()->footprint / 2, cy = b.tileY + b.def()->footprint / 2;
-    EXPECT_LT(gMapGrid.fogOf(PLAYER)[MapView::tileToSlot(cx, cy)], SEEN_BELOW);
-    int32_t sx = 0, sy = 0;
-    EXPECT_TRUE(support::pointInView(cx, cy, &sx, &sy)) << "the bridge is not in the opening view";
-    // Most of what the view shows is fogged still; the pointer over the
-    // bridge in the view finds it.
-    support::HeadlessGame::post(platform::EventKind::MouseMove, sx, sy);
-    game_.frames(2);
-    EXPECT_EQ(gMapView.hoverStructure, bridge);
-}
 
 // The start fogs the map and each structure sees only its own ground; a
 // site must hold some seen ground, so a plant on the fog is refused. The

@@ -29,7 +29,6 @@ constexpr int32_t FOOD = 3;
 constexpr int32_t UNITS_PER_WAREHOUSE_SLOT = 10;
 constexpr int32_t COMPUTER_PLAYER_CREDITS = 50000;
 constexpr int32_t COMPUTER_PLAYER_GAS = 5000;
-constexpr int32_t BRIDGE_SITE_SIZE = 14;
 
 struct Piece {
     int16_t type;
@@ -114,12 +113,6 @@ void placeSampleMissionPieces() {
 void makeSampleMissionWorld() {
     makeSampleWorld();
     placeSampleMissionPieces();
-    // The mission's start fogs the map and each structure sees its own
-    // ground again: the view opens on player 1's bridge. It stands near the
-    // playable area's top corner, so the scroll limits keep it in the
-    // view's upper part rather than at its centre.
-    const Piece& bridge = PIECES[0];
-    gMapView.centreOnTile(bridge.x + BRIDGE_SITE_SIZE / 2, bridge.y + BRIDGE_SITE_SIZE / 2);
 }
 
 bool writeSampleMissionMap(KitFolder& kit) {
