@@ -43,6 +43,7 @@
 #include "structures/structure_types.h"
 #include "support/campaign_writer.h"
 #include "support/headless_game.h"
+#include "support/sprite_set_writer.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
@@ -197,10 +198,10 @@ protected:
         if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
     }
 
-    // The oxygen plant chosen in its build category's menu and placed with
-    // a click on the map; it stands once the chore's tick has run.
-    int32_t buildThePlant() {
-        const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
+    // A structure of the first build category chosen in its menu and
+    // placed with a click on the map; it stands once the chore's tick has run.
+    int32_t buildFromTheMenu(int32_t type) {
+        const int32_t item = structureTypeToItemId(type);
         const StructureTypeDef* def = structureDefForItemId(item);
         EXPECT_NE(def, nullptr);
         if (def == nullptr) return 0;
@@ -210,8 +211,8 @@ protected:
             << "the build menu: " << gMainDialogWindow.shownId;
         int32_t entry = -1;
         for (int32_t k = 0; k < gBuildMenu.count; ++k)
-            if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == OXYGEN_PLANT) entry = k;
-        EXPECT_GE(entry, 0) << "the oxygen plant is in its menu";
+            if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == type) entry = k;
+        EXPECT_GE(entry, 0) << "type " << type << " is in its menu";
         if (entry < 0) return 0;
         clickDialog(14 + 91 * (entry % 5) + 49, 60 + 91 * (entry / 5) + 48);
         EXPECT_EQ(gInGameInterface.commandMode, item) << "its placing mode";
@@ -229,7 +230,7 @@ protected:
         game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES);
         game_.rightClick(sx, sy);
         EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE) << "a right click leaves the placing mode";
-        return structureOfTypeAt(OXYGEN_PLANT, x, y);
+        return structureOfTypeAt(type, x, y);
     }
 
     // The game menu's save: the bar's menu button, the menu's first
@@ -288,7 +289,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheFirstMissionThroughASaveAndALoadAndSeesT
     const int32_t creditsAtStart = gGameSession.players[PLAYER].credits;
 
     // Build: the oxygen plant from the menu, placed with map clicks, paid.
-    const int32_t plant = buildThePlant();
+    const int32_t plant = buildFromTheMenu(OXYGEN_PLANT);
     ASSERT_NE(plant, 0) << "no oxygen plant where the click put it";
     EXPECT_EQ(gStructureManager.records[plant].owner, PLAYER);
     EXPECT_LT(gGameSession.players[PLAYER].credits, creditsAtStart) << "the plant was paid for";

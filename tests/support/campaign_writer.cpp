@@ -22,15 +22,18 @@ void addEvent(MissionRecord& m, const MissionEvent& e) {
 }
 
 // Mission 1 on the campaign's map: its win is a few hundred ticks away (a
-// timed gift of credits and that gift's flag), and it is lost when the
-// settlement's bridge site is pulled down or at the deadline. The start
+// timed gift of credits and that gift's flag, with credits left over from
+// the start's, and the food kept below the warehouse's limit), and it is lost when the settlement's bridge site is pulled
+// down or at the deadline. The start
 // empties the warehouses and no build menu offers an import bay, so the
 // food the warehouse holds is an event of its own rather than part of the
 // win. The settlement starts with credits to build with. The other events
 // set the plant, creature, meteor and target words to a new game's values,
 // open the marked area and play the mission's message.
 void firstMission(MissionRecord& m) {
-    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_WIN_CREDITS}, {CONDITION_MISSION_FLAGS, 1 << 0}},
+    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_WIN_CREDITS},
+                              {CONDITION_MISSION_FLAGS, 1 << 0},
+                              {CONDITION_STOCK_BELOW, GOODS_FOOD, SAMPLE_FOOD_LIMIT}},
                              ACTION_WIN));
     addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_START_CREDITS));
     addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_GIFT_CREDITS, 0, 1, 1));
