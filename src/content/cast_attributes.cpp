@@ -87,8 +87,9 @@ const int16_t kCastAttributes[CAST_ATTRIBUTE_COLUMNS][CAST_ATTRIBUTE_IDS] = {
     {0, 5, 4, 0, 2, 1, 0, 5, 4, 0, 2, 1, 0, 5, 4, 0, 2, 1, 0, 5, 4, 0, 0, 0, 0, 1, 0},
     // 37: starting training, code 151 (word 151)
     {0, 2, 0, 0, 5, 0, 3, 2, 0, 0, 5, 0, 3, 2, 0, 0, 5, 0, 3, 2, 0, 0, 0, 0, 0, 1, 0},
-    // 38: starting training, code 152 (word 152)
-    {0, 0, 4, 3, 0, 1, 0, 0, 4, 3, 0, 1, 0, 0, 4, 3, 0, 1, 0, 0, 4, 0, 0, 0, 0, 1, 0},
+    // 38: starting training, code 152 (word 152); the tutorial's first
+    // colonist mans the bridge's power station.
+    {0, 3, 4, 3, 0, 1, 0, 0, 4, 3, 0, 1, 0, 0, 4, 3, 0, 1, 0, 0, 4, 0, 0, 0, 0, 1, 0},
     // 39: starting training, code 153 (word 153)
     {0, 2, 1, 0, 5, 4, 0, 2, 1, 0, 5, 4, 0, 2, 1, 0, 5, 4, 0, 2, 1, 0, 0, 0, 0, 1, 0},
     // 40: starting training, code 154 (word 154)

@@ -1,6 +1,7 @@
 #include "content/sprite_set_names.h"
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "content/animation_scripts.h"
@@ -179,6 +180,59 @@ constexpr NamedSet NAMED_SETS[] = {
     // The menus' frame and its mask.
     {303, "interface\\dialog_tiles", 0},
     {308, "interface\\dialog_tiles_alpha", 0},
+    // The objective bar's progress rings and completion sparkle, the
+    // briefing's panel, clock, tabs, portrait frame and difficulty button,
+    // the drops' blip and the win screen's panel.
+    {848, "interface\\objective_rings", 0},
+    {860, "interface\\objective_sparkle", 0},
+    {861, "interface\\objective_sparkle_alpha", 0},
+    {380, "interface\\briefing_panel", 0},
+    {846, "interface\\briefing_clock", 0},
+    {867, "interface\\briefing_tabs", 0},
+    {877, "interface\\briefing_tabs_alpha", 0},
+    {878, "interface\\briefing_tabs_selected", 0},
+    {879, "interface\\briefing_tabs_selected_alpha", 0},
+    {881, "interface\\portrait_frame", 0},
+    {882, "interface\\portrait_glow", 0},
+    {883, "interface\\win_panel", 0},
+    {921, "interface\\difficulty_button", 0},
+    {738, "interface\\drop_blip", 0},
+    // The bridge's pictures, survey, gauges, trend arrows and goods, and
+    // the structure dialogs' backgrounds and hint marks.
+    {313, "interface\\bridge_pictures", 0},
+    {821, "interface\\survey_status", 0},
+    {836, "interface\\survey_finds", 0},
+    {837, "interface\\survey_finds_lit", 0},
+    {845, "interface\\gauge_air", 0},
+    {859, "interface\\gauge_power", 0},
+    {855, "interface\\trend_fall_air", 0},
+    {856, "interface\\trend_fall_power", 0},
+    {857, "interface\\trend_rise_air", 0},
+    {858, "interface\\trend_rise_power", 0},
+    {872, "interface\\goods", 0},
+    {887, "interface\\staff_background", 0},
+    {905, "interface\\objectives_background", 0},
+    {913, "interface\\hints_background", 0},
+    {911, "interface\\hint_marks", 0},
+    {912, "interface\\hint_marks_alpha", 0},
+    // The colonist and robot panels, their status and relation pictures,
+    // and the build menus' option dialogs.
+    {732, "interface\\colonist_panel", 0},
+    {902, "interface\\robot_panel", 0},
+    {854, "interface\\status_faces", 0},
+    {322, "interface\\panel_gauge", 0},
+    {343, "interface\\relations_frame", 0},
+    {345, "interface\\relations_headers", 0},
+    {346, "interface\\relations_backdrop", 0},
+    {606, "interface\\build_menu", 0},
+    {623, "interface\\build_icons", 0},
+    {904, "interface\\option_picture", 0},
+    {871, "interface\\zoo_frame", 0},
+    {516, "interface\\zoo_picture_2", 0},
+    {517, "interface\\zoo_picture_3", 0},
+    {756, "interface\\corridor_pieces", 0},
+    {757, "interface\\corridor_pieces_b", 0},
+    {758, "interface\\corridor_pieces_c", 0},
 };
 
 constexpr bool namesFit() {
@@ -196,6 +250,15 @@ constexpr bool namesFit() {
 }
 static_assert(namesFit(), "every named set is a start-up set of its own with a name that fits its field");
 
+// No set takes two rows.
+constexpr bool namesDistinct() {
+    for (size_t i = 0; i < std::size(NAMED_SETS); ++i)
+        for (size_t j = i + 1; j < std::size(NAMED_SETS); ++j)
+            if (NAMED_SETS[i].set == NAMED_SETS[j].set) return false;
+    return true;
+}
+static_assert(namesDistinct(), "every named set takes one row");
+
 struct Tables {
     std::array<const char*, SPRITE_SET_NAME_COUNT> names{};
     std::array<int16_t, STARTUP_SET_COUNT> flags{};
@@ -211,7 +274,8 @@ constexpr Tables buildTables() {
         t.names[static_cast<size_t>(n.set)] = n.name;
         t.flags[static_cast<size_t>(n.set - 1)] = n.shadeFlag;
     }
-    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k) t.names[static_cast<size_t>(lookSet(k))] = STRUCTURE_LOOKS[k].setName;
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        t.names[static_cast<size_t>(lookSet(k))] = STRUCTURE_LOOKS[setLookOf(k)].setName;
     return t;
 }
 

@@ -2,8 +2,10 @@
 // The looks of the structure types' own sprites. A type's main sprite is a
 // block: one frame per footprint tile in the map grid's stamping order for
 // each of eight facings (and the variants after them), every frame a
-// diamond in the colour of the type's minimap class under a tall top as
-// high as the type. Types of one footprint, height and class share a look.
+// diamond in the colour of a minimap class under a tall top as high as the
+// type. Types of one footprint, height and class share a look, and looks of
+// one footprint and height share a set, in the colour of the first one's
+// class.
 // The light's second sprite is a glow, off in action 0 and on in action 1.
 #include <cstdint>
 
@@ -103,7 +105,6 @@ struct StructureLook {
 
 // The animation that shows a look, and the set it draws from.
 constexpr int32_t lookAnimation(int32_t look) { return ANIM_STRUCTURE_LOOKS_FIRST + look; }
-constexpr int32_t lookSet(int32_t look) { return FIRST_STRUCTURE_LOOK_SET + look; }
 
 // The looks by StructureLookId: set name, footprint, height, minimap class,
 // images, actions, action stride.
@@ -181,6 +182,27 @@ inline constexpr StructureLook STRUCTURE_LOOKS[STRUCTURE_LOOK_COUNT] = {
     {"buildings\\block_20x100_green", 20, 100, 11, 2900, 1, 0},
     {"buildings\\light_glow", 1, 50, 2, 16, 2, 8},
 };
+
+// Looks of one footprint and height draw from one set, the first such
+// look's: every set of the start-up load takes a range of the image numbers
+// below the landscape theme's, and the looks would not fit them each with
+// a set of its own. The glow's set, laid out by action, is its own.
+constexpr int32_t setLookOf(int32_t look) {
+    const StructureLook& l = STRUCTURE_LOOKS[look];
+    for (int32_t k = 0; k < look; ++k) {
+        const StructureLook& o = STRUCTURE_LOOKS[k];
+        if (o.footprint == l.footprint && o.height == l.height && o.actionStride == 0 && l.actionStride == 0) return k;
+    }
+    return look;
+}
+constexpr int32_t lookSet(int32_t look) { return FIRST_STRUCTURE_LOOK_SET + setLookOf(look); }
+
+constexpr bool sharedSetsHoldEveryLook() {
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        if (STRUCTURE_LOOKS[setLookOf(k)].images < STRUCTURE_LOOKS[k].images) return false;
+    return true;
+}
+static_assert(sharedSetsHoldEveryLook(), "a shared set holds the frames of every look that draws from it");
 
 const StructureLook* structureLooks();
 // Their animation scripts, built on the first call, in look order.

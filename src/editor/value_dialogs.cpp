@@ -143,6 +143,10 @@ const DialogSpec DIALOGS[] = {
     small(526, 27, single(FIRST, 1, 0, 200)),
     small(529, 28, single(FIRST, 1, 0, 200)),
     small(527, 29, single(FIRST, 1, 0, 18)),
+    // The litter and vegetation shares: the event editor switches these two
+    // conditions without a dialog, so nothing opens them.
+    small(511, 15, single(FIRST, 1, 0, 100, SHOW_PERCENT)),
+    small(515, 16, single(FIRST, 1, 0, 100, SHOW_PERCENT)),
     // Up by 1 to 10 (type 40: by 100 to 2000), down by 1: spelled out below.
     {528, true, TITLE_EDITED, 0, NO_CHOICES, NO_FIELD, 0, {}, 0, 0, 0, 0, 161, 151, 24, 151, 1, {single(FIRST, 1, 0, 10)}},
     condition(534, TITLE_CONDITION, 31, CAST_PAIR, 451, 225, 24, 225),

@@ -161,9 +161,7 @@ void loadFlies() {
     const int32_t freed = loadFlyRecordsImage(gImages.records, sizeof gImages.records);
     if (freed > 0) std::fprintf(stderr, "nembrel: %d fly records freed\n", freed);
     loadRoutes();
-    // TODO: the world's map start calls this with the file's version, once
-    // it is written; until then the load does.
-    pool.relinkAfterLoad(gSaveDataFile.loadedVersion, 0);
+    // The pointers are bound by the map start, with the file's version.
     for (FlyRecord& r : pool.records) placeLoadedFlyRecord(r);
     if (repairFlyCellLists()) std::fprintf(stderr, "nembrel: the tiles' fly lists were built again\n");
     std::memset(&gImages, 0, sizeof gImages);

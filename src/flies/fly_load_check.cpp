@@ -134,11 +134,18 @@ const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& o
 
 void placeLoadedFlyRecord(FlyRecord& r) {
     if (r.state == FLY_FREE) return;
-    repairSprite(r.sprite);
-    repairSprite(r.secondSprite);
     r.tileX = static_cast<int16_t>(r.pixelX / 8);
     r.tileY = static_cast<int16_t>(r.pixelY / 8);
     r.cell = cellOfTile(r.tileX, r.tileY);
+}
+
+namespace {
+
+// Once bound: a sprite whose frame its action lacks starts again, and the
+// sub-tile offset follows the position kept by the fly's movement mode.
+void finishBoundFlyRecord(FlyRecord& r) {
+    repairSprite(r.sprite);
+    repairSprite(r.secondSprite);
     // The straight and heading flights and frozen copies keep their place in
     // the float position; the others in the integer one.
     const bool fine = r.movementMode == 15 || r.movementMode == 16 || r.movementMode == 17 ||
@@ -149,6 +156,8 @@ void placeLoadedFlyRecord(FlyRecord& r) {
         r.updateScreenOffset();
     }
 }
+
+}  // namespace
 
 void FlyPool::relinkAfterLoad(uint32_t saveVersion, int32_t) {
     for (int32_t s = 1; s < FLY_SLOTS; ++s) {
@@ -161,6 +170,7 @@ void FlyPool::relinkAfterLoad(uint32_t saveVersion, int32_t) {
             r.sprite.setProperty(PROP_ACTION, 0);
             r.sprite.setProperty(PROP_FRAME, r.randomValue % 40);
         }
+        finishBoundFlyRecord(r);
     }
 }
 
@@ -257,6 +267,7 @@ bool acceptFlyRecordImage(int32_t slot, const uint8_t* image, size_t size) {
     r = checked;
     bindByTypeCopy(r);
     placeLoadedFlyRecord(r);
+    finishBoundFlyRecord(r);
     r.nextInTile = 0;
     if (belongsInList(r)) linkIntoCell(r);
     return true;

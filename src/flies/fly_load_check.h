@@ -14,9 +14,9 @@
 // used.
 const char* readCheckedFlyImage(const uint8_t* image, int32_t slot, FlyRecord& out);
 
-// After the binding: repairs a sprite whose frame its action lacks,
-// recomputes the tile words from the position and the sub-tile offset for
-// the local view.
+// Recomputes the tile words from the position. The binding of the pointers,
+// the sprites' repair and the sub-tile offset wait for the map start
+// (FlyPool::relinkAfterLoad), which knows the file's version.
 void placeLoadedFlyRecord(FlyRecord& r);
 
 // Checks every tile's fly list against the records (only non-free, unhidden

@@ -161,8 +161,9 @@ public:
     // past the last waypoint; within 16 pixels the next one is taken.
     void followRoute(int32_t flySlot);
 
-    // After a load: rebinds the definition and both sprites of every fly by
-    // its type copy (property 23) and brings older records up to date.
+    // Run by the map start once a file is read: rebinds the definition and
+    // both sprites of every fly by its type copy (property 23), brings older
+    // records up to date, repairs the sprites and sets the sub-tile offsets.
     void relinkAfterLoad(uint32_t saveVersion, int32_t ignored);
 
     // ---- Asked by the shared operations of map objects ---------------------

@@ -91,6 +91,10 @@ public:
     int32_t nextImage = 0;  // first image number of the set being loaded, then of the next
     int32_t nextSet = 0;
     int32_t loadingSetCount = 0;  // names loaded by loadAllSpriteSets; the loading bar runs to this + 80
+    // Per slot, the highest image a draw asked for past the set's end (0
+    // none): a set short of the frames its draws read shows nothing there.
+    // Cleared by loadAllSpriteSets; the data kit's tests read it.
+    uint16_t absentImageAsked[SET_SLOT_COUNT] = {};
     int32_t frameLayout = 0;      // selected screen-frame layout + 1; 0 none
 
     // Pictures (picture_pool.cpp).

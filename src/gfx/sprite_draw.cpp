@@ -18,7 +18,12 @@ bool isAlphaLevel(int32_t a) { return a != 0 && a != 32; }
 
 bool GfxManager::resolveSprite(int32_t set, int32_t image, SpriteImage* out) {
     if (set < 1 || set >= SET_SLOT_COUNT) return false;
-    if (image < 1 || image > sets_[static_cast<size_t>(set)].imageCount) return false;
+    if (image < 1) return false;
+    if (image > sets_[static_cast<size_t>(set)].imageCount) {
+        uint16_t& asked = absentImageAsked[set];
+        if (image > asked) asked = static_cast<uint16_t>(image > 0xFFFF ? 0xFFFF : image);
+        return false;
+    }
     if (set >= FIRST_INTERFACE_SET) gDrawState.paletteIndex = 0;
     return lookUpSprite(set, image, out);
 }

@@ -14,6 +14,10 @@ void storeDrawSpriteThroughMask(void*, int32_t set, int32_t image, int32_t x, in
     gGfxManager.drawSpriteThroughMask(set, image, x, y, maskSet, maskImage, threshold);
 }
 
+void storeDrawSpriteTranslucent(void*, int32_t set, int32_t image, int32_t x, int32_t y, int32_t level) {
+    gGfxManager.drawSpriteTranslucent(set, image, x, y, level);
+}
+
 int32_t storeFirstImageNumber(void*, int32_t set) {
     if (set < 1 || set >= SET_SLOT_COUNT || gGfxManager.setHead(set).imageCount < 1) return 0;
     return gImageTables.setFirstImage[set];
@@ -38,6 +42,7 @@ SpriteEntryPoints storeSpriteEntryPoints() {
     SpriteEntryPoints e;
     e.drawSprite = storeDrawSprite;
     e.drawSpriteThroughMask = storeDrawSpriteThroughMask;
+    e.drawSpriteTranslucent = storeDrawSpriteTranslucent;
     e.firstImageNumber = storeFirstImageNumber;
     e.imageWidth = storeImageWidth;
     e.drawGlyphImage = storeDrawGlyphImage;
@@ -55,6 +60,11 @@ void drawSpriteThroughMaskEntry(int32_t set, int32_t image, int32_t x, int32_t y
                                 int32_t threshold) {
     if (gInstalled.drawSpriteThroughMask != nullptr)
         gInstalled.drawSpriteThroughMask(gInstalled.context, set, image, x, y, maskSet, maskImage, threshold);
+}
+
+void drawSpriteTranslucentEntry(int32_t set, int32_t image, int32_t x, int32_t y, int32_t level) {
+    if (gInstalled.drawSpriteTranslucent != nullptr)
+        gInstalled.drawSpriteTranslucent(gInstalled.context, set, image, x, y, level);
 }
 
 int32_t firstImageNumberEntry(int32_t set) {

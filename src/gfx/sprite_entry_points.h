@@ -12,6 +12,9 @@ struct SpriteEntryPoints {
     void (*drawSprite)(void* context, int32_t set, int32_t image, int32_t x, int32_t y) = nullptr;
     void (*drawSpriteThroughMask)(void* context, int32_t set, int32_t image, int32_t x, int32_t y, int32_t maskSet,
                                   int32_t maskImage, int32_t threshold) = nullptr;
+    // The same at a translucency level (0 solid, 32 and above not seen).
+    void (*drawSpriteTranslucent)(void* context, int32_t set, int32_t image, int32_t x, int32_t y,
+                                  int32_t level) = nullptr;
     // The image number of image 1 of a set; 0 while the set holds no images.
     int32_t (*firstImageNumber)(void* context, int32_t set) = nullptr;
     // The width of an image by its image number; 0 for an image without one.
@@ -31,6 +34,7 @@ const SpriteEntryPoints& spriteEntryPoints();
 void drawSpriteEntry(int32_t set, int32_t image, int32_t x, int32_t y);
 void drawSpriteThroughMaskEntry(int32_t set, int32_t image, int32_t x, int32_t y, int32_t maskSet, int32_t maskImage,
                                 int32_t threshold);
+void drawSpriteTranslucentEntry(int32_t set, int32_t image, int32_t x, int32_t y, int32_t level);
 int32_t firstImageNumberEntry(int32_t set);
 int32_t imageWidthEntry(int32_t imageNumber);
 void drawGlyphImageEntry(int32_t x, int32_t y, int32_t imageNumber, int32_t drawMode, int32_t lineHeight,

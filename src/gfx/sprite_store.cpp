@@ -233,6 +233,7 @@ void GfxManager::loadAllSpriteSets(const char* const* names, const int16_t* flag
     // Everything loaded before goes: the image-data area is refilled from
     // its start.
     storeInUse_ = true;
+    std::fill(std::begin(absentImageAsked), std::end(absentImageAsked), uint16_t{0});
     for (int32_t s = 1; s < FIRST_CACHE_SLOT; ++s) {
         clearSlot(s);
         gImageTables.setFirstImage[s] = 0;

@@ -76,7 +76,30 @@ void TextTable::findSectionEnds() {
     }
 }
 
+bool isPlaceholderText(const char* text) {
+    if (std::strncmp(text, "Text ", 5) != 0) return false;
+    const char* c = text + 5;
+    auto digits = [&c]() {
+        const char* start = c;
+        while (*c >= '0' && *c <= '9') ++c;
+        return c != start;
+    };
+    if (!digits() || *c++ != '.') return false;
+    return digits() && *c == '\0';
+}
+
 const char* TextTable::getString(int32_t section, int32_t n) const {
+    const char* text = findString(section, n);
+    if (askLog != nullptr) {
+        TextAskOutcome outcome = TextAskOutcome::Found;
+        if (text[0] == '\0') outcome = TextAskOutcome::Missing;
+        else if (isPlaceholderText(text)) outcome = TextAskOutcome::Placeholder;
+        askLog->push_back(TextAsk{section, n, outcome});
+    }
+    return text;
+}
+
+const char* TextTable::findString(int32_t section, int32_t n) const {
     if (section < 0 || section >= TEXT_SECTION_COUNT) return "";
     const uint32_t end = sectionEnds_[section];
     uint32_t at = sectionOffsets[section];

@@ -9,6 +9,7 @@
 // or more NULs.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t TEXT_SECTION_COUNT = 250;
 constexpr int32_t TEXT_CHARACTERS = 301000;
@@ -23,8 +24,30 @@ enum : int32_t {
     LANGUAGE_OTHER = 10,
 };
 
+// What a string asked of the table turned out to be.
+enum class TextAskOutcome : uint8_t {
+    Found,
+    // The kit's stand-in "Text S.N" for a string nobody has written.
+    Placeholder,
+    // Outside the sections, past the end of its section, or empty.
+    Missing,
+};
+
+struct TextAsk {
+    int32_t section = 0;
+    int32_t string = 0;
+    TextAskOutcome outcome = TextAskOutcome::Found;
+};
+
+// True for "Text S.N" (digits both sides of the point) and nothing more.
+bool isPlaceholderText(const char* text);
+
 class TextTable {
 public:
+    // When set, every getString appends what it was asked; null in play,
+    // where the only cost is the test of the pointer.
+    std::vector<TextAsk>* askLog = nullptr;
+
     // 1 once a table has been read.
     int32_t loaded = 0;
     // LANGUAGE_ENGLISH for "english", LANGUAGE_AMERICAN for "american",
@@ -55,6 +78,7 @@ public:
 
 private:
     void findSectionEnds();
+    const char* findString(int32_t section, int32_t n) const;
 
     int32_t characterCount_ = 0;
     // Where each section's strings stop: the next section's start, or the

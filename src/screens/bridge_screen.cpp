@@ -337,7 +337,7 @@ void resetTrendArrows() {
 namespace {
 
 constexpr int32_t ALL_PAGES = -1;
-constexpr int32_t BRIDGE_CONTROLS = 64;
+constexpr int32_t BRIDGE_CONTROLS = 72;
 
 std::array<LayoutControl, BRIDGE_CONTROLS> gBridgeControls;
 std::array<int32_t, BRIDGE_CONTROLS> gBridgeControlPages;
@@ -381,6 +381,12 @@ ScreenLayout* bridgeLayout() {
     add(BRIDGE_PAGE_FINANCES, drawnControl(KIND_BUTTON, 385, 354, 36, 19, -501, onBridgeButton, drawBridgeButton));
     add(BRIDGE_PAGE_TRAINING, drawnControl(KIND_BUTTON, 650, 56, 112, 30, 28, onBridgeButton, drawCaptionButton));
     add(BRIDGE_PAGE_PRODUCTION, drawnControl(KIND_BUTTON, 650, 56, 112, 30, 29, onBridgeButton, drawCaptionButton));
+    // The graph check boxes show the icon of the kind on their row. No graph
+    // of a goods kind exists to choose, so they take no clicks.
+    for (int32_t page : {BRIDGE_PAGE_TRAINING, BRIDGE_PAGE_PRODUCTION}) {
+        for (int32_t k = 0; k < BRIDGE_GRAPH_BOXES; ++k)
+            add(page, drawnControl(KIND_BUTTON, 298, 104 + 26 * k, 27, 27, k, nullptr, drawGraphLegend));
+    }
     for (int32_t k = 0; k < TRADE_TILES; ++k)
         add(BRIDGE_PAGE_TRADE, drawnControl(KIND_BUTTON, 290 + 95 * (k % 5), k < 5 ? 83 : 178, 90, 90, k, onTradeTile,
                                             drawTradeTile));

@@ -137,6 +137,9 @@ void drawBridgeButton(int32_t id);
 void drawTradeTile(int32_t tile);
 void drawTradeButton(int32_t id);
 void drawCaptionButton(int32_t id);
+// The icon of the row-th tracked kind with a total, at one of the
+// BRIDGE_GRAPH_BOXES graph check boxes of pages 3 and 10.
+constexpr int32_t BRIDGE_GRAPH_BOXES = 10;
 void drawGraphLegend(int32_t row);
 void limitBridgeHover(int32_t id);
 void drawReserveGauge(int32_t x, int32_t y, int32_t value, int32_t fullScale, int32_t variant);

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/interface_colours.h"
 #include "audio/speech_manager.h"
 #include "audio/video_player.h"
+#include "content/activity_marker_offsets.h"
+#include "content/colonist_panel_frames.h"
+#include "content/status_blink_levels.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
+#include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
+#include "peeps/peep_training.h"
 #include "platform/clock.h"
 #include "screens/menu_draw.h"
 #include "session/game_session.h"
@@ -60,6 +66,25 @@ constexpr int32_t PORTRAIT_SIZE = 60;
 constexpr int32_t BAR_WIDTH = 55;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t BLACK = 0;
+constexpr int32_t SET_BUTTONS = 734;
+constexpr int32_t SET_BUTTONS_HOVERED = 767;
+constexpr int32_t FRAME_MS = 75;
+constexpr int32_t SET_DOUBLE_WEIGHT = 742;
+constexpr int32_t SET_MARKER = 900;
+constexpr int32_t SET_MARKER_MASK = 901;
+constexpr int32_t SET_FRAME_ICONS = 314;
+constexpr int32_t IMAGE_STATUS_BLINK = 141;
+constexpr int32_t SET_JOB_ICONS = 660;
+constexpr int32_t SET_JOB_ICONS_REPEATED = 890;
+constexpr int32_t SET_STACK_ICONS = 910;
+constexpr int32_t SET_STACK_ICONS_EMPTY = 829;
+constexpr int32_t NO_TRAINING_ICON = 23;
+// The character template's double-weight flags of the seven need rows.
+constexpr int32_t DOUBLE_WEIGHT_PARAMS[7] = {86, 80, 81, 82, 83, 84, 85};
+constexpr int32_t ACTIVITY_RESTING_A = 180;
+constexpr int32_t ACTIVITY_RESTING_B = 181;
+constexpr int32_t JOB_NAMES = 244;
+constexpr int32_t JOB_RESTING = 10;
 
 bool tutorialAtOne() { return gGameMode.tutorialRunning == 1; }
 bool panelLocked() { return gGameMode.tutorialRunning != 0 && gTutorialController.enableFlags[TUTORIAL_PANEL_LOCK] != 0; }
@@ -113,7 +138,7 @@ void drawPortrait(const PeepRecord& selected, const Portrait& p, std::array<Port
     if (q == nullptr) return;
     const bool hovered = gMouseInput.x >= p.x && gMouseInput.x < p.x + PORTRAIT_SIZE && gMouseInput.y >= p.y &&
                          gMouseInput.y < p.y + PORTRAIT_SIZE;
-    gGfxManager.drawSprite(SET_PORTRAITS, 2 * q->castId() - 1 + (hovered ? 1 : 0), p.x, p.y);
+    drawSpriteEntry(SET_PORTRAITS, 2 * q->castId() - 1 + (hovered ? 1 : 0), p.x, p.y);
     const int32_t score = selected.getRelationshipScore(p.peep);
     const int32_t length = std::min(BAR_WIDTH, (p.enemy ? -score : score) * BAR_WIDTH / 100);
     if (length > 0)
@@ -233,14 +258,70 @@ void handleColonistPanelButton(int32_t id) {
     }
 }
 
+int32_t colonistButtonImage(int32_t id, int32_t experience, bool inLove, uint32_t elapsedMs) {
+    const int32_t step = static_cast<int32_t>(elapsedMs / FRAME_MS);
+    auto frameOf = [step](int32_t cycle) {
+        const ImageCycle c = colonistPanelCycle(cycle);
+        return c.length > 0 ? static_cast<int32_t>(c.images[step % c.length]) : 0;
+    };
+    switch (id) {
+    case PANEL_TRAINING:
+        if (experience < 400) return 25;
+        if (experience < 800) return frameOf(CYCLE_TRAINING_800);
+        if (experience < 1200) return frameOf(CYCLE_TRAINING_1200);
+        if (experience < 1600) return frameOf(CYCLE_TRAINING_1600);
+        if (experience < 2000) return frameOf(CYCLE_TRAINING_2000);
+        return frameOf(CYCLE_TRAINING_MOST);
+    case PANEL_RELATIONSHIPS: return inLove ? frameOf(CYCLE_RELATIONSHIPS) : 55;
+    case PANEL_CENTRE_VIEW: return !inLove && experience < 400 ? frameOf(CYCLE_CENTRE_VIEW) : 1;
+    default: return 0;
+    }
+}
+
+JobIcon currentJobIcon(const PeepRecord& p) {
+    const int32_t job = p.getWorkCategory();
+    JobIcon icon;
+    icon.set = p.jobStack[1] != 0 && p.jobStack[1] == job ? SET_JOB_ICONS_REPEATED : SET_JOB_ICONS;
+    icon.image = trainingIndexForWork(job);
+    const int32_t code = trainingCodeForWork(job);
+    const int32_t level = code != 0 ? std::clamp(p.getTrainingLevel(code), 0, TRAINING_LEVEL_MOST) : 0;
+    if (level > 0) {
+        // The rings of our own: one set a level (the fifth shares the
+        // fourth's), drawn through the icon set's own masks.
+        const bool repeated = icon.set == SET_JOB_ICONS_REPEATED;
+        icon.ringSet = 348 + std::min(level, 4) - 1;
+        icon.ringImage = 1;
+        icon.maskSet = repeated ? 892 + level : (level < 5 ? 661 : 802);
+        icon.maskImage = repeated ? 1 : level;
+    }
+    return icon;
+}
+
+std::string jobLineCaption(const PeepRecord& p) {
+    std::string line = gTextDrawer.getString(49, 44);
+    const int32_t job = p.getWorkCategory();
+    if (p.activity == ACTIVITY_RESTING_A || p.activity == ACTIVITY_RESTING_B) line += gTextDrawer.getString(JOB_NAMES, JOB_RESTING);
+    else if (job != 0) line += gTextDrawer.getString(JOB_NAMES, job);
+    else line += gTextDrawer.getString(49, 45);
+    return line;
+}
+
+std::string jobStackCaption(const PeepRecord& p) {
+    if (p.jobStack[1] == 0) return gTextDrawer.getString(49, 45);
+    std::string line = gTextDrawer.getString(49, p.jobStack[1] == p.getWorkCategory() ? 46 : 47);
+    return line + gTextDrawer.getString(JOB_NAMES, p.jobStack[1]);
+}
+
 void drawColonistPanelControl(int32_t id) {
     ColonistPanelWords& words = gColonistPanelWords;
     const bool hovered = (gCurrentControl.state & 1) != 0;
+    const PeepRecord* p = validSelectedPeep();
     switch (id) {
     case PANEL_TRAINING:
         if (hovered) words.caption = 10;
         break;
     case PANEL_RELATIONSHIPS:
+        if (p == nullptr || !p->isColonist()) return;
         if (hovered) words.caption = 11;
         break;
     case PANEL_CENTRE_VIEW:
@@ -264,7 +345,10 @@ void drawColonistPanelControl(int32_t id) {
     default:
         return;
     }
-    drawControlSpriteToScreen(id);
+    if (p == nullptr) return;
+    const uint32_t elapsed = words.firstDrawn != 0 ? platform::nowMs() - words.firstDrawn : 0;
+    const int32_t image = colonistButtonImage(id, p->experience, p->affectionCastId > 0, elapsed);
+    drawSpriteEntry(hovered ? SET_BUTTONS_HOVERED : SET_BUTTONS, image, gCurrentControl.x, gCurrentControl.y);
 }
 
 void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
@@ -276,8 +360,8 @@ void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
     ColonistPanelWords& words = gColonistPanelWords;
     if (words.firstDrawn == 0) words.firstDrawn = platform::nowMs() | 1;
     const bool colonist = p->isColonist();
-    if (colonist) gGfxManager.drawSprite(SET_PANEL, 1, x - 5, y);
-    else gGfxManager.drawSprite(SET_ROBOT_PANEL, 1, x, y);
+    if (colonist) drawSpriteEntry(SET_PANEL, 1, x - 5, y);
+    else drawSpriteEntry(SET_ROBOT_PANEL, 1, x, y);
     if (words.portraitOpen == 0) {
         words.portraitOpen = 1;
         gVideoPlayer.openCastClip(PORTRAIT_CHANNEL, p->castId(), "fisheye_01", 1, 0, x + 19, y + 6, 0);
@@ -287,21 +371,39 @@ void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
     const char* name = gPeepManager.getPeepName(p->slot);
     gTextDrawer.drawString(name, x, y + 124, 186, BLACK, 7, 0, 0);
     gTextDrawer.drawString(name, x, y + 124, 186, WHITE, 12, 0, 0);
-    gGfxManager.drawSpriteTranslucent(322, 1, x + 141, y + 35, 8);
+    drawSpriteTranslucentEntry(322, 1, x + 141, y + 35, 8);
     if (!colonist) {
         gDraw2D.drawLevelBarBlueFrame(x + 35, y + 163, 128, 13, std::max(1, p->hitPoints), std::max(1, p->maxHitPoints));
     } else {
         gDraw2D.drawLevelBarBlueFrame(x + 35, y + 163, 128, 13, std::max(1, static_cast<int32_t>(p->shownNeeds[0])), NEED_FULL);
-        if (p->shownNeeds[0] < MOOD_WARNING) gGfxManager.drawSprite(SET_PANEL, 3, x + 8, y + 159);
+        if (p->shownNeeds[0] < MOOD_WARNING) drawSpriteEntry(SET_PANEL, 3, x + 8, y + 159);
         for (int32_t row = 0; row < 7; ++row) {
             const int32_t ry = y + 194 + 22 * row;
             gDraw2D.drawLevelBarBlueFrame(x + 35, ry, 64, 10, needBarValue(row, p->shownNeeds[row + 1]), NEED_FULL);
+            if (p->getTemplateParam(DOUBLE_WEIGHT_PARAMS[row]) != 0)
+                drawSpriteEntry(SET_DOUBLE_WEIGHT, 4, x + 19, ry - 7);
             if (gMouseInput.x >= x && gMouseInput.x < x + 105 && gMouseInput.y >= y + 191 + 22 * row &&
                 gMouseInput.y < y + 213 + 22 * row)
                 words.caption = row;
         }
-        if (p->statusWords[1] != 0) gGfxManager.drawSprite(SET_STATUS, statusIconImage(p->statusWords[1]), x + 63, y + 240);
     }
+    const int32_t marker = activityMarkerPosition(p->activity);
+    if (marker != 0) {
+        const PanelOffset at = activityMarkerOffset(marker);
+        drawSpriteThroughMaskEntry(SET_MARKER, marker + 1, x + at.dx, y + at.dy, SET_MARKER_MASK, marker + 1, 0);
+    }
+    if (colonist) {
+        const int32_t blink = statusBlinkLevel(static_cast<uint32_t>(gGameMode.gameTick));
+        if (p->statusWords[0] != 0 && blink < STATUS_BLINK_HIDDEN)
+            drawSpriteTranslucentEntry(SET_FRAME_ICONS, IMAGE_STATUS_BLINK, x + 4, y + 323, blink);
+        if (p->statusWords[1] != 0) drawSpriteEntry(SET_STATUS, statusIconImage(p->statusWords[1]), x + 63, y + 240);
+    }
+    const JobIcon job = currentJobIcon(*p);
+    drawSpriteEntry(job.set, job.image, x + 89, y + 167);
+    if (job.ringSet != 0)
+        drawSpriteThroughMaskEntry(job.ringSet, job.ringImage, x + 89, y + 167, job.maskSet, job.maskImage, 0);
+    if (p->jobStack[1] != 0) drawSpriteEntry(SET_STACK_ICONS, trainingIndexForWork(p->jobStack[1]), x + 89, y + 223);
+    else drawSpriteEntry(SET_STACK_ICONS_EMPTY, NO_TRAINING_ICON, x + 89, y + 223);
     if (gMouseInput.x >= x && gMouseInput.x < x + 180 && gMouseInput.y >= y + 158 && gMouseInput.y < y + 180)
         words.caption = colonist ? 8 : 6;
     if (gMouseInput.rightPressed != 0 && !tutorialAtOne()) {
@@ -314,8 +416,8 @@ void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
         else if (words.caption == 8) drawHoverCaptionString(248, 64);
         else if (words.caption == 9) drawHoverCaptionString(49, 48);
         else if (words.caption >= 10 && words.caption <= 12) drawHoverCaptionString(49, words.caption + 13);
-        else if (words.caption == 15) drawHoverCaptionString(49, 44);
-        else if (words.caption >= 20 && words.caption <= 22) drawHoverCaptionString(49, p->jobStack[1] != 0 ? 47 : 45);
+        else if (words.caption == 15) drawHoverCaption(jobLineCaption(*p).c_str());
+        else if (words.caption >= 20 && words.caption <= 22) drawHoverCaption(jobStackCaption(*p).c_str());
         words.caption = -1;
     }
 }
@@ -340,7 +442,7 @@ void drawTrainingPage(int32_t x, int32_t y, int32_t w, int32_t h) {
         int32_t iw = 0;
         int32_t ih = 0;
         gGfxManager.spriteImageSize(SET_TRAINING_ICONS, image, &iw, &ih);
-        gGfxManager.drawSprite(SET_TRAINING_ICONS, image, cx, cy + 72 - ih);
+        drawSpriteEntry(SET_TRAINING_ICONS, image, cx, cy + 72 - ih);
         if (gMouseInput.x >= cx && gMouseInput.x < cx + 72 && gMouseInput.y >= cy && gMouseInput.y < cy + 72) hovered = t;
     }
     if (hovered < 0) {
@@ -367,21 +469,21 @@ void drawRelationshipsPage(int32_t x, int32_t y, int32_t, int32_t) {
     }
     RelationshipLists lists;
     buildRelationshipLists(*p, &lists);
-    gGfxManager.drawSpriteTranslucent(SET_RELATIONS_BACK, 1, x, y, 8);
-    gGfxManager.drawSprite(SET_RELATIONS_FRAME, 1, x, y);
+    drawSpriteTranslucentEntry(SET_RELATIONS_BACK, 1, x, y, 8);
+    drawSpriteEntry(SET_RELATIONS_FRAME, 1, x, y);
     gTextDrawer.drawTableString(248, 52, x, y + 10, 423, WHITE, 17, 0);
     std::array<Portrait, 2 * ROSTER_LIST_MOST + 1> shown{};
     int32_t count = 0;
     if (lists.partner != 0) drawPortrait(*p, Portrait{lists.partner, x + 56, y + 42, false}, shown, &count);
-    gGfxManager.drawSprite(SET_RELATIONS_HEADERS, 2, x + 20, y + 130);
+    drawSpriteEntry(SET_RELATIONS_HEADERS, 2, x + 20, y + 130);
     gTextDrawer.drawTableString(248, 82, x + 20, y + 132, 0, WHITE, 18, 0);
     for (int32_t i = 0; i < lists.friendCount; ++i)
         drawPortrait(*p, Portrait{lists.friends[i], x + 20 + 66 * (i % 5), y + 152 + 67 * (i / 5), false}, shown, &count);
-    gGfxManager.drawSprite(SET_RELATIONS_HEADERS, 1, x + 20, y + 340);
+    drawSpriteEntry(SET_RELATIONS_HEADERS, 1, x + 20, y + 340);
     gTextDrawer.drawTableString(248, 83, x + 20, y + 342, 0, WHITE, 18, 0);
     for (int32_t i = 0; i < lists.enemyCount; ++i)
         drawPortrait(*p, Portrait{lists.enemies[i], x + 20 + 66 * (i % 5), y + 362 + 67 * (i / 5), true}, shown, &count);
-    gGfxManager.drawSprite(SET_RELATIONS_HEADERS, 3, x + 20, y + 520);
+    drawSpriteEntry(SET_RELATIONS_HEADERS, 3, x + 20, y + 520);
 
     if (gMouseInput.leftReleased != 0) {
         for (int32_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 // the buttons of the assignment dialog (415). Every change to a peep leaves
 // as a chore; the panels' captions and markers are this machine's own.
 #include <cstdint>
+#include <string>
 
 class ScreenLayout;
 struct PeepRecord;
@@ -72,6 +73,23 @@ int32_t statusIconImage(int32_t value);
 int32_t trainingIconImage(int32_t index, int32_t level);
 // The activity marker's position 1-7 for an activity code, 0 none.
 int32_t activityMarkerPosition(int32_t activity);
+// The image of sets 734 and 767 an animated button of 451 (0, 20 or 22)
+// shows elapsedMs after the panel was first drawn, by the colonist's
+// experience and whether it is in love.
+int32_t colonistButtonImage(int32_t id, int32_t experience, bool inLove, uint32_t elapsedMs);
+// The current job's icon and its level ring (ringSet 0: no ring).
+struct JobIcon {
+    int32_t set = 0;
+    int32_t image = 0;
+    int32_t ringSet = 0;
+    int32_t ringImage = 0;
+    int32_t maskSet = 0;
+    int32_t maskImage = 0;
+};
+JobIcon currentJobIcon(const PeepRecord& p);
+// The hover captions of the job line (15) and the job-stack entry (21).
+std::string jobLineCaption(const PeepRecord& p);
+std::string jobStackCaption(const PeepRecord& p);
 
 void handleColonistPanelButton(int32_t id);
 void drawColonistPanelControl(int32_t id);

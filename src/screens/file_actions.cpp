@@ -28,6 +28,7 @@
 #include "screens/menu_history.h"
 #include "screens/network_save_actions.h"
 #include "session/mission_manager.h"
+#include "session/tutorial_controller.h"
 #include "ui/dialog_window.h"
 #include "ui/overlays.h"
 #include "ui/screen_layout.h"
@@ -160,6 +161,7 @@ void loadAction() {
     if (gSideDialogWindow.shownId == STRUCTURE_SIDE_DIALOG) gSideDialogWindow.close();
     gGameMode.rememberedSubState14 = IN_GAME_STATE;
     gGameMode.requestState(IN_GAME_STATE, 0);
+    resumeTutorialAfterLoad();
 }
 
 void saveAction() {

@@ -251,7 +251,6 @@ void handleGameMenuButton(int32_t id) {
             gMenuHistory.closeMenu();
             gMainDialogWindow.open(NETWORK_LEAVE_DIALOG, 0);
         } else {
-            if (gGameMode.tutorialRunning != 0) gTutorialController.stop();
             ask(ASK_LEAVE_GAME, PHRASE_QUESTION);
         }
         break;

@@ -508,8 +508,9 @@ int32_t InterfaceClicks::handleStructureClick(int32_t n) {
         atBridge = job != workerJob;
     }
     if (job != 0) {
-        if (tutorialRuns() &&
-            !(job == JOB_POWER_STATION && atBridge && s->slot == gTutorialController.designatedColonist(1)))
+        // The bridge's own power station counts as at the bridge too.
+        if (tutorialRuns() && !(job == JOB_POWER_STATION && (atBridge || at == bridgeRecord) &&
+                                s->slot == gTutorialController.designatedColonist(1)))
             return consumed();
         const int32_t code = trainingCodeForWork(job);
         if (code == 0 || s->getTrainingLevel(code) != 0) {

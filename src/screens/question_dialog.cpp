@@ -98,7 +98,11 @@ void restartMission() {
 void answerYes() {
     MenuHistory& m = gMenuHistory;
     switch (m.pendingQuestion) {
-    case ASK_LEAVE_GAME: leaveToMainScreen(); break;
+    case ASK_LEAVE_GAME:
+        // Only a Yes ends the tutorial: a No goes back to it.
+        if (gGameMode.tutorialRunning != 0) gTutorialController.stop();
+        leaveToMainScreen();
+        break;
     case ASK_QUIT: quitGame(); break;
     case ASK_OVERWRITE:
         if (gMultiplayerManager.sessionOpen != 0) {

@@ -211,9 +211,8 @@ struct PlayerRecord {
     uint32_t airAlarmCountdown;
     // 1 while the bridge's power station is worked this tick (the station's
     // behaviour writes it): the power plants' machinery runs. And the angle
-    // (0-13) the solar panels turn to; nothing in the simulation moves the
-    // sun yet.
-    // TODO: sunAngle by a day-time rule if one is added (the world-tick work).
+    // (0-13) the solar panels turn to: no rule of the game turns the sun, so
+    // the angle stays where a new game (0) or a loaded file sets it.
     int16_t powerStationManned;
     int16_t sunAngle;
     uint8_t reserved55568[40];

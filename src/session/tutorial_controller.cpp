@@ -18,9 +18,11 @@
 #include "platform/clock.h"
 #include "screens/build_menus.h"
 #include "screens/menu_draw.h"
+#include "screens/menu_history.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "session/tutorial_controller.h"
+#include "session/tutorial_script.h"
 #include "ui/dialog_window.h"
 #include "ui/popup_menus.h"
 #include "ui/screen_layout.h"
@@ -176,6 +178,56 @@ bool TutorialController::start() {
     return true;
 }
 
+void resumeTutorialAfterLoad() {
+    TutorialController& c = gTutorialController;
+    const int32_t step = c.step;
+    const bool midTutorial = step > 0 && step < TUTORIAL_STEP_COUNT;
+    if (!midTutorial || gMultiplayerManager.sessionOpen != 0) {
+        if (gGameMode.tutorialRunning == 1) {
+            c.stop();
+            c.stopPending = 0;
+            gGameMode.tutorialRunning = 0;
+        }
+        return;
+    }
+    gGameMode.tutorialRunning = 1;
+    c.stopLine();
+    c.hidePointer();
+    c.clearAllHighlights();
+    for (int32_t& f : c.enableFlags) f = 0;
+    c.voiceLinesUnrestricted = 0;
+    c.centredText = 0;
+    c.stopPending = 0;
+    c.enterChorePending = 0;
+    c.testChoreWanted = 0;
+    switch (gDisplay.displaySize) {
+    case DISPLAY_1024X768:
+        c.dialogId = 114;
+        c.boxOffsetX = 224;
+        c.boxOffsetY = -84;
+        break;
+    case DISPLAY_1280X1024:
+        c.dialogId = 117;
+        c.boxOffsetX = 480;
+        c.boxOffsetY = -212;
+        break;
+    default:
+        c.dialogId = 113;
+        c.boxOffsetX = 0;
+        c.boxOffsetY = 0;
+        break;
+    }
+    boxWindow().open(c.dialogId);
+    c.fade = TUTORIAL_FADE_STEPS;
+    c.fadeDirection = 1;
+    c.fadeStart = now();
+    tutorialReplayLocalEffects(step);
+    c.scriptStep = step;
+    // Only this machine's side of entering: the world already holds what
+    // the step's enter chore made.
+    c.enterStep();
+}
+
 void TutorialController::stop() {
     if (dialogId != 0 && boxWindow().shownId == dialogId) boxWindow().close();
     stopLine();
@@ -218,6 +270,9 @@ void TutorialController::update() {
         enterChorePending = 0;
         runChore(TUTORIAL_ENTER);
     }
+    // The save and load lists close the pop-up window: the box comes back
+    // once no menu is open, or its OK could never be pressed.
+    if (dialogId != 0 && boxWindow().shownId != dialogId && !gMenuHistory.isMenuOpen()) boxWindow().open(dialogId);
     const uint32_t t = now();
     bool fading = false;
     if ((fadeDirection == 1 || fadeDirection == 2) && fade < TUTORIAL_FADE_STEPS) {

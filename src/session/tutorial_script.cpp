@@ -4,6 +4,7 @@
 // must change is the step's chore (tutorial_world_changes.cpp).
 #include "app/display.h"
 #include "app/game_mode.h"
+#include "gfx/anim_object.h"
 #include "peeps/peep_manager.h"
 #include "screens/in_game_interface.h"
 #include "screens/interface_clicks.h"
@@ -11,6 +12,7 @@
 #include "session/mission_manager.h"
 #include "session/tutorial_script.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -22,6 +24,7 @@ constexpr int32_t SECTION = 229;
 constexpr int32_t NO_ARROW = -1;
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t BRIDGE_DIALOG = 403;
+constexpr int32_t POWER_STATION_PART = 107;
 constexpr int32_t BUILD_DIALOG = 440;
 constexpr int32_t LODGING_DIALOG = 415;
 constexpr int32_t OPTION_DIALOG = 430;
@@ -155,6 +158,26 @@ void closeSelectionPanel() {
 void highlightStructureTile(int32_t type, int32_t dx, int32_t dy, int32_t index) {
     const int32_t slot = tutorialStructureTile(MISSION_PLAYER, type, dx, dy);
     if (slot >= 0) t().setHighlight(slot, index, 0, 0);
+}
+
+// The bridge's power station, where a click sends the picked colonist: the
+// first bridge tile that holds a station part, else the tile (2, 2).
+void highlightPowerStation(int32_t index) {
+    const StructureRecord* b = tutorialFirstStructure(MISSION_PLAYER, BRIDGE);
+    if (b == nullptr) return;
+    const StructureTypeDef* def = structureTypeDef(BRIDGE);
+    const int32_t side = def != nullptr ? def->footprint : 0;
+    for (int32_t dy = 0; dy < side; ++dy) {
+        for (int32_t dx = 0; dx < side; ++dx) {
+            const int32_t slot = tutorialTileSlot(b->tileX + dx, b->tileY + dy);
+            if (slot < 0) continue;
+            const AnimObject* part = gStructureManager.animObject(gMapGrid.animObjectHead[slot]);
+            if (part == nullptr || part->owningStructure != b->slot || part->kind != POWER_STATION_PART) continue;
+            if (t().highlightSlots[index] != slot) t().setHighlight(slot, index, 0, 0);
+            return;
+        }
+    }
+    highlightStructureTile(BRIDGE, 2, 2, index);
 }
 
 void highlightColonist(int32_t n, int32_t index) {
@@ -332,7 +355,7 @@ int32_t testStep(int32_t step) {
             highlightColonist(1, 0);
             return 0;
         }
-        highlightStructureTile(BRIDGE, 2, 2, 0);
+        highlightPowerStation(0);
         const PlayerRecord* p = gGameSession.player(MISSION_PLAYER);
         return p != nullptr && p->powerStationManned != 0 && activityOf(1, 276) ? 1 : 0;
     }
@@ -565,6 +588,17 @@ bool tutorialActiveCreatureSeen(int32_t kind, int32_t fogBelow) {
         if (slot >= 0 && fog != nullptr && fog[slot] < fogBelow) return true;
     }
     return false;
+}
+
+void tutorialReplayLocalEffects(int32_t step) {
+    // What the earlier steps' enter and leave phases did here: the locks,
+    // the centred text, the peep-line mute and the marks still standing.
+    TutorialController& c = t();
+    for (int32_t s = 0; s < step && s < TUTORIAL_STEP_COUNT; ++s) {
+        enterExtras(s);
+        leaveExtras(s);
+        c.hidePointer();
+    }
 }
 
 int32_t TutorialController::runStep(int32_t phase) {

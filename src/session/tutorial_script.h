@@ -20,3 +20,6 @@ int32_t tutorialVisibleVegetationTile(int32_t kind, int32_t fogBelow);
 // Whether a live creature of the kind stands where player 1's fog value is
 // below the bound.
 bool tutorialActiveCreatureSeen(int32_t kind, int32_t fogBelow);
+// Puts back what the steps before this one left on this machine (the
+// locks, the marks, the centred text), for a game loaded mid-tutorial.
+void tutorialReplayLocalEffects(int32_t step);

@@ -58,9 +58,11 @@ ScreenLayout* editorDialogLayout() {
 // The credits screen's layout also serves dialog 30.
 ScreenLayout* creditsLayout() { return stateLayout(45); }
 
-// TODO: the draw callbacks and control layouts of the dialogs owned by the
-// front end, the in-game interface, the missions and the editor join here
-// (rows with drawNothing and no layout) as those screens are built.
+// A row with drawNothing and no layout keeps a dialog's size and place
+// although nothing of this edition opens it and no screen gives it contents:
+// 8, 13, 29, 35 and 36 of the menus, 160, the side panels and tinted windows
+// 200-211 and 213, 250-260, the colonist panel's siblings 453, 455 and 456,
+// 490 and 491. Dialog 506 is the editor's empty dialog.
 constexpr DialogRow DIALOG_ROWS[] = {
     {1, 267, 3, 400, 242, 0xE, drawSessionDebugDialog, nullptr},
     {4, 167, 3, 500, 200, 0xE, drawSyncDebugDialog, nullptr},
@@ -162,11 +164,11 @@ constexpr DialogRow DIALOG_ROWS[] = {
     {508, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<508>},
     {509, CENTRED, CENTRED, 627, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<509>},
     {510, CENTRED, CENTRED, 396, 458, 0x40, drawMissionEditorDialog, editorDialogLayout<510>},
-    {511, CENTRED, CENTRED, 297, 194, 0x40, drawNothing, nullptr},
+    {511, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<511>},
     {512, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<512>},
     {513, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<513>},
     {514, CENTRED, CENTRED, 297, 227, 0x40, drawMissionEditorDialog, editorDialogLayout<514>},
-    {515, CENTRED, CENTRED, 363, 194, 0x40, drawNothing, nullptr},
+    {515, CENTRED, CENTRED, 363, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<515>},
     {516, CENTRED, CENTRED, 396, 260, 0x40, drawMissionEditorDialog, editorDialogLayout<516>},
     {517, CENTRED, CENTRED, 297, 194, 0x40, drawMissionEditorDialog, editorDialogLayout<517>},
     {518, CENTRED, CENTRED, 561, 359, 0x40, drawMissionEditorDialog, editorDialogLayout<518>},

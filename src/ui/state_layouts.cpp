@@ -37,10 +37,11 @@ std::array<LayoutControl, 5> gDetailScreenControls;
 // wheel, the finish, the placement handlers, the edge scroll, the minimap.
 std::array<LayoutControl, 11> gMapEditorControls;
 
-// In the table's order. States 3, 10-12, 26-30, 48 and 49 have an empty
-// layout each.
-// TODO: the control arrays of the screens of states 14-126 join here as the
-// front end, the in-game interface, the missions and the editor are built.
+// In the table's order. States 3, 10, 11, 26-30, 48 and 49 have an empty
+// layout each. So have the screens for which the game defines no controls:
+// the credits (45), which leave on a press in their frame callback, and the
+// plain-background screens 109, 110, 112, 120 and 122, which nothing in the
+// game leads to.
 const StateLayoutSource STATE_LAYOUT_SOURCES[] = {
     {3, nullptr},   {14, gGameScreenControls.data()},
     {16, gDetailScreenControls.data()},  {22, gHelpScreenControls.data()},  {10, nullptr},  {11, nullptr},

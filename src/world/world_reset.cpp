@@ -216,8 +216,9 @@ void MapGrid::startMapPlay() {
     terrainPending = 1;
     groundItemPlaced = 1;
 
-    // The structures' and the flies' own rebinding runs in their blocks'
-    // fix-ups, as the file is applied; the peeps' needs the names first.
+    // The structures' own rebinding runs in their blocks' fix-ups, as the
+    // file is applied; the peeps' needs the names first, and the flies'
+    // follows the session's upgrade below.
     const int32_t loaded = static_cast<int32_t>(gSaveDataFile.loadedVersion);
     const int32_t format = static_cast<int32_t>(gSaveDataFile.formatVersion);
     traceStep("PeepManager::afterLoad");
@@ -237,6 +238,8 @@ void MapGrid::startMapPlay() {
     traceStep("VegetationManager::afterLoad");
     gVegetationManager.afterLoad(loaded, format);
     gGameSession.upgradeSavedData(loaded, format);
+    traceStep("FlyPool::relinkAfterLoad");
+    gFlyPool.relinkAfterLoad(gSaveDataFile.loadedVersion, format);
 
     traceStep("PathFinder::rebuildAllPassability");
     gPathFinder.rebuildAllPassability();

@@ -383,4 +383,24 @@ TEST_F(ValueDialogTest, MissionSettingsStepAtTheirBounds) {
     EXPECT_FALSE(gMainDialogWindow.isShowing());
 }
 
+// Nothing in the editor opens the share dialogs of conditions 15 and 16;
+// opened, they step their share within 0-100 and close on OK.
+TEST_F(ValueDialogTest, ShareDialogsStepAPercentageWithinItsBounds) {
+    for (const auto& [dialog, type] : {std::pair{511, CONDITION_LITTER_CLEARED}, std::pair{515, CONDITION_VEGETATION_CLEARED}}) {
+        SCOPED_TRACE(dialog);
+        MissionEvent& e = editOne(missionEvent({{type, 99}}, ACTION_NONE));
+        ASSERT_TRUE(gMainDialogWindow.open(dialog, 1));
+        clickDialog(-500);
+        EXPECT_EQ(e.conditions[0].first, 100);
+        clickDialog(-500);
+        EXPECT_EQ(e.conditions[0].first, 100) << "the share stops at 100";
+        e.conditions[0].first = 0;
+        clickDialog(-501);
+        EXPECT_EQ(e.conditions[0].first, 0) << "the share stops at 0";
+        clickDialog(17);
+        EXPECT_EQ(e.conditions[0].type, CONDITION_EMPTY) << "remove frees the entry";
+        EXPECT_FALSE(gMainDialogWindow.isShowing());
+    }
+}
+
 }  // namespace

@@ -63,13 +63,19 @@ protected:
         return file;
     }
 
-    // Loads a file over an emptied pool; returns what it said.
-    std::string load(const std::vector<uint8_t>& file) {
+    // Reads a file over an emptied pool; returns what it said.
+    std::string read(const std::vector<uint8_t>& file) {
         gFlyPool.reset();
         testing::internal::CaptureStderr();
         EXPECT_TRUE(gSaveDataFile.readFromBytes(list_.entries(), file.data(), file.size(), false))
             << gSaveDataFile.lastErrorText;
         return testing::internal::GetCapturedStderr();
+    }
+    // Reads it and binds the flies as the map start does.
+    std::string load(const std::vector<uint8_t>& file) {
+        const std::string said = read(file);
+        gFlyPool.relinkAfterLoad(gSaveDataFile.loadedVersion, 0);
+        return said;
     }
 
     // A pool of flies in every state, in both ranges, with flight and route
@@ -231,6 +237,32 @@ TEST_F(FlySave, AnOlderFileIsRelinkedWithItsOwnVersion) {
     const std::vector<uint8_t> file = support::writeSavedData({{3038, records, true}}, options);
     load(file);
     EXPECT_EQ(rec(1).movementMode, 16);
+}
+
+// The file's own blocks leave the pointers alone: the map start binds every
+// fly, once, with the version of the file it came from.
+TEST_F(FlySave, TheMapStartBindsTheLoadedFliesWithTheFilesVersion) {
+    FlyRecord& droid = rec(fly(5));
+    droid.movementMode = 7;
+    std::vector<uint8_t> records;
+    for (const FlyRecord& r : gFlyPool.records) {
+        const std::vector<uint8_t> one = imageOf(r);
+        records.insert(records.end(), one.begin(), one.end());
+    }
+    support::SavedDataOptions options;
+    options.version = 200;
+    options.oldDirectory = true;
+    read(support::writeSavedData({{3038, records, true}}, options));
+    EXPECT_EQ(rec(1).definition, nullptr) << "the load binds nothing";
+    EXPECT_EQ(rec(1).sprite.definition, nullptr);
+    EXPECT_EQ(rec(1).movementMode, 7) << "nor upgrades the record";
+    testing::internal::CaptureStderr();
+    gMapGrid.startMapPlay();
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(rec(1).state, FLY_FREE);
+    EXPECT_EQ(rec(1).def(), flyTypeDef(5));
+    EXPECT_EQ(rec(1).sprite.definition, flyTypeDef(5)->animation);
+    EXPECT_EQ(rec(1).movementMode, 16) << "upgraded by the file's version 200";
 }
 
 // The record images of the pool, one vector per slot.

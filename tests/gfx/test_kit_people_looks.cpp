@@ -60,3 +60,41 @@ TEST(KitPeopleLooks, EveryCharacterWalksInALookOfItsOwn) {
 }
 
 }  // namespace
+
+// Every clip a character definition binds, at set-up or when its action
+// starts, is a file of the kit for every character: none falls back to
+// the stand-in or is reported missing.
+TEST(KitPeopleClips, EveryClipACharactersBindingAsksForIsTheKits) {
+    support::resetGame();
+    const support::GameFolders folders;
+    ASSERT_TRUE(datakit::writeDataKit(folders.data().path()));
+    support::usePixelFormat(PIXEL_FORMAT_565);
+    buildDefinitions();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
+    const std::vector<int32_t> clips = datakit::characterClipsInUse();
+    ASSERT_GT(clips.size(), 6u) << "more clips than the sample definitions' own";
+
+    int32_t bound = 0;
+    testing::internal::CaptureStderr();
+    for (int32_t id = 0; id < ANIMATION_COUNT; ++id) {
+        AnimationDef* def = animationDef(id);
+        if (def == nullptr || !def->usesCharacterSets()) continue;
+        for (int32_t cast = 1; cast < CAST_COUNT; ++cast) {
+            ASSERT_TRUE(def->loadCharacterSets(castName(cast), cast));
+            for (int32_t n = 0; n < def->capacity; ++n) {
+                const AnimationAction& a = def->actions[n];
+                if (a.characterSetMode == CHARACTER_SET_NONE) continue;
+                if (a.characterSetMode == CHARACTER_SET_AT_START) def->bindCharacterSet(n);
+                EXPECT_GE(a.spriteSet, FIRST_CACHE_SLOT) << castName(cast) << " clip " << a.characterClip;
+                EXPECT_NE(std::find(clips.begin(), clips.end(), a.characterClip), clips.end());
+                ++bound;
+            }
+            def->dropCharacterSets();
+            gGfxManager.clearSetTables();
+        }
+    }
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_GT(bound, 0);
+    EXPECT_EQ(report.find("missing"), std::string::npos) << report;
+    EXPECT_EQ(report.find("refused"), std::string::npos) << report;
+}

@@ -171,3 +171,40 @@ TEST_F(TextTableTest, LoadsFromTheDataFolderAndAMissingFileLeavesEveryStringEmpt
 }
 
 }  // namespace
+
+// The log the text checker reads: each ask with what it found, the kit's
+// "Text S.N" stand-ins told apart from texts that merely start alike.
+TEST(TextTableAskLog, LogsEachAskAsFoundPlaceholderOrMissing) {
+    support::resetGame();
+    const std::vector<uint8_t> bytes =
+        buildTextTable({{3, {"Text 3.0", "Text of the day", "Text 3.x", "Text 12.34", "Text 1.2 more"}}, {6, {"english"}}});
+    ASSERT_TRUE(gTextTable.loadFromBytes(bytes.data(), bytes.size()));
+    // Off, nothing is kept.
+    gTextTable.getString(3, 0);
+    std::vector<TextAsk> log;
+    gTextTable.askLog = &log;
+    const struct {
+        int32_t section;
+        int32_t n;
+        TextAskOutcome outcome;
+    } cases[] = {
+        {3, 0, TextAskOutcome::Placeholder}, {3, 1, TextAskOutcome::Found},
+        {3, 2, TextAskOutcome::Found},       {3, 3, TextAskOutcome::Placeholder},
+        {3, 4, TextAskOutcome::Found},
+        // Past the section's end, a section the file left empty, and
+        // outside the sections.
+        {3, 5, TextAskOutcome::Missing},     {100, 0, TextAskOutcome::Missing},
+        {-1, 0, TextAskOutcome::Missing},
+        {250, 0, TextAskOutcome::Missing},   {6, 0, TextAskOutcome::Found},
+    };
+    for (const auto& c : cases) gTextTable.getString(c.section, c.n);
+    gTextTable.askLog = nullptr;
+    gTextTable.getString(3, 0);
+    ASSERT_EQ(log.size(), std::size(cases));
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].section) + "." + std::to_string(cases[i].n));
+        EXPECT_EQ(log[i].section, cases[i].section);
+        EXPECT_EQ(log[i].string, cases[i].n);
+        EXPECT_EQ(log[i].outcome, cases[i].outcome);
+    }
+}

@@ -17,6 +17,8 @@
 #include "screens/interface_clicks.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
+#include "support/sprite_recorder.h"
+#include "ui/screen_layout.h"
 #include "ui/dialog_defs.h"
 #include "ui/dialog_window.h"
 
@@ -322,6 +324,36 @@ TEST_F(Bridge, PageButtonsAndThoseWithoutAnAction) {
     gGameMode.tutorialRunning = 1;
     onBridgeButton(-1);
     EXPECT_EQ(gBridgeScreen.page, 8);
+}
+
+// The graph check boxes of pages 3 and 10 carry the icons of the tracked
+// kinds with a total, one a row; the other pages show none.
+TEST_F(Bridge, TheGraphCheckBoxesShowTheKindsWithATotal) {
+    SessionTail& t = gGameSession.tail;
+    t.producedTotals[1] = 5;  // kind 4
+    t.producedTotals[7] = 2;  // kind 16
+    ScreenLayout* layout = bridgeLayout();
+    layout->x = 0;
+    layout->y = 0;
+    for (const int32_t page : {BRIDGE_PAGE_TRAINING, BRIDGE_PAGE_PRODUCTION, BRIDGE_PAGE_TRADE}) {
+        SCOPED_TRACE(page);
+        gBridgeScreen.page = page;
+        layout->walk(0);
+        support::SpriteRecorder recorder;
+        layout->walk(1);
+        std::vector<support::SpriteCall> boxes;
+        for (const support::SpriteCall& c : recorder.calls)
+            if (c.x == 298) boxes.push_back(c);
+        if (page == BRIDGE_PAGE_TRADE) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].image, 3 * 4 - 2);
+        EXPECT_EQ(boxes[0].y, 104);
+        EXPECT_EQ(boxes[1].image, 3 * 16 - 2);
+        EXPECT_EQ(boxes[1].y, 130);
+    }
 }
 
 }  // namespace

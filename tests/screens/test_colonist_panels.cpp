@@ -19,8 +19,15 @@
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "structures/structure_manager.h"
+#include "content/status_blink_levels.h"
+#include "gfx/text_table.h"
+#include "peeps/peep_training.h"
+#include "platform/clock.h"
+#include "support/sprite_recorder.h"
 #include "support/test_structure_types.h"
+#include "support/text_table_writer.h"
 #include "ui/dialog_window.h"
+#include "ui/screen_layout.h"
 
 namespace {
 
@@ -249,6 +256,208 @@ TEST_F(Panels, DrawingRules) {
     for (const Activity& a : {Activity{60, 2}, Activity{381, 2}, Activity{77, 4}, Activity{91, 5}, Activity{345, 7},
                               Activity{320, 6}, Activity{326, 1}, Activity{10001, 3}, Activity{63, 0}})
         EXPECT_EQ(activityMarkerPosition(a.code), a.position) << a.code;
+}
+
+// The animated buttons: an image every 75 ms since the panel was first
+// drawn, picked by the colonist's experience and whether it is in love.
+TEST_F(Panels, TheAnimatedButtonsStepThroughTheirCycles) {
+    struct Case {
+        int32_t id, experience;
+        bool inLove;
+        uint32_t ms;
+        int32_t image;
+    };
+    const Case cases[] = {
+        {PANEL_TRAINING, 399, false, 900, 25},   // a newcomer's button stands still
+        {PANEL_TRAINING, 400, false, 0, 26},
+        {PANEL_TRAINING, 400, false, 74, 26},
+        {PANEL_TRAINING, 400, false, 75, 27},
+        {PANEL_TRAINING, 799, false, 7 * 75, 26},  // the 7-image cycle starts again
+        {PANEL_TRAINING, 800, false, 0, 33},
+        {PANEL_TRAINING, 1200, false, 0, 40},
+        {PANEL_TRAINING, 1999, false, 6 * 75 + 75, 48},
+        {PANEL_TRAINING, 2000, false, 0, 51},
+        {PANEL_RELATIONSHIPS, 0, false, 300, 55},
+        {PANEL_RELATIONSHIPS, 0, true, 12 * 75, 56},
+        {PANEL_RELATIONSHIPS, 0, true, 11 * 75, 67},
+        {PANEL_CENTRE_VIEW, 399, false, 0, 1},
+        {PANEL_CENTRE_VIEW, 399, false, 61 * 75, 3},  // the long idle cycle's blink
+        {PANEL_CENTRE_VIEW, 399, false, (186 + 61) * 75, 3},
+        {PANEL_CENTRE_VIEW, 400, false, 61 * 75, 1},
+        {PANEL_CENTRE_VIEW, 0, true, 61 * 75, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " exp " << c.experience << " at " << c.ms);
+        EXPECT_EQ(colonistButtonImage(c.id, c.experience, c.inLove, c.ms), c.image);
+    }
+
+    // Drawn at the control's place from set 734, or 767 while hovered; the
+    // relationships button only for a colonist.
+    const int32_t colonist = member(COLONIST, 250);
+    select(colonist);
+    peep(colonist).experience = 450;
+    platform::FakeClock clock;
+    clock.ms = 5000;
+    platform::ScopedClock scoped(clock.source());
+    gColonistPanelWords = ColonistPanelWords{};
+    gColonistPanelWords.firstDrawn = 5000 - 2 * 75;
+    support::SpriteRecorder recorder;
+    gCurrentControl.reset();
+    gCurrentControl.x = 700;
+    gCurrentControl.y = 83;
+    drawColonistPanelControl(PANEL_TRAINING);
+    gCurrentControl.state = 1;
+    drawColonistPanelControl(PANEL_TRAINING);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].set, 734);
+    EXPECT_EQ(recorder.calls[0].image, 28);
+    EXPECT_EQ(recorder.calls[0].x, 700);
+    EXPECT_EQ(recorder.calls[0].y, 83);
+    EXPECT_EQ(recorder.calls[1].set, 767);
+    EXPECT_EQ(gColonistPanelWords.caption, 10);
+    const int32_t robot = member(PEEP_KIND_SOLDIER, 252);
+    select(robot);
+    recorder.clear();
+    drawColonistPanelControl(PANEL_RELATIONSHIPS);
+    EXPECT_TRUE(recorder.calls.empty()) << "no relationships button for a soldier";
+    gCurrentControl.reset();
+}
+
+// What the panel draws where: the double-weight markers of the template,
+// the activity marker, the blinking status icon, the job icon with its
+// level ring and the job-stack entry's icon.
+TEST_F(Panels, ThePanelDrawsItsMarkersAndJobIcons) {
+    constexpr int32_t X = 624;
+    constexpr int32_t Y = 30;
+    const int32_t colonist = member(COLONIST, 250);
+    select(colonist);
+    PeepRecord& p = peep(colonist);
+    CharacterTemplate& t = gPeepManager.characterTemplates[p.kindCopy - 1];
+    t.words[86] = 1;  // row 0
+    t.words[83] = 1;  // row 4
+    auto of = [](const support::SpriteRecorder& r, int32_t set) {
+        std::vector<support::SpriteCall> out;
+        for (const support::SpriteCall& c : r.calls)
+            if (c.set == set) out.push_back(c);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int32_t activity;
+        int32_t level;     // in the training of the activity's job
+        int16_t previous;  // job-stack entry 1
+        int32_t iconSet, icon, ringSet, maskSet, maskImage;
+        int32_t stackSet, stackIcon;
+        int32_t marker;  // activity marker image, 0 none
+    };
+    const int32_t job = 1;  // activity 175's category
+    const Case cases[] = {
+        {"a job at level 3 after another", 175, 3, 7, 660, trainingIndexForWork(job), 350, 661, 3, 910,
+         trainingIndexForWork(7), 0},
+        {"back at its previous job", 175, 5, job, 890, trainingIndexForWork(job), 351, 897, 1, 910,
+         trainingIndexForWork(job), 0},
+        {"an untrained job", 175, 0, 0, 660, trainingIndexForWork(job), 0, 0, 0, 829, 23, 0},
+        {"eating, no job", 90, 0, 0, 660, 23, 0, 0, 0, 829, 23, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.activity = c.activity;
+        p.training[trainingCodeForWork(job) - 138] = c.level;
+        p.jobStack[1] = c.previous;
+        gSideDialogWindow.open(451);
+        support::SpriteRecorder recorder;
+        drawColonistPanel(X, Y, 176, 355);
+        const auto weights = of(recorder, 742);
+        ASSERT_EQ(weights.size(), 2u);
+        EXPECT_EQ(weights[0].y, Y + 194 - 7);
+        EXPECT_EQ(weights[1].y, Y + 194 + 4 * 22 - 7);
+        EXPECT_EQ(weights[0].x, X + 19);
+        const auto icon = of(recorder, c.iconSet);
+        ASSERT_EQ(icon.size(), 1u);
+        EXPECT_EQ(icon[0].image, c.icon);
+        EXPECT_EQ(icon[0].x, X + 89);
+        EXPECT_EQ(icon[0].y, Y + 167);
+        int32_t rings = 0;
+        for (int32_t set = 348; set <= 351; ++set) rings += static_cast<int32_t>(of(recorder, set).size());
+        if (c.ringSet == 0) {
+            EXPECT_EQ(rings, 0);
+        } else {
+            const auto ring = of(recorder, c.ringSet);
+            ASSERT_EQ(ring.size(), 1u);
+            EXPECT_EQ(ring[0].kind, support::SpriteCallKind::Masked);
+            EXPECT_EQ(ring[0].maskSet, c.maskSet);
+            EXPECT_EQ(ring[0].maskImage, c.maskImage);
+            EXPECT_EQ(ring[0].y, Y + 167);
+        }
+        const auto stack = of(recorder, c.stackSet);
+        ASSERT_EQ(stack.size(), 1u);
+        EXPECT_EQ(stack[0].image, c.stackIcon);
+        EXPECT_EQ(stack[0].y, Y + 223);
+        const auto marker = of(recorder, 900);
+        if (c.marker == 0) {
+            EXPECT_TRUE(marker.empty());
+        } else {
+            ASSERT_EQ(marker.size(), 1u);
+            EXPECT_EQ(marker[0].image, c.marker);
+            EXPECT_EQ(marker[0].maskSet, 901);
+            EXPECT_EQ(marker[0].maskImage, c.marker);
+            EXPECT_EQ(marker[0].y, Y + 278) << "position 5, beside the fifth need row";
+        }
+    }
+
+    // The status icon blinks by the game tick: drawn at its level while the
+    // table's level is below 32, not at all above.
+    p.statusWords[0] = 1;
+    int32_t shown = 0, hidden = 0;
+    for (int32_t tick = 0; tick < STATUS_BLINK_PERIOD; ++tick) {
+        gGameMode.gameTick = 1000 * STATUS_BLINK_PERIOD + tick;
+        support::SpriteRecorder recorder;
+        drawColonistPanel(X, Y, 176, 355);
+        const auto blink = of(recorder, 314);
+        const int32_t level = statusBlinkLevel(static_cast<uint32_t>(tick));
+        if (level >= STATUS_BLINK_HIDDEN) {
+            EXPECT_TRUE(blink.empty()) << tick;
+            ++hidden;
+            continue;
+        }
+        ++shown;
+        ASSERT_EQ(blink.size(), 1u) << tick;
+        EXPECT_EQ(blink[0].kind, support::SpriteCallKind::Translucent);
+        EXPECT_EQ(blink[0].image, 141);
+        EXPECT_EQ(blink[0].level, level);
+        EXPECT_EQ(blink[0].x, X + 4);
+        EXPECT_EQ(blink[0].y, Y + 323);
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0) << "the icon blinks";
+}
+
+// The job line and the job-stack entry's caption, in words.
+TEST_F(Panels, TheJobCaptionsNameTheJobs) {
+    support::TextSections sections;
+    for (int32_t n = 0; n < 50; ++n) sections[49].push_back("-");
+    sections[49][44] = "Job: ";
+    sections[49][45] = "None";
+    sections[49][46] = "Next job: ";
+    sections[49][47] = "Previous job: ";
+    for (int32_t n = 0; n < 26; ++n) sections[244].push_back("job" + std::to_string(n));
+    const std::vector<uint8_t> table = support::buildTextTable(sections);
+    ASSERT_TRUE(gTextTable.loadFromBytes(table.data(), table.size()));
+    const int32_t colonist = member(COLONIST, 250);
+    PeepRecord& p = peep(colonist);
+    p.activity = 175;  // job 1
+    p.jobStack[1] = 7;
+    EXPECT_EQ(jobLineCaption(p), "Job: job1");
+    EXPECT_EQ(jobStackCaption(p), "Previous job: job7");
+    p.jobStack[1] = 1;
+    EXPECT_EQ(jobStackCaption(p), "Next job: job1");
+    p.jobStack[1] = 0;
+    EXPECT_EQ(jobStackCaption(p), "None");
+    p.activity = 181;
+    EXPECT_EQ(jobLineCaption(p), "Job: job10") << "resting";
+    p.activity = 90;
+    EXPECT_EQ(jobLineCaption(p), "Job: None");
+    gTextTable.reset();
 }
 
 class Squad : public Panels {

@@ -15,6 +15,7 @@
 #include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/clock.h"
+#include "screens/game_menus.h"
 #include "screens/interface_clicks.h"
 #include "screens/menu_history.h"
 #include "screens/question_dialog.h"
@@ -282,6 +283,35 @@ TEST_F(TutorialTest, TheLeaveTutorialQuestionStopsItOnYesAndNotOnNo) {
     // Leaving for the main screen, no tick follows: the flag stays for the
     // main screen's buttons to clear.
     EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(gGameMode.requestedState, 106);
+}
+
+// The game menu's leave button asks first: a No goes back to the running
+// tutorial, a Yes stops it and leaves for the main screen.
+TEST_F(TutorialTest, TheGameMenusLeaveStopsTheTutorialOnlyOnYes) {
+    constexpr int32_t LEAVE = 7;
+    constexpr int32_t YES = 22;
+    constexpr int32_t NO = 23;
+    startTutorial();
+    ticksFor(2100);
+    ASSERT_EQ(tc().scriptStep, 1);
+    handleGameMenuButton(LEAVE);
+    EXPECT_EQ(gMenuHistory.pendingQuestion, ASK_LEAVE_GAME);
+    EXPECT_EQ(tc().stopPending, 0);
+    handleQuestionDialogButton(NO);
+    EXPECT_EQ(tc().stopPending, 0);
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    ticksFor(100);
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(tc().scriptStep, 1);
+    EXPECT_NE(tc().arrowX, 0);
+
+    handleGameMenuButton(LEAVE);
+    ASSERT_EQ(gMenuHistory.pendingQuestion, ASK_LEAVE_GAME);
+    handleQuestionDialogButton(YES);
+    EXPECT_EQ(tc().stopPending, 1);
+    EXPECT_NE(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(tc().arrowX, 0);
     EXPECT_EQ(gGameMode.requestedState, 106);
 }
 

@@ -46,7 +46,7 @@ TEST_F(TutorialKitTest, TheMapHoldsWhatTheScriptPointsAt) {
     const bool ok = loadMapFile("tutorial", &why);
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ok) << why;
-    for (int32_t type : {35, 4, 124, 11}) EXPECT_NE(tutorialFirstStructure(1, type), nullptr) << "type " << type;
+    for (int32_t type : {35, 4, 124, 11, 9, 6}) EXPECT_NE(tutorialFirstStructure(1, type), nullptr) << "type " << type;
 }
 
 TEST_F(TutorialKitTest, EveryTextAndLineOfTheScriptIsInTheKit) {

@@ -9,6 +9,7 @@
 #include "app/definitions.h"
 #include "content/animation_scripts.h"
 #include "content/sprite_set_names.h"
+#include "content/structure_looks.h"
 #include "data_kit.h"
 #include "gfx/anim_object_def.h"
 #include "gfx/animation_def.h"
@@ -49,7 +50,7 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(report.find("refused"), std::string::npos) << report;
     // The start-up images stay below the landscape theme's numbers.
-    EXPECT_LT(gGfxManager.nextImage, FIRST_THEME_IMAGE);
+    EXPECT_LE(gGfxManager.nextImage, FIRST_THEME_IMAGE);
     computeTypeHeights();
 
     int32_t looked = 0;
@@ -68,13 +69,17 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         EXPECT_EQ(first.contentFlag, d->height > 0 ? 1 : 0);
         // A frame of a later facing is flagged the same.
         EXPECT_EQ(gImageTables.headers[number + 5 * d->footprint * d->footprint].contentFlag, first.contentFlag);
-        // The tile's diamond at the foot is in the class colour.
+        // The tile's diamond at the foot is in the class colour of the look
+        // that owns the set (looks of one footprint and height share one).
+        const int32_t look = static_cast<int32_t>(d->animation) - ANIM_STRUCTURE_LOOKS_FIRST;
+        ASSERT_TRUE(look >= 0 && look < STRUCTURE_LOOK_COUNT);
+        EXPECT_EQ(set, lookSet(look));
         const ImageEntry& image = gImageTables.images[number];
         const std::vector<int32_t> cells = support::decodeImageStream(StreamEncoding::Colour16, image.data, image.bytes,
                                                                       datakit::STRUCTURE_TILE_WIDTH, rows);
         ASSERT_EQ(cells.size(), static_cast<size_t>(datakit::STRUCTURE_TILE_WIDTH * rows));
         EXPECT_EQ(cells[static_cast<size_t>((rows - 8) * datakit::STRUCTURE_TILE_WIDTH + 16)],
-                  datakit::structureClassColour(d->minimapClass));
+                  datakit::structureClassColour(STRUCTURE_LOOKS[setLookOf(look)].minimapClass));
         EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? rows : 0);
     }
     EXPECT_EQ(looked, 140);
@@ -149,6 +154,47 @@ TEST(StructureKit, TheCorridorLaysItsWholeGroupAndItsLines) {
     // A line dragged by the player, through the build command's test.
     gMapGrid.buildCorridorLine(1, 210, 220, 220, 220);
     for (int32_t x = 210; x <= 220; ++x) EXPECT_EQ(typeAt(x, 220), 93) << x;
+}
+
+}  // namespace
+
+namespace {
+
+// The kit counts the images of the start-up sets it writes as the start-up
+// load numbers them, and a kit past the landscape theme's first number is
+// reported and refused rather than left for the load to refuse its sets.
+TEST(StartUpImageNumbers, TheKitsCountIsTheLoadsAndOneTooManyIsRefused) {
+    support::resetGame();
+    const support::GameFolders folders;
+    datakit::KitFolder kit(folders.data().path());
+    datakit::writeStartUpSpriteSets(kit);
+    datakit::writeStructureSets(kit);
+    const int64_t count = datakit::startUpImageCount(kit);
+    ASSERT_GT(count, 0);
+    support::usePixelFormat(PIXEL_FORMAT_555);
+    testing::internal::CaptureStderr();
+    gGfxManager.loadAllSpriteSets(spriteSetNames() + 1, spriteSetShadeFlags());
+    const std::string loadReport = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loadReport.find("refused"), std::string::npos) << loadReport;
+    EXPECT_EQ(gGfxManager.nextImage, count + 1) << "numbered from 1, one after another";
+
+    EXPECT_TRUE(datakit::startUpImagesFit(kit, static_cast<int32_t>(count + 1)));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(datakit::startUpImagesFit(kit, static_cast<int32_t>(count)));
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(std::to_string(count) + " images"), std::string::npos) << report;
+
+    // A set written again counts with its new images; a file that is no
+    // set's counts nothing.
+    const std::string floats = std::string("gm\\") + spriteSetNames()[SET_FLOATS] + ".gm2";
+    const int32_t before = kit.setImageCount(floats);
+    support::Gm2Set one;
+    one.kind = 1;
+    one.images.push_back(support::gm2RepeatImage(4, 4));
+    kit.write(floats, support::writeGm2(one));
+    EXPECT_EQ(datakit::startUpImageCount(kit), count - before + 1);
+    kit.write("gm\\not_a_set.gm2", {1, 2, 3});
+    EXPECT_EQ(datakit::startUpImageCount(kit), count - before + 1);
 }
 
 }  // namespace

@@ -34,6 +34,18 @@ void recordMasked(void* context, int32_t set, int32_t image, int32_t x, int32_t 
     self(context).calls.push_back(c);
 }
 
+void recordTranslucent(void* context, int32_t set, int32_t image, int32_t x, int32_t y, int32_t level) {
+    SpriteCall c;
+    c.kind = SpriteCallKind::Translucent;
+    c.set = set;
+    c.image = image;
+    c.x = x;
+    c.y = y;
+    c.level = level;
+    c.target = gGfxManager.target;
+    self(context).calls.push_back(c);
+}
+
 int32_t firstImage(void* context, int32_t set) {
     return self(context).setsLoaded ? SpriteRecorder::firstImageOf(set) : 0;
 }
@@ -66,6 +78,7 @@ SpriteRecorder::SpriteRecorder() : previous_(spriteEntryPoints()) {
     e.context = this;
     e.drawSprite = recordSprite;
     e.drawSpriteThroughMask = recordMasked;
+    e.drawSpriteTranslucent = recordTranslucent;
     e.firstImageNumber = firstImage;
     e.imageWidth = width;
     e.drawGlyphImage = recordGlyph;

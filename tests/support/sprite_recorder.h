@@ -11,7 +11,7 @@
 
 namespace support {
 
-enum class SpriteCallKind { Sprite, Masked, Glyph };
+enum class SpriteCallKind { Sprite, Masked, Glyph, Translucent };
 
 struct SpriteCall {
     SpriteCallKind kind = SpriteCallKind::Sprite;
@@ -21,7 +21,7 @@ struct SpriteCall {
     int32_t y = 0;
     int32_t maskSet = 0;
     int32_t maskImage = 0;
-    int32_t level = 0;  // threshold of masked draws, level of glyphs
+    int32_t level = 0;  // threshold of masked draws, level of glyphs and translucent sprites
     int32_t drawMode = 0;
     int32_t lineHeight = 0;
     uint16_t colour = 0;

@@ -3874,6 +3874,7 @@ void saveAndLoadTheMiddle(int32_t localPlayer) {
     // in; the map start itself (which runs a tick) has its own tests.
     gMapView.buildSlotRowTable();
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gFlyPool.relinkAfterLoad(gSaveDataFile.loadedVersion, 0);
     gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
                                  static_cast<int32_t>(gSaveDataFile.formatVersion));
     enterGame();
@@ -4535,6 +4536,7 @@ TEST(Determinism, AMissionStartedOnItsMapKeepsItsObjectivesTheSameThroughASaveOn
     ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
     gMapView.buildSlotRowTable();
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gFlyPool.relinkAfterLoad(gSaveDataFile.loadedVersion, 0);
     gVegetationManager.afterLoad(static_cast<int32_t>(gSaveDataFile.loadedVersion),
                                  static_cast<int32_t>(gSaveDataFile.formatVersion));
     sim::enterGame();
@@ -4669,6 +4671,7 @@ void saveAndLoad(int32_t localPlayer) {
     ASSERT_TRUE(loaded) << gSaveDataFile.lastErrorText;
     gMapView.buildSlotRowTable();
     gPeepManager.relinkAfterLoad(gSaveDataFile.loadedVersion);
+    gFlyPool.relinkAfterLoad(gSaveDataFile.loadedVersion, 0);
     enterGame();
 }
 

@@ -3,6 +3,7 @@
 // colours of our own, written below a data folder. One function per kind of
 // file; each later part of the game adds its own.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,23 @@ public:
     bool write(const std::string& gamePath, const std::vector<uint8_t>& bytes);
     bool ok() const { return ok_; }
     int32_t filesWritten() const { return files_; }
+    // The image count of the ".gm2" file last written at a game path, 0
+    // for none.
+    int32_t setImageCount(const std::string& gamePath) const;
 
 private:
     std::string root_;
     bool ok_ = true;
     int32_t files_ = 0;
+    std::map<std::string, int32_t> setImages_;
 };
+
+// The images of the start-up sets as the kit wrote them: the start-up load
+// numbers them one after another from 1 in set-table order.
+int64_t startUpImageCount(const KitFolder& kit);
+// Whether they fit below the landscape theme's fixed image numbers (or
+// below `firstFixed`); reports on stderr when they do not.
+bool startUpImagesFit(const KitFolder& kit, int32_t firstFixed);
 
 // The mouse cursors of cursor set 1.
 void writeCursors(KitFolder& kit);
@@ -64,12 +76,18 @@ void writeVegetationSets(KitFolder& kit);
 void writeFlySets(KitFolder& kit);
 // The sets the people's draw names by number (kit_people.cpp).
 void writePeopleSets(KitFolder& kit);
+// The clips the built character definitions bind (and the sample
+// definitions' own): every one a kit mission may show.
+std::vector<int32_t> characterClipsInUse();
 // One character's clips ("people\<name>\gm\<name>_walk.gm2" …) and the
 // cache's stand-in "gm\other\spacesuit.gm2".
 void writeCharacterClips(KitFolder& kit, const char* character);
 // A clip of a character in the look of its kind (kit_people_clips.cpp); the
 // death clip marks its third frame as the event frame.
 support::Gm2Set characterClipSet(const char* character, bool eventFrame);
+// Another clip (badge >= 0): the figure held still in each direction with
+// a badge in a colour of the clip's own; badge -1 is the walking clip.
+support::Gm2Set characterClipSet(const char* character, bool eventFrame, int32_t badge);
 // Music, effects, the reminders and the advisor's and colonists' speech.
 bool writeSoundAndSpeech(const std::string& folder);
 // "nembrel_help.hlp" with a few linked pages and a picture.
@@ -116,6 +134,13 @@ void addFrontEndTexts(support::TextSections& sections);
 bool writeMissionScreenSet(int32_t slot, support::Gm2Set* out);
 // The colour of the objective bar's round icon (set 847) of a number.
 int32_t objectiveIconColour(int32_t icon);
+// The start-up sets of the objective bar's rings and sparkle, the briefing,
+// the end screens, the bridge, the structure dialogs and the panels
+// (kit_screen_sets.cpp); false for others.
+bool writeScreenSet(int32_t slot, support::Gm2Set* out);
+// The tourism rating's lit and dark stars, frames 133 and 134 of the
+// dialog border set.
+void addTourismStars(support::Gm2Set& dialogBorder);
 // The briefing's, the end screens' and the sample campaign's pages' words.
 void addMissionScreenTexts(support::TextSections& sections);
 // The bridge's, the structure dialogs' and the training dialogs' words and

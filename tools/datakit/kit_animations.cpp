@@ -1,5 +1,7 @@
 // The sprite sets the animation scripts name, and the clips of one sample
 // character, drawn so that every frame and direction looks different.
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "content/animation_scripts.h"
@@ -7,6 +9,7 @@
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
 #include "gfx/animation_def.h"
+#include "gfx/animation_defs.h"
 #include "gfx/sprite_set_file.h"
 #include "kit_draw.h"
 
@@ -190,15 +193,43 @@ void writeAnimationSets(KitFolder& kit) {
         kit.write("gm\\" + std::string(names[set]) + ".gm2", support::writeGm2(animationSet(set)));
 }
 
+namespace {
+
+// The clips the sample character definitions play: walking, running,
+// dying, idle, greeting and eating at the restaurant.
+constexpr int32_t SAMPLE_CLIPS[] = {0, 1, 4, 10, 27, 51};
+
+bool isSampleClip(int32_t clip) {
+    for (int32_t c : SAMPLE_CLIPS)
+        if (c == clip) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<int32_t> characterClipsInUse() {
+    // The sample clips whether or not the definitions are built yet.
+    std::set<int32_t> clips(std::begin(SAMPLE_CLIPS), std::end(SAMPLE_CLIPS));
+    for (int32_t id = 0; id < ANIMATION_COUNT; ++id) {
+        const AnimationDef* d = animationDef(id);
+        if (d == nullptr || !d->usesCharacterSets()) continue;
+        for (int32_t n = 0; n < d->capacity; ++n) {
+            const AnimationAction* a = d->action(n);
+            if (a != nullptr && a->characterSetMode != CHARACTER_SET_NONE) clips.insert(a->characterClip);
+        }
+    }
+    return {clips.begin(), clips.end()};
+}
+
 void writeCharacterClips(KitFolder& kit, const char* character) {
-    // The clips the sample character definitions play.
-    static const int32_t CLIPS[] = {0, 1, 4, 10, 27, 51};
     const std::string prefix = std::string("people\\") + character + "\\gm\\" + character;
-    for (int32_t clip : CLIPS) {
-        std::string name = prefix + characterClipSuffix(clip);
+    for (int32_t clip : characterClipsInUse()) {
+        const char* suffix = characterClipSuffix(clip);
+        if (suffix == nullptr) continue;
+        std::string name = prefix + suffix;
         // The one suffix without its "2" names the same ".gm2" file.
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gm") == 0) name += "2";
-        kit.write(name, support::writeGm2(characterClipSet(character, clip == 4)));
+        kit.write(name, support::writeGm2(characterClipSet(character, clip == 4, isSampleClip(clip) ? -1 : clip)));
     }
     // What the cache shows for a clip whose file is missing.
     kit.write("gm\\other\\spacesuit.gm2", support::writeGm2(clipSet(false)));

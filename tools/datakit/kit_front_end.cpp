@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data_kit.h"
+#include "screens/main_screen_schedule.h"
 #include "gfx/sprite_set_file.h"
 #include "kit_draw.h"
 #include "support/help_file_writer.h"
@@ -106,11 +107,9 @@ Gm2Set panelSet(int32_t w, int32_t h) {
     return set;
 }
 
-// The animated band: a light running along a strip, and its masks (blue
-// is the opacity). The start-up sets share a small range of image numbers,
-// so the kit's band has the first few of its frames; the later frames
-// draw nothing.
-constexpr int32_t BAND_IMAGES = 6;
+// The animated band: a light running along a strip over its 51 frames,
+// and its masks (blue is the opacity).
+constexpr int32_t BAND_IMAGES = 51;
 Gm2Set bandSet(int32_t w, bool mask) {
     Gm2Set set = colourSet();
     for (int32_t k = 0; k < BAND_IMAGES; ++k) {
@@ -194,12 +193,20 @@ bool writeFrontEnd(const std::string& folder) {
     for (const FrontEndPicture& p : PICTURES) kit.write(std::string("gfx\\") + p.name, picture(p));
     for (int32_t n = 1; n <= 20; ++n) kit.write("gfx\\planet_" + std::to_string(n) + ".tgx", planetPicture(n));
 
-    // Short films of our own; the main screen's other clips stay missing.
+    // Every clip of the main screen's schedule: small, so that those placed
+    // at the screen's corner leave its landmark in view.
     support::TestVideo film;
+    film.width = 16;
+    film.height = 12;
+    film.framesPerSecond = 10;
+    for (int32_t k = 0; k < SCHEDULE_CLIPS; ++k) {
+        film.frames = 6 + k % 5;
+        kit.write(std::string("binks\\") + MAIN_SCREEN_CLIPS[k], support::makeTestVideo(film));
+    }
+    // Short films of our own.
     film.width = 64;
     film.height = 48;
     film.frames = 10;
-    film.framesPerSecond = 10;
     for (const char* name : {"water.bik", "play_screen_logo.bik", "radar.bik", "biodome.bik", "planet_4.bik"})
         kit.write(std::string("binks\\") + name, support::makeTestVideo(film));
     // The opening panels play once, a little longer.

@@ -3,6 +3,8 @@
 // and steady tones, enough for every path the demo campaign reaches.
 #include <string>
 
+#include "audio/voice_lines.h"
+#include "content/cast_names.h"
 #include "data_kit.h"
 #include "gfx/sprite_set_file.h"
 #include "kit_draw.h"
@@ -15,6 +17,8 @@ namespace datakit {
 namespace {
 
 constexpr int32_t VOICE_RATE = 22050;
+// The voice line a portrait's click plays.
+constexpr int32_t CAST_INTRODUCTION_LINE = 137;
 
 std::vector<uint8_t> steadyVoice(int32_t period) {
     std::vector<int16_t> samples(VOICE_RATE / 2);
@@ -45,11 +49,8 @@ void add(Gm2Set& set, const Cells& c) { set.images.push_back(streamImage(KIND_CO
 // the 63 x 63 square at (77, 6) of the slot's place.
 constexpr int32_t ICON_X = 77, ICON_Y = 6, ICON = 63;
 constexpr int32_t ICON_CELLS_W = ICON_X + ICON, ICON_CELLS_H = ICON_Y + ICON;
-// The start-up sets share one range of image numbers, which the kit's
-// other sets nearly fill: the bar's icons are the first 12 of the 37 (the
-// credits' is 12), and the later ones, like the progress rings and the
-// completion sparkle, draw nothing.
-constexpr int32_t KIT_ICONS = 12;
+// The bar's icons 1-37 (the credits' is 12).
+constexpr int32_t KIT_ICONS = 37;
 
 // The objective bar's round icons, numbered.
 Gm2Set objectiveIconSet() {
@@ -118,6 +119,15 @@ bool writeMissionScreens(const std::string& folder) {
                              "orla_popup_2", "orla_popup_3", "brann_popup_2", "brann_popup_3", "keld_popup_2",
                              "keld_popup_3"})
         kit.write(std::string("binks\\") + name + ".bik", support::makeTestVideo(clip));
+    // The clip and the line a portrait of the briefing's cast plays: each
+    // character's own.
+    for (int32_t cast = 1; cast < CAST_COUNT; ++cast) {
+        clip.frames = 4 + cast % 3;
+        const std::string who = castName(cast);
+        kit.write("people\\" + who + "\\" + who + "_intro.bik", support::makeTestVideo(clip));
+        kit.write("fx\\speech\\" + who + "\\" + who + "_" + voiceLine(CAST_INTRODUCTION_LINE)->name + ".wav",
+                  steadyVoice(36 + cast));
+    }
 
     const std::string corporate = "fx\\speech\\corvane holdings\\";
     for (int32_t n = 1; n <= 5; ++n)

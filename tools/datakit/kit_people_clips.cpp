@@ -71,13 +71,22 @@ int32_t shirtOf(int32_t cast) {
 
 }  // namespace
 
-support::Gm2Set characterClipSet(const char* character, bool eventFrame) {
+support::Gm2Set characterClipSet(const char* character, bool eventFrame) { return characterClipSet(character, eventFrame, -1); }
+
+support::Gm2Set characterClipSet(const char* character, bool eventFrame, int32_t badge) {
     const int32_t cast = castOf(character);
     Gm2Set set;
     set.kind = KIND_COLOUR_STREAM;
     for (int32_t k = 0; k < DIRECTIONS * FRAMES; ++k) {
         const int32_t direction = k / FRAMES;
         const int32_t frame = k % FRAMES;
+        // A clip past the walking and dying ones holds the figure still in
+        // each direction, with the clip's badge: its later frames repeat
+        // the first, which costs no pixel data.
+        if (badge >= 0 && frame != 0) {
+            set.images.push_back(support::gm2RepeatImage(SIZE, SIZE));
+            continue;
+        }
         Cells c(SIZE, SIZE);
         if (cast == ANDROID_CAST) {
             drawAndroid(c, direction, frame);
@@ -88,6 +97,10 @@ support::Gm2Set characterClipSet(const char* character, bool eventFrame) {
             drawWalker(c, direction, frame, rgb555(31, 12, 20), rgb555(31, 28 - 4 * (cast - FIRST_TOURIST_CAST), 6));
         } else {
             drawWalker(c, direction, frame, shirtOf(cast), 0);
+        }
+        if (badge >= 0) {
+            c.rect(18, 0, 6, 6, rgb555(4 + badge * 5 % 28, 31 - badge * 3 % 24, 8 + badge * 7 % 24));
+            c.frame(18, 0, 6, 6, rgb555(31, 31, 31));
         }
         set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     }

@@ -224,7 +224,11 @@ Gm2Set setNamed(int32_t slot) {
     switch (slot) {
     case SET_TILE_DATA: return tileDataSet();
     case SET_FLOATS: return floatsSet();
-    case SET_DIALOG_BORDER: return withButtonPieces(dialogBorderSet());
+    case SET_DIALOG_BORDER: {
+        Gm2Set set = withButtonPieces(dialogBorderSet());
+        addTourismStars(set);
+        return set;
+    }
     case SET_FONT_GLOW: return support::fontSpriteSet(support::FontFace::Glow);
     case SET_RESOURCE_PODS: return resourcePodsSet();
     case SET_FONT_PLAIN: return support::fontSpriteSet(support::FontFace::Plain);
@@ -242,7 +246,7 @@ Gm2Set setNamed(int32_t slot) {
     default: {
         Gm2Set set;
         return writeViewSet(slot, &set) || writeGroundSet(slot, &set) || writeFrontEndSet(slot, &set) ||
-                       writeMissionScreenSet(slot, &set)
+                       writeMissionScreenSet(slot, &set) || writeScreenSet(slot, &set)
                    ? set
                    : placeholderSet();
     }

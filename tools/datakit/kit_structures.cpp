@@ -225,7 +225,9 @@ void writeStructureSets(KitFolder& kit) {
     auto write = [&](int32_t set, const Gm2Set& drawn) {
         kit.write("gm\\" + std::string(names[set]) + ".gm2", support::writeGm2(drawn));
     };
-    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k) write(lookSet(k), blockSet(STRUCTURE_LOOKS[k]));
+    // A set shared by looks of one footprint and height is drawn once.
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        if (setLookOf(k) == k) write(lookSet(k), blockSet(STRUCTURE_LOOKS[k]));
     write(SET_PART_LAMP, lampSet());
     write(SET_PART_DOOR, doorSet());
     write(SET_PART_SEAT, seatSet());

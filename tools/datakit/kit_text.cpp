@@ -10,6 +10,7 @@
 #include "kit_interface_text.h"
 #include "kit_map_editor_text.h"
 #include "kit_menu_text.h"
+#include "kit_screen_text.h"
 #include "net/session_texts.h"
 #include "session/objective_texts.h"
 #include "support/font_glyphs.h"
@@ -103,6 +104,7 @@ void writeTextTable(KitFolder& kit) {
     addMissionEditorTexts(sections);
     addBuildMenuTitles(sections);
     addMapEditorTexts(sections);
+    addScreenTexts(sections);
     // In the game's own layout: the whole text area, NULs after the strings.
     kit.write("nb.tex", support::buildTextTable(sections, true));
 }

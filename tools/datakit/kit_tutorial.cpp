@@ -1,6 +1,8 @@
 // The tutorial's files: the words of its box (text section 229), its 66
 // spoken lines as short tones of our own, and "maps\tutorial.map", the
 // sample map's ground with the settlement the lesson works on.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "kit_menu_text.h"
 #include "support/sound_writers.h"
 #include "world/map_grid.h"
+#include "world/map_view.h"
 
 namespace datakit {
 
@@ -114,7 +117,36 @@ constexpr Piece PIECES[] = {
     {4, 262, 222},    // an oxygen plant
     {124, 262, 236},  // the structure of step 7
     {11, 248, 242},   // a warehouse
+    {9, 226, 220},    // the shuttle pad the colonists arrive by
+    {6, 244, 236},    // the power plant the bridge station runs
 };
+
+// No structure on the square, a tile's margin round it included.
+bool clearGround(int32_t x, int32_t y, int32_t side) {
+    for (int32_t ty = y - 1; ty <= y + side; ++ty) {
+        for (int32_t tx = x - 1; tx <= x + side; ++tx) {
+            if (MapView::isOnMap(tx, ty) == 0 || gMapGrid.structureIndex[MapView::tileToSlot(tx, ty)] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// Builds the type at the nearest site to (x, y) that takes it; whether
+// one did.
+bool buildNear(int32_t type, int32_t x, int32_t y) {
+    const StructureTypeDef* def = structureTypeDef(type);
+    if (def == nullptr) return false;
+    const int32_t item = structureTypeToItemId(type);
+    for (int32_t r = 0; r < 24; ++r) {
+        for (int32_t dy = -r; dy <= r; ++dy) {
+            for (int32_t dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r || !clearGround(x + dx, y + dy, def->footprint)) continue;
+                if (gMapGrid.buildStructure(1, x + dx, y + dy, item, def->footprint, 0, -1) != 0) return true;
+            }
+        }
+    }
+    return false;
+}
 
 std::vector<uint8_t> lineSound(int32_t line) {
     // A short tone whose pitch tells the lines apart.
@@ -148,11 +180,7 @@ bool writeTutorialMap(KitFolder& kit) {
     makeSampleWorld();
     const int32_t heldState = gGameMode.state;
     gGameMode.state = EDITOR_STATE;
-    for (const Piece& p : PIECES) {
-        const StructureTypeDef* def = structureTypeDef(p.type);
-        if (def != nullptr)
-            gMapGrid.buildStructure(1, p.x, p.y, structureTypeToItemId(p.type), def->footprint, 0, -1);
-    }
+    for (const Piece& p : PIECES) buildNear(p.type, p.x, p.y);
     gGameMode.state = heldState;
     SaveBlockList list;
     buildGameStateBlockList(list);

@@ -1,0 +1,466 @@
+// The tutorial played headless on the data kit as a new player plays it:
+// the logos clicked away, the main screen's tutorial button, then the
+// script followed by what it shows. Each step's box, arrow and highlighted
+// tiles say where to click; the clicks go through the window procedure,
+// the frame loop and the screens' handlers, with world ticks between, on
+// the fake clock with the speech off.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <cstring>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/definitions.h"
+#include "app/display.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/window_proc.h"
+#include "gfx/anim_object.h"
+#include "audio/sound_system.h"
+#include "data_kit.h"
+#include "gfx/text_table.h"
+#include "peeps/peep_manager.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/events.h"
+#include "platform/input_backend.h"
+#include "platform/keys.h"
+#include "screens/menu_history.h"
+#include "ui/text_entry.h"
+#include "app/file_service.h"
+#include "world/tile_flags.h"
+#include "screens/in_game_interface.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
+#include "session/tutorial_script.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/game_reset.h"
+#include "ui/dialog_window.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 40;
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t GAME = 14;
+constexpr int32_t BRIDGE = 35;
+constexpr int32_t OK_BUTTON = 1;
+// Where the box's OK button stands in its dialog.
+constexpr int32_t OK_X = 490 + 30;
+constexpr int32_t OK_Y = 112 + 12;
+// Where the main screen's tutorial button stands.
+constexpr int32_t TUTORIAL_BUTTON_X = 307;
+constexpr int32_t TUTORIAL_BUTTON_Y = 491;
+
+TutorialController& tc() { return gTutorialController; }
+
+class TutorialStory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        support::resetGame();
+        folders.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
+        support::resetGame();
+        clock.ms = 10000;
+        clock.msStepPerRead = 1;
+        platform::installClock(clock.source());
+        platform::installEventSource(platform::emptyEventSource());
+        gDisplay.installBackend(display.backend());
+        platform::InputBackend input = platform::nullInputBackend();
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = gMouseInput.rawX;
+            *y = gMouseInput.rawY;
+        };
+        platform::installInputBackend(input);
+        gMouseInput.rawX = 400;
+        gMouseInput.rawY = 300;
+        buildDefinitions();
+        gTextTable.load();
+        CommandLine line;
+        testing::internal::CaptureStderr();
+        runStartup(line);
+        // Speech off: each line counts as spoken 2,000 ms after it starts.
+        gSoundSystem.soundOn = 0;
+        frames(1);
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        runShutdown();
+        gDisplay.reset();
+        gDisplay.installBackend(platform::nullDisplayBackend());
+        platform::installEventSource(platform::emptyEventSource());
+        platform::installClock(platform::systemClock());
+        platform::installInputBackend(platform::nullInputBackend());
+        folders.reset();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            bool quit = false;
+            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
+            }
+            clock.ms += FRAME_MS;
+            runFrame();
+        }
+    }
+    static void post(platform::EventKind kind, int32_t x, int32_t y) {
+        platform::Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        platform::postEvent(e);
+    }
+    // A left click at a screen point, the pointer resting there first.
+    void clickAt(int32_t sx, int32_t sy) {
+        post(platform::EventKind::MouseMove, sx, sy);
+        frames(2);
+        post(platform::EventKind::LeftDown, sx, sy);
+        frames(1);
+        post(platform::EventKind::LeftUp, sx, sy);
+        frames(1);
+    }
+    // A click at a place of the centred 800 x 600 area.
+    void clickArea(int32_t x, int32_t y) { clickAt(gDisplay.originX + x, gDisplay.originY + y); }
+
+    // From the logos to the main screen, then its tutorial button.
+    void startFromTheMainScreen() {
+        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
+        ASSERT_EQ(gGameMode.state, MAIN_SCREEN);
+        clickArea(TUTORIAL_BUTTON_X, TUTORIAL_BUTTON_Y);
+        for (int n = 0; n < 20 && gGameMode.state != GAME; ++n) frames(1);
+        ASSERT_EQ(gGameMode.state, GAME);
+        ASSERT_EQ(gGameMode.tutorialRunning, 1);
+    }
+
+    // The box fully faded in (fade 0 is fully shown).
+    static bool boxShown() {
+        const TutorialController& c = tc();
+        return c.fadeDirection == 0 && c.fade == 0 && gPopupDialogWindow.shownId == c.dialogId;
+    }
+    // What the box shows: the OK button offered.
+    static bool okOffered() {
+        const TutorialController& c = tc();
+        return c.buttonMode == OK_BUTTON && c.buttonPressed == 0 && boxShown();
+    }
+    void pressOk() {
+        const DialogDef& box = gPopupDialogWindow.shown;
+        clickAt(box.x + OK_X, box.y + OK_Y);
+    }
+
+    // The view brought over the tile, and a screen point the view's pick
+    // takes for it.
+    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
+        const int32_t slot = MapView::tileToSlot(x, y);
+        for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
+            for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
+                if (gMapView.slotAtScreen(px, py) != slot) continue;
+                gMapView.pickAtScreen(px, py);
+                if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
+                *sx = px;
+                *sy = py;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A click on a highlighted tile: on what the view's pick takes there,
+    // the structure part standing on it first, else its structure, else
+    // the ground.
+    bool clickTile(int32_t x, int32_t y) {
+        const int32_t slot = MapView::tileToSlot(x, y);
+        gMapView.centreOnTile(x, y);
+        frames(1);
+        int32_t sx = 0, sy = 0;
+        if (!pointInView(x, y, &sx, &sy)) return false;
+        const int32_t structure = gMapGrid.structureIndex[slot];
+        const int32_t part = gMapGrid.animObjectHead[slot];
+        if (structure != 0) {
+            int32_t bestX = -1, bestY = -1;
+            for (int32_t dy = 8; dy >= -64; dy -= 6) {
+                for (int32_t dx = -24; dx <= 24; dx += 6) {
+                    post(platform::EventKind::MouseMove, sx + dx, sy + dy);
+                    frames(1);
+                    if (part != 0 && gMapView.pickedAnimObject == part) {
+                        clickAt(sx + dx, sy + dy);
+                        return true;
+                    }
+                    if (bestX < 0 && gMapView.clickStructure == structure) {
+                        bestX = sx + dx;
+                        bestY = sy + dy;
+                    }
+                }
+            }
+            if (bestX >= 0) {
+                clickAt(bestX, bestY);
+                return true;
+            }
+        }
+        clickAt(sx, sy);
+        return true;
+    }
+    // A click where the view's pick takes the peep standing on the tile.
+    bool clickPeepOn(int32_t slot) {
+        int32_t x = 0, y = 0;
+        MapView::slotToTile(slot, &x, &y);
+        gMapView.centreOnTile(x, y);
+        frames(1);
+        int32_t tx = 0, ty = 0;
+        if (!pointInView(x, y, &tx, &ty)) return false;
+        for (int32_t dy = 0; dy >= -40; dy -= 4) {
+            for (int32_t dx = -8; dx <= 8; dx += 4) {
+                post(platform::EventKind::MouseMove, tx + dx, ty + dy);
+                frames(1);
+                if (gMapView.pickedPeep == 0) continue;
+                clickAt(tx + dx, ty + dy);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The player's move for what the tutorial shows now: the box's OK,
+    // else the arrow's point (once per place), else a highlighted tile.
+    void followThePointer() {
+        TutorialController& c = tc();
+        if (okOffered()) {
+            pressOk();
+            return;
+        }
+        // Nothing is clicked while the box fades in.
+        if (c.fadeDirection == 0 && c.fade > 0) {
+            frames(1);
+            return;
+        }
+        if (c.arrowX != 0 && (c.scriptStep != arrowStep || c.arrowX != arrowX || c.arrowY != arrowY)) {
+            arrowStep = c.scriptStep;
+            arrowX = c.arrowX;
+            arrowY = c.arrowY;
+            clickAt(gDisplay.originX + c.arrowX, gDisplay.originY + c.arrowY);
+            return;
+        }
+        const bool okToCome = c.buttonMode != 0 || c.pendingButtonMode != 0;
+        if (!okToCome && (c.scriptStep != highlightStep || c.highlightSlots[0] != highlightSlot)) {
+            if (c.highlightSlots[0] > 0) {
+                highlightStep = c.scriptStep;
+                highlightSlot = c.highlightSlots[0];
+                if (!clickPeepOn(highlightSlot)) {
+                    int32_t x = 0, y = 0;
+                    MapView::slotToTile(highlightSlot, &x, &y);
+                    clickTile(x, y);
+                }
+                return;
+            }
+        }
+        frames(1);
+    }
+    static void postKey(uint16_t virtualKey) {
+        platform::Event e;
+        e.kind = platform::EventKind::KeyDown;
+        e.virtualKey = virtualKey;
+        platform::postEvent(e);
+        e.kind = platform::EventKind::KeyUp;
+        platform::postEvent(e);
+    }
+    // A click into a button of the menu the main window shows (its place
+    // and size as in the menu's layout).
+    void clickMenuButton(int32_t x, int32_t y, int32_t w, int32_t h) {
+        clickAt(gMainDialogWindow.shown.x + x + w / 2, gMainDialogWindow.shown.y + y + h / 2);
+    }
+    // The game menu, whose buttons the tutorial keeps behind its own
+    // question, opened as the menu button opens it outside the tutorial.
+    void openGameMenu() {
+        gMenuHistory.openMenu(MENU_ID_GAME);
+        frames(2);
+    }
+    void clickGameMenuButton(int32_t k) { clickMenuButton(100, 78 + 32 * k, 300, 27); }
+    bool framesUntilBoxShown() {
+        for (int n = 0; n < 100 && !boxShown(); ++n) frames(1);
+        return boxShown();
+    }
+    // Plays on until the step is reached, at most `limit` moves.
+    bool playTo(int32_t step, int limit) {
+        for (int n = 0; n < limit && tc().scriptStep < step && gGameMode.tutorialRunning == 1; ++n) followThePointer();
+        return tc().scriptStep >= step;
+    }
+
+    static std::string dump() {
+        std::string out;
+        auto add = [&out](const char* name, int64_t v) { out += std::string(" ") + name + "=" + std::to_string(v); };
+        const TutorialController& c = tc();
+        add("step", c.scriptStep);
+        add("popup", gPopupDialogWindow.shownId);
+        add("fade", c.fade);
+        add("dir", c.fadeDirection);
+        add("button", c.buttonMode);
+        add("pressed", c.buttonPressed);
+        add("sub", gGameMode.subState);
+        add("side", gSideDialogWindow.shownId);
+        add("main", gMainDialogWindow.shownId);
+        add("mode", gInGameInterface.commandMode);
+        add("hl", c.highlightSlots[0]);
+        add("arrow", c.arrowX);
+        for (int32_t n = 1; n <= 2; ++n) {
+            const PeepRecord* p = gPeepManager.peepInSlot(c.designatedColonist(n));
+            if (p == nullptr) continue;
+            add("slot", p->slot);
+            add("act", p->activity);
+            add("x", p->tileX);
+            add("y", p->tileY);
+            add("job", p->jobStack[0]);
+            add("jobcat", p->jobCategory);
+            add("target", p->jobTarget);
+            add("pending", p->pendingOrderCode);
+        }
+        add("tick", gGameMode.gameTick);
+        add("sel", gPeepManager.selectedPeep);
+        add("manned", gGameSession.players[1].powerStationManned);
+        return out;
+    }
+
+    std::optional<support::GameFolders> folders;
+    platform::FakeClock clock;
+    platform::RecordingDisplayBackend display;
+    int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
+    int32_t highlightStep = -1, highlightSlot = 0;
+};
+
+// The box's words as the player reads them.
+std::string boxText() {
+    const char* text = gTextTable.getString(tc().body[0], tc().body[1]);
+    return text != nullptr ? text : "";
+}
+
+// The kit's settlement carries the player from the main screen through the
+// bridge's tour, the first colonist's arrival by the shuttle pad and into
+// the station lesson, where a click on the highlighted station gives the
+// colonist its job.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLesson) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playTo(1, 200)) << dump();
+    EXPECT_EQ(gGameSession.players[1].credits, 10000) << "step 0's chore";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(boxText(), "Welcome to your new settlement. This lesson shows you how to run it. Press OK to go on.");
+    EXPECT_EQ(tc().arrowX, gDisplay.modeWidth - 50) << "the arrow points at the menu button";
+    EXPECT_EQ(tc().arrowDirection, 2);
+
+    // The bridge's tour: its tiles, the oxygen plant, the station and the
+    // stores, each box taken away with its OK.
+    ASSERT_TRUE(playTo(3, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The oxygen plant makes the air your colonists breathe. Keep it working.");
+    EXPECT_EQ(tc().highlightSlots[0], tutorialStructureTile(1, 4, 4, 4)) << "the oxygen plant's tile is marked";
+    EXPECT_EQ(tc().oxygenFlag, 1);
+    ASSERT_TRUE(playTo(8, 800)) << dump();
+    EXPECT_EQ(tc().oxygenFlag, 0);
+    EXPECT_EQ(tc().forcedStation, 0u);
+
+    // The first colonist comes by the kit's shuttle pad.
+    ASSERT_TRUE(playTo(10, 3000)) << dump();
+    const PeepRecord* first = gPeepManager.peepInSlot(tc().designatedColonist(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->owner, 1);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Here is your first colonist.");
+
+    // The station lesson: the colonist's tile is marked until its panel is
+    // open, then the bridge's power station; clicking it gives the job.
+    ASSERT_TRUE(playTo(12, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Click on your colonist, then send it to the bridge station.");
+    constexpr int32_t POWER_STATION_JOB = 18;
+    for (int n = 0; n < 600 && first->jobStack[0] != POWER_STATION_JOB; ++n) followThePointer();
+    EXPECT_EQ(gSideDialogWindow.shownId, 451) << "colonist 1's panel";
+    EXPECT_EQ(gPeepManager.selectedPeep, first->slot);
+    const int32_t marked = tc().highlightSlots[0];
+    ASSERT_GT(marked, 0);
+    EXPECT_EQ(gMapGrid.structureIndex[marked], tutorialFirstStructure(1, BRIDGE)->slot);
+    EXPECT_NE(gMapGrid.animObjectHead[marked], 0) << "the mark is on a station part";
+    EXPECT_EQ(first->jobStack[0], POWER_STATION_JOB) << dump();
+    EXPECT_EQ(tc().scriptStep, 12);
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+}
+
+// A game saved from the game menu in the middle of the tutorial and loaded
+// from the load list goes on at the step it was saved at: the box, the
+// step's marks and its tile flag, and the script plays on from there.
+TEST_F(TutorialStory, AGameSavedMidTutorialGoesOnAtItsStepWhenLoaded) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    std::strcpy(gGameMode.userName, "Demo");
+    // Step 5: the station's tile flag is up and step 4's marks stand.
+    ASSERT_TRUE(playTo(5, 800)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    ASSERT_EQ(tc().scriptStep, 5);
+    ASSERT_EQ(tc().forcedStation, 1u);
+    const int32_t plantMark = tutorialStructureTile(1, 6, 2, 2);
+    const int32_t bridgeMark = tutorialStructureTile(1, BRIDGE, 2, 2);
+    ASSERT_EQ(tc().highlightSlots[0], plantMark);
+    ASSERT_EQ(tc().highlightSlots[1], bridgeMark);
+
+    openGameMenu();
+    clickGameMenuButton(0);
+    ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_SAVE_LIST);
+    for (char ch : std::string("lesson")) {
+        platform::Event e;
+        e.kind = platform::EventKind::Char;
+        e.character = static_cast<uint8_t>(ch);
+        platform::postEvent(e);
+    }
+    frames(1);
+    postKey(platform::VK_RETURN);
+    frames(4);
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    const int32_t savedTick = gGameMode.gameTick;
+
+    // Played on past the save: step 5's OK, its leave drops the flag.
+    ASSERT_TRUE(playTo(6, 400)) << dump();
+    for (int n = 0; n < 10; ++n) frames(1);
+    ASSERT_EQ(tc().forcedStation, 0u);
+    ASSERT_EQ(tc().highlightSlots[0], 0);
+
+    // The load list's row, clicked twice.
+    openGameMenu();
+    clickGameMenuButton(1);
+    ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_LOAD_LIST);
+    int32_t row = -1;
+    for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
+        if (std::string(gFileService.listedName(gMenuHistory.rowOrder[r])) == "lesson") row = r;
+    ASSERT_GE(row, 0);
+    clickMenuButton(310, 77 + 24 * row, 336, 24);
+    clickMenuButton(310, 77 + 24 * row, 336, 24);
+    frames(3);
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gGameMode.state, GAME);
+    EXPECT_LE(gGameMode.gameTick, savedTick + 5) << "the saved game's clock";
+
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_EQ(tc().scriptStep, 5);
+    EXPECT_EQ(tc().forcedStation, 1u) << "the tile flag came back with the game";
+    EXPECT_EQ(tc().highlightSlots[0], plantMark);
+    EXPECT_EQ(tc().highlightSlots[1], bridgeMark);
+    EXPECT_NE(gMapGrid.tileFlags2[plantMark] & TILE2_TUTORIAL_MARK, 0u);
+    EXPECT_NE(gMapGrid.tileFlags2[bridgeMark] & TILE2_TUTORIAL_MARK, 0u);
+    for (int32_t lock : tc().enableFlags) EXPECT_EQ(lock, 1) << "step 0's locks";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(gPopupDialogWindow.shownId, 113);
+    EXPECT_EQ(boxText(), "The bridge station runs the power plants. It works only while someone mans it.");
+
+    // And on: the OK leaves step 5 as before the save.
+    ASSERT_TRUE(playTo(6, 400)) << dump();
+    for (int n = 0; n < 10; ++n) frames(1);
+    EXPECT_EQ(tc().forcedStation, 0u);
+    EXPECT_EQ(tc().highlightSlots[0], 0);
+    ASSERT_TRUE(playTo(7, 400)) << dump();
+}
+
+}  // namespace
+

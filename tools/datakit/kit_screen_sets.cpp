@@ -1,0 +1,422 @@
+// The start-up sets of the objective bar, the briefing, the end screens,
+// the bridge, the structure dialogs and the in-game panels: labelled plates
+// and simple shapes of our own. Each set holds as many frames as its draw
+// reads and no more, since every frame takes one of the start-up image
+// numbers; frames a draw never reads repeat the one before them, which
+// costs no pixel data.
+#include <cmath>
+#include <string>
+
+#include "data_kit.h"
+#include "gfx/sprite_set_file.h"
+#include "kit_draw.h"
+
+namespace datakit {
+
+namespace {
+
+using support::Gm2Set;
+
+constexpr int32_t BLUE_FULL = (0 << 10) | (0 << 5) | 31;
+
+Gm2Set colourSet() {
+    Gm2Set set;
+    set.kind = KIND_COLOUR_STREAM;
+    return set;
+}
+
+void add(Gm2Set& set, const Cells& c) { set.images.push_back(streamImage(KIND_COLOUR_STREAM, c)); }
+
+// Pads the set to `frames` with repeats of its last image.
+void repeatTo(Gm2Set& set, int32_t frames) {
+    while (static_cast<int32_t>(set.images.size()) < frames) {
+        const support::Gm2Image& last = set.images.back();
+        set.images.push_back(support::gm2RepeatImage(last.width, last.height));
+    }
+}
+
+uint16_t scaled(int32_t colour, int32_t percent) {
+    auto channel = [&](int32_t shift) {
+        const int32_t c = ((colour >> shift) & 31) * percent / 100;
+        return c > 31 ? 31 : c;
+    };
+    return static_cast<uint16_t>(channel(0) | (channel(5) << 5) | (channel(10) << 10));
+}
+
+// A flat plate with a lighter rim and its caption in the middle.
+Cells plate(int32_t w, int32_t h, int32_t colour, const std::string& caption, int32_t size = 3) {
+    Cells c(w, h, colour);
+    c.frame(0, 0, w, h, scaled(colour, 200));
+    if (!caption.empty()) drawCaption(c, caption.c_str(), w / 2, h / 2 + 5, size, false);
+    return c;
+}
+
+// The mask of a shape: full opacity wherever the shape has a cell.
+Cells maskOf(const Cells& shape) {
+    Cells m(shape.w, shape.h);
+    for (size_t i = 0; i < shape.v.size(); ++i)
+        if (shape.v[i] != support::CELL_CLEAR) m.v[i] = BLUE_FULL;
+    return m;
+}
+
+// A set whose frames 1 .. frames are plates named by label and frame.
+Gm2Set numberedPlates(int32_t frames, int32_t w, int32_t h, int32_t colour, const char* label) {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= frames; ++k)
+        add(set, plate(w, h, k % 2 == 0 ? scaled(colour, 140) : colour, std::string(label) + " " + std::to_string(k)));
+    return set;
+}
+
+Gm2Set onePlate(int32_t w, int32_t h, int32_t colour, const char* caption) {
+    Gm2Set set = colourSet();
+    add(set, plate(w, h, colour, caption, 2));
+    return set;
+}
+
+// ---- The objective bar -------------------------------------------------------
+
+// The bar's images stand where its icons answer the pointer: the 63 x 63
+// square at (77, 6) of a slot's place.
+constexpr int32_t ICON_CX = 77 + 31, ICON_CY = 6 + 31;
+constexpr int32_t ICON_CELLS_W = 77 + 63, ICON_CELLS_H = 6 + 63;
+
+// Frame a + 1 shows the progress ring at 2a degrees (a = 1-180), frame 181
+// the whole ring the icon shows again with.
+Gm2Set progressRingSet() {
+    Gm2Set set = colourSet();
+    constexpr double PI = 3.14159265358979;
+    for (int32_t frame = 1; frame <= 181; ++frame) {
+        Cells c(ICON_CELLS_W, ICON_CELLS_H);
+        const int32_t degrees = frame == 181 ? 360 : 2 * (frame - 1);
+        for (int32_t d = 0; d < degrees; ++d) {
+            const double a = d * PI / 180.0;
+            for (int32_t r = 28; r <= 31; ++r)
+                c.set(ICON_CX + static_cast<int32_t>(std::lround(r * std::sin(a))),
+                      ICON_CY - static_cast<int32_t>(std::lround(r * std::cos(a))), rgb555(8, 31, 12));
+        }
+        add(set, c);
+    }
+    return set;
+}
+
+// The completion sparkle, drawn 217 px left and 20 px up of the icon: a
+// burst that widens over its 32 frames (a frame every two ticks of the
+// completion's 63), or its mask.
+Gm2Set sparkleSet(bool mask) {
+    Gm2Set set = colourSet();
+    for (int32_t k = 0; k < 32; ++k) {
+        Cells c(217 + ICON_CELLS_W + 40, 20 + ICON_CELLS_H + 20);
+        const int32_t cx = 217 + ICON_CX, cy = 20 + ICON_CY;
+        const int32_t r = 8 + 2 * k;
+        c.disc(cx, cy, r, [&](int32_t dx, int32_t dy) {
+            if (mask) return BLUE_FULL;
+            const int32_t fall = (dx * dx + dy * dy) * 20 / (r * r + 1);
+            return static_cast<int32_t>(rgb555(31, 31 - fall / 2, 20 - fall));
+        });
+        for (int32_t i = -r - 20; i <= r + 20; ++i) {
+            c.set(cx + i, cy, mask ? BLUE_FULL : rgb555(31, 31, 31));
+            c.set(cx, cy + i / 2, mask ? BLUE_FULL : rgb555(31, 31, 31));
+        }
+        add(set, c);
+    }
+    return set;
+}
+
+// ---- The briefing ------------------------------------------------------------
+
+// The clock's ten frames: a dial whose hand steps a tenth round each.
+Gm2Set clockSet() {
+    Gm2Set set = colourSet();
+    constexpr double PI = 3.14159265358979;
+    for (int32_t k = 0; k < 10; ++k) {
+        Cells c(28, 28);
+        c.disc(14, 14, 13, [](int32_t, int32_t) { return static_cast<int32_t>(rgb555(4, 8, 14)); });
+        const double a = 2.0 * PI * k / 10.0;
+        for (int32_t r = 0; r < 11; ++r)
+            c.set(14 + static_cast<int32_t>(std::lround(r * std::sin(a))),
+                  14 - static_cast<int32_t>(std::lround(r * std::cos(a))), rgb555(31, 28, 10));
+        add(set, c);
+    }
+    return set;
+}
+
+// The page tabs: the draw reads frames 1, 36, 71, 106, 141, 211 and 246,
+// one per tab number (1-5, 7, 8); each shows its number. Selected tabs are
+// lighter; a mask is the tab's shape.
+Gm2Set tabSet(bool selected, bool mask) {
+    constexpr int32_t READ[7][2] = {{1, 1}, {36, 2}, {71, 3}, {106, 4}, {141, 5}, {211, 7}, {246, 8}};
+    Gm2Set set = colourSet();
+    for (const auto& r : READ) {
+        repeatTo(set, r[0] - 1);
+        const int32_t colour = selected ? rgb555(10, 20, 30) : rgb555(4, 9, 16);
+        const Cells tab = plate(96, 52, colour, "PAGE " + std::to_string(r[1]));
+        add(set, mask ? maskOf(tab) : tab);
+    }
+    return set;
+}
+
+// The portrait's frame and the glow that runs round it while hovered.
+Gm2Set portraitFrameSet() {
+    Gm2Set set = colourSet();
+    Cells c(79, 76);
+    c.frame(0, 0, 79, 76, rgb555(16, 20, 26));
+    c.frame(1, 1, 77, 74, rgb555(8, 10, 14));
+    c.frame(2, 2, 75, 72, rgb555(16, 20, 26));
+    add(set, c);
+    return set;
+}
+
+Gm2Set portraitGlowSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 0; k < 13; ++k) {
+        Cells c(79, 76);
+        const int32_t lit = 12 + (k < 7 ? k : 12 - k) * 3;
+        c.frame(0, 0, 79, 76, rgb555(lit, lit, 8));
+        c.frame(1, 1, 77, 74, rgb555(lit, lit, 8));
+        add(set, c);
+    }
+    return set;
+}
+
+// The difficulty button: frames 1 and 3 the level in force, 4 and 6 the
+// choice, 7 and 9 the choice under the pointer.
+Gm2Set difficultySet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= 9; ++k) {
+        const int32_t level = (k - 1) % 3 == 2 ? 2 : 1;
+        const int32_t colour = k >= 7 ? rgb555(12, 20, 30) : k >= 4 ? rgb555(6, 12, 20) : rgb555(4, 8, 12);
+        add(set, plate(120, 36, colour, "LEVEL " + std::to_string(level)));
+    }
+    return set;
+}
+
+Gm2Set blipSet() {
+    Gm2Set set = colourSet();
+    Cells c(7, 7);
+    c.disc(3, 3, 3, [](int32_t, int32_t) { return static_cast<int32_t>(rgb555(8, 31, 8)); });
+    add(set, c);
+    return set;
+}
+
+// ---- The bridge ----------------------------------------------------------------
+
+// A reserve gauge: frames 1-51 a tube filled to 2 px a step, and for the
+// taller readings the foot (52), a one-row slice (53) and the head (54).
+Gm2Set gaugeSet(int32_t fill) {
+    Gm2Set set = colourSet();
+    const int32_t glass = rgb555(6, 8, 10);
+    for (int32_t h = 0; h <= 50; ++h) {
+        Cells c(48, 132, glass);
+        c.frame(0, 0, 48, 132, rgb555(18, 20, 22));
+        c.rect(4, 130 - 2 * h, 40, 2 * h, fill);
+        add(set, c);
+    }
+    Cells foot(48, 31, fill);
+    foot.frame(0, 0, 48, 31, rgb555(18, 20, 22));
+    add(set, foot);
+    Cells slice(48, 1, fill);
+    slice.set(0, 0, rgb555(18, 20, 22));
+    slice.set(47, 0, rgb555(18, 20, 22));
+    add(set, slice);
+    Cells head(48, 50, fill);
+    head.frame(0, 0, 48, 50, rgb555(18, 20, 22));
+    add(set, head);
+    return set;
+}
+
+// A trend arrow growing over its 49 steps, pointing up or down.
+Gm2Set arrowSet(bool rising, int32_t colour) {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= 49; ++k) {
+        Cells c(16, 14);
+        const int32_t rows = 1 + k * 13 / 49;
+        for (int32_t y = 0; y < rows; ++y) {
+            const int32_t half = y * 8 / 14 + 1;
+            c.rect(8 - half, rising ? y : 13 - y, 2 * half, 1, colour);
+        }
+        add(set, c);
+    }
+    return set;
+}
+
+// The bridge's picture set: frame 3 the status picture, 10-13 the worst
+// problem's icon, 139-159 the training courses' buttons.
+Gm2Set bridgePictureSet() {
+    Gm2Set set = colourSet();
+    add(set, plate(40, 20, rgb555(4, 6, 8), ""));
+    repeatTo(set, 2);
+    add(set, plate(220, 120, rgb555(4, 12, 18), "STATUS", 1));
+    repeatTo(set, 9);
+    const char* problems[4] = {"LITTER", "DAMAGE", "GROWTH", "UPKEEP"};
+    for (const char* p : problems) add(set, plate(80, 40, rgb555(20, 10, 4), p));
+    repeatTo(set, 138);
+    for (int32_t course = 139; course <= 159; ++course)
+        add(set, plate(150, 36, rgb555(6, 10, 18), "COURSE " + std::to_string(course - 138)));
+    return set;
+}
+
+// The survey's status picture sweeping over its 30 frames.
+Gm2Set surveyStatusSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 0; k < 30; ++k) {
+        Cells c = plate(220, 120, rgb555(2, 10, 8), "SURVEY", 1);
+        c.rect(4 + k * 7, 4, 3, 112, rgb555(10, 31, 16));
+        add(set, c);
+    }
+    return set;
+}
+
+// The goods: three frames a kind (1-34): plain, chosen, under the pointer.
+Gm2Set goodsSet() {
+    Gm2Set set = colourSet();
+    for (int32_t kind = 1; kind <= 34; ++kind)
+        for (int32_t state = 0; state < 3; ++state) {
+            const int32_t colour = rgb555(4 + kind % 6 * 3, 6 + kind % 4 * 4, 10 + kind % 5 * 3);
+            add(set, plate(64, 64, scaled(colour, 100 + 40 * state), "GOODS " + std::to_string(kind)));
+        }
+    return set;
+}
+
+// ---- The panels and the build menus' option dialogs -------------------------------------------
+
+// The colonist panel's status icon, from content (24) to miserable (1).
+Gm2Set statusFaceSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= 24; ++k) {
+        Cells c(24, 24);
+        c.disc(12, 12, 11, [k](int32_t, int32_t) { return static_cast<int32_t>(rgb555(31 - k, 6 + k, 4)); });
+        const int32_t curve = (k - 12) / 4;
+        for (int32_t x = 7; x <= 17; ++x) c.set(x, 16 + (x - 12) * (x - 12) * curve / 25, rgb555(2, 2, 2));
+        add(set, c);
+    }
+    return set;
+}
+
+// The build menus' icons: odd images plain, the next lit.
+Gm2Set buildIconSet() {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k < 184; k += 2) {
+        const int32_t colour = rgb555(4 + k % 7 * 3, 8 + k % 5 * 3, 12 + k % 3 * 5);
+        add(set, plate(40, 40, colour, std::to_string(k / 2 + 1)));
+        add(set, plate(40, 40, scaled(colour, 170), std::to_string(k / 2 + 1)));
+    }
+    return set;
+}
+
+// The corridor dialog's pieces of kind 0 (four styles B of four images in
+// four bases of six styles A: 96 images) or kinds 1 and 2 (a style B each).
+Gm2Set corridorPieceSet(int32_t frames, int32_t colour) {
+    Gm2Set set = colourSet();
+    for (int32_t k = 1; k <= frames; ++k) {
+        Cells c(32, 16);
+        for (int32_t x = 0; x < 32; ++x) {
+            const int32_t half = (16 - (x < 16 ? 15 - x : x - 16)) / 2;
+            c.rect(x, 8 - half, 1, 2 * half, scaled(colour, 80 + (k % 4) * 20));
+        }
+        drawCaption(c, std::to_string(k).c_str(), 16, 12, 4, false);
+        add(set, c);
+    }
+    return set;
+}
+
+// The six rows of the tourism rating: a lit star and a dark one.
+Cells starImage(bool lit) {
+    Cells c(16, 16);
+    const int32_t colour = lit ? rgb555(31, 28, 4) : rgb555(8, 8, 10);
+    for (int32_t y = 0; y < 16; ++y) {
+        const int32_t half = y < 6 ? y / 2 : y < 9 ? 7 : 7 - (y - 9);
+        c.rect(8 - half, y, 2 * half + 1, 1, colour);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool writeScreenSet(int32_t slot, Gm2Set* out) {
+    switch (slot) {
+    // The objective bar.
+    case 848: *out = progressRingSet(); return true;
+    case 860: *out = sparkleSet(false); return true;
+    case 861: *out = sparkleSet(true); return true;
+    // The briefing, the drops' blip and the win screen's panel.
+    case 380: *out = onePlate(340, 44, rgb555(3, 8, 16), "BRIEFING"); return true;
+    case 846: *out = clockSet(); return true;
+    case 867: *out = tabSet(false, false); return true;
+    case 877: *out = tabSet(false, true); return true;
+    case 878: *out = tabSet(true, false); return true;
+    case 879: *out = tabSet(true, true); return true;
+    case 881: *out = portraitFrameSet(); return true;
+    case 882: *out = portraitGlowSet(); return true;
+    case 883: *out = onePlate(502, 130, rgb555(3, 8, 14), ""); return true;
+    case 921: *out = difficultySet(); return true;
+    case 738: *out = blipSet(); return true;
+    // The bridge and its dialogs.
+    case 313: *out = bridgePictureSet(); return true;
+    case 821: *out = surveyStatusSet(); return true;
+    case 836: *out = numberedPlates(9, 60, 45, rgb555(4, 10, 14), "FIND"); return true;
+    case 837: *out = numberedPlates(9, 60, 45, rgb555(8, 20, 26), "FIND"); return true;
+    case 845: *out = gaugeSet(rgb555(8, 20, 31)); return true;
+    case 859: *out = gaugeSet(rgb555(31, 26, 6)); return true;
+    case 855: *out = arrowSet(false, rgb555(31, 8, 6)); return true;
+    case 856: *out = arrowSet(false, rgb555(28, 14, 4)); return true;
+    case 857: *out = arrowSet(true, rgb555(8, 31, 8)); return true;
+    case 858: *out = arrowSet(true, rgb555(8, 26, 20)); return true;
+    case 872: *out = goodsSet(); return true;
+    case 887: *out = onePlate(500, 400, rgb555(2, 5, 9), ""); return true;
+    case 905: *out = onePlate(500, 400, rgb555(2, 6, 8), ""); return true;
+    case 913: *out = onePlate(440, 360, rgb555(3, 5, 8), ""); return true;
+    case 911: *out = numberedPlates(3, 48, 48, rgb555(10, 16, 24), "HINT"); return true;
+    case 912: {
+        Gm2Set set = colourSet();
+        for (int32_t k = 0; k < 3; ++k) add(set, maskOf(plate(48, 48, 1, "")));
+        *out = set;
+        return true;
+    }
+    // The colonist and robot panels, the build menus and their option dialogs.
+    case 732: {
+        Gm2Set set = colourSet();
+        add(set, plate(190, 300, rgb555(3, 7, 12), "COLONIST", 2));
+        add(set, plate(24, 24, rgb555(3, 7, 12), ""));
+        add(set, plate(24, 24, rgb555(30, 6, 4), "!"));
+        *out = set;
+        return true;
+    }
+    case 902: *out = onePlate(180, 300, rgb555(6, 7, 8), "ROBOT"); return true;
+    case 854: *out = statusFaceSet(); return true;
+    case 322: *out = onePlate(40, 60, rgb555(6, 8, 12), ""); return true;
+    case 343: *out = onePlate(280, 600, rgb555(4, 6, 10), ""); return true;
+    case 346: *out = onePlate(280, 600, rgb555(1, 2, 4), ""); return true;
+    case 345: {
+        Gm2Set set = colourSet();
+        for (const char* caption : {"FRIENDS", "FAMILY", "FOES"}) add(set, plate(240, 24, rgb555(6, 10, 16), caption));
+        *out = set;
+        return true;
+    }
+    case 606: {
+        // The three build menus' backdrops, by the size of the list.
+        Gm2Set set = colourSet();
+        for (int32_t h : {216, 299, 392}) add(set, plate(473, h, rgb555(2, 5, 9), ""));
+        *out = set;
+        return true;
+    }
+    case 623: *out = buildIconSet(); return true;
+    case 904: *out = onePlate(400, 260, rgb555(3, 6, 10), ""); return true;
+    case 871: *out = onePlate(150, 120, rgb555(10, 8, 4), ""); return true;
+    case 516: *out = onePlate(120, 90, rgb555(6, 14, 6), "ZOO 2"); return true;
+    case 517: *out = onePlate(120, 90, rgb555(6, 6, 16), "ZOO 3"); return true;
+    case 756: *out = corridorPieceSet(96, rgb555(14, 18, 22)); return true;
+    case 757: *out = corridorPieceSet(4, rgb555(22, 18, 8)); return true;
+    case 758: *out = corridorPieceSet(4, rgb555(8, 22, 16)); return true;
+    default: return false;
+    }
+}
+
+void addTourismStars(Gm2Set& dialogBorder) {
+    // Frames 133 and 134 of the border set.
+    while (dialogBorder.images.size() < 134)
+        dialogBorder.images.push_back(streamImage(KIND_COLOUR_STREAM, Cells(4, 4, rgb555(8, 8, 8))));
+    dialogBorder.images[132] = streamImage(KIND_COLOUR_STREAM, starImage(true));
+    dialogBorder.images[133] = streamImage(KIND_COLOUR_STREAM, starImage(false));
+}
+
+}  // namespace datakit
