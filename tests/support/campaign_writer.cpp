@@ -21,17 +21,25 @@ void addEvent(MissionRecord& m, const MissionEvent& e) {
     m.events[m.eventCount++] = e;
 }
 
-// Mission 1 on the campaign's map: its win is a few hundred ticks away for a
-// run that does nothing (the warehouse's food, a timed gift of credits and
-// that gift's flag); the other events set the plant, creature, meteor and
-// target words to a new game's values, open the marked area and play the
-// mission's message.
+// Mission 1 on the campaign's map: its win is a few hundred ticks away (a
+// timed gift of credits and that gift's flag, with credits left over from
+// the start's, and the food kept below the warehouse's limit), and it is lost when the settlement's bridge site is pulled
+// down or at the deadline. The start
+// empties the warehouses and no build menu offers an import bay, so the
+// food the warehouse holds is an event of its own rather than part of the
+// win. The settlement starts with credits to build with. The other events
+// set the plant, creature, meteor and target words to a new game's values,
+// open the marked area and play the mission's message.
 void firstMission(MissionRecord& m) {
-    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD},
-                              {CONDITION_CREDITS, SAMPLE_WIN_CREDITS},
-                              {CONDITION_MISSION_FLAGS, 1 << 0}},
+    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_WIN_CREDITS},
+                              {CONDITION_MISSION_FLAGS, 1 << 0},
+                              {CONDITION_STOCK_BELOW, GOODS_FOOD, SAMPLE_FOOD_LIMIT}},
                              ACTION_WIN));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_START_CREDITS));
     addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_GIFT_CREDITS, 0, 1, 1));
+    addEvent(m, missionEvent({{CONDITION_NO_BRIDGE}}, ACTION_LOSE));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_DEADLINE_HOUR));
+    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD}}, ACTION_NONE, 0, 0, 0, 3));
     MissionEvent gift = missionEvent({{CONDITION_ALWAYS}}, ACTION_GIFT_GOODS, 0, 0, 1);
     gift.actionList[0] = 10;
     addEvent(m, gift);
@@ -55,7 +63,7 @@ void firstMission(MissionRecord& m) {
 }
 
 // Mission 2 on the settlement saved after mission 1, with carried credits
-// and goods limited and five characters' cast settings: the settlement's
+// and goods limited, a crew to choose and five characters' cast settings: the settlement's
 // statistics, the cast, trade, drops at the marker, the computer players
 // and the hosts.
 void secondMission(MissionRecord& m) {
@@ -109,6 +117,8 @@ void secondMission(MissionRecord& m) {
                           Word{ACTION_AVAILABILITY, 0, 2}, Word{ACTION_OROX_BASE_FLAGS, 0, 2}})
         addEvent(m, missionEvent({{CONDITION_ALWAYS}}, w.action, w.value, w.day));
     m.carriedCreditsLimit = SAMPLE_CARRIED_CREDITS_LIMIT;
+    // The briefing's start leads through the crew choice.
+    m.crewChoice = SAMPLE_CREW_POINTS;
     m.carriedGoodsLimits[0] = 50;
     m.carriedGoodsLimits[1] = 20;
     for (int32_t cast = 1; cast <= 5; ++cast) m.castSettings[cast] = static_cast<uint16_t>(cast);
