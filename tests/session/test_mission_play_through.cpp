@@ -120,7 +120,9 @@ protected:
     // of its timed gifts are given now.
     void scriptWin() {
         deliverTheFood();
-        gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS;
+        // A little over the win: a payday's wages may go out before the
+        // win's tick, and the credits' objective holds once met.
+        gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS + 500;
         m().missionFlags[1] = 1;
     }
 

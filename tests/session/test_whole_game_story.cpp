@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "app/game_mode.h"
 #include "audio/audio_save_blocks.h"
 #include "data_kit.h"
+#include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
 #include "platform/keys.h"
 #include "screens/build_menu_table.h"
@@ -68,13 +70,22 @@ constexpr int32_t WAREHOUSE = 11;
 // The structure the story builds: the first build category's oxygen plant.
 constexpr int32_t BUILD_CATEGORY = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
+// A power plant of the same menu: with the oxygen plant it costs more than
+// a mission's win leaves over.
+constexpr int32_t POWER_PLANT = 7;
+// Where the story looks for room for each near the base, in the ground the
+// player sees.
 constexpr int32_t SITE_X = 262, SITE_Y = 246;
+constexpr int32_t POWER_SITE_X = 257, POWER_SITE_Y = 226;
 constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 constexpr int32_t GAME_MENU = 5;
 constexpr int32_t SAVE_LIST = 10;
 constexpr int32_t LOAD_LIST = 9;
 constexpr const char* TYPED_NAME = "story";
 constexpr int32_t SAVE_NAME_FIELD = 2;
+constexpr int32_t CLOSING_SEQUENCE = 26;
+// The lose screen's titles: the reason's text is string reason + 4.
+constexpr int32_t SECTION_END_TITLES = 28;
 // Frames are bounded everywhere: a story that stalls fails, never hangs.
 constexpr int ENOUGH_FRAMES = 3000;
 
@@ -105,6 +116,49 @@ int32_t firstColonist() {
             return p.roster[i];
     }
     return 0;
+}
+
+int32_t liveStructuresOf(int32_t player) {
+    int32_t n = 0;
+    for (const StructureRecord& r : gStructureManager.records)
+        if (isLiveState(r.state) && r.owner == player) ++n;
+    return n;
+}
+
+// What the player sees of a mission on the map: the credits, the
+// structures standing, the clock and the objective bar's icons with their
+// targets and marks.
+struct PlayerSees {
+    int32_t credits = 0;
+    int32_t structures = 0;
+    int32_t oxygenPlants = 0;
+    int32_t day = 0;
+    int32_t hour = 0;
+    struct Icon {
+        int32_t icon, maximum, done;
+        bool operator==(const Icon&) const = default;
+    };
+    std::vector<Icon> icons;
+    bool operator==(const PlayerSees&) const = default;
+};
+
+PlayerSees whatThePlayerSees() {
+    PlayerSees seen;
+    seen.credits = gGameSession.players[PLAYER].credits;
+    seen.structures = liveStructuresOf(PLAYER);
+    seen.oxygenPlants = structuresOf(PLAYER, OXYGEN_PLANT);
+    seen.day = gGameSession.tail.day;
+    seen.hour = gGameSession.tail.hour;
+    for (const ObjectiveSlot& slot : gMissionManager.objectiveBar.slots)
+        if (slot.icon != 0) seen.icons.push_back({slot.icon, slot.maximum, slot.done});
+    return seen;
+}
+
+std::ostream& operator<<(std::ostream& out, const PlayerSees& s) {
+    out << "credits " << s.credits << ", structures " << s.structures << " (oxygen plants " << s.oxygenPlants
+        << "), day " << s.day << " hour " << s.hour << ", icons";
+    for (const PlayerSees::Icon& i : s.icons) out << " " << i.icon << "/" << i.maximum << (i.done != 0 ? "+" : "");
+    return out;
 }
 
 // The blocks two runs of the same play must agree on: the music this
@@ -190,17 +244,67 @@ protected:
         ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
         ASSERT_STREQ(m().campaignName, "demo");
         ASSERT_EQ(m().missionIndex, 0);
+        throughTheBriefing();
+        if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
+    }
+    // The briefing's intro and tabs shown, then its start button; a
+    // mission with a crew to choose takes its first member.
+    void throughTheBriefing() {
         ASSERT_TRUE(game_.framesUntil(
             [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
         clickArea(724 + 20, 550 + 10);
+        if (m().crewChoice != 0) {
+            ASSERT_TRUE(reach(CREW_SCREEN)) << "state " << gGameMode.state;
+            clickArea(40 + 80 * 2 + 30, 20 + 30);
+            clickArea(640 + 20, 550 + 10);
+        }
         ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
         ASSERT_EQ(m().result, RESULT_RUNNING);
-        if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
+        frames(5);
+    }
+    // The win screen's count-up, then its next button: the next mission's
+    // briefing, or the closing sequence after the last.
+    void nextFromTheWinScreen(int32_t state) {
+        ASSERT_EQ(gGameMode.state, WIN_STATE);
+        game_.framesUntil([] { return gBriefing.countStart != 0; }, 200);
+        frames(200);
+        clickArea(724 + 20, 550 + 10);
+        ASSERT_TRUE(reach(state)) << "state " << gGameMode.state;
+    }
+    // The lose screen until its reason shows, the text it draws for it.
+    std::string theLoseScreensReason() {
+        std::vector<TextAsk> asked;
+        gTextTable.askLog = &asked;
+        const bool shown = game_.framesUntil(
+            [&] {
+                for (const TextAsk& a : asked)
+                    if (a.section == SECTION_END_TITLES && a.string == static_cast<int32_t>(m().lossReason) + 4)
+                        return true;
+                return false;
+            },
+            400);
+        gTextTable.askLog = nullptr;
+        if (!shown) return "";
+        for (const TextAsk& a : asked)
+            if (a.section == SECTION_END_TITLES && a.outcome != TextAskOutcome::Found) return "";
+        return gTextTable.getString(SECTION_END_TITLES, static_cast<int32_t>(m().lossReason) + 4);
+    }
+    // More built than the win leaves over: the oxygen plant and a power
+    // plant from the menu.
+    void buildTooMuch() {
+        const int32_t before = gGameSession.players[PLAYER].credits;
+        EXPECT_NE(buildFromTheMenu(OXYGEN_PLANT), 0);
+        EXPECT_NE(buildFromTheMenu(POWER_PLANT), 0);
+        EXPECT_LT(gGameSession.players[PLAYER].credits, before - 1000) << "both were paid for";
     }
 
     // A structure of the first build category chosen in its menu and
     // placed with a click on the map; it stands once the chore's tick has run.
     int32_t buildFromTheMenu(int32_t type) {
+        return type == POWER_PLANT ? buildFromTheMenu(type, POWER_SITE_X, POWER_SITE_Y)
+                                   : buildFromTheMenu(type, SITE_X, SITE_Y);
+    }
+    int32_t buildFromTheMenu(int32_t type, int32_t siteX, int32_t siteY) {
         const int32_t item = structureTypeToItemId(type);
         const StructureTypeDef* def = structureDefForItemId(item);
         EXPECT_NE(def, nullptr);
@@ -217,7 +321,7 @@ protected:
         clickDialog(14 + 91 * (entry % 5) + 49, 60 + 91 * (entry / 5) + 48);
         EXPECT_EQ(gInGameInterface.commandMode, item) << "its placing mode";
         EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the menu closed";
-        int32_t x = SITE_X, y = SITE_Y;
+        int32_t x = siteX, y = siteY;
         EXPECT_TRUE(support::freeSite(item, def->footprint, &x, &y));
         const int32_t cx = x + def->footprint / 2, cy = y + def->footprint / 2;
         int32_t sx = 0, sy = 0;
@@ -282,7 +386,7 @@ protected:
     bool capturing_ = false;
 };
 
-TEST_F(WholeGameStory, ANewPlayerWinsTheFirstMissionThroughASaveAndALoadAndSeesTheNextOneOpen) {
+TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewChoice) {
     intoTheFirstMission();
     if (HasFatalFailure()) return;
     frames(5);
@@ -388,16 +492,116 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheFirstMissionThroughASaveAndALoadAndSeesT
     EXPECT_EQ(m().missionIndex, 1);
     EXPECT_EQ(m().result, RESULT_RUNNING);
 
-    // Its start leads through the crew choice into the game.
-    ASSERT_TRUE(game_.framesUntil(
-        [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
+    // Its start leads through the crew choice into the game, on the
+    // settlement the first mission left: its plant stands, its credits
+    // are carried up to the mission's limit.
     ASSERT_NE(m().crewChoice, 0) << "the second mission has a crew to choose";
-    clickArea(724 + 20, 550 + 10);
-    ASSERT_TRUE(reach(CREW_SCREEN)) << "state " << gGameMode.state;
-    clickArea(40 + 80 * 2 + 30, 20 + 30);
-    clickArea(640 + 20, 550 + 10);
-    ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
+    throughTheBriefing();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(gGameSession.crewList(PLAYER)[0], 3) << "the chosen member is the crew";
+    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1) << "the first mission's plant in its settlement";
+    EXPECT_EQ(gGameSession.players[PLAYER].credits,
+              support::SAMPLE_CARRIED_CREDITS_LIMIT + support::SAMPLE_SECOND_START_CREDITS);
+    EXPECT_EQ(gGameSession.tail.hour, 0);
+
+    // A power plant built beside it, fast to the win: the gift of the
+    // second hour.
+    EXPECT_NE(buildFromTheMenu(POWER_PLANT), 0);
+    EXPECT_EQ(structuresOf(PLAYER, POWER_PLANT), 1);
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(playToTheEnd(WIN_STATE)) << "result " << m().result << ", satisfied " << m().winSatisfiedCount
+                                         << ", " << whatThePlayerSees();
+    EXPECT_EQ(m().campaign.missions[1].won, 1);
+    EXPECT_GE(gGameSession.players[PLAYER].credits, support::SAMPLE_SECOND_WIN_CREDITS);
+    EXPECT_GE(gGameSession.tail.hour, support::SAMPLE_SECOND_GIFT_HOUR);
+    EXPECT_NE(m().objectiveBar.slots[0].done, 0) << "the objective's mark";
+
+    // The third mission from the win screen's next, on the campaign's map
+    // again with the carried credits.
+    nextFromTheWinScreen(BRIEFING_STATE);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(m().missionIndex, 2);
+    throughTheBriefing();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 0) << "the campaign's map, not the settlement";
+    EXPECT_EQ(structuresOf(PLAYER, POWER_PLANT), 0);
+    EXPECT_EQ(gGameSession.players[PLAYER].credits,
+              support::SAMPLE_THIRD_CARRIED_CREDITS_LIMIT + support::SAMPLE_THIRD_START_CREDITS);
+    EXPECT_NE(buildFromTheMenu(OXYGEN_PLANT), 0);
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(playToTheEnd(WIN_STATE)) << "result " << m().result << ", satisfied " << m().winSatisfiedCount
+                                         << ", " << whatThePlayerSees();
+    EXPECT_EQ(m().campaign.missions[2].won, 1);
+    EXPECT_GE(gGameSession.players[PLAYER].credits, support::SAMPLE_THIRD_WIN_CREDITS);
+    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1);
+
+    // The last mission won: the next button ends the campaign in the
+    // closing sequence.
+    nextFromTheWinScreen(CLOSING_SEQUENCE);
 }
 
+TEST_F(WholeGameStory, ASettlementThatBuildsTooMuchIsLostAtTheDeadlineAndTheReplayStartsTheMissionAsNew) {
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    const PlayerSees atTheStart = whatThePlayerSees();
+    EXPECT_EQ(atTheStart.credits, support::SAMPLE_START_CREDITS) << atTheStart;
+    EXPECT_FALSE(atTheStart.icons.empty()) << "the objective bar";
+
+    // Built beyond what the win leaves over, played fast: the gift comes
+    // in, the win's credits never do, and the deadline ends the mission.
+    buildTooMuch();
+    EXPECT_EQ(liveStructuresOf(PLAYER), atTheStart.structures + 2);
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(playToTheEnd(LOSE_STATE)) << "result " << m().result << ", " << whatThePlayerSees();
+    EXPECT_EQ(m().result, RESULT_LOSS_SHOWN);
+    EXPECT_EQ(m().lossReason, static_cast<uint32_t>(LOSS_TIMED));
+    EXPECT_EQ(gGameSession.tail.hour, support::SAMPLE_DEADLINE_HOUR);
+    EXPECT_EQ(m().missionFlags[1], 1u) << "the gift came in";
+    EXPECT_LT(gGameSession.players[PLAYER].credits, support::SAMPLE_WIN_CREDITS);
+    EXPECT_EQ(m().campaign.missions[0].won, 0);
+    EXPECT_EQ(m().campaign.missions[1].open, 0) << "nothing opened by a loss";
+
+    // The lose screen says why: the timed loss's text.
+    const std::string reason = theLoseScreensReason();
+    EXPECT_FALSE(reason.empty()) << "the lose screen's reason";
+    EXPECT_EQ(reason, gTextTable.getString(SECTION_END_TITLES, LOSS_TIMED + 4));
+
+    // Replay: the first mission from its briefing, as at the first start,
+    // nothing carried from the lost settlement.
+    clickArea(724 + 20, 550 + 10);
+    ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
+    EXPECT_EQ(m().missionIndex, 0);
+    EXPECT_EQ(m().carryOver.carriedCredits, 0);
+    throughTheBriefing();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(whatThePlayerSees(), atTheStart);
+    EXPECT_EQ(m().missionFlags[1], 0u) << "the gift is to come again";
+
+    // Won this time by building nothing; the second mission lost the same
+    // way, and its replay starts it again on the first mission's settlement.
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(playToTheEnd(WIN_STATE)) << "result " << m().result << ", " << whatThePlayerSees();
+    nextFromTheWinScreen(BRIEFING_STATE);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(m().missionIndex, 1);
+    throughTheBriefing();
+    if (HasFatalFailure()) return;
+    const PlayerSees secondStart = whatThePlayerSees();
+    EXPECT_EQ(secondStart.credits, support::SAMPLE_CARRIED_CREDITS_LIMIT + support::SAMPLE_SECOND_START_CREDITS)
+        << secondStart;
+    buildTooMuch();
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(playToTheEnd(LOSE_STATE)) << "result " << m().result << ", " << whatThePlayerSees();
+    EXPECT_EQ(m().lossReason, static_cast<uint32_t>(LOSS_TIMED));
+    EXPECT_EQ(gGameSession.tail.hour, support::SAMPLE_SECOND_DEADLINE_HOUR);
+    EXPECT_EQ(m().campaign.missions[1].won, 0);
+    EXPECT_EQ(theLoseScreensReason(), gTextTable.getString(SECTION_END_TITLES, LOSS_TIMED + 4));
+    clickArea(724 + 20, 550 + 10);
+    ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
+    EXPECT_EQ(m().missionIndex, 1);
+    throughTheBriefing();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(whatThePlayerSees(), secondStart);
+    EXPECT_EQ(m().campaign.missions[0].won, 1) << "the first mission stays won";
+}
 }  // namespace
