@@ -22,6 +22,7 @@
 #include "peeps/peep_training.h"
 #include "platform/clock.h"
 #include "screens/menu_draw.h"
+#include "screens/peep_setting.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "structures/structure_manager.h"
@@ -88,17 +89,6 @@ constexpr int32_t JOB_RESTING = 10;
 
 bool tutorialAtOne() { return gGameMode.tutorialRunning == 1; }
 bool panelLocked() { return gGameMode.tutorialRunning != 0 && gTutorialController.enableFlags[TUTORIAL_PANEL_LOCK] != 0; }
-
-void issuePeepSetting(const PeepRecord& p, uint32_t operation, uint32_t a, uint32_t b) {
-    uint32_t* args = gMultiplayerManager.choreArgs;
-    args[0] = operation;
-    args[1] = static_cast<uint32_t>(p.slot);
-    args[2] = p.serial;
-    args[3] = a;
-    args[4] = b;
-    args[5] = 0;
-    gMultiplayerManager.issueChore(CHORE_PEEP_SETTING);
-}
 
 void issueGoHome(const PeepRecord& p, int32_t structure) {
     uint32_t* args = gMultiplayerManager.choreArgs;
@@ -243,7 +233,7 @@ void handleColonistPanelButton(int32_t id) {
         break;
     case PANEL_JOB_STACK:
         // Both the swap and the new job happen in the chore's handler.
-        if (!tutorialAtOne() && p->jobStack[1] != 0) issuePeepSetting(*p, OP_JOB_STACK, 0, 0);
+        if (!tutorialAtOne() && p->jobStack[1] != 0) issuePeepSetting(OP_JOB_STACK, *p, 0, 0);
         break;
     case PANEL_HELP:
         if (!tutorialAtOne()) gHelpViewer.openCentredPanel(gHelpViewer.registerHelpFile("clock.hlp"));
@@ -494,7 +484,7 @@ void drawRelationshipsPage(int32_t x, int32_t y, int32_t, int32_t) {
             const PeepRecord* other = gPeepManager.peepInSlot(q.peep);
             if (other == nullptr) break;
             // The talk is the chore's; the line is said here at once.
-            issuePeepSetting(*p, OP_CONVERSATION, static_cast<uint32_t>(q.peep), other->serial);
+            issuePeepSetting(OP_CONVERSATION, *p, static_cast<uint32_t>(q.peep), other->serial);
             gSpeechManager.sayPeepLine(p->slot, q.enemy ? LINE_TALK_TO_ENEMY : LINE_TALK_TO_FRIEND, p->tileX, p->tileY);
             gMainDialogWindow.close();
             gMouseInput.consumeClicks();
@@ -520,7 +510,7 @@ void handleAssignmentDialogButton(int32_t id) {
         if (p != nullptr && gStructureManager.isLiveReference(p->assignedStructure, p->assignedStructureSerial)) {
             // Both chores run at the same tick, so no machine is left with
             // half of the change.
-            issuePeepSetting(*p, OP_END_CONVERSATION, 0, 0);
+            issuePeepSetting(OP_END_CONVERSATION, *p, 0, 0);
             issueGoHome(*p, p->assignedStructure);
         }
         gMainDialogWindow.close();
@@ -530,7 +520,7 @@ void handleAssignmentDialogButton(int32_t id) {
         PeepRecord* p = validSelectedPeep();
         const AssignmentDialogWords& d = gAssignmentDialog;
         if (p != nullptr) {
-            issuePeepSetting(*p, OP_LODGING, static_cast<uint32_t>(d.structure), d.serial);
+            issuePeepSetting(OP_LODGING, *p, static_cast<uint32_t>(d.structure), d.serial);
             issueGoHome(*p, d.structure);
         }
         gMainDialogWindow.close();

@@ -11,6 +11,7 @@
 #include "peeps/peep_training.h"
 #include "screens/bridge_screen.h"
 #include "screens/in_game_interface.h"
+#include "screens/peep_setting.h"
 #include "screens/training_list.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
@@ -141,17 +142,6 @@ bool inConversation(const PeepRecord& p) { return p.conversationPartner != 0; }
 // Free of the special activities; a colonist in a conversation still
 // answers that it is busy.
 bool answers(const PeepRecord& p) { return p.activity < ACTIVITY_SPECIAL; }
-
-void issuePeepSetting(uint32_t operation, const PeepRecord& p, uint32_t a, uint32_t b) {
-    uint32_t* args = net().choreArgs;
-    args[0] = operation;
-    args[1] = static_cast<uint32_t>(p.slot);
-    args[2] = p.serial;
-    args[3] = a;
-    args[4] = b;
-    args[5] = 0;
-    net().issueChore(CHORE_PEEP_SETTING);
-}
 
 void issueOrder(uint32_t mode, uint32_t a, uint32_t b, const PeepRecord& p, uint32_t skill) {
     uint32_t* args = net().choreArgs;

@@ -15,6 +15,7 @@
 #include "screens/colonist_panels.h"
 #include "screens/in_game_interface.h"
 #include "screens/menu_draw.h"
+#include "screens/peep_setting.h"
 #include "structures/structure_manager.h"
 #include "ui/dialog_window.h"
 #include "ui/screen_layout.h"
@@ -36,17 +37,6 @@ bool isSquadKind(int32_t kind) {
 
 // The unit whose portrait channel 5 shows (0 none).
 int32_t gPortraitPeep = 0;
-
-void issueSetting(const PeepRecord& p, uint32_t operation, uint32_t value) {
-    uint32_t* args = gMultiplayerManager.choreArgs;
-    args[0] = operation;
-    args[1] = static_cast<uint32_t>(p.slot);
-    args[2] = p.serial;
-    args[3] = value;
-    args[4] = 0;
-    args[5] = 0;
-    gMultiplayerManager.issueChore(CHORE_PEEP_SETTING);
-}
 
 const char* portraitOf(int32_t kind) {
     switch (kind) {
@@ -158,7 +148,7 @@ void handleSquadPanelButton(int32_t id) {
         const uint32_t stance = id == SQUAD_STANCE_0 ? 0 : 1;
         for (int32_t i = 0; i < count; ++i) {
             const PeepRecord* m = gPeepManager.peepInSlot(units[i]);
-            if (m != nullptr && m->squadMember != 0) issueSetting(*m, OP_SQUAD_STANCE, stance);
+            if (m != nullptr && m->squadMember != 0) issuePeepSetting(OP_SQUAD_STANCE, *m, stance);
         }
         return;
     }
@@ -168,7 +158,7 @@ void handleSquadPanelButton(int32_t id) {
         PeepRecord* unit = gPeepManager.peepInSlot(units[k]);
         if (unit == nullptr) return;
         if (unit != selected) {
-            issueSetting(*unit, OP_SQUAD_MEMBER, unit->squadMember != 0 ? 0 : 1);
+            issuePeepSetting(OP_SQUAD_MEMBER, *unit, unit->squadMember != 0 ? 0 : 1);
             return;
         }
         // The first other member takes the selection; the selected unit
@@ -182,7 +172,7 @@ void handleSquadPanelButton(int32_t id) {
             closeSquadPanel();
             return;
         }
-        issueSetting(*selected, OP_SQUAD_MEMBER, 0);
+        issuePeepSetting(OP_SQUAD_MEMBER, *selected, 0);
         gPeepManager.selectedPeep = next->slot;
         gPeepManager.selectedPeepSerial = next->serial;
         // The portrait is the unit's own: the next draw opens the new one.

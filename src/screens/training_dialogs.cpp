@@ -17,6 +17,7 @@
 #include "screens/bridge_screen.h"
 #include "screens/colonist_panels.h"
 #include "screens/interface_clicks.h"
+#include "screens/peep_setting.h"
 #include "screens/menu_draw.h"
 #include "screens/training_list.h"
 #include "session/game_session.h"
@@ -61,17 +62,6 @@ int32_t selectedCode() {
     const TrainingList& t = gTrainingList;
     if (t.selectedRow < 0 || t.selectedRow >= t.count || t.selectedRow >= TRAINING_LIST_CODES) return 0;
     return t.codes[t.selectedRow];
-}
-
-void issuePeepSetting(uint32_t op, const PeepRecord& p, uint32_t a = 0, uint32_t b = 0) {
-    uint32_t* args = gMultiplayerManager.choreArgs;
-    args[0] = op;
-    args[1] = static_cast<uint32_t>(p.slot);
-    args[2] = p.serial;
-    args[3] = a;
-    args[4] = b;
-    args[5] = 0;
-    gMultiplayerManager.issueChore(CHORE_PEEP_SETTING);
 }
 
 void issueOrder(int32_t category, const PeepRecord& p, int32_t structure, int32_t code) {

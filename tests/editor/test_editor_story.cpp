@@ -15,24 +15,17 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/file_service.h"
 #include "app/game_mode.h"
-#include "app/input.h"
-#include "app/window_proc.h"
 #include "data_kit.h"
 #include "editor/campaign_editor.h"
 #include "editor/map_editor.h"
 #include "editor/mission_editor.h"
 #include "editor/scenario_editor.h"
-#include "gfx/text_table.h"
 #include "net/multiplayer_manager.h"
-#include "platform/clock.h"
-#include "platform/display_backend.h"
 #include "platform/events.h"
-#include "platform/input_backend.h"
 #include "platform/keys.h"
 #include "screens/build_menu_table.h"
 #include "screens/build_menus.h"
@@ -45,6 +38,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "ui/dialog_window.h"
 #include "ui/layout_manager.h"
 #include "ui/popup_menus.h"
@@ -55,7 +49,11 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
+// Reads of the clock do not move it: the double click's two clicks stay
+// the frames' 200 ms apart.
+constexpr support::HeadlessSettings SETTINGS{40, 10000, 0};
+// Points left of it are the tool panel's, not the map's.
+constexpr int32_t TOOL_PANEL_RIGHT = 204;
 constexpr const char* MAP_NAME = "story";
 // Tool-menu rows and the sub-menus' values.
 constexpr int32_t TOOL_BRUSH = 1;
@@ -76,67 +74,26 @@ protected:
         ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
     }
     void TearDown() override {
-        stop();
+        game.stop();
         folders.reset();
     }
     // The program's start-up as the command line gives it, in a game of
     // its own: nothing of an earlier start stays but the files.
     void start(const CommandLine& line) {
-        stop();
-        support::resetGame();
-        clock.ms = 10000;
-        clock.msStepPerRead = 0;
-        platform::installClock(clock.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display.backend());
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = gMouseInput.rawX;
-            *y = gMouseInput.rawY;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        gTextTable.load();
+        game.stop();
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game.start(folders->data().path(), folders->user().path(), line, SETTINGS);
         bool started = true;
         if (!line.mapName.empty()) started = startMapFromCommandLine(line.mapName);
         if (line.editor) startEditorFromCommandLine();
         if (!line.campaignName.empty()) started = startCampaignEditor(line.campaignName.c_str());
         const std::string said = testing::internal::GetCapturedStderr();
-        running = true;
         ASSERT_TRUE(started) << said;
         frames(3);
     }
-    void stop() {
-        if (!running) return;
-        running = false;
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            bool quit = false;
-            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-            }
-            clock.ms += FRAME_MS;
-            runFrame();
-        }
-    }
+    void frames(int count) { game.frames(count); }
     static void post(platform::EventKind kind, int32_t x = 0, int32_t y = 0, uint16_t key = 0, uint8_t c = 0) {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.virtualKey = key;
-        e.character = c;
-        platform::postEvent(e);
+        support::HeadlessGame::post(kind, x, y, key, c);
     }
     // Frames until the world has run the ticks (the chores issued before
     // them have run by then).
@@ -149,17 +106,8 @@ protected:
         post(platform::EventKind::MouseMove, x, y);
         frames(2);
     }
-    void clickAt(int32_t x, int32_t y) {
-        moveTo(x, y);
-        post(platform::EventKind::LeftDown, x, y);
-        frames(1);
-        post(platform::EventKind::LeftUp, x, y);
-        frames(1);
-    }
-    void type(const std::string& text) {
-        for (char c : text) post(platform::EventKind::Char, 0, 0, 0, static_cast<uint8_t>(c));
-        frames(1);
-    }
+    void clickAt(int32_t x, int32_t y) { game.click(x, y); }
+    void type(const std::string& text) { game.type(text); }
     // The control with the id in the shown dialog's layout, else in the
     // state's: its centre on the screen.
     static bool controlCentre(int32_t id, int32_t* sx, int32_t* sy) {
@@ -207,21 +155,10 @@ protected:
         ASSERT_GT(row, 0) << "no row of value " << value;
         clickMenuRow(gPopupMenuA, gMainDialogWindow.shown.x + 15, gMainDialogWindow.shown.y, row);
     }
-    // A screen point over the tile, the view brought over it first.
+    // A screen point over the tile, the view brought over it first, right
+    // of the tool panel.
     static bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
-        gMapView.centreOnTile(x, y);
-        const int32_t slot = MapView::tileToSlot(x, y);
-        for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
-            for (int32_t px = 204; px < gDisplay.modeWidth - 4; px += 2) {
-                if (gMapView.slotAtScreen(px, py) != slot) continue;
-                gMapView.pickAtScreen(px, py);
-                if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
-                *sx = px;
-                *sy = py;
-                return true;
-            }
-        }
-        return false;
+        return support::screenPointOfTile(x, y, sx, sy, TOOL_PANEL_RIGHT);
     }
     void clickTile(int32_t x, int32_t y) {
         int32_t sx = 0, sy = 0;
@@ -232,18 +169,7 @@ protected:
     }
     // A site near (x, y) where the editor's player may place the item.
     static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
-        for (int32_t r = 0; r < 30; ++r)
-            for (int32_t dy = -r; dy <= r; ++dy)
-                for (int32_t dx = -r; dx <= r; ++dx) {
-                    const int32_t tx = *x + dx, ty = *y + dy;
-                    gMapGrid.testStructurePlacement(gMultiplayerManager.localPlayer, tx, ty, item, 0, footprint, 1,
-                                                    PLACEMENT_FOR_INTERFACE);
-                    if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
-                    *x = tx;
-                    *y = ty;
-                    return true;
-                }
-        return false;
+        return support::freeSite(item, footprint, x, y, gMultiplayerManager.localPlayer);
     }
     // Places the item of the current command mode at a free site near
     // (x, y) and returns the site's corner.
@@ -281,9 +207,7 @@ protected:
     void makeMap(std::vector<Placed>* placed, std::vector<int32_t>* painted);
 
     std::optional<support::GameFolders> folders;
-    platform::FakeClock clock;
-    platform::RecordingDisplayBackend display;
-    bool running = false;
+    support::HeadlessGame game;
 };
 
 void EditorStory::makeMap(std::vector<Placed>* placed, std::vector<int32_t>* painted) {
@@ -330,10 +254,7 @@ void EditorStory::makeMap(std::vector<Placed>* placed, std::vector<int32_t>* pai
     settleTicks(10);
     for (int32_t slot : *painted) ASSERT_NE(gMapGrid.tileFlags[slot] & TILE_FIELD_A, 0u) << slot;
     // Clear the tool with a right click before the next one.
-    post(platform::EventKind::RightDown, sx, sy);
-    frames(1);
-    post(platform::EventKind::RightUp, sx, sy);
-    frames(1);
+    game.rightClick(sx, sy);
 
     // A structure from the build menus: the first entry of the categories
     // in turn that has a free site near the strokes.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
@@ -21,18 +20,16 @@
 #include "app/window_proc.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
-#include "platform/clock.h"
-#include "platform/display_backend.h"
-#include "platform/events.h"
-#include "platform/input_backend.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/headless_game.h"
 #include "ui/game_states.h"
 #include "world/map_view.h"
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
+// The pointer of the desktop stays still: the cases move the game's own.
+constexpr support::HeadlessSettings SETTINGS{40, 10000, 1, true};
 constexpr int32_t GAME_SCREEN = 14;
 // Enough frames after a change for the picture to be kept.
 constexpr int SETTLE_FRAMES = 8;
@@ -43,47 +40,21 @@ protected:
         support::resetGame();
         folders_.emplace();
         ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
-        support::resetGame();
-        clock_.ms = 10000;
-        clock_.msStepPerRead = 1;
-        platform::installClock(clock_.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display_.backend());
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = 400;
-            *y = 300;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        ASSERT_TRUE(gTextTable.load());
-        CommandLine line;
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game_.start(folders_->data().path(), folders_->user().path(), CommandLine{}, SETTINGS);
         const bool started = startMapFromCommandLine("demo");
         testing::internal::GetCapturedStderr();
+        ASSERT_NE(gTextTable.loaded, 0) << "the kit's text table loads";
         ASSERT_TRUE(started);
         frames(3);
         ASSERT_EQ(gGameMode.state, GAME_SCREEN);
     }
     void TearDown() override {
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
+        game_.stop();
         folders_.reset();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock_.ms += FRAME_MS;
-            runFrame();
-        }
-    }
+    void frames(int count) { game_.frames(count); }
     // World draws over a number of frames.
     uint32_t drawsOver(int count) {
         const uint32_t before = gMapView.frameCounter;
@@ -133,8 +104,7 @@ protected:
     }
 
     std::optional<support::GameFolders> folders_;
-    platform::FakeClock clock_;
-    platform::RecordingDisplayBackend display_;
+    support::HeadlessGame game_;
 };
 
 TEST_F(PausedWorldFrames, AStillPausedGameKeepsItsPictureWithoutDrawingTheWorld) {
@@ -147,11 +117,11 @@ TEST_F(PausedWorldFrames, AStillPausedGameKeepsItsPictureWithoutDrawingTheWorld)
     // map, where the world draw leaves the pixels as they were, the
     // interface's see-through parts still creep by a step now and then, in
     // every frame of a running game too.)
-    const uint32_t moment = clock_.ms;
+    const uint32_t moment = game_.clock.ms;
     frames(1);
     const std::vector<uint16_t> putBack = shown();
     ASSERT_FALSE(putBack.empty());
-    clock_.ms = moment;
+    game_.clock.ms = moment;
     // As if an event had come: the world is drawn, the interface as before.
     ++gWindowEventCount;
     EXPECT_EQ(drawsOver(1), 1u);

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
 #include "app/entry.h"
 #include "app/game_mode.h"
@@ -33,11 +32,8 @@
 #include "session/briefing_screen.h"
 #include "structures/structure_manager.h"
 #include "gfx/text_table.h"
-#include "platform/clock.h"
-#include "platform/display_backend.h"
-#include "platform/events.h"
-#include "platform/input_backend.h"
 #include "support/game_folders.h"
+#include "support/headless_game.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_defs.h"
@@ -50,7 +46,9 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
+// The desktop pointer stays in the middle, away from the edges that
+// scroll the view; the game's own pointer is moved by the walk.
+constexpr support::HeadlessSettings SETTINGS{40, 10000, 1, true};
 // Longer than any hint's or tooltip's wait before it shows.
 constexpr uint32_t HINT_WAIT_MS = 2000;
 constexpr uint32_t SLOW_FRAME_MS = 500;
@@ -97,41 +95,17 @@ protected:
         support::resetGame();
         folders_.emplace();
         ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
-        support::resetGame();
-        clock_.ms = 10000;
-        clock_.msStepPerRead = 1;
-        platform::installClock(clock_.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display_.backend());
-        // The desktop pointer stays in the middle, away from the edges that
-        // scroll the view; the game's own pointer is moved by the walk.
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = 400;
-            *y = 300;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        // The process loads the table before start-up; the test does it here.
-        ASSERT_TRUE(gTextTable.load());
-        CommandLine line;
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game_.start(folders_->data().path(), folders_->user().path(), CommandLine{}, SETTINGS);
         const bool started = startDemoMap();
         testing::internal::GetCapturedStderr();
+        ASSERT_NE(gTextTable.loaded, 0) << "the kit's text table loads";
         ASSERT_TRUE(started);
         gTextTable.askLog = &asks_;
     }
     void TearDown() override {
         gTextTable.askLog = nullptr;
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
+        game_.stop();
         folders_.reset();
     }
 
@@ -151,20 +125,9 @@ protected:
              ++i)
             frames(1);
         if (gGameMode.state != BRIEFING) return false;
-        click(gDisplay.originX + BRIEFING_START_X, gDisplay.originY + BRIEFING_START_Y);
+        game_.clickArea(BRIEFING_START_X, BRIEFING_START_Y);
         for (int i = 0; i < 100 && gGameMode.state != GAME_SCREEN; ++i) frames(1);
         return gGameMode.state == GAME_SCREEN;
-    }
-    void click(int32_t x, int32_t y) {
-        for (platform::EventKind kind :
-             {platform::EventKind::MouseMove, platform::EventKind::LeftDown, platform::EventKind::LeftUp}) {
-            platform::Event e;
-            e.kind = kind;
-            e.x = x;
-            e.y = y;
-            windowProcedure(e);
-            frames(1);
-        }
     }
     // What the panels and structure dialogs show: the local player's first
     // colonist picked, and its first structure the one a dialog is about.
@@ -189,12 +152,7 @@ protected:
         }
     }
 
-    void frames(int count, uint32_t stepMs = FRAME_MS) {
-        for (int i = 0; i < count; ++i) {
-            clock_.ms += stepMs;
-            runFrame();
-        }
-    }
+    void frames(int count, uint32_t stepMs = 0) { game_.frames(count, stepMs); }
     // The pointer on the middle of each control with a place on the screen,
     // long enough for its hint and tooltip to show.
     void hoverControls(ScreenLayout* layout) {
@@ -293,8 +251,7 @@ protected:
     }
 
     std::optional<support::GameFolders> folders_;
-    platform::FakeClock clock_;
-    platform::RecordingDisplayBackend display_;
+    support::HeadlessGame game_;
     std::vector<TextAsk> asks_;
     std::map<Pair, std::set<std::string>> bad_;
     std::map<Pair, bool> missing_;

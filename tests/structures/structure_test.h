@@ -5,6 +5,7 @@
 
 #include "app/definitions.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "support/call_log.h"
 #include "support/game_reset.h"
 #include "support/small_world.h"
@@ -21,4 +22,17 @@ protected:
 
     using World = support::SmallWorld;
     StructureManager& m_ = gStructureManager;
+
+    // A live, operating structure placed in the world, its centre worked out
+    // and its job the type's worker job.
+    static StructureRecord& putOperating(support::SmallWorld& world, int32_t slot, int32_t type, int32_t owner,
+                                         int32_t x, int32_t y) {
+        world.putStructure(slot, type, owner, x, y);
+        StructureRecord& r = gStructureManager.records[slot];
+        r.centreX = static_cast<uint16_t>(x + r.def()->footprint / 2);
+        r.centreY = static_cast<uint16_t>(y + r.def()->footprint / 2);
+        r.operating = 1;
+        r.jobCode = static_cast<uint16_t>(r.def()->workerJob);
+        return r;
+    }
 };

@@ -27,13 +27,7 @@ protected:
 
     // A live, operating structure with its centre worked out.
     static StructureRecord& put(int32_t slot, int32_t type, int32_t owner, int32_t x, int32_t y) {
-        gWorld->putStructure(slot, type, owner, x, y);
-        StructureRecord& r = gStructureManager.records[slot];
-        r.centreX = static_cast<uint16_t>(x + r.def()->footprint / 2);
-        r.centreY = static_cast<uint16_t>(y + r.def()->footprint / 2);
-        r.operating = 1;
-        r.jobCode = static_cast<uint16_t>(r.def()->workerJob);
-        return r;
+        return putOperating(*gWorld, slot, type, owner, x, y);
     }
     // Part k of the structure is a live place; `user` sits in it.
     static void place(int32_t slot, int32_t k, int32_t user = 0) {

@@ -46,10 +46,17 @@ void HeadlessGame::start(const std::string& dataRoot, const std::string& userRoo
     platform::clearPostedEvents();
     gDisplay.installBackend(display.backend());
     platform::InputBackend input = platform::nullInputBackend();
-    input.cursorPosition = [](void*, int* x, int* y) {
-        *x = gMouseInput.rawX;
-        *y = gMouseInput.rawY;
-    };
+    if (settings.desktopPointerStill) {
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = 400;
+            *y = 300;
+        };
+    } else {
+        input.cursorPosition = [](void*, int* x, int* y) {
+            *x = gMouseInput.rawX;
+            *y = gMouseInput.rawY;
+        };
+    }
     platform::installInputBackend(input);
     // The pointer starts in the middle of the image, away from the edges
     // that scroll the view.
@@ -82,14 +89,15 @@ void HeadlessGame::stop() {
     resetGame();
 }
 
-void HeadlessGame::frames(int count) {
-    const size_t audioFrames = static_cast<size_t>(MIX_RATE) * frameMs_ / 1000;
+void HeadlessGame::frames(int count, uint32_t stepMs) {
+    const uint32_t ms = stepMs != 0 ? stepMs : frameMs_;
+    const size_t audioFrames = static_cast<size_t>(MIX_RATE) * ms / 1000;
     std::vector<int16_t> stereo(2 * audioFrames);
     for (int i = 0; i < count; ++i) {
         bool quit = false;
         for (int e = 0; e < MAX_EVENTS_A_FRAME && pumpOneEvent(&quit); ++e) {
         }
-        clock.ms += frameMs_;
+        clock.ms += ms;
         runFrame();
         gSoundSystem.mixer().render(stereo.data(), audioFrames);
     }
@@ -169,10 +177,10 @@ bool mainBarButtonPoint(int32_t id, int32_t* sx, int32_t* sy) {
     return false;
 }
 
-bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
+bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t fromX) {
     const int32_t slot = MapView::tileToSlot(x, y);
     for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
-        for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
+        for (int32_t px = fromX; px < gDisplay.modeWidth - 4; px += 2) {
             if (gMapView.slotAtScreen(px, py) != slot) continue;
             gMapView.pickAtScreen(px, py);
             if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
@@ -184,17 +192,17 @@ bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
     return false;
 }
 
-bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
+bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t fromX) {
     gMapView.centreOnTile(x, y);
-    return pointInView(x, y, sx, sy);
+    return pointInView(x, y, sx, sy, fromX);
 }
 
-bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
+bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y, int32_t player) {
     for (int32_t r = 0; r < 30; ++r) {
         for (int32_t dy = -r; dy <= r; ++dy) {
             for (int32_t dx = -r; dx <= r; ++dx) {
                 const int32_t tx = *x + dx, ty = *y + dy;
-                gMapGrid.testStructurePlacement(1, tx, ty, item, 0, footprint, 1, PLACEMENT_FOR_INTERFACE);
+                gMapGrid.testStructurePlacement(player, tx, ty, item, 0, footprint, 1, PLACEMENT_FOR_INTERFACE);
                 if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
                 *x = tx;
                 *y = ty;

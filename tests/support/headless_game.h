@@ -24,6 +24,10 @@ struct HeadlessSettings {
     uint32_t startMs = 0;
     // Every read moves time on, so that busy waits end.
     uint32_t msStepPerRead = 1;
+    // The desktop pointer stays in the middle of the image whatever the
+    // game's pointer does, so that a walk over controls near the edges
+    // never scrolls the view.
+    bool desktopPointerStill = false;
 };
 
 class HeadlessGame {
@@ -42,7 +46,8 @@ public:
     // back and every global put back to its start. Safe to call twice.
     void stop();
 
-    void frames(int count = 1);
+    // Frames of the settings' length, or of `stepMs` where it is given.
+    void frames(int count = 1, uint32_t stepMs = 0);
     // Frames until the condition holds, at most `limit`; whether it held.
     bool framesUntil(const std::function<bool()>& done, int limit);
     // Frames until the game stands in the state with no other asked for.
@@ -78,12 +83,13 @@ int32_t areaColour(int32_t x, int32_t y);
 bool mainBarButtonPoint(int32_t id, int32_t* sx, int32_t* sy);
 // A screen point where the view's pick takes the tile, on the map and clear
 // of the interface's frame, in the view as it stands.
-bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy);
+// Points left of `fromX` are not tried (the editor's tool panel stands there).
+bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t fromX = 4);
 // The same with the view brought over the tile first.
-bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy);
-// A free site for the build item's footprint near (x, y) for player 1, as
+bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t fromX = 4);
+// A free site for the build item's footprint near (x, y) for the player, as
 // the interface tests a placement; (x, y) becomes the site.
-bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y);
+bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y, int32_t player = 1);
 
 // Every block as a save would write it, its before-save hooks run.
 std::map<int16_t, std::vector<uint8_t>> gameBlockImages();

@@ -29,13 +29,7 @@ constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t OXYGEN_PLANT = 4;
 
-void post(platform::EventKind kind, int32_t x, int32_t y) {
-    platform::Event e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    platform::postEvent(e);
-}
+using windowtest::post;
 
 // A point of the game's image that shows the tile.
 bool imagePointOfTile(int32_t x, int32_t y, int32_t* ix, int32_t* iy) {
@@ -62,12 +56,7 @@ TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
     // The test moves the pointer by the events it posts; the server's own
     // pointer stays where the server put it, maybe on an edge that would
     // scroll the view. The window's cursor follows the posted events.
-    platform::InputBackend input = platform::sdlInputBackend();
-    input.cursorPosition = [](void*, int* x, int* y) {
-        *x = gMouseInput.rawX;
-        *y = gMouseInput.rawY;
-    };
-    platform::installInputBackend(input);
+    windowtest::followPostedPointer();
     gMouseInput.rawX = 400;
     gMouseInput.rawY = 300;
     CommandLine line;
@@ -83,16 +72,8 @@ TEST(WindowBuild, AClickInABuildModeShowsTheStructureAfterItsTick) {
     const StructureTypeDef* def = structureDefForItemId(item);
     ASSERT_NE(def, nullptr);
     int32_t siteX = 0, siteY = 0;
-    for (int32_t y = 235; y < 265 && siteX == 0; ++y) {
-        for (int32_t x = 235; x < 265 && siteX == 0; ++x) {
-            gMapGrid.testStructurePlacement(1, x, y, item, 0, def->footprint, 1, PLACEMENT_FOR_INTERFACE);
-            if (gMapGrid.placementBlocked == PLACEMENT_FREE) {
-                siteX = x;
-                siteY = y;
-            }
-        }
-    }
-    ASSERT_NE(siteX, 0) << "no free site for the plant";
+    ASSERT_TRUE(windowtest::firstFreeSite(item, def->footprint, 235, 235, 265, 265, &siteX, &siteY))
+        << "no free site for the plant";
     const int32_t centreX = siteX + def->footprint / 2, centreY = siteY + def->footprint / 2;
     gMapView.centreOnTile(centreX, centreY);
     windowtest::runFrames(2);

@@ -4,7 +4,6 @@
 // shows, each read back from the X screen.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -63,18 +62,8 @@ protected:
     }
     void TearDown() override { game_.stop(); }
 
-    // Frames until the condition holds, bounded in count and time.
-    static bool until(const std::function<bool()>& done, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < deadline; ++f) {
-            if (done()) return true;
-            windowtest::runFrames(1);
-        }
-        return done();
-    }
-    static bool reach(int32_t state) {
-        return until([state] { return gGameMode.state == state && gGameMode.requestedState == state; });
-    }
+    static bool until(const std::function<bool()>& done) { return windowtest::until(done); }
+    static bool reach(int32_t state) { return windowtest::reachState(state); }
     // Frames for a while of the game's own clock.
     static void waitMs(uint32_t ms) {
         const uint32_t from = platform::nowMs();

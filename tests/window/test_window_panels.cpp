@@ -5,9 +5,7 @@
 // figures and the colonists' tiles on its first page.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "app/command_line.h"
@@ -93,24 +91,6 @@ protected:
     }
     void TearDown() override { game_.stop(); }
 
-    // Frames until the condition holds, bounded in count and time.
-    static bool until(const std::function<bool()>& done, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < deadline; ++f) {
-            if (done()) return true;
-            windowtest::runFrames(1);
-        }
-        return done();
-    }
-    // Shots until the check of one holds (a busy machine may show a frame
-    // drawn before the change); the last shot in `shot`.
-    bool shootUntil(ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!windowtest::shoot(game_.screenFile(), shot)) return false;
-            if (drawn(*shot)) return true;
-        }
-        return false;
-    }
     // Colonists of the local player on the roster, as the mission's start
     // would give them: the sample map comes with none.
     static void addColonists(int count) {
@@ -142,7 +122,7 @@ TEST_F(PanelsWindow, TheBarsRightButtonsStandFurtherRightAndABuildMenuOpens) {
             if (shareOfFace(s, faceTop(x + RIGHT_SHIFT)) < 0.6) return false;
         return true;
     };
-    const bool shown = shootUntil(&bar, allShifted);
+    const bool shown = windowtest::shootUntil(game_.screenFile(), &bar, allShifted);
     const std::string barShot = windowtest::keepShot(game_.screenFile(), "main_bar_1024");
     ASSERT_EQ(bar.width, SCREEN_WIDTH);
     for (int x : rightButtons) {
@@ -158,7 +138,8 @@ TEST_F(PanelsWindow, TheBarsRightButtonsStandFurtherRightAndABuildMenuOpens) {
     ASSERT_EQ(gGameMode.paused, 1);
     ScreenShot paused;
     const Box pauseBox = faceTop(439 + RIGHT_SHIFT);
-    shootUntil(&paused, [&](const ScreenShot& s) { return windowtest::changedShare(bar, s, pauseBox) > 0.5; });
+    windowtest::shootUntil(game_.screenFile(), &paused,
+                           [&](const ScreenShot& s) { return windowtest::changedShare(bar, s, pauseBox) > 0.5; });
     EXPECT_GT(windowtest::changedShare(bar, paused, pauseBox), 0.5)
         << "see " << windowtest::keepShot(game_.screenFile(), "main_bar_paused_1024");
     onMainBarButton(BAR_NORMAL_SPEED);
@@ -167,7 +148,7 @@ TEST_F(PanelsWindow, TheBarsRightButtonsStandFurtherRightAndABuildMenuOpens) {
     ScreenShot before;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
     onMainBarButton(BUILD_CATEGORY);
-    ASSERT_TRUE(until([] {
+    ASSERT_TRUE(windowtest::until([] {
         const int32_t id = gMainDialogWindow.shownId;
         return id == BUILD_MENU_SMALL || id == BUILD_MENU_MEDIUM || id == BUILD_MENU_LARGE;
     })) << "dialog " << gMainDialogWindow.shownId;
@@ -182,7 +163,7 @@ TEST_F(PanelsWindow, TheBarsRightButtonsStandFurtherRightAndABuildMenuOpens) {
         return windowtest::changedShare(before, s, menuBox) > 0.03 &&
                windowtest::shareOfColour(s, menuBox, 0xFFFFFF, 40) > 0.0003;
     };
-    const bool drawn = shootUntil(&menu, menuDrawn);
+    const bool drawn = windowtest::shootUntil(game_.screenFile(), &menu, menuDrawn);
     const std::string menuShot = windowtest::keepShot(game_.screenFile(), "build_menu_1024");
     EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, menu, menuBox) << ", white "
                        << windowtest::shareOfColour(menu, menuBox, 0xFFFFFF, 40) << ", before "
@@ -206,13 +187,14 @@ TEST_F(PanelsWindow, TheColonistPanelOpensOnTheSideForTheSelectedColonist) {
     m.peepSelectionActive = 1;
     m.selectionPanelOpen = 1;
     gSideDialogWindow.open(DIALOG_COLONIST_PANEL);
-    ASSERT_TRUE(until([] { return gSideDialogWindow.shownId == DIALOG_COLONIST_PANEL; }));
+    ASSERT_TRUE(windowtest::until([] { return gSideDialogWindow.shownId == DIALOG_COLONIST_PANEL; }));
     ASSERT_NE(validSelectedPeep(), nullptr);
     const DialogDef& d = gSideDialogWindow.shown;
     const Box panel = dialogBox(d, 0, 0, d.w, d.h);
     ScreenShot shot;
     const bool drawn =
-        shootUntil(&shot, [&](const ScreenShot& s) { return windowtest::changedShare(before, s, panel) > 0.3; });
+        windowtest::shootUntil(game_.screenFile(), &shot,
+                               [&](const ScreenShot& s) { return windowtest::changedShare(before, s, panel) > 0.3; });
     const std::string saved = windowtest::keepShot(game_.screenFile(), "colonist_panel_1024");
     EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, panel) << "; see " << saved;
     // The need rows' bars: green for a need well met, at least one of the
@@ -228,7 +210,7 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     ScreenShot before;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
     onMainBarButton(BAR_BRIDGE);
-    ASSERT_TRUE(until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
+    ASSERT_TRUE(windowtest::until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
     ASSERT_EQ(gBridgeScreen.page, BRIDGE_PAGE_COLONISTS);
     const DialogDef& d = gMainDialogWindow.shown;
     // The two gauges show their reserves' figures in white above their
@@ -244,7 +226,7 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
                windowtest::shareOfColour(s, face(2), FACE_ICON, 24) > 0.3;
     };
     ScreenShot shot;
-    const bool shown = shootUntil(&shot, drawn);
+    const bool shown = windowtest::shootUntil(game_.screenFile(), &shot, drawn);
     const std::string saved = windowtest::keepShot(game_.screenFile(), "bridge_page0_1024");
     EXPECT_TRUE(shown) << "air " << windowtest::shareOfColour(shot, airFigure, 0xFFFFFF, 40) << ", power "
                        << windowtest::shareOfColour(shot, powerFigure, 0xFFFFFF, 40) << ", faces "
@@ -309,7 +291,7 @@ TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
     windowtest::runFrames(1);
     ASSERT_EQ(gInGameInterface.commandMode, MODE_NONE);
     const int32_t issuedAt = gGameMode.gameTick;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(windowtest::until([&] {
         const int32_t n = gMapGrid.structureIndex[MapView::tileToSlot(siteX, siteY)];
         return n != 0 && gGameMode.gameTick > issuedAt + 2;
     })) << "the structure is not on its site";
@@ -322,7 +304,7 @@ TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
     ASSERT_TRUE(windowtest::pointOnStructure(built, ix, iy, &px, &py)) << "the pointer picks the structure nowhere";
     ASSERT_EQ(gSideDialogWindow.shownId, -1) << "no colonist is picked";
     windowtest::postClick(px, py);
-    ASSERT_TRUE(until([] { return gMainDialogWindow.shownId == DIALOG_STAFF; }))
+    ASSERT_TRUE(windowtest::until([] { return gMainDialogWindow.shownId == DIALOG_STAFF; }))
         << "dialog " << gMainDialogWindow.shownId << ", side " << gSideDialogWindow.shownId << ", picked peep "
         << gMapView.pickedPeep << ", structure " << gMapView.pickedStructure << ", selected " << gPeepManager.selectedPeep
         << ", over map " << gMapView.overMap << ", built " << built << ", state " << gStructureManager.records[built].state;
@@ -342,7 +324,7 @@ TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
                windowtest::shareOfColour(s, portraits, FACE_ICON, 24) > 0.05;
     };
     ScreenShot shot;
-    const bool shown = shootUntil(&shot, drawn);
+    const bool shown = windowtest::shootUntil(game_.screenFile(), &shot, drawn);
     const std::string saved = windowtest::keepShot(game_.screenFile(), "staff_dialog_1024");
     EXPECT_TRUE(shown) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
                        << windowtest::shareOfColour(shot, dialog, 0xFFFFFF, 40) << ", portraits "

@@ -36,13 +36,7 @@ constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t OXYGEN_PLANT = 4;
 constexpr uint32_t CREDITS_ON_SCREEN = 115u << 16 | 203u << 8 | 223u;
 
-void post(platform::EventKind kind, int32_t x, int32_t y) {
-    platform::Event e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    platform::postEvent(e);
-}
+using windowtest::post;
 
 using windowtest::Box;
 using windowtest::changedShare;
@@ -72,16 +66,8 @@ TEST(WindowScreen, TheGameScreenShowsItsChromeRosterAndPreviewAndThePointerScrol
     const StructureTypeDef* def = structureDefForItemId(item);
     ASSERT_NE(def, nullptr);
     int32_t siteX = 0, siteY = 0;
-    for (int32_t y = 235; y < 265 && siteX == 0; ++y) {
-        for (int32_t x = 235; x < 265 && siteX == 0; ++x) {
-            gMapGrid.testStructurePlacement(1, x, y, item, 0, def->footprint, 1, PLACEMENT_FOR_INTERFACE);
-            if (gMapGrid.placementBlocked == PLACEMENT_FREE) {
-                siteX = x;
-                siteY = y;
-            }
-        }
-    }
-    ASSERT_NE(siteX, 0) << "no free site for the plant";
+    ASSERT_TRUE(windowtest::firstFreeSite(item, def->footprint, 235, 235, 265, 265, &siteX, &siteY))
+        << "no free site for the plant";
     const int32_t centreX = siteX + def->footprint / 2, centreY = siteY + def->footprint / 2;
     gMapView.centreOnTile(centreX, centreY);
     windowtest::runFrames(2);

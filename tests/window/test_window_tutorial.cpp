@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <string>
 
 #include "app/command_line.h"
@@ -49,21 +47,6 @@ protected:
     }
     void TearDown() override { game_.stop(); }
 
-    static bool until(const std::function<bool()>& done, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < deadline; ++f) {
-            if (done()) return true;
-            windowtest::runFrames(1);
-        }
-        return done();
-    }
-    bool shootUntil(ScreenShot* shot, const std::function<bool(const ScreenShot&)>& drawn) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!windowtest::shoot(game_.screenFile(), shot)) return false;
-            if (drawn(*shot)) return true;
-        }
-        return false;
-    }
     static bool boxShown() {
         return tc().fadeDirection == 0 && tc().fade == 0 && gPopupDialogWindow.shownId == BOX_DIALOG;
     }
@@ -89,18 +72,18 @@ protected:
 
 TEST_F(TutorialWindow, TheBoxItsWordsThePointerAndTheMarkedTilesShow) {
     handleMainScreenButton(TUTORIAL_BUTTON);
-    ASSERT_TRUE(until([] { return gGameMode.state == 14 && gGameMode.tutorialRunning == 1; }));
+    ASSERT_TRUE(windowtest::until([] { return gGameMode.state == 14 && gGameMode.tutorialRunning == 1; }));
     // Step 0 shows the map alone for two seconds.
     ScreenShot bare;
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &bare));
     ASSERT_EQ(tc().scriptStep, 0);
 
-    ASSERT_TRUE(until([] { return tc().scriptStep == 1 && boxShown(); }));
+    ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 1 && boxShown(); }));
     const DialogDef& d = gPopupDialogWindow.shown;
     const Box box = clipped(Box{d.x, d.y, d.x + d.w, d.y + d.h});
     const Box arrow = clipped(Box{tc().arrowX - 30, tc().arrowY - 20, tc().arrowX + 60, tc().arrowY + 20});
     ScreenShot first;
-    const bool drawn = shootUntil(&first, [&](const ScreenShot& s) {
+    const bool drawn = windowtest::shootUntil(game_.screenFile(), &first, [&](const ScreenShot& s) {
         return windowtest::changedShare(bare, s, box) > 0.3 && windowtest::shareOfColour(s, box, WHITE, 24) > 0.01 &&
                windowtest::shareOfColour(s, arrow, ARROW_YELLOW, 40) > 0.02;
     });
@@ -115,7 +98,7 @@ TEST_F(TutorialWindow, TheBoxItsWordsThePointerAndTheMarkedTilesShow) {
 
     // Step 2 marks three of the bridge's tiles with the marker arrow.
     tc().onButton(1);
-    ASSERT_TRUE(until([] { return tc().scriptStep == 2 && boxShown() && tc().highlightSlots[0] > 0; }));
+    ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 2 && boxShown() && tc().highlightSlots[0] > 0; }));
     // The view brought over the marked tile, as the player would scroll.
     int32_t tx = 0, ty = 0;
     MapView::slotToTile(tc().highlightSlots[0], &tx, &ty);
@@ -125,8 +108,9 @@ TEST_F(TutorialWindow, TheBoxItsWordsThePointerAndTheMarkedTilesShow) {
     ASSERT_TRUE(tileOnScreen(tc().highlightSlots[0], &sx, &sy)) << "the marked tile is in the view";
     const Box marker = clipped(Box{sx - 24, sy - 110, sx + 24, sy - 20});
     ScreenShot marked;
-    const bool markDrawn = shootUntil(
-        &marked, [&](const ScreenShot& s) { return windowtest::shareOfColour(s, marker, ARROW_YELLOW, 40) > 0.03; });
+    const bool markDrawn = windowtest::shootUntil(game_.screenFile(), &marked, [&](const ScreenShot& s) {
+        return windowtest::shareOfColour(s, marker, ARROW_YELLOW, 40) > 0.03;
+    });
     const std::string markShot = windowtest::keepShot(game_.screenFile(), "tutorial_marked_tile_800");
     EXPECT_GT(windowtest::shareOfColour(marked, marker, ARROW_YELLOW, 40), 0.03)
         << "the marker over the tile at (" << sx << ", " << sy << "); see " << markShot;

@@ -25,7 +25,9 @@
 #include "platform/sdl_session.h"
 #include "platform/sdl_window.h"
 #include "support/game_reset.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/structure_grid_tables.h"
 
 namespace windowtest {
 
@@ -187,6 +189,19 @@ void postClick(int32_t x, int32_t y) {
     runFrames(1);
     post(platform::EventKind::LeftUp, x, y);
     runFrames(2);
+}
+
+bool firstFreeSite(int32_t item, int32_t footprint, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                   int32_t* x, int32_t* y) {
+    for (int32_t ty = fromY; ty < toY; ++ty)
+        for (int32_t tx = fromX; tx < toX; ++tx) {
+            gMapGrid.testStructurePlacement(1, tx, ty, item, 0, footprint, 1, PLACEMENT_FOR_INTERFACE);
+            if (gMapGrid.placementBlocked != PLACEMENT_FREE) continue;
+            *x = tx;
+            *y = ty;
+            return true;
+        }
+    return false;
 }
 
 uint32_t widened(uint16_t c) {

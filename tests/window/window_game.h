@@ -72,6 +72,11 @@ bool pointOnStructure(int32_t structure, int32_t x, int32_t y, int32_t* atX, int
 // A click at a point of the window, posted as the window's events and
 // handled by the frames.
 void postClick(int32_t x, int32_t y);
+// The first site, row by row from (fromX, fromY) up to (toX, toY)
+// excluded, where player 1 may place the build item's footprint as the
+// interface tests a placement.
+bool firstFreeSite(int32_t item, int32_t footprint, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                   int32_t* x, int32_t* y);
 
 // A 5-bit-a-channel colour as the 8-bit screen shows it.
 uint32_t widened(uint16_t colour555);

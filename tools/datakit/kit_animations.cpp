@@ -19,19 +19,6 @@ namespace {
 
 using support::Gm2Set;
 
-// A set of `images` w x h colour images, image k drawn by draw(k, cells).
-template <class Draw>
-Gm2Set drawnSet(int32_t images, int32_t w, int32_t h, Draw draw) {
-    Gm2Set set;
-    set.kind = KIND_COLOUR_STREAM;
-    for (int32_t k = 0; k < images; ++k) {
-        Cells c(w, h);
-        draw(k, c);
-        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
-    }
-    return set;
-}
-
 // A pointer turning with the direction over a disc shaded by the frame:
 // image k of `directions` directions laid out as the set's layout says.
 Gm2Set turningSet(int32_t images, int32_t size, int32_t directionOf(int32_t k), int32_t frameOf(int32_t k),

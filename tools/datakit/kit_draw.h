@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/sprite_set_file.h"
 #include "support/image_stream_writer.h"
 #include "support/sprite_set_writer.h"
 
@@ -42,6 +43,19 @@ using support::rgb555;
 
 inline support::Gm2Image streamImage(uint32_t kind, const Cells& c) {
     return support::gm2StreamImage(kind, c.w, c.h, c.v);
+}
+
+// A set of `images` w x h colour images, image k drawn by draw(k, cells).
+template <class Draw>
+support::Gm2Set drawnSet(int32_t images, int32_t w, int32_t h, Draw draw) {
+    support::Gm2Set set;
+    set.kind = KIND_COLOUR_STREAM;
+    for (int32_t k = 0; k < images; ++k) {
+        Cells c(w, h);
+        draw(k, c);
+        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
+    }
+    return set;
 }
 
 // Text in the kit's own glyphs (the faces of its font sets), centred on

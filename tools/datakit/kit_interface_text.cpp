@@ -10,12 +10,6 @@ namespace datakit {
 
 namespace {
 
-struct Text {
-    int32_t section;
-    int32_t string;
-    const char* english;
-};
-
 // Names (249) and descriptions (230) of the build menus' types.
 struct TypeText {
     int32_t type;
@@ -110,7 +104,7 @@ constexpr TypeText TYPES[] = {
     {129, "Plants", "Plants for the domes."},
 };
 
-constexpr Text TEXTS[] = {
+constexpr KitText TEXTS[] = {
     {49, 8, "Bridge report"},
     {49, 9, "Objectives"},
     {49, 10, "Mission briefing"},
@@ -157,7 +151,7 @@ constexpr Text TEXTS[] = {
 
 // The build menus' titles (241). The mission editor's availability table
 // names its rows by strings of the same section, some of them these.
-constexpr Text TITLES[] = {
+constexpr KitText TITLES[] = {
     {241, 1, "Engineering"},
     {241, 12, "Food"},
     {241, 19, "Recreation"},
@@ -185,15 +179,15 @@ void addInterfaceTexts(support::TextSections& sections) {
         putKitString(sections, 249, t.type, t.name);
         putKitString(sections, 230, t.type, t.description);
     }
-    for (int32_t n = 0; n < static_cast<int32_t>(std::size(TRAININGS)); ++n) putKitString(sections, 242, n + 1, TRAININGS[n]);
+    putKitNames(sections, 242, 1, TRAININGS);
     for (int32_t n = 0; n < static_cast<int32_t>(std::size(JOBS)); ++n) {
         if (n + 1 != 10) putKitString(sections, 244, n + 1, JOBS[n]);
     }
-    for (const Text& t : TEXTS) putKitString(sections, t.section, t.string, t.english);
+    putKitTexts(sections, TEXTS);
 }
 
 void addBuildMenuTitles(support::TextSections& sections) {
-    for (const Text& t : TITLES) putKitString(sections, t.section, t.string, t.english);
+    putKitTexts(sections, TITLES);
 }
 
 std::vector<support::HelpPageSource> interfaceHelpPages() {

@@ -18,18 +18,6 @@ using support::Gm2Set;
 // A mask's opacity as its blue channel.
 int32_t opacity(int32_t level) { return rgb555(0, 0, level < 0 ? 0 : level > 31 ? 31 : level); }
 
-template <class Draw>
-Gm2Set drawnSet(int32_t images, int32_t w, int32_t h, Draw draw) {
-    Gm2Set set;
-    set.kind = KIND_COLOUR_STREAM;
-    for (int32_t k = 0; k < images; ++k) {
-        Cells c(w, h);
-        draw(k, c);
-        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
-    }
-    return set;
-}
-
 // A standing figure, its head and body tinted by the set, leaning with the
 // image so that the frames differ; anchored at its feet.
 Gm2Set bodySet(int32_t tint) {

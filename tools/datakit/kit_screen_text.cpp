@@ -11,12 +11,6 @@ namespace datakit {
 
 namespace {
 
-struct Text {
-    int32_t section;
-    int32_t string;
-    const char* english;
-};
-
 constexpr int32_t GOODS_SECTION = 246;
 constexpr int32_t TRAINING_SECTION = 242;
 constexpr int32_t CLOSING_SECTION = 29;
@@ -128,7 +122,7 @@ constexpr Tip TIPS[] = {
     {41, "Pyrocyn", "A weed that burns whatever touches it."},
 };
 
-constexpr Text SCREEN_TEXTS[] = {
+constexpr KitText SCREEN_TEXTS[] = {
     // The training page's close button, and any menu button of label 0.
     {74, 0, "Close"},
     // The help windows' close button.
@@ -147,17 +141,14 @@ constexpr Text SCREEN_TEXTS[] = {
 }  // namespace
 
 void addScreenTexts(support::TextSections& sections) {
-    for (size_t n = 0; n < std::size(GOODS_NAMES); ++n)
-        putKitStringIfUnnamed(sections, GOODS_SECTION, static_cast<int32_t>(n), GOODS_NAMES[n]);
-    for (size_t n = 0; n < std::size(TRAINING_NAMES); ++n)
-        putKitStringIfUnnamed(sections, TRAINING_SECTION, static_cast<int32_t>(n), TRAINING_NAMES[n]);
-    for (size_t n = 0; n < std::size(CLOSING_LINES); ++n)
-        putKitStringIfUnnamed(sections, CLOSING_SECTION, static_cast<int32_t>(n), CLOSING_LINES[n]);
+    putKitNames(sections, GOODS_SECTION, 0, GOODS_NAMES, KitPut::OnlyStandIns);
+    putKitNames(sections, TRAINING_SECTION, 0, TRAINING_NAMES, KitPut::OnlyStandIns);
+    putKitNames(sections, CLOSING_SECTION, 0, CLOSING_LINES, KitPut::OnlyStandIns);
     for (const Tip& t : TIPS) {
         putKitStringIfUnnamed(sections, TIPS_SECTION, t.n, t.title);
         putKitStringIfUnnamed(sections, TIPS_SECTION, t.n + 1, t.body);
     }
-    for (const Text& t : SCREEN_TEXTS) putKitStringIfUnnamed(sections, t.section, t.string, t.english);
+    putKitTexts(sections, SCREEN_TEXTS, KitPut::OnlyStandIns);
 }
 
 }  // namespace datakit

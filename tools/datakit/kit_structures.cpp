@@ -83,20 +83,8 @@ Gm2Set blockSet(const StructureLook& look) {
     return set;
 }
 
-template <class Draw>
-Gm2Set partSet(int32_t images, int32_t w, int32_t h, Draw draw) {
-    Gm2Set set;
-    set.kind = KIND_COLOUR_STREAM;
-    for (int32_t k = 0; k < images; ++k) {
-        Cells c(w, h);
-        draw(k, c);
-        set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
-    }
-    return set;
-}
-
 Gm2Set lampSet() {
-    return partSet(3, 12, 16, [](int32_t k, Cells& c) {
+    return drawnSet(3, 12, 16, [](int32_t k, Cells& c) {
         c.rect(5, 8, 2, 8, rgb555(8, 8, 9));
         const int32_t glow = k == 0 ? 6 : k == 1 ? 24 : 31;
         c.disc(6, 5, 4, [&](int32_t, int32_t) { return rgb555(glow, glow, k == 0 ? 6 : 10); });
@@ -105,14 +93,14 @@ Gm2Set lampSet() {
 
 // A door opening frame by frame: the panel slides into the frame.
 Gm2Set doorSet() {
-    return partSet(6, 24, 32, [](int32_t k, Cells& c) {
+    return drawnSet(6, 24, 32, [](int32_t k, Cells& c) {
         c.frame(0, 0, 24, 32, rgb555(10, 11, 13));
         c.rect(2 + 2 * k, 2, 20 - 4 * k, 30, rgb555(18, 20, 23));
     });
 }
 
 Gm2Set seatSet() {
-    return partSet(2, 20, 12, [](int32_t k, Cells& c) {
+    return drawnSet(2, 20, 12, [](int32_t k, Cells& c) {
         c.rect(1, 3, 18, 8, rgb555(9 + 8 * k, 12, 20));
         c.frame(1, 3, 18, 8, rgb555(4, 4, 6));
     });
@@ -120,7 +108,7 @@ Gm2Set seatSet() {
 
 // Levels 0-20: a bar that fills from the bottom.
 Gm2Set gaugeSet() {
-    return partSet(21, 16, 24, [](int32_t k, Cells& c) {
+    return drawnSet(21, 16, 24, [](int32_t k, Cells& c) {
         c.frame(0, 0, 16, 24, rgb555(20, 20, 20));
         const int32_t filled = k * 22 / 20;
         c.rect(1, 23 - filled, 14, filled, rgb555(4 + k, 24 - k, 4));
@@ -131,7 +119,7 @@ Gm2Set gaugeSet() {
 Gm2Set digitsSet() {
     // Segments a-g of each digit, bit 0 = a.
     static const uint8_t SEGMENTS[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    return partSet(11, 10, 14, [](int32_t k, Cells& c) {
+    return drawnSet(11, 10, 14, [](int32_t k, Cells& c) {
         c.rect(0, 0, 10, 14, rgb555(2, 3, 2));
         if (k == 10) return;
         const uint16_t lit = rgb555(8, 31, 10);
@@ -147,7 +135,7 @@ Gm2Set digitsSet() {
 }
 
 Gm2Set beaconSet() {
-    return partSet(2, 10, 16, [](int32_t k, Cells& c) {
+    return drawnSet(2, 10, 16, [](int32_t k, Cells& c) {
         c.rect(4, 6, 2, 10, rgb555(10, 10, 10));
         c.disc(5, 4, 3, [&](int32_t, int32_t) { return k == 0 ? rgb555(10, 2, 2) : rgb555(31, 6, 4); });
     });
@@ -155,7 +143,7 @@ Gm2Set beaconSet() {
 
 // A wheel whose spoke points a little further round in every frame.
 Gm2Set machineSet() {
-    return partSet(80, 24, 24, [](int32_t k, Cells& c) {
+    return drawnSet(80, 24, 24, [](int32_t k, Cells& c) {
         c.disc(12, 12, 10, [&](int32_t, int32_t) { return rgb555(8 + k % 8, 10 + k / 8, 14); });
         const double angle = 2.0 * 3.14159265358979 * k / 80.0;
         for (int32_t r = 1; r < 10; ++r)
@@ -165,7 +153,7 @@ Gm2Set machineSet() {
 }
 
 Gm2Set wallSet() {
-    return partSet(2, 32, 48, [](int32_t k, Cells& c) {
+    return drawnSet(2, 32, 48, [](int32_t k, Cells& c) {
         for (int32_t x = 0; x < 32; ++x) {
             const int32_t top = k == 0 ? 16 - x / 2 : x / 2;
             c.rect(x, top, 1, 32, rgb555(14, 18 + k * 4, 22));
@@ -195,7 +183,7 @@ Gm2Set gunSet() {
 // The landing deck coming down; its frame that carries a marker is drawn
 // with a bright ring round the deck.
 Gm2Set landingSet() {
-    return partSet(32, 48, 24, [](int32_t k, Cells& c) {
+    return drawnSet(32, 48, 24, [](int32_t k, Cells& c) {
         const int32_t y = k * 12 / 31;
         c.rect(4, y, 40, 10, rgb555(12, 12, 16));
         if (animationFrameMarker(ANIM_PART_LANDING, 1, k) != 0) c.frame(2, y, 44, 12, rgb555(31, 31, 8));
