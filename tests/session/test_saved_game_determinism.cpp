@@ -238,7 +238,6 @@ protected:
     // offers, OK; the file it wrote.
     fs::path saveFromTheGameMenu(const char* name) {
         game_.key(platform::VK_ESCAPE);
-
         EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
         clickGameMenuButton(0);
         EXPECT_EQ(gMenuHistory.openMenuId, SAVE_LIST);
@@ -359,6 +358,7 @@ TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(tick(), savedTick);
     EXPECT_EQ(gStructureManager.records[plant].type(), OXYGEN_PLANT);
+    EXPECT_STREQ(gTextEntryManager.fieldText(SAVE_NAME_FIELD), "first") << "the next save offers the loaded name";
 
     const fs::path again = saveThroughTheHandlers("again");
     ASSERT_TRUE(fs::exists(again));
