@@ -437,10 +437,13 @@ TEST_F(VideoSoundTest, TheMixerPullsFromItsOwnThreadWhileVideosOpenAndClose) {
         gVideoPlayer.update(1);
         if (round % 4 == 3) gVideoPlayer.closeAll();
     }
+    // The last round closed every video: open one again, so that what the
+    // output thread pulls below does not hang on whether it ran during the
+    // rounds, which on a loaded machine it may not have.
+    ASSERT_TRUE(gVideoPlayer.open(0, "talk.bik", VIDEO_END_LOOP, 0, 0, 0, 1));
     gVideoPlayer.pauseAll(0);
     play(3);
-    // On a loaded machine the output thread may not have run at all yet:
-    // give it time to pull what the last frames queued.
+    // Give the output thread time to pull what the last frames queued.
     for (int wait = 0; wait < 500 && loudest.load() <= 1000; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stop.store(true);
