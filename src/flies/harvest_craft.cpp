@@ -269,19 +269,6 @@ struct Extractor : Craft {
         f.busy = PHASE_HOME;
         returning() = 0;
     }
-
-    void tick() {
-        switch (f.busy) {
-        case PHASE_HOME: atHome(); break;
-        case PHASE_LIFT: lift(); break;
-        case PHASE_LEG: leg(); break;
-        case PHASE_DESCENT: descent(); break;
-        case PHASE_WORK: work(); break;
-        case PHASE_CLEAR_HOME: clearHome(); break;
-        case PHASE_CLEARING: clearing(); break;
-        default: break;
-        }
-    }
 };
 
 struct Seeder : Craft {
@@ -397,23 +384,26 @@ struct Seeder : Craft {
         f.busy = PHASE_LIFT;
         liftToCruise();
     }
-
-    void tick() {
-        switch (f.busy) {
-        case PHASE_HOME: atHome(); break;
-        case PHASE_LIFT: lift(); break;
-        case PHASE_LEG: leg(); break;
-        case PHASE_DESCENT: descent(); break;
-        case PHASE_WORK: work(); break;
-        case PHASE_CLEAR_HOME: clearHome(); break;
-        case PHASE_CLEARING: clearing(); break;
-        default: break;
-        }
-    }
 };
+
+// A tick of the craft's phase: the phases out of the way of the home are
+// every craft's, the others each craft's own.
+template <class C>
+void tickPhase(C craft) {
+    switch (craft.f.busy) {
+    case PHASE_HOME: craft.atHome(); break;
+    case PHASE_LIFT: craft.lift(); break;
+    case PHASE_LEG: craft.leg(); break;
+    case PHASE_DESCENT: craft.descent(); break;
+    case PHASE_WORK: craft.work(); break;
+    case PHASE_CLEAR_HOME: craft.clearHome(); break;
+    case PHASE_CLEARING: craft.clearing(); break;
+    default: break;
+    }
+}
 
 }  // namespace
 
-void FlyRecord::tickExtractorCraft() { Extractor{{*this}}.tick(); }
+void FlyRecord::tickExtractorCraft() { tickPhase(Extractor{{*this}}); }
 
-void FlyRecord::tickSeederCraft() { Seeder{{*this}}.tick(); }
+void FlyRecord::tickSeederCraft() { tickPhase(Seeder{{*this}}); }

@@ -43,6 +43,29 @@ void startRecord(PeepRecord& r, int32_t slot, int32_t owner) {
     r.ownerCopy = r.owner;
 }
 
+// A new peep or robot of the kind in the first free slot, placed and
+// linked into its cell; 0 when every slot is taken.
+template <class Record, size_t N>
+int32_t createInFreeSlot(Record (&records)[N], uint32_t* bound, const void* def, int32_t owner, int32_t x, int32_t y,
+                         int32_t z, int32_t kind) {
+    const int32_t slot = firstFreeSlot(records);
+    if (slot == 0) return 0;
+    if (static_cast<uint32_t>(slot) >= *bound) *bound = static_cast<uint32_t>(slot) + 1;
+    Record& r = records[slot];
+    r.clear();
+    startRecord(r, slot, owner);
+    r.definition = def;
+    r.setPosition(x, y, z);
+    r.setKind(kind);
+    r.sprite.setProperty(PROP_FACING, 0);
+    r.speedPercent = 100;
+    r.speedAccumulator = 0;
+    r.randomValue = gRandomTable.next();
+    r.linkToCell();
+    r.updateSubTileOffset();
+    return slot;
+}
+
 // The roster members of a player whose peep still has its serial.
 template <class Visit>
 void forEachRosterMember(int32_t player, Visit visit) {
@@ -63,44 +86,14 @@ int32_t PeepManager::createPeep(int32_t owner, int32_t x, int32_t y, int32_t z, 
     // definition makes a peep.
     const PeepKindDef* def = peepKindDef(kind);
     if (def == nullptr || def->objectClass != OBJECT_CLASS_PEEP_KIND) return 0;
-    const int32_t slot = firstFreeSlot(peeps);
-    if (slot == 0) return 0;
-    if (static_cast<uint32_t>(slot) >= peepSlotBound) peepSlotBound = static_cast<uint32_t>(slot) + 1;
-    PeepRecord& r = peeps[slot];
-    r.clear();
-    startRecord(r, slot, owner);
     // The shared operations know a peep by its definition's class.
-    r.definition = def;
-    r.setPosition(x, y, z);
-    r.setKind(kind);
-    r.sprite.setProperty(PROP_FACING, 0);
-    r.speedPercent = 100;
-    r.speedAccumulator = 0;
-    r.randomValue = gRandomTable.next();
-    r.linkToCell();
-    r.updateSubTileOffset();
-    return slot;
+    return createInFreeSlot(peeps, &peepSlotBound, def, owner, x, y, z, kind);
 }
 
 int32_t PeepManager::createRobot(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t kind) {
     const RobotKindDef* def = robotKindDef(kind);
     if (def == nullptr) return 0;
-    const int32_t slot = firstFreeSlot(robots);
-    if (slot == 0) return 0;
-    if (static_cast<uint32_t>(slot) >= robotSlotBound) robotSlotBound = static_cast<uint32_t>(slot) + 1;
-    RobotRecord& r = robots[slot];
-    r.clear();
-    startRecord(r, slot, owner);
-    r.definition = def;
-    r.setPosition(x, y, z);
-    r.setKind(kind);
-    r.sprite.setProperty(PROP_FACING, 0);
-    r.speedPercent = 100;
-    r.speedAccumulator = 0;
-    r.randomValue = gRandomTable.next();
-    r.linkToCell();
-    r.updateSubTileOffset();
-    return slot;
+    return createInFreeSlot(robots, &robotSlotBound, def, owner, x, y, z, kind);
 }
 
 void PeepManager::deletePeep(int32_t slot) {

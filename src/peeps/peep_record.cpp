@@ -8,6 +8,7 @@
 #include "gfx/facing.h"
 #include "flies/fly_pool.h"
 #include "gfx/gfx_manager.h"
+#include "peeps/kind_start.h"
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "world/map_grid.h"
@@ -32,17 +33,7 @@ void PeepRecord::setKind(int32_t newKind) {
     definition = def;
     kind = static_cast<int16_t>(newKind);
     kindCopy = kind;
-    anchorX = static_cast<int16_t>(gGfxManager.getSetOriginX(sprite.spriteSet));
-    anchorY = static_cast<int16_t>(gGfxManager.getSetOriginY(sprite.spriteSet));
-    moveDelay = static_cast<int16_t>(def->moveDelay);
-    baseMoveDelay = moveDelay;
-    moveCounter = 0;
-    lastMoveCounter = 0;
-    hitPoints = def->maxHitPoints;
-    maxHitPoints = def->maxHitPoints;
-    hitPercent = 100;
-    playerBit = playerBitOf(owner);
-    playerMask = owner >= 1 && owner <= 4 ? static_cast<uint8_t>(~playerBit) : 255;
+    startKindBasics(*this, *def);
     affectionCastId = -1;
     if (newKind >= 1 && newKind <= 40) applyCharacterTemplate(newKind);
 }

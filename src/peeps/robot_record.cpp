@@ -4,6 +4,7 @@
 
 #include "content/robot_leg_geometry.h"
 #include "gfx/gfx_manager.h"
+#include "peeps/kind_start.h"
 #include "peeps/peep_record.h"
 
 namespace {
@@ -96,17 +97,7 @@ void RobotRecord::setKind(int32_t newKind) {
     legGeometryRow = static_cast<int16_t>(legGeometryRowOfKind(newKind));
     runCommand(COMMAND_SET_UP);
     runCommand(COMMAND_STAND_UP);
-    anchorX = static_cast<int16_t>(gGfxManager.getSetOriginX(sprite.spriteSet));
-    anchorY = static_cast<int16_t>(gGfxManager.getSetOriginY(sprite.spriteSet));
-    moveDelay = static_cast<int16_t>(def->moveDelay);
-    baseMoveDelay = moveDelay;
-    moveCounter = 0;
-    lastMoveCounter = 0;
-    hitPoints = def->maxHitPoints;
-    maxHitPoints = def->maxHitPoints;
-    hitPercent = 100;
-    playerBit = playerBitOf(owner);
-    playerMask = owner >= 1 && owner <= 4 ? static_cast<uint8_t>(~playerBit) : 255;
+    startKindBasics(*this, *def);
 }
 
 int32_t RobotRecord::runCommand(int32_t command) {

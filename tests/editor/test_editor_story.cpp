@@ -155,18 +155,8 @@ protected:
         ASSERT_GT(row, 0) << "no row of value " << value;
         clickMenuRow(gPopupMenuA, gMainDialogWindow.shown.x + 15, gMainDialogWindow.shown.y, row);
     }
-    // A screen point over the tile, the view brought over it first, right
-    // of the tool panel.
-    static bool screenPointOfTile(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
-        return support::screenPointOfTile(x, y, sx, sy, TOOL_PANEL_RIGHT);
-    }
-    void clickTile(int32_t x, int32_t y) {
-        int32_t sx = 0, sy = 0;
-        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy)) << x << ", " << y;
-        frames(1);
-        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy));
-        clickAt(sx, sy);
-    }
+    // A click on the tile, right of the tool panel.
+    void clickTile(int32_t x, int32_t y) { ASSERT_TRUE(game.clickTile(x, y, TOOL_PANEL_RIGHT)) << x << ", " << y; }
     // A site near (x, y) where the editor's player may place the item.
     static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
         return support::freeSite(item, footprint, x, y, gMultiplayerManager.localPlayer);

@@ -522,23 +522,8 @@ TEST_F(Moves, APieceMovesWhereItFitsOnItsOwnersFloor) {
 
 namespace {
 
-// A corridor of the tests' own: a 2 x 2 of pieces laid one by one, paid
-// by the piece.
-StructureTypeDef testCorridor() {
-    StructureTypeDef corridor = testStructureType(1);
-    corridor.tag1014Value = 0;
-    corridor.replaceable = 1;
-    corridor.price = 100;
-    corridor.groupPrice = 25;
-    corridor.groupCount = 4;
-    const StructureGroupEntry pieces[4] = {{0, 0, TYPE_CORRIDOR}, {1, 0, TYPE_CORRIDOR}, {0, 1, TYPE_CORRIDOR},
-                                           {1, 1, TYPE_CORRIDOR}};
-    for (int32_t k = 0; k < 4; ++k) corridor.group[k] = pieces[k];
-    return corridor;
-}
-
 TEST_F(GameActions, ACorridorLineIsLaidInAGameAndASessionForItsPlayerAndPaidByThePiece) {
-    types.add(TYPE_CORRIDOR, testCorridor());
+    types.add(TYPE_CORRIDOR, support::testCorridorType());
     auto ownerAt = [](int32_t x, int32_t y) {
         const StructureRecord* r = gStructureManager.structureAt(gMapGrid.structureIndex[MapView::tileToSlot(x, y)]);
         return r != nullptr && r->type() == TYPE_CORRIDOR ? static_cast<int32_t>(r->owner) : 0;

@@ -19,6 +19,7 @@
 #include "net/resync_clocks.h"
 #include "net/resync_records.h"
 #include "net/state_checksums.h"
+#include "category_sums.h"
 #include "net_fixture.h"
 #include "peeps/peep_manager.h"
 #include "search/path_finder.h"
@@ -44,30 +45,10 @@ constexpr int32_t LAY = 6;
 constexpr int32_t FLY = 7;
 constexpr int32_t TELE = 9;
 
-struct Sums {
-    std::vector<uint32_t> categories = std::vector<uint32_t>(CHECKSUM_CATEGORIES);
-    std::vector<uint32_t> items = std::vector<uint32_t>(ITEM_SUM_WORDS);
-};
-
-Sums takeSums() {
-    Sums s;
-    computeCategorySums(s.categories.data(), s.items.data());
-    return s;
-}
-
-std::vector<int32_t> changedCategories(const Sums& a, const Sums& b) {
-    std::vector<int32_t> out;
-    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c)
-        if (a.categories[c] != b.categories[c]) out.push_back(c);
-    return out;
-}
-
-std::vector<int32_t> changedItems(const Sums& a, const Sums& b) {
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < ITEM_SUM_WORDS; ++i)
-        if (a.items[i] != b.items[i]) out.push_back(i);
-    return out;
-}
+using net_test::changedCategories;
+using net_test::changedItems;
+using net_test::Sums;
+using net_test::takeSums;
 
 // One of each kind of record: a colonist, a robot, a structure, a plant and
 // a line of flies.

@@ -10,6 +10,7 @@
 #include "net/chore_types.h"
 #include "net/map_chunks.h"
 #include "net/multiplayer_manager.h"
+#include "category_sums.h"
 #include "net_fixture.h"
 #include "net/state_checksums.h"
 #include "search/path_finder.h"
@@ -113,30 +114,10 @@ TEST(MapChunks, AChunkIsWrittenOnlyByItsKindsChoreAndOnlyInsideItsArray) {
     support::resetGame();
 }
 
-struct Sums {
-    uint32_t categories[CHECKSUM_CATEGORIES] = {};
-    std::vector<uint32_t> items = std::vector<uint32_t>(ITEM_SUM_WORDS);
-};
-
-Sums takeSums() {
-    Sums s;
-    computeCategorySums(s.categories, s.items.data());
-    return s;
-}
-
-// The categories and items whose sums differ between the two.
-std::vector<int32_t> changedCategories(const Sums& a, const Sums& b) {
-    std::vector<int32_t> out;
-    for (int32_t c = 0; c < CHECKSUM_CATEGORIES; ++c)
-        if (a.categories[c] != b.categories[c]) out.push_back(c);
-    return out;
-}
-std::vector<int32_t> changedItems(const Sums& a, const Sums& b) {
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < ITEM_SUM_WORDS; ++i)
-        if (a.items[static_cast<size_t>(i)] != b.items[static_cast<size_t>(i)]) out.push_back(i);
-    return out;
-}
+using net_test::changedCategories;
+using net_test::changedItems;
+using net_test::Sums;
+using net_test::takeSums;
 
 TEST(StateChecksums, OneByteChangesItsItemAndCategoryAndNothingElse) {
     support::resetGame();

@@ -56,12 +56,8 @@ inline std::vector<TextRun> textRuns(const support::SpriteRecorder& r) {
 
 // A string table where string n of sections 49 and 231 reads "<section>:<n>".
 inline std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : {49, 231}) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 80; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    constexpr int32_t SECTIONS[] = {49, 231};
+    return support::buildNamedTextTable(SECTIONS, 80);
 }
 
 // Every people record as its saved image.

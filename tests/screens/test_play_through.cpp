@@ -98,14 +98,7 @@ protected:
     // A left click at a screen point: the pointer rests there a frame first
     // so that the view's pick is of that point.
     void clickAt(int32_t sx, int32_t sy) { game.click(sx, sy); }
-    void clickTile(int32_t x, int32_t y) {
-        int32_t sx = 0, sy = 0;
-        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy)) << x << ", " << y;
-        frames(1);
-        // Centring may have moved the view by a frame's scroll: look again.
-        ASSERT_TRUE(screenPointOfTile(x, y, &sx, &sy));
-        clickAt(sx, sy);
-    }
+    void clickTile(int32_t x, int32_t y) { ASSERT_TRUE(game.clickTile(x, y)) << x << ", " << y; }
     static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
         return support::freeSite(item, footprint, x, y);
     }

@@ -90,12 +90,8 @@ TEST(StructureHelpPages, MissionPagesAndHintsOnlyForTheFirstThreeMissions) {
 
 // String n of a section reads "<section>:<n>".
 std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : {49, 51, 249}) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 160; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    constexpr int32_t SECTIONS[] = {49, 51, 249};
+    return support::buildNamedTextTable(SECTIONS, 160);
 }
 
 class StructureDialogs : public ScreenWorld {

@@ -37,12 +37,8 @@ using support::SmallWorld;
 constexpr int32_t COLONIST = 1;
 
 std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : {242, 247, 248, 249}) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 160; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    constexpr int32_t SECTIONS[] = {242, 247, 248, 249};
+    return support::buildNamedTextTable(SECTIONS, 160);
 }
 
 class Training : public ScreenWorld {

@@ -26,12 +26,8 @@ constexpr int32_t TICK_SET = 493;
 
 // String n of the list's sections reads "<section>:<n>".
 std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : {49, 231, 233, 235, 242, 246}) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 130; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    constexpr int32_t SECTIONS[] = {49, 231, 233, 235, 242, 246};
+    return support::buildNamedTextTable(SECTIONS, 130);
 }
 
 class ObjectiveListTest : public SessionTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/definitions.h"
+#include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/call_log.h"
@@ -34,5 +35,21 @@ protected:
         r.operating = 1;
         r.jobCode = static_cast<uint16_t>(r.def()->workerJob);
         return r;
+    }
+    // A colonist of player 1 working the structure in the activity, standing
+    // at part k.
+    static PeepRecord& placeWorker(int32_t slot, int32_t activity, int32_t k) {
+        const int32_t peep = World::placePeep(1, 245, 245, 1);
+        EXPECT_NE(peep, 0);
+        PeepRecord& p = gPeepManager.peeps[peep];
+        StructureRecord& r = World::structure(slot);
+        r.workerIndex = static_cast<uint16_t>(peep);
+        r.workerSerial = p.serial;
+        p.activity = static_cast<uint16_t>(activity);
+        p.walking = 0;
+        p.partObject = static_cast<int16_t>(r.partIndex[k]);
+        p.partObjectSerial = World::part(slot, k).serial;
+        World::setPartOccupants(slot, k, peep);
+        return p;
     }
 };

@@ -22,17 +22,7 @@ protected:
     // A colonist working it in the activity, standing at part k, trained
     // to the level in the code.
     PeepRecord& man(int32_t slot, int32_t activity, int32_t k, int32_t code, int32_t level) {
-        const int32_t peep = World::placePeep(1, 245, 245, 1);
-        EXPECT_NE(peep, 0);
-        PeepRecord& p = gPeepManager.peeps[peep];
-        StructureRecord& r = World::structure(slot);
-        r.workerIndex = static_cast<uint16_t>(peep);
-        r.workerSerial = p.serial;
-        p.activity = static_cast<uint16_t>(activity);
-        p.walking = 0;
-        p.partObject = static_cast<int16_t>(r.partIndex[k]);
-        p.partObjectSerial = World::part(slot, k).serial;
-        World::setPartOccupants(slot, k, peep);
+        PeepRecord& p = placeWorker(slot, activity, k);
         p.training[code - FIRST_TRAINING_CODE] = level;
         return p;
     }

@@ -21,19 +21,7 @@ protected:
         World::structure(slot).operating = 1;
         return slot;
     }
-    PeepRecord& man(int32_t slot, int32_t activity, int32_t k) {
-        const int32_t peep = World::placePeep(1, 245, 245, 1);
-        PeepRecord& p = gPeepManager.peeps[peep];
-        StructureRecord& r = World::structure(slot);
-        r.workerIndex = static_cast<uint16_t>(peep);
-        r.workerSerial = p.serial;
-        p.activity = static_cast<uint16_t>(activity);
-        p.walking = 0;
-        p.partObject = static_cast<int16_t>(r.partIndex[k]);
-        p.partObjectSerial = World::part(slot, k).serial;
-        World::setPartOccupants(slot, k, peep);
-        return p;
-    }
+    PeepRecord& man(int32_t slot, int32_t activity, int32_t k) { return placeWorker(slot, activity, k); }
     int32_t action(int32_t slot, int32_t k) { return World::part(slot, k).sprite.getProperty(PROP_ACTION); }
     int32_t requestsFor(int32_t kind) const {
         int32_t n = 0;

@@ -138,6 +138,15 @@ void HeadlessGame::clickArea(int32_t x, int32_t y, int settle) {
     click(gDisplay.originX + x, gDisplay.originY + y, settle);
 }
 
+bool HeadlessGame::clickTile(int32_t x, int32_t y, int32_t fromX) {
+    int32_t sx = 0, sy = 0;
+    if (!screenPointOfTile(x, y, &sx, &sy, fromX)) return false;
+    frames(1);
+    if (!screenPointOfTile(x, y, &sx, &sy, fromX)) return false;
+    click(sx, sy);
+    return true;
+}
+
 void HeadlessGame::rightClick(int32_t sx, int32_t sy) {
     post(platform::EventKind::RightDown, sx, sy);
     frames(1);

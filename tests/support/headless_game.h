@@ -61,6 +61,10 @@ public:
     void click(int32_t sx, int32_t sy, int settle = 2);
     // The same at a place of the 800 x 600 work area.
     void clickArea(int32_t x, int32_t y, int settle = 2);
+    // A left click on the tile: the view brought over it, a frame for the
+    // scroll that may take, the point looked for again, then the click.
+    // False, with no click, when the tile has no point in the view.
+    bool clickTile(int32_t x, int32_t y, int32_t fromX = 4);
     void rightClick(int32_t sx, int32_t sy);
     void key(uint16_t virtualKey);
     void type(const std::string& text);

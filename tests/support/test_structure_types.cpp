@@ -20,6 +20,20 @@ StructureTypeDef testStructureType(int32_t footprint, int32_t occupancyMode) {
     return d;
 }
 
+StructureTypeDef testCorridorType() {
+    constexpr int32_t TYPE_CORRIDOR = 93;
+    StructureTypeDef corridor = testStructureType(1);
+    corridor.tag1014Value = 0;
+    corridor.replaceable = 1;
+    corridor.price = 100;
+    corridor.groupPrice = 25;
+    corridor.groupCount = 4;
+    const StructureGroupEntry pieces[4] = {{0, 0, TYPE_CORRIDOR}, {1, 0, TYPE_CORRIDOR}, {0, 1, TYPE_CORRIDOR},
+                                           {1, 1, TYPE_CORRIDOR}};
+    for (int32_t k = 0; k < 4; ++k) corridor.group[k] = pieces[k];
+    return corridor;
+}
+
 ScopedStructureTypes::~ScopedStructureTypes() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
         if (it->had)

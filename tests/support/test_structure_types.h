@@ -25,6 +25,10 @@ constexpr int32_t TEST_TYPE_F = 154;
 // member), a footprint and an occupancy mode; no sprites.
 StructureTypeDef testStructureType(int32_t footprint, int32_t occupancyMode = 0);
 
+// A corridor of the tests' own: a 2 x 2 of corridor pieces (type 93) laid
+// one by one, paid by the piece.
+StructureTypeDef testCorridorType();
+
 // Installs definitions under type numbers and puts back, when it goes,
 // what the registry held there before.
 class ScopedStructureTypes {

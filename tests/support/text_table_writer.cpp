@@ -60,4 +60,13 @@ std::vector<uint8_t> buildTextTable(const TextSections& sections, bool fullSize)
     return buildRawTextTable(offsets, text);
 }
 
+std::vector<uint8_t> buildNamedTextTable(std::span<const int32_t> sections, int32_t count) {
+    TextSections named;
+    for (int32_t section : sections) {
+        std::vector<std::string>& strings = named[section];
+        for (int32_t n = 0; n < count; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
+    }
+    return buildTextTable(named);
+}
+
 }  // namespace support

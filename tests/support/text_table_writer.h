@@ -3,6 +3,7 @@
 // section offsets (characters) and UTF-16 little-endian text.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ using TextSections = std::map<int32_t, std::vector<std::string>>;
 // 301,000 characters of a full table; otherwise it stops after the last
 // string.
 std::vector<uint8_t> buildTextTable(const TextSections& sections, bool fullSize = false);
+
+// A table whose string n of each section, for n below count, reads
+// "<section>:<n>", so that a test sees which strings were drawn.
+std::vector<uint8_t> buildNamedTextTable(std::span<const int32_t> sections, int32_t count);
 
 // A table from explicit offsets (250 entries, missing ones 0) and text.
 std::vector<uint8_t> buildRawTextTable(const std::vector<uint32_t>& offsets, const std::u16string& text);

@@ -4,12 +4,7 @@
 // with the pointer (its input script moves the real pointer and presses the
 // buttons); at the build's tick the structure stands on both machines, and
 // a screen shot of each window shows it over the site.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,13 +24,12 @@
 #include "session/simulation_run.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
+#include "support/child_process.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "world/map_files.h"
 #include "world/map_grid.h"
 #include "xvfb_screen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,62 +43,12 @@ constexpr int32_t BEFORE_TICK = 40;
 constexpr int32_t BUILD_TICK = 160;
 constexpr int32_t AFTER_TICK = 320;
 
-// A program in a process of its own on a display of its own, its output
-// in files; stopped when the object goes if it has not ended.
-class GameProcess {
-public:
-    GameProcess(const std::vector<std::string>& args, const std::string& display, const std::string& out) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string v = *e;
-            const bool ours = v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                              v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("SDL_RENDER_DRIVER=", 0) == 0 ||
-                              v.rfind("SDL_AUDIODRIVER=", 0) == 0;
-            if (!ours) env.push_back(v);
-        }
-        for (const char* v : {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"})
-            env.emplace_back(v);
-        env.push_back("DISPLAY=" + display);
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out + ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        started_ = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GameProcess() { stop(); }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool running() {
-        if (!started_ || ended_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
-        return !ended_;
-    }
-    void stop() {
-        if (!started_ || ended_) return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        ended_ = true;
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool ended_ = false;
-};
+// The environment of a game program on a display of its own: X11 with
+// the software renderer, no sound, and no Wayland display to pick instead.
+std::vector<std::string> windowSettings(const std::string& display) {
+    return {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=",
+            "DISPLAY=" + display};
+}
 
 // What an input script's mark wrote.
 struct Mark {
@@ -219,10 +163,10 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
         const std::vector<uint8_t> b = files.read(std::string(name) + ".out.err");
         return std::string(name) + ": " + std::string(b.begin(), b.end());
     };
-    GameProcess host({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user", files.file("host-user"), "--bind",
-                      "127.0.0.1", "--port-file", portFile, "--input-script", files.file("host.script"), "+host", "0",
-                      "+name", "Ann", "--map", "duel"},
-                     hostServer.display(), files.file("host.out"));
+    support::ChildProcess host({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user", files.file("host-user"),
+                                "--bind", "127.0.0.1", "--port-file", portFile, "--input-script",
+                                files.file("host.script"), "+host", "0", "+name", "Ann", "--map", "duel"},
+                               files.file("host.out"), windowSettings(hostServer.display()));
     std::string port;
     while (port.empty() && host.running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -232,9 +176,10 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
             if (c >= '0' && c <= '9') port += static_cast<char>(c);
     }
     ASSERT_FALSE(port.empty()) << "the host wrote no port\n" << err("host");
-    GameProcess client({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user", files.file("client-user"),
-                        "--input-script", files.file("client.script"), "+connect", "127.0.0.1:" + port, "+name", "Bo"},
-                       clientServer.display(), files.file("client.out"));
+    support::ChildProcess client({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",
+                                  files.file("client-user"), "--input-script", files.file("client.script"), "+connect",
+                                  "127.0.0.1:" + port, "+name", "Bo"},
+                                 files.file("client.out"), windowSettings(clientServer.display()));
 
     // Each window's shot once its program has marked the tick; the shot
     // is read at once, long before the next step of the script.

@@ -45,26 +45,11 @@ int32_t usedRecords() {
     return n;
 }
 
-// A corridor of the tests' own: a 2 x 2 of pieces laid one by one, paid
-// by the piece.
-StructureTypeDef testCorridor() {
-    StructureTypeDef corridor = testStructureType(1);
-    corridor.tag1014Value = 0;
-    corridor.replaceable = 1;
-    corridor.price = 100;
-    corridor.groupPrice = 25;
-    corridor.groupCount = 4;
-    const StructureGroupEntry pieces[4] = {{0, 0, TYPE_CORRIDOR}, {1, 0, TYPE_CORRIDOR}, {0, 1, TYPE_CORRIDOR},
-                                           {1, 1, TYPE_CORRIDOR}};
-    for (int32_t k = 0; k < 4; ++k) corridor.group[k] = pieces[k];
-    return corridor;
-}
-
 struct BuildAtTile : testing::Test {
     static void SetUpTestSuite() { buildDefinitions(); }
     void SetUp() override {
         gGameMode.reset();
-        types.add(TYPE_CORRIDOR, testCorridor());
+        types.add(TYPE_CORRIDOR, support::testCorridorType());
         world.seeAll();
         gGameSession.players[1].credits = 100000;
     }
@@ -88,7 +73,7 @@ TEST_F(BuildAtTile, ACorridorLineBuildsUpToItsEndAndReplacesAnAirlockOnTheWay) {
 
 TEST_F(BuildAtTile, ACorridorLineStopsAtTheFirstPieceThePlayerCannotPay) {
     // The first placement lays its 2 x 2; each later one the two new tiles.
-    const int32_t piece = testCorridor().groupPrice;
+    const int32_t piece = support::testCorridorType().groupPrice;
     gGameSession.players[1].credits = 4 * piece + 2 * piece + piece;
     gMapGrid.buildCorridorLine(1, 200, 200, 220, 200);
     EXPECT_EQ(gMapGrid.placementBlocked, PLACEMENT_UNPAID);

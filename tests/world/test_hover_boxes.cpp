@@ -34,12 +34,7 @@ constexpr int32_t WORK = 13;  // a work with a training of its own
 
 // A table where string n of each section the boxes read is "<section>:<n>".
 std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : TEXT_SECTIONS) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 200; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    return support::buildNamedTextTable(TEXT_SECTIONS, 200);
 }
 
 class HoverBoxTest : public worlddraw::WorldDrawTest {

@@ -21,12 +21,8 @@ constexpr int32_t FONT_BASE = SET_FONT_PLAIN * 1000 - 1;
 
 // A table where string n of sections 49 and 229 reads "<section>:<n>".
 std::vector<uint8_t> namedStrings() {
-    support::TextSections sections;
-    for (int32_t section : {49, 229}) {
-        std::vector<std::string>& strings = sections[section];
-        for (int32_t n = 0; n < 80; ++n) strings.push_back(std::to_string(section) + ":" + std::to_string(n));
-    }
-    return support::buildTextTable(sections);
+    constexpr int32_t SECTIONS[] = {49, 229};
+    return support::buildNamedTextTable(SECTIONS, 80);
 }
 
 class OverlayTest : public worlddraw::WorldDrawTest {
