@@ -244,7 +244,12 @@ int32_t handleEscape(const Event& event) {
     if (gMainDialogWindow.shownId == DIALOG_KEEPS_ESCAPE) return 0;
 
     if (gGameMode.isInGame()) {
+        // A side panel is left first: the game again without it, and the
+        // next Escape opens the menu. The request alone would leave the
+        // colonist panel open in state 14, and Escape would never reach the
+        // menu.
         if (showsDialog(gSideDialogWindow)) {
+            gSideDialogWindow.close();
             gGameMode.requestState(STATE_IN_GAME_14, 0);
             return 0;
         }

@@ -180,6 +180,9 @@ constexpr NamedSet NAMED_SETS[] = {
     // The menus' frame and its mask.
     {303, "interface\\dialog_tiles", 0},
     {308, "interface\\dialog_tiles_alpha", 0},
+    // The framed panels' and the lists' tiles and their mask.
+    {487, "interface\\panel_tiles", 0},
+    {488, "interface\\panel_tiles_alpha", 0},
     // The objective bar's progress rings and completion sparkle, the
     // briefing's panel, clock, tabs, portrait frame and difficulty button,
     // the drops' blip and the win screen's panel.

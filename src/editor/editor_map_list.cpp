@@ -16,6 +16,7 @@
 #include "editor/scenario_editor.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
+#include "gfx/gfx_manager.h"
 #include "gfx/render_target.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
@@ -279,11 +280,15 @@ void ScenarioEditor::mapSelectionFrame() {
     const int32_t ox = gLayoutManager.originX;
     const int32_t oy = gLayoutManager.originY;
     const int32_t previous = gDraw2D.toBackBuffer;
+    const int32_t previousTarget = gGfxManager.target;
+    // The list's tiles are sprites: they go to the display with the rest.
     gDraw2D.toBackBuffer = 0;
+    gGfxManager.target = TARGET_DISPLAY;
     gDraw2D.drawListFrame(ox + 148, oy + 50, 504, EDITOR_LIST_ROWS, hoveredRow, m.selectedRow);
     hoveredRow = -1;
     if (mapLoaded != 0) gDraw2D.drawRectOutline(ox + 219, oy + 504, ox + 581, oy + 533, COLOUR_LIGHT_GREEN);
     gDraw2D.toBackBuffer = previous;
+    gGfxManager.target = previousTarget;
 }
 
 void editorMapListHandler(int32_t code) {

@@ -12,6 +12,7 @@
 #include "app/save_data_file.h"
 #include "gfx/control_graphics.h"
 #include "gfx/draw2d.h"
+#include "gfx/gfx_manager.h"
 #include "gfx/text_drawer.h"
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
@@ -39,6 +40,11 @@ constexpr uint32_t ROW_GREY = 0xA0A0A0;
 
 // The row under the mouse in the last drawn frame; -1 none.
 int32_t gHoveredRow = -1;
+// The load list's picture of the selected file, left of the rows, above
+// the buttons.
+constexpr int32_t PREVIEW_X = 30;
+constexpr int32_t PREVIEW_Y = 58;
+constexpr int32_t NO_PREVIEW = -1;
 
 std::array<LayoutControl, 21> gLoadList;
 std::array<LayoutControl, 23> gSaveList;
@@ -57,6 +63,49 @@ void editSaveNameField() {
 
 enum class ListKind { SavedGames, Maps, Campaigns };
 
+ListKind gListKind = ListKind::SavedGames;
+// The list entry whose picture the preview holds; NO_PREVIEW when none was
+// read since the list was filled.
+int32_t gPreviewEntry = NO_PREVIEW;
+bool gPreviewRead = false;
+
+// The selected file's header read with its picture; a file that is not
+// there, damaged or short leaves the picture empty.
+void readSelectedPreview(int32_t entry) {
+    gPreviewEntry = entry;
+    gPreviewRead = false;
+    std::memset(gMinimap.previewPicture, 0, sizeof gMinimap.previewPicture);
+    if (entry < 0 || gMenuHistory.rowUnreadable[entry] != 0 || gListKind == ListKind::Campaigns) return;
+    const char* listed = gFileService.listedName(entry);
+    if (listed == nullptr) return;
+    const bool saves = gListKind == ListKind::SavedGames;
+    const std::string name = std::string(listed) + (saves ? ".sav" : ".map");
+    if (gFileService.buildPath(saves ? FOLDER_USER_SAVES : FOLDER_MAPS, name.c_str()) == 0) return;
+    gPreviewRead = gSaveDataFile.readHeaderSections(1) != 0;
+    if (!gPreviewRead) std::memset(gMinimap.previewPicture, 0, sizeof gMinimap.previewPicture);
+}
+
+// The picture copied to the target the dialog draws into, clipped to it.
+void drawPreview(int32_t x, int32_t y) {
+    const GfxManager& g = gGfxManager;
+    const bool back = gDraw2D.toBackBuffer != 0;
+    const TargetSurface s = back ? g.backBufferSurface() : g.displaySurface();
+    if (s.pixels == nullptr || s.pitch < 2 || s.width < 1) return;
+    const int32_t rowFirst = std::max(back ? g.backRowMin : g.screenRowMin, 0);
+    const int32_t rowEnd = std::min(back ? g.backRowMax : g.screenRowMax, s.height);
+    const int32_t side = Minimap::PREVIEW_SIZE;
+    const int32_t columnFirst = std::max(0, -x);
+    const int32_t columnEnd = std::min(side, s.width - x);
+    if (columnFirst >= columnEnd) return;
+    for (int32_t r = 0; r < side; ++r) {
+        const int32_t ty = y + r;
+        if (ty < rowFirst || ty >= rowEnd) continue;
+        uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.pixels) + ty * s.pitch);
+        std::memcpy(to + x + columnFirst, gMinimap.previewPicture + r * side + columnFirst,
+                    sizeof(uint16_t) * static_cast<size_t>(columnEnd - columnFirst));
+    }
+}
+
 // A damaged or hostile file is kept in the list, marked, so that the player
 // sees it is there and cannot load it.
 void markUnreadableSaves() {
@@ -74,6 +123,9 @@ void fillList(int32_t menu, ListKind kind) {
     gMouseInput.busy = 1;
     updateMouseCursor();
     std::memset(gMinimap.previewPicture, 0, sizeof gMinimap.previewPicture);
+    gListKind = kind;
+    gPreviewEntry = NO_PREVIEW;
+    gPreviewRead = false;
     switch (kind) {
     case ListKind::SavedGames: gFileService.scanFolder("users\\%s\\saves\\*.sav"); break;
     case ListKind::Maps:
@@ -351,6 +403,9 @@ void drawLoadListDialog(int32_t x, int32_t y, int32_t w, int32_t) {
     drawListTitle(x, y, w, editor ? FRONT_END_SECTION : MENU_TEXT_SECTION, editor ? 47 : 2);
     gDraw2D.drawListFrame(x + ROW_X, y + 65, ROW_WIDTH, FILE_LIST_VISIBLE_ROWS, gHoveredRow,
                           gMenuHistory.selectedRow);
+    const int32_t entry = selectedFileEntry();
+    if (entry != gPreviewEntry) readSelectedPreview(entry);
+    if (gPreviewRead) drawPreview(x + PREVIEW_X, y + PREVIEW_Y);
 }
 
 void drawSaveListDialog(int32_t x, int32_t y, int32_t w, int32_t) {

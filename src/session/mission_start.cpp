@@ -74,7 +74,9 @@ bool readSavedSettlement(MissionManager& m, int32_t mapIndex) {
 // The map file of the name; only a plain file name builds a path.
 bool readMapFile(MissionManager& m, const char* name) {
     if (name == nullptr || name[0] == 0 || !platform::isSafeName(name)) return false;
-    char file[MISSION_NAME_BYTES];
+    // Saved whole in the mission's block: the bytes after the name are zero,
+    // never what the stack held before.
+    char file[MISSION_NAME_BYTES] = {};
     if (!platform::joinBounded(file, sizeof file, {name, ".map"})) return false;
     if (!buildMapPath(name)) return false;
     SaveBlockList list;

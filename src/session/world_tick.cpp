@@ -12,7 +12,8 @@
 //   2. the silent-peer time-out (one give-up answer per wait);
 //   3. the step: both random cursors, the game tick and the scheduler, in
 //      a game that is neither paused nor held by a menu;
-//   4. the map upkeep, on every tick in any state;
+//   4. the map upkeep, on every tick in any state (a paused game's leaves
+//      the zones' relabel throttle alone);
 //   5. the simulation upkeep, in a game that is not paused; a menu holds
 //      only step 3, so structures, peeps and flies go on under it;
 //   6. the pause countdown.
@@ -121,14 +122,18 @@ void checkSilentPeer() {
     m.issueChore(CHORE_WAIT_ANSWER);
 }
 
-// Step 4, in any game state.
-void runMapUpkeep() {
+// Step 4, in any game state. A paused game's ticks change no simulation
+// record: the zones' relabel throttle, saved with the session, counts the
+// ticks a game is played, so that a pause moves no relabel.
+void runMapUpkeep(bool pausedGame) {
     traceStep("MapGrid::applyPendingRotation");
     gMapGrid.applyPendingRotation();
     traceStep("MapGrid::tickAnimationPhases");
     gMapGrid.tickAnimationPhases();
-    traceStep("PathFinder::relabelZones");
-    gPathFinder.relabelZones(0);
+    if (!pausedGame) {
+        traceStep("PathFinder::relabelZones");
+        gPathFinder.relabelZones(0);
+    }
     traceStep("MapGrid::rescanOccupiedTiles");
     gMapGrid.rescanOccupiedTiles(0);
     traceStep("MapGrid::tickEditorRebuilds");
@@ -274,7 +279,7 @@ void GameSession::worldTick() {
         traceStep("GameSession::runCycleScheduler");
         runCycleScheduler();
     }
-    runMapUpkeep();
+    runMapUpkeep(inGame && paused);
     if (inGame && !paused) runSimulationUpkeep(*this);
     runPauseCountdown();
 }

@@ -36,6 +36,12 @@ constexpr int32_t EMPTY_SECOND_FRAME = 1;
 // The fog command's mode that leaves the whole map unseen.
 constexpr int32_t FOG_ALL_UNSEEN = 343;
 
+// What a saved game carries that the start's whole-map rebuild would
+// otherwise overwrite: the passes each tile is still owed, and each
+// structure's sight request. A game loaded goes on with them as saved.
+uint8_t gKeptRebuildMarks[MAP_TILE_COUNT];
+int16_t gKeptSightRefresh[STRUCTURE_SLOTS];
+
 // The slot bounds a map starts with.
 constexpr int32_t START_FLY_BOUND = FLY_SLOTS;
 constexpr int32_t START_VEG_BOUND = VEG_RECORD_SLOTS;
@@ -186,8 +192,17 @@ void MapGrid::startMapPlay() {
     const int32_t keptRelabelCountdown = gGameSession.tail.zoneRelabelCountdown;
     const int32_t keptScrollX = gMapView.scrollX;
     const int32_t keptScrollY = gMapView.scrollY;
+    const bool savedGame = gSaveDataFile.loadedWasMap == 0;
+    if (savedGame) {
+        std::memcpy(gKeptRebuildMarks, rebuildMark, sizeof gKeptRebuildMarks);
+        for (int32_t s = 0; s < STRUCTURE_SLOTS; ++s) gKeptSightRefresh[s] = gStructureManager.records[s].sightRefresh;
+    }
     traceStep("MapGrid::setRotation");
     setRotation(rotation);
+    // The rotation's rebuild asks every structure to see again; a saved
+    // game's fog already holds their sight.
+    if (savedGame)
+        for (int32_t s = 0; s < STRUCTURE_SLOTS; ++s) gStructureManager.records[s].sightRefresh = gKeptSightRefresh[s];
     restartPathGenerations();
     gMapView.scrollX = keptScrollX;
     gMapView.scrollY = keptScrollY;
@@ -274,7 +289,12 @@ void MapGrid::startMapPlay() {
     fieldBTimer = 0;
     previewSpriteCount = 0;
     rescanOccupiedTiles(1);
-    if (gSaveDataFile.loadedWasMap == 0) gGameSession.tail.zoneRelabelCountdown = keptRelabelCountdown;
+    if (savedGame) {
+        gGameSession.tail.zoneRelabelCountdown = keptRelabelCountdown;
+        // The whole map was drawn afresh by the passes of the tick above;
+        // the later passes visit the tiles the saved game still owed them.
+        std::memcpy(rebuildMark, gKeptRebuildMarks, sizeof gKeptRebuildMarks);
+    }
 }
 
 void MapGrid::setRotation(int32_t r) {

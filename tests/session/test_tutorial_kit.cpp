@@ -20,6 +20,10 @@
 #include "session/tutorial_script.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
+#include "support/headless_game.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "world/map_view.h"
 #include "ui/dialog_defs.h"
 #include "world/map_files.h"
 #include "world/map_grid.h"
@@ -47,6 +51,53 @@ TEST_F(TutorialKitTest, TheMapHoldsWhatTheScriptPointsAt) {
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ok) << why;
     for (int32_t type : {35, 4, 124, 11, 9, 6}) EXPECT_NE(tutorialFirstStructure(1, type), nullptr) << "type " << type;
+}
+
+// The ground the later steps wait on: kind-1 plants under fog until the
+// player's lights see them (steps 47 and 48), the creatures' ground in
+// sight and open (step 59), and room and money for every build item the
+// script offers.
+TEST_F(TutorialKitTest, TheMapHoldsWhatTheLaterStepsWaitFor) {
+    std::string why;
+    testing::internal::CaptureStderr();
+    const bool ok = loadMapFile("tutorial", &why);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << why;
+    EXPECT_GE(tutorialVisibleVegetationTile(1, 256), 0) << "a kind-1 plant stands on the map";
+    EXPECT_LT(tutorialVisibleVegetationTile(1, 60), 0) << "and none is in sight at the start";
+
+    const uint8_t* fog = gMapGrid.fogOf(1);
+    ASSERT_NE(fog, nullptr);
+    const StructureRecord* bridge = tutorialFirstStructure(1, 35);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(fog[MapView::tileToSlot(bridge->tileX, bridge->tileY)], 0) << "the settlement is in sight";
+    for (const auto& at : {std::pair{2256, 2096}, {2264, 2096}, {2248, 2096}, {2248, 2088}, {2256, 2088},
+                           {2264, 2088}, {2272, 2104}, {2240, 2104}}) {
+        const int32_t slot = tutorialTileSlot(at.first / 8, at.second / 8);
+        ASSERT_GE(slot, 0);
+        EXPECT_LT(fog[slot], 10) << at.first << ", " << at.second;
+        EXPECT_EQ(gMapGrid.structureIndex[slot], 0);
+        EXPECT_EQ(gMapGrid.tileFlags[slot] & TILE_BLOCKS_WALKING, 0u) << at.first << ", " << at.second;
+    }
+
+    // Beds, the disco, three lights, the harvester, the mess hall and the
+    // social area that the choice of item 392 gives, each on a site of its
+    // own in sight of the base.
+    int32_t spent = 0;
+    for (int32_t item : {391, 411, 446, 446, 446, 351, 393, 527}) {
+        const StructureTypeDef* def = structureDefForItemId(item);
+        ASSERT_NE(def, nullptr) << item;
+        int32_t x = bridge->tileX + 4, y = bridge->tileY + 18;
+        ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y)) << item;
+        EXPECT_EQ(fog[MapView::tileToSlot(x, y)], 0) << item << " at " << x << ", " << y;
+        const StructureTypeDef* type = structureTypeDef(itemIdToStructureType(item));
+        ASSERT_NE(type, nullptr);
+        gGameMode.state = 12;
+        ASSERT_NE(gMapGrid.buildStructure(1, x, y, item, def->footprint, 0, -1), 0) << item;
+        gGameMode.state = 0;
+        spent += type->getCreditCost(1);
+    }
+    EXPECT_LE(spent, 10000) << "the start's credits pay for the lesson's buildings";
 }
 
 TEST_F(TutorialKitTest, EveryTextAndLineOfTheScriptIsInTheKit) {

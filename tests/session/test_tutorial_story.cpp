@@ -6,29 +6,21 @@
 // the fake clock with the speech off.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <cstring>
 #include <string>
 
 #include "app/command_line.h"
-#include "app/definitions.h"
 #include "app/display.h"
-#include "app/entry.h"
 #include "app/game_mode.h"
-#include "app/input.h"
-#include "app/window_proc.h"
 #include "gfx/anim_object.h"
 #include "audio/sound_system.h"
 #include "data_kit.h"
 #include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
-#include "platform/clock.h"
-#include "platform/display_backend.h"
 #include "platform/events.h"
-#include "platform/input_backend.h"
 #include "platform/keys.h"
+#include "screens/main_bar.h"
 #include "screens/menu_history.h"
 #include "ui/text_entry.h"
 #include "app/file_service.h"
@@ -39,8 +31,8 @@
 #include "session/tutorial_script.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
-#include "support/game_folders.h"
-#include "support/game_reset.h"
+#include "support/headless_game.h"
+#include "support/temp_dir.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -52,6 +44,7 @@ constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t GAME = 14;
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t OK_BUTTON = 1;
+constexpr int32_t FIRST_BUILD_ITEM = 350;
 // Where the box's OK button stands in its dialog.
 constexpr int32_t OK_X = 490 + 30;
 constexpr int32_t OK_Y = 112 + 12;
@@ -63,71 +56,34 @@ TutorialController& tc() { return gTutorialController; }
 
 class TutorialStory : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        kit_ = std::make_unique<support::TempDir>();
+        written_ = datakit::writeDataKit(kit_->path());
+    }
+    static void TearDownTestSuite() { kit_.reset(); }
+
     void SetUp() override {
-        support::resetGame();
-        folders.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        support::resetGame();
-        clock.ms = 10000;
-        clock.msStepPerRead = 1;
-        platform::installClock(clock.source());
-        platform::installEventSource(platform::emptyEventSource());
-        gDisplay.installBackend(display.backend());
-        platform::InputBackend input = platform::nullInputBackend();
-        input.cursorPosition = [](void*, int* x, int* y) {
-            *x = gMouseInput.rawX;
-            *y = gMouseInput.rawY;
-        };
-        platform::installInputBackend(input);
-        gMouseInput.rawX = 400;
-        gMouseInput.rawY = 300;
-        buildDefinitions();
-        gTextTable.load();
-        CommandLine line;
+        ASSERT_TRUE(written_);
+        support::HeadlessSettings settings;
+        settings.frameMs = FRAME_MS;
+        settings.startMs = 10000;
         testing::internal::CaptureStderr();
-        runStartup(line);
+        game_.start(kit_->path(), user_.path(), CommandLine{}, settings);
         // Speech off: each line counts as spoken 2,000 ms after it starts.
         gSoundSystem.soundOn = 0;
         frames(1);
     }
     void TearDown() override {
+        game_.stop();
         testing::internal::GetCapturedStderr();
-        runShutdown();
-        gDisplay.reset();
-        gDisplay.installBackend(platform::nullDisplayBackend());
-        platform::installEventSource(platform::emptyEventSource());
-        platform::installClock(platform::systemClock());
-        platform::installInputBackend(platform::nullInputBackend());
-        folders.reset();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            bool quit = false;
-            for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
-            }
-            clock.ms += FRAME_MS;
-            runFrame();
-        }
-    }
-    static void post(platform::EventKind kind, int32_t x, int32_t y) {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        platform::postEvent(e);
-    }
+    void frames(int count) { game_.frames(count); }
     // A left click at a screen point, the pointer resting there first.
-    void clickAt(int32_t sx, int32_t sy) {
-        post(platform::EventKind::MouseMove, sx, sy);
-        frames(2);
-        post(platform::EventKind::LeftDown, sx, sy);
-        frames(1);
-        post(platform::EventKind::LeftUp, sx, sy);
-        frames(1);
-    }
+    void clickAt(int32_t sx, int32_t sy) { game_.click(sx, sy); }
+    static void post(platform::EventKind kind, int32_t x, int32_t y) { support::HeadlessGame::post(kind, x, y); }
     // A click at a place of the centred 800 x 600 area.
-    void clickArea(int32_t x, int32_t y) { clickAt(gDisplay.originX + x, gDisplay.originY + y); }
+    void clickArea(int32_t x, int32_t y) { game_.clickArea(x, y); }
 
     // From the logos to the main screen, then its tutorial button.
     void startFromTheMainScreen() {
@@ -154,22 +110,6 @@ protected:
         clickAt(box.x + OK_X, box.y + OK_Y);
     }
 
-    // The view brought over the tile, and a screen point the view's pick
-    // takes for it.
-    static bool pointInView(int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
-        const int32_t slot = MapView::tileToSlot(x, y);
-        for (int32_t py = 4; py < gDisplay.modeHeight - 4; py += 2) {
-            for (int32_t px = 4; px < gDisplay.modeWidth - 4; px += 2) {
-                if (gMapView.slotAtScreen(px, py) != slot) continue;
-                gMapView.pickAtScreen(px, py);
-                if (gMapView.overMap == 0 || gMapView.hoverSlot != slot) continue;
-                *sx = px;
-                *sy = py;
-                return true;
-            }
-        }
-        return false;
-    }
     // A click on a highlighted tile: on what the view's pick takes there,
     // the structure part standing on it first, else its structure, else
     // the ground.
@@ -178,7 +118,7 @@ protected:
         gMapView.centreOnTile(x, y);
         frames(1);
         int32_t sx = 0, sy = 0;
-        if (!pointInView(x, y, &sx, &sy)) return false;
+        if (!support::pointInView(x, y, &sx, &sy)) return false;
         const int32_t structure = gMapGrid.structureIndex[slot];
         const int32_t part = gMapGrid.animObjectHead[slot];
         if (structure != 0) {
@@ -212,7 +152,7 @@ protected:
         gMapView.centreOnTile(x, y);
         frames(1);
         int32_t tx = 0, ty = 0;
-        if (!pointInView(x, y, &tx, &ty)) return false;
+        if (!support::pointInView(x, y, &tx, &ty)) return false;
         for (int32_t dy = 0; dy >= -40; dy -= 4) {
             for (int32_t dx = -8; dx <= 8; dx += 4) {
                 post(platform::EventKind::MouseMove, tx + dx, ty + dy);
@@ -223,6 +163,28 @@ protected:
             }
         }
         return false;
+    }
+
+    static bool boxAsks(const char* words) {
+        const TutorialController& c = tc();
+        if (c.body[0] == 0 || gPopupDialogWindow.shownId != c.dialogId) return false;
+        const char* text = gTextTable.getString(c.body[0], c.body[1]);
+        return text != nullptr && std::strstr(text, words) != nullptr;
+    }
+    // The chosen item placed on the nearest free site to the bridge's
+    // south side, by a click on the site's middle tile.
+    void placeChosenItem(int32_t item) {
+        const StructureTypeDef* def = structureDefForItemId(item);
+        const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE);
+        if (def == nullptr || bridge == nullptr) return;
+        int32_t x = bridge->tileX + 4, y = bridge->tileY + 18;
+        if (!support::freeSite(item, def->footprint, &x, &y)) return;
+        gMapView.centreOnTile(x + def->footprint / 2, y + def->footprint / 2);
+        frames(1);
+        int32_t sx = 0, sy = 0;
+        if (!support::pointInView(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy)) return;
+        clickAt(sx, sy);
+        frames(2);
     }
 
     // The player's move for what the tutorial shows now: the box's OK,
@@ -245,6 +207,21 @@ protected:
             clickAt(gDisplay.originX + c.arrowX, gDisplay.originY + c.arrowY);
             return;
         }
+        // A build item in hand goes on open ground by the bridge, once a step.
+        if (gInGameInterface.commandMode >= FIRST_BUILD_ITEM && placedStep != c.scriptStep) {
+            placedStep = c.scriptStep;
+            placeChosenItem(gInGameInterface.commandMode);
+            return;
+        }
+        // The box asks for a look around: the pointer to the screen's edge.
+        if (boxAsks("edge of the screen") && c.scrolled == 0 && scrolledStep != c.scriptStep) {
+            scrolledStep = c.scriptStep;
+            post(platform::EventKind::MouseMove, 0, gDisplay.modeHeight / 2);
+            frames(6);
+            post(platform::EventKind::MouseMove, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+            frames(1);
+            return;
+        }
         const bool okToCome = c.buttonMode != 0 || c.pendingButtonMode != 0;
         if (!okToCome && (c.scriptStep != highlightStep || c.highlightSlots[0] != highlightSlot)) {
             if (c.highlightSlots[0] > 0) {
@@ -259,14 +236,6 @@ protected:
             }
         }
         frames(1);
-    }
-    static void postKey(uint16_t virtualKey) {
-        platform::Event e;
-        e.kind = platform::EventKind::KeyDown;
-        e.virtualKey = virtualKey;
-        platform::postEvent(e);
-        e.kind = platform::EventKind::KeyUp;
-        platform::postEvent(e);
     }
     // A click into a button of the menu the main window shows (its place
     // and size as in the menu's layout).
@@ -324,12 +293,17 @@ protected:
         return out;
     }
 
-    std::optional<support::GameFolders> folders;
-    platform::FakeClock clock;
-    platform::RecordingDisplayBackend display;
+    static std::unique_ptr<support::TempDir> kit_;
+    static bool written_;
+    support::TempDir user_;
+    support::HeadlessGame game_;
     int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
     int32_t highlightStep = -1, highlightSlot = 0;
+    int32_t placedStep = -1, scrolledStep = -1;
 };
+
+std::unique_ptr<support::TempDir> TutorialStory::kit_;
+bool TutorialStory::written_ = false;
 
 // The box's words as the player reads them.
 std::string boxText() {
@@ -389,6 +363,49 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLes
     EXPECT_EQ(gGameMode.tutorialRunning, 1);
 }
 
+// While the lesson runs, the main bar's menu button and Escape both ask
+// whether to leave it: No goes back to the lesson where it stood, with no
+// game menu (and so no save) on the way; Yes ends it on the main screen.
+TEST_F(TutorialStory, TheMenuButtonAndEscapeAskToLeaveTheLesson) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playTo(2, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    const int32_t step = tc().scriptStep;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(BAR_MENU, &sx, &sy));
+
+    struct Ask {
+        const char* how;
+        bool byKey;
+    };
+    for (const Ask& ask : {Ask{"menu button", false}, Ask{"Escape", true}}) {
+        SCOPED_TRACE(ask.how);
+        if (ask.byKey) game_.key(platform::VK_ESCAPE);
+        else clickAt(sx, sy);
+        ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_QUESTION);
+        EXPECT_EQ(gMenuHistory.pendingQuestion, 52);
+        clickMenuButton(245, 103, 100, 27);
+        frames(2);
+        EXPECT_FALSE(gMenuHistory.isMenuOpen()) << "No leads to no other menu";
+        EXPECT_EQ(gGameMode.state, GAME);
+        EXPECT_EQ(gGameMode.tutorialRunning, 1);
+        EXPECT_EQ(tc().scriptStep, step);
+        EXPECT_TRUE(framesUntilBoxShown()) << "the lesson's box comes back";
+    }
+
+    clickAt(sx, sy);
+    ASSERT_EQ(gMenuHistory.pendingQuestion, 52);
+    clickMenuButton(105, 103, 100, 27);
+    EXPECT_TRUE(game_.reach(MAIN_SCREEN, 100));
+    EXPECT_NE(gPopupDialogWindow.shownId, tc().dialogId) << "the lesson's box is gone";
+    // From the main screen the tutorial button starts the lesson afresh.
+    clickArea(TUTORIAL_BUTTON_X, TUTORIAL_BUTTON_Y);
+    ASSERT_TRUE(game_.reach(GAME, 100));
+    EXPECT_EQ(gGameMode.tutorialRunning, 1);
+    EXPECT_LT(tc().scriptStep, step);
+}
+
 // A game saved from the game menu in the middle of the tutorial and loaded
 // from the load list goes on at the step it was saved at: the box, the
 // step's marks and its tile flag, and the script plays on from there.
@@ -409,15 +426,9 @@ TEST_F(TutorialStory, AGameSavedMidTutorialGoesOnAtItsStepWhenLoaded) {
     openGameMenu();
     clickGameMenuButton(0);
     ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_SAVE_LIST);
-    for (char ch : std::string("lesson")) {
-        platform::Event e;
-        e.kind = platform::EventKind::Char;
-        e.character = static_cast<uint8_t>(ch);
-        platform::postEvent(e);
-    }
-    frames(1);
-    postKey(platform::VK_RETURN);
-    frames(4);
+    game_.type("lesson");
+    game_.key(platform::VK_RETURN);
+    frames(2);
     ASSERT_FALSE(gMenuHistory.isMenuOpen());
     const int32_t savedTick = gGameMode.gameTick;
 

@@ -171,8 +171,13 @@ TEST_F(WorldTickTest, OutsideAGameOnlyTheNetworkTheMapUpkeepAndTheCountdownRun) 
 
 TEST_F(WorldTickTest, APauseHoldsTheStepAndTheSimulationAndACountdownOfThreeRunsThreeTicks) {
     gGameMode.paused = 1;
+    const int32_t relabelCountdown = gGameSession.tail.zoneRelabelCountdown;
     Seen seen = tick();
-    EXPECT_EQ(seen.calls, MAP_CALLS);
+    // The zones' relabel throttle is the session's: a paused tick leaves it.
+    std::vector<std::string> pausedCalls = MAP_CALLS;
+    pausedCalls.erase(pausedCalls.begin() + 2);
+    EXPECT_EQ(seen.calls, pausedCalls);
+    EXPECT_EQ(gGameSession.tail.zoneRelabelCountdown, relabelCountdown);
     EXPECT_EQ(seen.ticks, 0);
     // A chore that acts while paused lifts the pause for three ticks.
     gGameMode.paused = 0;

@@ -208,6 +208,7 @@ private:
 }  // namespace
 
 uint32_t testVideoColour(const TestVideo& video, int32_t frame, int32_t x, int32_t y) {
+    if (video.picture != nullptr) return video.picture(frame, x, y, video);
     uint32_t r = static_cast<uint32_t>(x * 8) & 0xF8;
     uint32_t g = static_cast<uint32_t>(y * 8) & 0xF8;
     uint32_t b = static_cast<uint32_t>(frame * 40) & 0xF8;

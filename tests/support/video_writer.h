@@ -25,6 +25,9 @@ struct TestVideo {
     int32_t soundChannels = 1;
     int32_t toneHz = 1000;
     int32_t toneAmplitude = 8000;
+    // Pixel (x, y) of frame n (from 1) as 0xAARRGGBB in place of the test
+    // pattern, for films that show a scene; null for the pattern.
+    uint32_t (*picture)(int32_t frame, int32_t x, int32_t y, const TestVideo& video) = nullptr;
 };
 
 // Colour of pixel (x, y) of frame n (from 1) as 0xAARRGGBB. Every colour

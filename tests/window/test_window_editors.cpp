@@ -186,9 +186,9 @@ TEST_F(EditorsWindow, TheMapSelectionListsTheKitsMap) {
 TEST_F(EditorsWindow, AStrokeChangesTheTilesAndTheSubMenuShowsOverThePanel) {
     openSample();
     ASSERT_GT(gPopupMenuB.count, 3);
-    // The panel in its colour above the tool menu.
+    // The panel in its colour above the tool menu, beside the minimap's frame.
     ScreenShot before;
-    const double panel = shootUntil(&before, 10, 10, 190, 150, PANEL, 10, 0.9);
+    const double panel = shootUntil(&before, 166, 10, 196, 150, PANEL, 10, 0.9);
     const std::string beforeShot = windowtest::keepShot(game_.screenFile(), "editor_map_800");
     EXPECT_GT(panel, 0.9) << "see " << beforeShot;
 
@@ -238,7 +238,7 @@ TEST_F(EditorsWindow, AStrokeChangesTheTilesAndTheSubMenuShowsOverThePanel) {
     EXPECT_LT(windowtest::shareOfColour(after, onScreen(after, menuX, rowsTop, menuX + 170, rowsBottom), WHITE, 40),
               labels / 4)
         << "see " << afterShot;
-    EXPECT_GT(windowtest::shareOfColour(sub, onScreen(sub, 10, 10, 190, 150), PANEL, 10), 0.9) << "see " << subShot;
+    EXPECT_GT(windowtest::shareOfColour(sub, onScreen(sub, 166, 10, 196, 150), PANEL, 10), 0.9) << "see " << subShot;
 }
 
 TEST_F(EditorsWindow, TheSaveModeOutlinesTheNameField) {

@@ -19,6 +19,7 @@
 #include "app/input.h"
 #include "app/window_proc.h"
 #include "data_kit.h"
+#include "kit_controls.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keys.h"
@@ -85,6 +86,27 @@ Box area(int left, int top, int right, int bottom) {
 
 double textShare(const ScreenShot& s, const Box& box) {
     return windowtest::shareOfColour(s, box, WHITE, 40) + windowtest::shareOfColour(s, box, GLOW, 40);
+}
+
+// What keeps the text button at (x, y), w x 27 on the screen from reading
+// as one bar, empty when nothing: the row under its top edge is one fill
+// from end to end (a row of separate tiles shows their seams there), and
+// both ends show the bar's edge (the centred row of tiles overhangs the
+// button by up to 14 pixels).
+std::string oneBar(const ScreenShot& s, int x, int y, int w) {
+    const uint32_t fill = s.at(x + w / 2, y + 4);
+    const double same = windowtest::shareOfColour(s, Box{x + 4, y + 4, x + w - 4, y + 5}, fill, 8);
+    const uint32_t edge = windowtest::widened(static_cast<uint16_t>(datakit::TEXT_BUTTON_EDGE_COLOUR));
+    bool left = false, right = false;
+    for (int d = -14; d <= 2; ++d) {
+        left = left || windowtest::closeTo(s.at(x + d, y + 13), edge, 12);
+        right = right || windowtest::closeTo(s.at(x + w - 1 - d, y + 13), edge, 12);
+    }
+    if (same > 0.98 && left && right) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "button at (%d, %d): %.3f of its top row in one fill, edge at the left %d, right %d",
+                  x, y, same, left, right);
+    return text;
 }
 
 // The shot kept as "nembrel_e2e_<name>.xwd", its path printed for a
@@ -235,6 +257,8 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         const std::string kept = keep(game_, "game_menu");
         EXPECT_TRUE(seen) << "labels " << windowtest::shareOfColour(shot, labels, WHITE, 40) << ", edge "
                           << windowtest::shareOfColour(shot, top, edge, 16) << "; see " << kept;
+        // Save game, the first of its buttons, away from the pointer.
+        EXPECT_EQ(oneBar(shot, d.x + 100, d.y + 78, 300), "") << "see " << kept;
         EXPECT_LT(windowtest::shareOfColour(before, labels, WHITE, 40), 0.002) << "see " << kept;
         gMenuHistory.closeMenu();
         windowtest::runFrames(2);
@@ -266,6 +290,60 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
     }
 }
 
+// What a new player reads on the front end before hovering anything: each
+// of the main screen's buttons carries its words, and the options menu it
+// opens shows each of its buttons as one bar.
+TEST_F(PlayerPathWindow, TheMainScreensButtonsCarryTheirWordsAndItsMenuOneBarEach) {
+    startWith(CommandLine{});
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(windowtest::reachState(LOGOS));
+    for (int n = 0; n < 4 && gGameMode.state == LOGOS; ++n) clickAt(400, 300);
+    ASSERT_TRUE(windowtest::reachState(MAIN_SCREEN));
+    send(EventKind::MouseMove, 2, 2);
+
+    struct Button {
+        const char* name;
+        int x, y;
+        int32_t item;
+    };
+    // Their places and sprite items on the main screen; the words are the
+    // kit's, near white with a dark shadow.
+    const Button buttons[] = {{"play", 155, 456, 33},    {"tutorial", 299, 483, 34}, {"options", 420, 483, 35},
+                              {"quit", 12, 526, 32},     {"extras", 536, 483, 36},   {"credits", 714, 552, 37}};
+    const uint32_t words = windowtest::widened(support::rgb555(31, 31, 29));
+    auto wordsIn = [&](const ScreenShot& s, const Button& b) {
+        const int face = datakit::frontEndFaceWidth(b.item, 160);
+        return windowtest::shareOfColour(s, area(b.x + 6, b.y + 4, b.x + face - 6, b.y + 28), words, 40);
+    };
+    ScreenShot shot;
+    const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+        for (const Button& b : buttons)
+            if (wordsIn(s, b) < 0.02) return false;
+        return true;
+    });
+    const std::string kept = keep(game_, "main_screen_buttons");
+    EXPECT_TRUE(seen) << "see " << kept;
+    for (const Button& b : buttons) EXPECT_GE(wordsIn(shot, b), 0.02) << b.name << "; see " << kept;
+    // Nowhere else on the sky: the words are the buttons'.
+    EXPECT_LT(windowtest::shareOfColour(shot, area(100, 100, 700, 440), words, 40), 0.001) << "see " << kept;
+
+    // Options: the menu over the main screen, its four buttons.
+    clickAt(420 + 20, 483 + 16);
+    ASSERT_TRUE(windowtest::until([] { return gMenuHistory.openMenuId == MENU_ID_FRONT_END_OPTIONS; }));
+    send(EventKind::MouseMove, 2, 2);
+    const DialogDef& d = gMainDialogWindow.shown;
+    const int rows[] = {118, 153, 188, 250};
+    ScreenShot menu;
+    const bool drawn = windowtest::shootUntil(game_.screenFile(), &menu, [&](const ScreenShot& s) {
+        for (int y : rows)
+            if (!oneBar(s, d.x + 100, d.y + y, 300).empty()) return false;
+        return true;
+    });
+    const std::string menuKept = keep(game_, "options_menu");
+    EXPECT_TRUE(drawn) << "see " << menuKept;
+    for (int y : rows) EXPECT_EQ(oneBar(menu, d.x + 100, d.y + y, 300), "") << "see " << menuKept;
+}
+
 TEST_F(PlayerPathWindow, TheMapEditorOnTheKitsMap) {
     CommandLine line;
     line.editor = true;
@@ -273,6 +351,8 @@ TEST_F(PlayerPathWindow, TheMapEditorOnTheKitsMap) {
     if (IsSkipped() || HasFatalFailure()) return;
     startEditorFromCommandLine();
     ASSERT_TRUE(windowtest::reachState(MAP_SELECTION));
+    windowtest::runFrames(4);
+    keep(game_, "map_selection");
     // The kit's map opened by a double click on its row; the double
     // click's time is the machine's, so it is tried again.
     int32_t row = -1;
@@ -290,18 +370,24 @@ TEST_F(PlayerPathWindow, TheMapEditorOnTheKitsMap) {
     }
     ASSERT_TRUE(windowtest::reachState(MAP_EDITOR)) << "state " << gGameMode.state;
     send(EventKind::MouseMove, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-    // The left panel in its colour, the map beside it.
-    const Box panel{static_cast<int>(10 * sx), static_cast<int>(10 * sy), static_cast<int>(190 * sx),
-                    static_cast<int>(150 * sy)};
+    // The left panel in its colour below the minimap's frame and left of
+    // its menu's words, the frame's top edge drawn, the map beside them.
+    const Box panel{static_cast<int>(4 * sx), static_cast<int>(200 * sy), static_cast<int>(36 * sx),
+                    static_cast<int>(560 * sy)};
+    const Box frameTop{static_cast<int>(12 * sx), static_cast<int>(4 * sy), static_cast<int>(150 * sx),
+                       static_cast<int>(4 * sy) + 2};
+    const uint32_t frameEdge = windowtest::widened(static_cast<uint16_t>(datakit::PANEL_TILE_EDGE_COLOUR));
     const Box map{static_cast<int>(400 * sx), static_cast<int>(200 * sy), static_cast<int>(700 * sx),
                   static_cast<int>(400 * sy)};
     ScreenShot shot;
     const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
         return windowtest::shareOfColour(s, panel, EDITOR_PANEL, 10) > 0.9 &&
+               windowtest::shareOfColour(s, frameTop, frameEdge, 12) > 0.9 &&
                windowtest::shareOfColour(s, map, 0x000000, 8) < 0.5;
     });
     const std::string kept = keep(game_, "map_editor");
-    EXPECT_TRUE(seen) << "panel " << windowtest::shareOfColour(shot, panel, EDITOR_PANEL, 10) << ", black map "
+    EXPECT_TRUE(seen) << "panel " << windowtest::shareOfColour(shot, panel, EDITOR_PANEL, 10) << ", minimap frame "
+                      << windowtest::shareOfColour(shot, frameTop, frameEdge, 12) << ", black map "
                       << windowtest::shareOfColour(shot, map, 0x000000, 8) << "; see " << kept;
 }
 

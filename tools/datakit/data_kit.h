@@ -111,7 +111,8 @@ struct FrontEndLandmark {
     int32_t h;
     int32_t colour;  // 5-5-5
 };
-constexpr FrontEndLandmark MAIN_SCREEN_LANDMARK = {20, 20, 40, 40, (31 << 10) | (8 << 5) | 24};
+// The main screen's is the middle of a pale moon in its sky.
+constexpr FrontEndLandmark MAIN_SCREEN_LANDMARK = {20, 20, 40, 40, (27 << 10) | (26 << 5) | 21};
 constexpr FrontEndLandmark PLAY_SCREEN_LANDMARK = {740, 300, 40, 40, (8 << 10) | (31 << 5) | 31};
 // "starfield_screen_3.tgx", the crew choice's.
 constexpr FrontEndLandmark CREW_SCREEN_LANDMARK = {740, 20, 40, 40, (20 << 10) | (31 << 5) | 20};
@@ -120,10 +121,17 @@ constexpr FrontEndLandmark CREW_SCREEN_LANDMARK = {740, 20, 40, 40, (20 << 10) |
 constexpr FrontEndLandmark PLANET_PICTURE_LANDMARK = {30, 62, 12, 5, (31 << 10) | (31 << 5) | 6};
 // The outer edge of the menus' frame (sets 303 and 308).
 constexpr int32_t MENU_FRAME_EDGE_COLOUR = (12 << 10) | (20 << 5) | 28;
+// The edge of the text buttons' bars at rest (frame styles 1 and 5).
+constexpr int32_t TEXT_BUTTON_EDGE_COLOUR = (11 << 10) | (19 << 5) | 27;
+// The outer edge of the framed panels and lists (sets 487 and 488).
+constexpr int32_t PANEL_TILE_EDGE_COLOUR = (11 << 10) | (19 << 5) | 27;
 // The whole of "frame_1280.tgx", seen around a narrower background.
 constexpr int32_t FRAME_COLOUR = (20 << 10) | (12 << 5) | 2;
 bool writeFrontEnd(const std::string& folder);
-// The sets 303 and 308 (the menus' frame and its mask), 751 (portraits),
+// Its films as small animated scenes (kit_front_end_films.cpp).
+bool writeFrontEndFilms(KitFolder& kit);
+// The sets 303 and 308 (the menus' frame and its mask), 487 and 488 (the
+// panels' and lists' tiles and their mask), 751 (portraits),
 // 838-840 (the planet screens' band and panel), 869 (route markers) and
 // 873-875 (the play screen's); false for others.
 bool writeFrontEndSet(int32_t slot, support::Gm2Set* out);

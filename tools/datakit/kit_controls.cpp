@@ -40,7 +40,7 @@ constexpr SetLook LOOKS[] = {
     {SET_BUTTON_TOURISM, 48, 48, 6, 20, 8, 28},      {SET_BUTTON_DELETE, 48, 48, 6, 28, 4, 4},
     {SET_INTERFACE_BUTTONS, 20, 20, 0, 18, 22, 28},  {SET_SIDE_BAR_BUTTONS, 40, 40, 6, 12, 18, 24},
     {SET_BUTTON_FURNITURE, 48, 48, 6, 22, 14, 8},    {SET_ARROW_BUTTONS, 32, 20, 0, 20, 24, 30},
-    {SET_FRONT_END_BUTTONS, 160, 32, 0, 6, 12, 22},  {SET_SIDE_BAR_MILITARY_BUTTONS, 40, 40, 6, 24, 10, 8},
+    {SET_FRONT_END_BUTTONS, 160, 32, 0, 3, 8, 16},  {SET_SIDE_BAR_MILITARY_BUTTONS, 40, 40, 6, 24, 10, 8},
     {SET_BUTTON_BRIEFING, 48, 48, 6, 8, 22, 26},     {SET_HELP_ICON, 24, 24, 4, 10, 20, 30},
     {SET_HINT_ICON, 24, 24, 4, 30, 26, 8},           {SET_HELP_MINI_ICON, 16, 16, 3, 10, 20, 30},
 };
@@ -130,14 +130,6 @@ Cells itemImage(const SetLook& look, Shape shape, int32_t k, bool mask) {
     return c;
 }
 
-// The tiles of the framed panels that share interface_buttons1: plain
-// framed squares.
-Cells panelTile(int32_t k, bool mask) {
-    Cells c(24, 24, mask ? rgb555(0, 0, 28) : rgb555(6 + k % 5, 10 + k % 7, 18));
-    c.frame(0, 0, 24, 24, mask ? rgb555(0, 0, 31) : rgb555(16, 22, 28));
-    return c;
-}
-
 Gm2Set controlSet(int32_t set, bool mask) {
     Gm2Set out;
     out.kind = KIND_COLOUR_STREAM;
@@ -151,12 +143,23 @@ Gm2Set controlSet(int32_t set, bool mask) {
         if (row.set == set) images = std::max(images, row.firstImage - 1 + CONTROL_ITEM_IMAGES);
     }
     std::vector<Cells> cells(static_cast<size_t>(images), Cells(1, 1));
-    for (int32_t k = 0; k < images && set == SET_INTERFACE_BUTTONS; ++k) cells[static_cast<size_t>(k)] = panelTile(k, mask);
+    for (int32_t k = 0; k < images && set == SET_INTERFACE_BUTTONS; ++k) cells[static_cast<size_t>(k)] = frameTile(k + 1, mask);
     for (int32_t i = 0; i < CONTROL_SPRITE_ITEM_COUNT; ++i) {
         const ControlSpriteItemRow& row = controlSpriteItemRow(i);
         if (row.set != set) continue;
-        for (int32_t k = 0; k < CONTROL_ITEM_IMAGES; ++k)
-            cells[static_cast<size_t>(row.firstImage - 1 + k)] = itemImage(*look, shapeOf(i, set), k, mask);
+        // A front-end button's face may be narrower than its frame, so
+        // that neighbours placed closer than the frame's width do not
+        // overlap; the frame keeps its size.
+        SetLook itemLook = *look;
+        if (set == SET_FRONT_END_BUTTONS) itemLook.faceWidth = frontEndFaceWidth(i, look->faceWidth);
+        for (int32_t k = 0; k < CONTROL_ITEM_IMAGES; ++k) {
+            Cells& c = cells[static_cast<size_t>(row.firstImage - 1 + k)];
+            c = itemImage(itemLook, shapeOf(i, set), k, mask);
+            if (set != SET_FRONT_END_BUTTONS) continue;
+            // The pressed face sits a pixel lower, and its words with it.
+            if (!mask) labelFrontEndButton(c, i, itemLook.margin, itemLook.margin + (k > CONTROL_HOVER_FRAMES ? 1 : 0), itemLook.faceWidth, itemLook.faceHeight);
+            c = widenedTo(c, look->faceWidth + 2 * look->margin);
+        }
     }
     for (const Cells& c : cells) out.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     return out;

@@ -1,16 +1,17 @@
 // The front end's content of our own: its pictures, each with a flat
 // landmark a window test can find, its short films, its sprite sets, the
 // credits page and the English strings of its screens.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data_kit.h"
 #include "kit_strings.h"
-#include "screens/main_screen_schedule.h"
 #include "gfx/sprite_set_file.h"
+#include "kit_controls.h"
 #include "kit_draw.h"
 #include "support/help_file_writer.h"
 #include "support/picture_writer.h"
-#include "support/video_writer.h"
 
 namespace datakit {
 
@@ -49,6 +50,26 @@ bool starAt(int32_t x, int32_t y) {
     return h % 700 == 0;
 }
 
+// The main screen's landmark as a moon in its sky: flat in the landmark's
+// colour over the middle the tests look at, darker towards its rim, with a
+// few craters outside the flat middle.
+void moon(Cells& c, const FrontEndLandmark& m) {
+    const int32_t cx = m.x + m.w / 2, cy = m.y + m.h / 2;
+    const int32_t flat = m.w * 29 / 50;  // just past the corners of the middle square the tests read
+    const int32_t r = m.w * 3 / 4;
+    const int32_t red = (m.colour >> 10) & 31, green = (m.colour >> 5) & 31, blue = m.colour & 31;
+    c.disc(cx, cy, r, [&](int32_t dx, int32_t dy) {
+        const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        const int32_t dark = d <= flat ? 0 : 1 + (d - flat) * 6 / std::max(r - flat, 1);
+        return static_cast<int32_t>(rgb555(red - dark, green - dark, blue - dark));
+    });
+    struct Crater {
+        int32_t dx, dy, r;
+    };
+    for (const Crater& k : {Crater{-20, 14, 3}, Crater{16, -22, 2}, Crater{22, 12, 4}, Crater{-8, -25, 2}})
+        c.disc(cx + k.dx, cy + k.dy, k.r, [&](int32_t, int32_t) { return static_cast<int32_t>(rgb555(red - 6, green - 6, blue - 5)); });
+}
+
 std::vector<uint8_t> picture(const FrontEndPicture& p) {
     Cells c(p.width, p.height, p.background);
     // A few stars and a lit band, so that the screens are not flat; the
@@ -60,7 +81,8 @@ std::vector<uint8_t> picture(const FrontEndPicture& p) {
         c.rect(0, p.height - 8, p.width, 2, rgb555(8, 16, 24));
     }
     const FrontEndLandmark& m = p.landmark;
-    c.rect(m.x, m.y, m.w, m.h, m.colour);
+    if (std::string(p.name) == "main_screen.tgx") moon(c, m);
+    else c.rect(m.x, m.y, m.w, m.h, m.colour);
     return support::writeTgx(p.width, p.height, c.v);
 }
 
@@ -177,6 +199,8 @@ bool writeFrontEndSet(int32_t slot, support::Gm2Set* out) {
     switch (slot) {
     case 303: *out = dialogTileSet(false); return true;
     case 308: *out = dialogTileSet(true); return true;
+    case 487: *out = panelTileSet(false); return true;
+    case 488: *out = panelTileSet(true); return true;
     case 751: *out = portraitSet(); return true;
     case 838: *out = bandSet(260, false); return true;
     case 839: *out = bandSet(260, true); return true;
@@ -194,28 +218,8 @@ bool writeFrontEnd(const std::string& folder) {
     for (const FrontEndPicture& p : PICTURES) kit.write(std::string("gfx\\") + p.name, picture(p));
     for (int32_t n = 1; n <= 20; ++n) kit.write("gfx\\planet_" + std::to_string(n) + ".tgx", planetPicture(n));
 
-    // Every clip of the main screen's schedule: small, so that those placed
-    // at the screen's corner leave its landmark in view.
-    support::TestVideo film;
-    film.width = 16;
-    film.height = 12;
-    film.framesPerSecond = 10;
-    for (int32_t k = 0; k < SCHEDULE_CLIPS; ++k) {
-        film.frames = 6 + k % 5;
-        kit.write(std::string("binks\\") + MAIN_SCREEN_CLIPS[k], support::makeTestVideo(film));
-    }
-    // Short films of our own.
-    film.width = 64;
-    film.height = 48;
-    film.frames = 10;
-    for (const char* name : {"water.bik", "play_screen_logo.bik", "radar.bik", "biodome.bik", "planet_4.bik"})
-        kit.write(std::string("binks\\") + name, support::makeTestVideo(film));
-    // The opening panels play once, a little longer.
-    film.width = 96;
-    film.frames = 15;
-    for (const char* name : {"play_screen_panel.bik", "starfield_panel.bik"})
-        kit.write(std::string("binks\\") + name, support::makeTestVideo(film));
-    return kit.ok();
+    const bool films = writeFrontEndFilms(kit);
+    return kit.ok() && films;
 }
 
 std::vector<support::HelpPageSource> frontEndHelpPages() { return {{"credits.hlp", frontEndHelpMarkup()}}; }

@@ -18,6 +18,8 @@
 #include "support/sound_writers.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/veg_kinds.h"
+#include "world/vegetation_manager.h"
 
 namespace datakit {
 
@@ -121,6 +123,24 @@ constexpr Piece PIECES[] = {
     {6, 244, 236},    // the power plant the bridge station runs
 };
 
+// Player 1 sees the settlement's ground and the creatures' ground of the
+// lesson's end; the rest lies under fog until the player's structures
+// look out over it. The lesson's kind-1 plants stand south of the base,
+// past what its first structures see, where the lights the player builds
+// by the base bring them into sight.
+constexpr int32_t SEEN_X = 248;
+constexpr int32_t SEEN_Y = 236;
+constexpr int32_t SEEN_RADIUS = 34;
+constexpr int32_t CREATURES_X = 282;
+constexpr int32_t CREATURES_Y = 262;
+constexpr int32_t CREATURES_RADIUS = 6;
+constexpr int32_t FOG_UNSEEN_LEVEL = 255;
+struct Spot {
+    int16_t x;
+    int16_t y;
+};
+constexpr Spot FOGGED_PLANTS[] = {{244, 278}, {250, 280}, {238, 280}};
+
 // No structure on the square, a tile's margin round it included.
 bool clearGround(int32_t x, int32_t y, int32_t side) {
     for (int32_t ty = y - 1; ty <= y + side; ++ty) {
@@ -146,6 +166,23 @@ bool buildNear(int32_t type, int32_t x, int32_t y) {
         }
     }
     return false;
+}
+
+bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t r) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
+void layFog() {
+    uint8_t* fog = gMapGrid.fogOf(1);
+    if (fog == nullptr) return;
+    for (int32_t y = 0; y < MAP_SIZE; ++y) {
+        for (int32_t x = 0; x < MAP_SIZE; ++x) {
+            if (!isDiamondTile(x, y)) continue;
+            const bool seen = within(x, y, SEEN_X, SEEN_Y, SEEN_RADIUS) ||
+                              within(x, y, CREATURES_X, CREATURES_Y, CREATURES_RADIUS);
+            fog[MapView::tileToSlot(x, y)] = seen ? 0 : FOG_UNSEEN_LEVEL;
+        }
+    }
 }
 
 std::vector<uint8_t> lineSound(int32_t line) {
@@ -181,6 +218,9 @@ bool writeTutorialMap(KitFolder& kit) {
     const int32_t heldState = gGameMode.state;
     gGameMode.state = EDITOR_STATE;
     for (const Piece& p : PIECES) buildNear(p.type, p.x, p.y);
+    for (const Spot& p : FOGGED_PLANTS)
+        gMapGrid.placeVegetationItem(p.x, p.y, VegetationManager::itemIdOfKind(VEG_HYDROMORPHUS));
+    layFog();
     gGameMode.state = heldState;
     SaveBlockList list;
     buildGameStateBlockList(list);

@@ -1,0 +1,440 @@
+// Saved games played headless through the screens as a player makes them:
+// the kit campaign's first mission started from the front end, a structure
+// from the build menu, the game sped up; a save from the game menu with a
+// typed name and OK, a load from the load list. A save made right after
+// the load carries what the first save carried; a pause holds the world
+// without changing it; and the same play run twice, and once through a
+// save and a load in the middle, ends in the same saved game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "app/file_service.h"
+#include "app/game_mode.h"
+#include "audio/audio_save_blocks.h"
+#include "data_kit.h"
+#include "platform/keys.h"
+#include "screens/build_menu_table.h"
+#include "screens/build_menus.h"
+#include "screens/file_actions.h"
+#include "screens/file_lists.h"
+#include "screens/in_game_interface.h"
+#include "screens/interface_clicks.h"
+#include "screens/main_bar.h"
+#include "screens/menu_history.h"
+#include "session/briefing_screen.h"
+#include "session/game_session.h"
+#include "session/mission_manager.h"
+#include "session/simulation_run.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/headless_game.h"
+#include "support/saved_data_writer.h"
+#include "support/temp_dir.h"
+#include "ui/dialog_window.h"
+#include "ui/text_entry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Blocks = std::map<int32_t, std::vector<uint8_t>>;
+
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t PLAY_SCREEN = 121;
+constexpr int32_t GAME = 14;
+constexpr int32_t PLAYER = 1;
+constexpr int32_t GAME_MENU = 5;
+constexpr int32_t LOAD_LIST = 9;
+constexpr int32_t SAVE_LIST = 10;
+constexpr int32_t SAVE_NAME_FIELD = 2;
+constexpr int32_t BUILD_CATEGORY = 1;
+constexpr int32_t OXYGEN_PLANT = 4;
+constexpr int32_t SITE_X = 262, SITE_Y = 246;
+constexpr int ENOUGH_FRAMES = 3000;
+constexpr int32_t GAME_TICK_BLOCK = 3049;
+// The roster strip's first icon, from the screen's bottom right corner.
+constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
+
+// Blocks of the view and of this machine's music: written as the view and
+// the player here left them, never read by a decision.
+bool viewOrMusicBlock(int32_t id) { return id == 3044 || id == 3045 || id == 3101 || id == MUSIC_CYCLE_BLOCK_ID; }
+
+// The blocks of a saved game's file, raw, by id.
+Blocks fileBlocks(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Blocks out;
+    for (const support::StoredBlock& b : support::readSavedBlocks(bytes)) out[b.block.id] = b.block.raw;
+    return out;
+}
+
+// The ids of the blocks two saved games differ in, view and music aside.
+std::vector<int32_t> differingBlocks(const Blocks& a, const Blocks& b) {
+    std::vector<int32_t> ids;
+    for (const auto& [id, bytes] : a) {
+        if (viewOrMusicBlock(id)) continue;
+        const auto other = b.find(id);
+        if (other == b.end() || other->second != bytes) ids.push_back(id);
+    }
+    for (const auto& [id, bytes] : b)
+        if (a.find(id) == a.end()) ids.push_back(id);
+    return ids;
+}
+
+// Each block's id with where it first differs and in how many bytes.
+std::string listed(const std::vector<int32_t>& ids, const Blocks& a, const Blocks& b) {
+    std::string s;
+    for (int32_t id : ids) {
+        s += std::to_string(id);
+        const auto x = a.find(id), y = b.find(id);
+        if (x != a.end() && y != b.end() && x->second.size() == y->second.size()) {
+            size_t first = 0, count = 0;
+            for (size_t i = x->second.size(); i-- > 0;)
+                if (x->second[i] != y->second[i]) {
+                    first = i;
+                    ++count;
+                }
+            s += " (" + std::to_string(count) + " bytes from " + std::to_string(first) + ")";
+        }
+        s += "; ";
+    }
+    return s;
+}
+
+// The game tick a saved game carries.
+int32_t tickOf(const Blocks& blocks) {
+    const auto b = blocks.find(GAME_TICK_BLOCK);
+    int32_t t = -1;
+    if (b != blocks.end() && b->second.size() == sizeof t) std::memcpy(&t, b->second.data(), sizeof t);
+    return t;
+}
+
+int32_t structureOfTypeAt(int32_t type, int32_t x, int32_t y) {
+    for (int32_t slot = 1; slot < static_cast<int32_t>(std::size(gStructureManager.records)); ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state != STRUCTURE_FREE && r.type() == type && r.tileX == x && r.tileY == y) return slot;
+    }
+    return 0;
+}
+
+// The blocks of the game as it stands, as a save would write them.
+Blocks gameBlocks() {
+    Blocks out;
+    for (const auto& [id, bytes] : support::gameBlockImages()) out[id] = bytes;
+    return out;
+}
+
+class SavedGamePlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kit_ = std::make_unique<support::TempDir>();
+        written_ = datakit::writeDataKit(kit_->path());
+    }
+    static void TearDownTestSuite() { kit_.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(written_); }
+    void TearDown() override { end(); }
+
+    // A first start of the program with a user folder of its own.
+    void begin() {
+        end();
+        user_.emplace();
+        testing::internal::CaptureStderr();
+        capturing_ = true;
+        game_.start(kit_->path(), user_->path(), CommandLine{});
+        game_.frames(1);
+    }
+    void end() {
+        if (capturing_) testing::internal::GetCapturedStderr();
+        capturing_ = false;
+        game_.stop();
+        user_.reset();
+    }
+
+    void frames(int n) { game_.frames(n); }
+    bool reach(int32_t state, int limit = 400) { return game_.reach(state, limit); }
+    void clickArea(int32_t x, int32_t y) {
+        game_.clickArea(x, y, 1);
+        frames(1);
+    }
+    void clickBar(int32_t id) {
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(support::mainBarButtonPoint(id, &sx, &sy)) << "bar button " << id;
+        game_.click(sx, sy);
+    }
+    void clickDialog(int32_t x, int32_t y) {
+        ASSERT_NE(gMainDialogWindow.shownId, -1);
+        game_.click(gMainDialogWindow.shown.x + x, gMainDialogWindow.shown.y + y);
+    }
+    void clickGameMenuButton(int32_t k) { clickDialog(100 + 150, 78 + 32 * k + 13); }
+    fs::path saves() const { return fs::path(user_->path()) / "users" / gGameMode.userName / "saves"; }
+    int32_t tick() const { return gGameMode.gameTick; }
+
+    // The logos clicked away, play, the kit's campaign, its first briefing
+    // to its start button.
+    void intoTheFirstMission() {
+        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
+        ASSERT_TRUE(reach(MAIN_SCREEN)) << "state " << gGameMode.state;
+        clickArea(163, 464);
+        ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state;
+        clickArea(79, 26);
+        ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
+        ASSERT_EQ(gMissionManager.missionIndex, 0);
+        ASSERT_TRUE(game_.framesUntil(
+            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
+        clickArea(724 + 20, 550 + 10);
+        ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
+        ASSERT_EQ(gMissionManager.result, RESULT_RUNNING);
+        if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
+    }
+
+    // A structure of the first build category chosen in its menu and placed
+    // with a click on the map; its slot once the chore's tick has run.
+    int32_t buildFromTheMenu(int32_t type) {
+        const int32_t item = structureTypeToItemId(type);
+        const StructureTypeDef* def = structureDefForItemId(item);
+        EXPECT_NE(def, nullptr);
+        if (def == nullptr) return 0;
+        clickBar(BUILD_CATEGORY);
+        int32_t entry = -1;
+        for (int32_t k = 0; k < gBuildMenu.count; ++k)
+            if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == type) entry = k;
+        EXPECT_GE(entry, 0) << "type " << type << " is in its menu";
+        if (entry < 0) return 0;
+        clickDialog(14 + 91 * (entry % 5) + 49, 60 + 91 * (entry / 5) + 48);
+        EXPECT_EQ(gInGameInterface.commandMode, item) << "its placing mode";
+        int32_t x = SITE_X, y = SITE_Y;
+        EXPECT_TRUE(support::freeSite(item, def->footprint, &x, &y));
+        const int32_t cx = x + def->footprint / 2, cy = y + def->footprint / 2;
+        int32_t sx = 0, sy = 0;
+        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
+        frames(1);
+        // Centring may have moved the view by a frame's scroll: look again.
+        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
+        game_.click(sx, sy);
+        const int32_t issued = tick();
+        game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES);
+        game_.rightClick(sx, sy);
+        return structureOfTypeAt(type, x, y);
+    }
+
+    // Frames at the speed the game runs until the tick is reached.
+    void playUntil(int32_t until) {
+        ASSERT_TRUE(game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES))
+            << "tick " << tick();
+    }
+
+    // Escape, the game menu's save, the name typed over what the field
+    // offers, OK; the file it wrote.
+    fs::path saveFromTheGameMenu(const char* name) {
+        game_.key(platform::VK_ESCAPE);
+
+        EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
+        clickGameMenuButton(0);
+        EXPECT_EQ(gMenuHistory.openMenuId, SAVE_LIST);
+        while (gTextEntryManager.fieldText(SAVE_NAME_FIELD)[0] != 0 && gTextEntryManager.caret[SAVE_NAME_FIELD] > 0)
+            game_.key(platform::VK_BACK);
+        game_.type(name);
+        EXPECT_STREQ(gTextEntryManager.fieldText(SAVE_NAME_FIELD), name);
+        // OK: the save list's save button.
+        clickDialog(50 + 105, 320 + 13);
+        frames(3);
+        EXPECT_FALSE(gMenuHistory.isMenuOpen());
+        return saves() / (std::string(name) + ".sav");
+    }
+
+    // The save list's handlers called as its controls call them, with no
+    // frame between: under a menu the structures, peeps and flies go on,
+    // so a save "right after" a load is one made before the next frame.
+    fs::path saveThroughTheHandlers(const char* name) {
+        fillSaveGameList(SAVE_LIST);
+        gTextEntryManager.setFieldText(SAVE_NAME_FIELD, name);
+        handleFileListButton(3);
+        EXPECT_EQ(gMenuHistory.pendingQuestion, ASK_SAVING);
+        runFileAction();
+        EXPECT_FALSE(gMenuHistory.isMenuOpen());
+        return saves() / (std::string(name) + ".sav");
+    }
+
+    // Escape, the game menu's load, a double click on the name's row; the
+    // load runs in the frame of the second click, and the frames stop there.
+    void loadFromTheLoadList(const char* name) {
+        game_.key(platform::VK_ESCAPE);
+        ASSERT_EQ(gMenuHistory.openMenuId, GAME_MENU);
+        clickGameMenuButton(1);
+        ASSERT_EQ(gMenuHistory.openMenuId, LOAD_LIST);
+        int32_t row = -1;
+        for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
+            if (std::strcmp(gFileService.listedName(gMenuHistory.rowOrder[r]), name) == 0) row = r;
+        ASSERT_GE(row, 0) << name << " is not in the load list";
+        const int32_t x = gMainDialogWindow.shown.x + 310 + 168, y = gMainDialogWindow.shown.y + 77 + 24 * row + 12;
+        game_.click(x, y);
+        support::HeadlessGame::post(platform::EventKind::LeftDown, x, y);
+        support::HeadlessGame::post(platform::EventKind::LeftUp, x, y);
+        ASSERT_TRUE(game_.framesUntil([] { return !gMenuHistory.isMenuOpen(); }, 20));
+        ASSERT_EQ(gGameMode.state, GAME);
+    }
+
+    // Ticks of the world as a frame runs them, its chores first, to the tick.
+    static void ticksUntil(int32_t until) {
+        while (gGameMode.gameTick < until) sim::runOneTick();
+    }
+
+    // The scripted play: the first mission from the front end, the plant
+    // from the build menu once the mission's credits came, the game sped
+    // up; with a save and a load on the way when asked: paused with P at the
+    // middle, saved from the game menu, played on, and that save loaded from
+    // the load list. The blocks at the end tick.
+    Blocks playTheScript(bool saveAndLoad) {
+        constexpr int32_t MIDDLE = 420;
+        constexpr int32_t END = 700;
+        // Frames run up to this far short of a tick; single ticks do the rest.
+        constexpr int32_t FRAME_MARGIN = 40;
+        begin();
+        intoTheFirstMission();
+        if (HasFatalFailure()) return {};
+        clickBar(BAR_FAST_SPEED);
+        EXPECT_TRUE(game_.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
+        EXPECT_NE(buildFromTheMenu(OXYGEN_PLANT), 0);
+        playUntil(MIDDLE - FRAME_MARGIN);
+        ticksUntil(MIDDLE);
+        if (saveAndLoad) {
+            game_.key('P');
+            EXPECT_EQ(gGameMode.paused, 1);
+            saveFromTheGameMenu("middle");
+            game_.key('P');
+            playUntil(MIDDLE + 80);
+            loadFromTheLoadList("middle");
+            EXPECT_EQ(tick(), MIDDLE) << "the load goes back to the save's tick";
+        }
+        playUntil(END - FRAME_MARGIN);
+        ticksUntil(END);
+        EXPECT_EQ(gMissionManager.result, RESULT_RUNNING);
+        return gameBlocks();
+    }
+
+    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline bool written_ = false;
+    std::optional<support::TempDir> user_;
+    support::HeadlessGame game_;
+    bool capturing_ = false;
+};
+
+TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
+    begin();
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    // The mission's gift of credits comes first, then the plant.
+    clickBar(BAR_FAST_SPEED);
+    ASSERT_TRUE(game_.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
+    const int32_t credits = gGameSession.players[PLAYER].credits;
+    const int32_t plant = buildFromTheMenu(OXYGEN_PLANT);
+    ASSERT_NE(plant, 0) << "the oxygen plant stands where the click put it";
+    EXPECT_LT(gGameSession.players[PLAYER].credits, credits);
+    playUntil(tick() + 150);
+    if (HasFatalFailure()) return;
+
+    const fs::path first = saveFromTheGameMenu("first");
+    ASSERT_TRUE(fs::exists(first));
+    const Blocks written = fileBlocks(first);
+    ASSERT_FALSE(written.empty());
+    const int32_t savedTick = tickOf(written);
+    ASSERT_GT(savedTick, 0);
+
+    // Played on and the credits changed, then the save loaded back.
+    playUntil(savedTick + 60);
+    if (HasFatalFailure()) return;
+    gGameSession.players[PLAYER].credits += 999;
+    loadFromTheLoadList("first");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tick(), savedTick);
+    EXPECT_EQ(gStructureManager.records[plant].type(), OXYGEN_PLANT);
+
+    const fs::path again = saveThroughTheHandlers("again");
+    ASSERT_TRUE(fs::exists(again));
+    const Blocks rewritten = fileBlocks(again);
+    EXPECT_EQ(tickOf(rewritten), savedTick);
+    const std::vector<int32_t> differ = differingBlocks(written, rewritten);
+    EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
+}
+
+TEST_F(SavedGamePlay, APauseHoldsTheWorldWithoutChangingIt) {
+    constexpr int32_t PAUSE_AT = 300;
+    constexpr int32_t COMPARE_AT = 420;
+    // The same start twice; the second is paused a while with the P key.
+    Blocks plain;
+    for (const bool pause : {false, true}) {
+        begin();
+        intoTheFirstMission();
+        if (HasFatalFailure()) return;
+        clickBar(BAR_FAST_SPEED);
+        playUntil(PAUSE_AT);
+        if (HasFatalFailure()) return;
+        if (pause) {
+            const Blocks before = gameBlocks();
+            const int32_t at = tick();
+            game_.key('P');
+            ASSERT_EQ(gGameMode.paused, 1);
+            frames(60);
+            EXPECT_EQ(tick(), at) << "the paused game's tick stands";
+            const std::vector<int32_t> differ = differingBlocks(before, gameBlocks());
+            EXPECT_TRUE(differ.empty()) << "paused frames changed " << listed(differ, before, gameBlocks());
+            game_.key('P');
+            ASSERT_EQ(gGameMode.paused, 0);
+        }
+        ASSERT_LT(tick(), COMPARE_AT);
+        ticksUntil(COMPARE_AT);
+        if (!pause) {
+            plain = gameBlocks();
+            continue;
+        }
+        const Blocks paused = gameBlocks();
+        const std::vector<int32_t> differ = differingBlocks(plain, paused);
+        EXPECT_TRUE(differ.empty()) << "a game once paused differs in " << listed(differ, plain, paused);
+    }
+}
+
+// Escape with a side panel open closes the panel; the next Escape opens the
+// game menu.
+TEST_F(SavedGamePlay, EscapeClosesAnOpenSidePanelFirstThenOpensTheGameMenu) {
+    begin();
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    frames(5);
+    game_.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
+    ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the roster's first icon opens its panel";
+    game_.key(platform::VK_ESCAPE);
+    EXPECT_EQ(gSideDialogWindow.shownId, -1) << "the panel closed";
+    EXPECT_FALSE(gMenuHistory.isMenuOpen());
+    EXPECT_EQ(gGameMode.state, GAME);
+    game_.key(platform::VK_ESCAPE);
+    EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
+    EXPECT_EQ(gMainDialogWindow.shownId, GAME_MENU);
+}
+
+TEST_F(SavedGamePlay, TheScriptedPlayEndsAlikeTwiceAndThroughASaveAndALoad) {
+    const Blocks first = playTheScript(false);
+    if (HasFatalFailure()) return;
+    const Blocks second = playTheScript(false);
+    if (HasFatalFailure()) return;
+    const Blocks reloaded = playTheScript(true);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(first.empty());
+    const std::vector<int32_t> twice = differingBlocks(first, second);
+    EXPECT_TRUE(twice.empty()) << "two plays differ in " << listed(twice, first, second);
+    const std::vector<int32_t> through = differingBlocks(first, reloaded);
+    EXPECT_TRUE(through.empty()) << "the play through a save and a load differs in "
+                                 << listed(through, first, reloaded);
+}
+
+}  // namespace
