@@ -169,15 +169,10 @@ Blocks comparedBlocks() {
     return blocks;
 }
 
-// Blocks a load through the load list does not give back as they were
-// written, at the same tick: the flies and their cell heads, the serial
-// counter, the structures and blocks 3042, 3059, 3202 and 3203. Left out
-// of the comparisons until the load relinks them as saved.
-bool reloadedDiffer(int16_t id) {
-    for (int16_t known : {3025, 3038, 3042, 3048, 3059, 3081, 3202, 3203})
-        if (id == known) return true;
-    return false;
-}
+// Blocks a load through the load list still does not give back as they
+// were written, at the same tick, in this play: 3027 and 3038. Left out of
+// the comparison until the load gives them back as saved.
+bool reloadedDiffer(int16_t id) { return id == 3027 || id == 3038; }
 
 class WholeGameStory : public ::testing::Test {
 protected:
@@ -261,6 +256,10 @@ protected:
         ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
         ASSERT_EQ(m().result, RESULT_RUNNING);
         frames(5);
+        // The first mission's credits to build with come in its first hour.
+        if (m().missionIndex == 0) {
+            ASSERT_TRUE(game_.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
+        }
     }
     // The win screen's count-up, then its next button: the next mission's
     // briefing, or the closing sequence after the last.

@@ -26,7 +26,7 @@ void addEvent(MissionRecord& m, const MissionEvent& e) {
 // Every mission begins with the two losses a new record has: no bridge
 // (nor its site), no colonists.
 //
-// Mission 1 on the campaign's map: its win is a few hundred ticks away (a
+// Mission 1 on the campaign's map: its win is 800 ticks away (a
 // timed gift of credits and that gift's flag, with credits left over from
 // the start's, and the food kept below the warehouse's limit), and it is
 // lost at its deadline. No grant comes in on paydays, so what the player
@@ -41,10 +41,7 @@ void firstMission(MissionRecord& m) {
                               {CONDITION_MISSION_FLAGS, 1 << 0},
                               {CONDITION_STOCK_BELOW, GOODS_FOOD, SAMPLE_FOOD_LIMIT}},
                              ACTION_WIN));
-    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_START_CREDITS));
-    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_GIFT_CREDITS, 0, 1, 1));
-    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_DEADLINE_HOUR));
-    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD}}, ACTION_NONE, 0, 0, 0, 3));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_START_CREDITS, 0, SAMPLE_START_HOUR));
     m.grant = 0;
     MissionEvent gift = missionEvent({{CONDITION_ALWAYS}}, ACTION_GIFT_GOODS, 0, 0, 1);
     gift.actionList[0] = 10;
@@ -66,6 +63,11 @@ void firstMission(MissionRecord& m) {
                           Word{ACTION_SPINEWEED, 0}, Word{ACTION_VERONICA, 1}, Word{ACTION_METEORS, 0},
                           Word{ACTION_RODENT_TARGETS, 0}, Word{ACTION_CREATURES, 0}})
         addEvent(m, missionEvent({{CONDITION_ALWAYS}}, w.action, w.value));
+    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD}}, ACTION_NONE, 0, 0, 0, 3));
+    // Later than the rest: the walk stops at the first event not due, so
+    // the first hour's credits hold back the words above until they come.
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_GIFT_CREDITS, 0, SAMPLE_GIFT_HOUR, 1));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_DEADLINE_HOUR));
 }
 
 // Mission 2 on the settlement saved after mission 1, with carried credits
@@ -264,7 +266,10 @@ void buildSampleCampaign() {
     firstMission(missions.campaign.missions[0]);
     secondMission(missions.campaign.missions[1]);
     thirdMission(missions.campaign.missions[2]);
-    for (uint32_t n = 0; n < missions.campaign.missionCount; ++n) inTimeOrder(missions.campaign.missions[n]);
+    // Missions 2 and 3 as the event editor would store them; mission 1's
+    // words wait for its first hour.
+    inTimeOrder(missions.campaign.missions[1]);
+    inTimeOrder(missions.campaign.missions[2]);
 }
 
 bool writeSampleCampaign(const std::string& folder) {

@@ -53,7 +53,10 @@ constexpr int32_t SAMPLE_WIN_FOOD = 10;
 constexpr int32_t SAMPLE_WIN_CREDITS = 9000;
 constexpr int32_t SAMPLE_FOOD_LIMIT = 1000;
 constexpr int32_t SAMPLE_GIFT_CREDITS = 6000;
+constexpr int16_t SAMPLE_GIFT_HOUR = 4;
+// The credits to build with come in the first hour.
 constexpr int32_t SAMPLE_START_CREDITS = 4000;
+constexpr int16_t SAMPLE_START_HOUR = 1;
 constexpr int16_t SAMPLE_DEADLINE_HOUR = 12;
 // The settlement saved after mission 1 carries at most this many credits
 // into mission 2 (the win carries a tenth of the credits and structures).
