@@ -578,7 +578,9 @@ int32_t InterfaceClicks::handleStructureClick(int32_t n) {
                 return consumed();
             }
         }
-    } else if (r->isWorkPositionFree() == 0) {
+    } else if (r->operating == 0) {
+        // Out of order (no power, switched off): the work positions of the
+        // worked types say nothing about a place to use.
         phrase(def->tag1028Flag != 0 ? PHRASE_NOT_RUNNING : PHRASE_NOT_WORKING);
         return consumed();
     }

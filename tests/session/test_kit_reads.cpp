@@ -260,7 +260,7 @@ TEST_F(KitReads, ANewPlayersFirstMissionFindsEveryFileClipAndFrame) {
     for (StructureRecord& r : gStructureManager.records)
         if (r.state != STRUCTURE_FREE && r.type() == WAREHOUSE && r.owner == MISSION_PLAYER)
             r.addGoods(GOODS_FOOD, support::SAMPLE_WIN_FOOD, 0);
-    gGameSession.players[1].credits = support::SAMPLE_GIFT_CREDITS;
+    gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS;
     gMissionManager.missionFlags[1] = 1;
     ASSERT_TRUE(reach(WIN_STATE, 3000));
     frames(150);

@@ -120,7 +120,9 @@ protected:
     // of its timed gifts are given now.
     void scriptWin() {
         deliverTheFood();
-        gGameSession.players[1].credits = support::SAMPLE_GIFT_CREDITS;
+        // A little over the win: a payday's wages may go out before the
+        // win's tick, and the credits' objective holds once met.
+        gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS + 500;
         m().missionFlags[1] = 1;
     }
 
@@ -172,6 +174,9 @@ TEST_F(MissionPlayThrough, TheBriefingThePlayAndTheWinLeadIntoTheNextMission) {
     clickAt(724 + 20, 550 + 10);
     ASSERT_TRUE(reach(GAME));
     EXPECT_EQ(m().difficulty, 1 - chosen);
+    // The start's credits spent: the first hour's gift alone falls short of
+    // the win, which waits for the script below.
+    gGameSession.players[1].credits = 0;
     EXPECT_FALSE(gVideoPlayer.isOpen(7)) << "the briefing's panel clip closed";
 
     // Play: the mission's records are live and the world ticks.

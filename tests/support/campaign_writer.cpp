@@ -1,5 +1,7 @@
 #include "support/campaign_writer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "app/compressor.h"
@@ -21,17 +23,29 @@ void addEvent(MissionRecord& m, const MissionEvent& e) {
     m.events[m.eventCount++] = e;
 }
 
-// Mission 1 on the campaign's map: its win is a few hundred ticks away for a
-// run that does nothing (the warehouse's food, a timed gift of credits and
-// that gift's flag); the other events set the plant, creature, meteor and
-// target words to a new game's values, open the marked area and play the
-// mission's message.
+// Every mission begins with the two losses a new record has: no bridge
+// (nor its site), no colonists.
+//
+// Mission 1 on the campaign's map: its win is a few hundred ticks away (a
+// timed gift of credits and that gift's flag, with credits left over from
+// the start's, and the food kept below the warehouse's limit), and it is
+// lost at its deadline. No grant comes in on paydays, so what the player
+// builds decides: a settlement that spends more than the win leaves over
+// never reaches it. The start empties the warehouses and no build menu
+// offers an import bay, so the food the warehouse holds is an event of its
+// own rather than part of the win. The other events set the plant,
+// creature, meteor and target words to a new game's values, open the
+// marked area and play the mission's message.
 void firstMission(MissionRecord& m) {
-    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD},
-                              {CONDITION_CREDITS, SAMPLE_WIN_CREDITS},
-                              {CONDITION_MISSION_FLAGS, 1 << 0}},
+    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_WIN_CREDITS},
+                              {CONDITION_MISSION_FLAGS, 1 << 0},
+                              {CONDITION_STOCK_BELOW, GOODS_FOOD, SAMPLE_FOOD_LIMIT}},
                              ACTION_WIN));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_START_CREDITS));
     addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_GIFT_CREDITS, 0, 1, 1));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_DEADLINE_HOUR));
+    addEvent(m, missionEvent({{CONDITION_STOCK_1, GOODS_FOOD, SAMPLE_WIN_FOOD}}, ACTION_NONE, 0, 0, 0, 3));
+    m.grant = 0;
     MissionEvent gift = missionEvent({{CONDITION_ALWAYS}}, ACTION_GIFT_GOODS, 0, 0, 1);
     gift.actionList[0] = 10;
     addEvent(m, gift);
@@ -55,20 +69,33 @@ void firstMission(MissionRecord& m) {
 }
 
 // Mission 2 on the settlement saved after mission 1, with carried credits
-// and goods limited and five characters' cast settings: the settlement's
-// statistics, the cast, trade, drops at the marker, the computer players
-// and the hosts.
+// and goods limited, a crew to choose and five characters' cast settings.
+// Its win, as mission 1's, is what the settlement keeps: the carried
+// credits, the start's and a gift of the second hour, less what the player
+// builds, the
+// gift's flag and the food below the warehouse's limit; no grant comes in,
+// and it is lost at its deadline. The other events follow the
+// settlement's statistics, the cast, trade, drops at the marker, the
+// computer players and the hosts, none of them part of the win.
 void secondMission(MissionRecord& m) {
-    MissionEvent win = missionEvent({{CONDITION_STOCK_2, GOODS_A, 5},
-                                     {CONDITION_STRUCTURE_STATISTIC, 1},
-                                     {CONDITION_CAST_TOGETHER},
-                                     {CONDITION_TRADED_1, GOODS_FOOD, 1},
-                                     {CONDITION_TRAINED_COLONISTS, 0, 1, 1},
-                                     {CONDITION_ROSTER_MOOD, 0, 0, 50}},
-                                    ACTION_WIN);
-    win.conditions[2].extra[0] = 1;  // cast characters 1 and 2
-    win.conditions[2].extra[1] = 1;
-    addEvent(m, win);
+    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_SECOND_WIN_CREDITS},
+                              {CONDITION_MISSION_FLAGS, 1 << 0},
+                              {CONDITION_STOCK_BELOW, GOODS_FOOD, SAMPLE_FOOD_LIMIT}},
+                             ACTION_WIN));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_SECOND_START_CREDITS));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_SECOND_GIFT_CREDITS, 0,
+                             SAMPLE_SECOND_GIFT_HOUR, 1));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_SECOND_DEADLINE_HOUR));
+    MissionEvent settlement = missionEvent({{CONDITION_STOCK_2, GOODS_A, 5},
+                                            {CONDITION_STRUCTURE_STATISTIC, 1},
+                                            {CONDITION_CAST_TOGETHER},
+                                            {CONDITION_TRADED_1, GOODS_FOOD, 1},
+                                            {CONDITION_TRAINED_COLONISTS, 0, 1, 1},
+                                            {CONDITION_ROSTER_MOOD, 0, 0, 50}},
+                                           ACTION_NONE);
+    settlement.conditions[2].extra[0] = 1;  // cast characters 1 and 2
+    settlement.conditions[2].extra[1] = 1;
+    addEvent(m, settlement);
     MissionEvent prices =
         missionEvent({{CONDITION_STOCK_3, GOODS_B, 1}, {CONDITION_STOCK_4, GOODS_C, 1}}, ACTION_PRICES, GOODS_FOOD, 1);
     prices.actionList[0] = 120;
@@ -109,27 +136,38 @@ void secondMission(MissionRecord& m) {
                           Word{ACTION_AVAILABILITY, 0, 2}, Word{ACTION_OROX_BASE_FLAGS, 0, 2}})
         addEvent(m, missionEvent({{CONDITION_ALWAYS}}, w.action, w.value, w.day));
     m.carriedCreditsLimit = SAMPLE_CARRIED_CREDITS_LIMIT;
+    m.grant = 0;
+    // The briefing's start leads through the crew choice.
+    m.crewChoice = SAMPLE_CREW_POINTS;
     m.carriedGoodsLimits[0] = 50;
     m.carriedGoodsLimits[1] = 20;
     for (int32_t cast = 1; cast <= 5; ++cast) m.castSettings[cast] = static_cast<uint16_t>(cast);
 }
 
-// Mission 3 on the campaign's map with a deadline on day 3: the aliens and
-// creatures gone, the silos armed, the reserves and the code console; the
-// bed creatures, the needs, the solar plants, the medical bays and rodents.
+// Mission 3 on the campaign's map: its win is a gift's flag and the
+// credits kept again (the carried, the start's and the gift), with the hive and the hosts kept away and player 3
+// without a bridge; it is lost at its deadline or when the first cast
+// character leaves. The other events follow the aliens and creatures, the
+// silos, the reserves and the code console, the bed creatures, the needs,
+// the solar plants, the medical bays and rodents.
 void thirdMission(MissionRecord& m) {
-    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 3));
-    addEvent(m, missionEvent({{CONDITION_NO_HOST},
-                              {CONDITION_PLAYER3_NO_BRIDGE},
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_LOSE, 0, 0, SAMPLE_THIRD_DEADLINE_HOUR));
+    addEvent(m, missionEvent({{CONDITION_CREDITS, SAMPLE_THIRD_WIN_CREDITS},
+                              {CONDITION_MISSION_FLAGS, 1 << 0},
+                              {CONDITION_NO_HOST},
                               {CONDITION_NO_HIVE},
-                              {CONDITION_NO_PROTORAPTORS},
+                              {CONDITION_PLAYER3_NO_BRIDGE}},
+                             ACTION_WIN));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_THIRD_START_CREDITS));
+    addEvent(m, missionEvent({{CONDITION_ALWAYS}}, ACTION_CREDITS, SAMPLE_THIRD_GIFT_CREDITS, 0, 1, 1));
+    addEvent(m, missionEvent({{CONDITION_NO_PROTORAPTORS},
                               {CONDITION_NO_OROXEN},
                               {CONDITION_ARMED_SILOS, 1},
                               {CONDITION_OROX_BASE_HURT},
                               {CONDITION_POWER_RESERVE, 10},
                               {CONDITION_STRUCTURE_PROGRESS},
                               {CONDITION_COLONIST_WORD}},
-                             ACTION_WIN));
+                             ACTION_NONE));
     addEvent(m, missionEvent({{CONDITION_FIRST_CAST_DEPARTED}}, ACTION_LOSE));
     addEvent(m, missionEvent({{CONDITION_TIMED}}, ACTION_BED_CREATURES, 0, 2));
     struct Word {
@@ -141,6 +179,18 @@ void thirdMission(MissionRecord& m) {
                           Word{ACTION_CHARGE_MEDICAL, 0, 2}, Word{ACTION_RODENTS, 2, 2}, Word{ACTION_NEEDS_PASS, 0, 1},
                           Word{ACTION_BACK_TO_BRIEFING, 0, 9}})
         addEvent(m, missionEvent({{CONDITION_ALWAYS}}, w.action, w.value, w.day));
+    m.carriedCreditsLimit = SAMPLE_THIRD_CARRIED_CREDITS_LIMIT;
+    m.grant = 0;
+}
+
+// The events in the order of their due times, as the event editor stores
+// them: the evaluator walks them in that order and stops at the first one
+// not due yet. Events of the same time keep their order.
+void inTimeOrder(MissionRecord& m) {
+    const auto count = static_cast<std::ptrdiff_t>(m.eventCount < MISSION_EVENTS ? m.eventCount : MISSION_EVENTS);
+    std::stable_sort(m.events, m.events + count, [](const MissionEvent& a, const MissionEvent& b) {
+        return a.dueDay != b.dueDay ? a.dueDay < b.dueDay : a.dueHour < b.dueHour;
+    });
 }
 
 }  // namespace
@@ -214,6 +264,7 @@ void buildSampleCampaign() {
     firstMission(missions.campaign.missions[0]);
     secondMission(missions.campaign.missions[1]);
     thirdMission(missions.campaign.missions[2]);
+    for (uint32_t n = 0; n < missions.campaign.missionCount; ++n) inTimeOrder(missions.campaign.missions[n]);
 }
 
 bool writeSampleCampaign(const std::string& folder) {

@@ -43,14 +43,39 @@ constexpr int32_t SAMPLE_MARKER_68_X = 236, SAMPLE_MARKER_68_Y = 276;
 constexpr int32_t SAMPLE_MARKER_69_X = 264, SAMPLE_MARKER_69_Y = 276;
 constexpr int32_t SAMPLE_MARKER_78_X = 276, SAMPLE_MARKER_78_Y = 236;
 constexpr int32_t SAMPLE_BEACON_NUMBER = 1;
-// What mission 1's win event asks: food in the warehouse, credits (the
-// gift of a timed event) and that event's flag.
+// What mission 1's win event asks: credits, the flag of a timed gift of
+// credits, and the warehouse's food below a limit. The settlement starts
+// with credits to build with and no grant comes in: with the gift they are
+// enough for the win if the player builds little, and a settlement that
+// spends too much is lost at the deadline. The food a later event asks of
+// the warehouse.
 constexpr int32_t SAMPLE_WIN_FOOD = 10;
-constexpr int32_t SAMPLE_WIN_CREDITS = 5000;
+constexpr int32_t SAMPLE_WIN_CREDITS = 9000;
+constexpr int32_t SAMPLE_FOOD_LIMIT = 1000;
 constexpr int32_t SAMPLE_GIFT_CREDITS = 6000;
+constexpr int32_t SAMPLE_START_CREDITS = 4000;
+constexpr int16_t SAMPLE_DEADLINE_HOUR = 12;
 // The settlement saved after mission 1 carries at most this many credits
-// into mission 2.
-constexpr int32_t SAMPLE_CARRIED_CREDITS_LIMIT = 4000;
+// into mission 2 (the win carries a tenth of the credits and structures).
+constexpr int32_t SAMPLE_CARRIED_CREDITS_LIMIT = 500;
+// Mission 2's start on that settlement: the carried credits, a grant at
+// the start and a gift of the second hour; its win leaves 1,500 of them to
+// build with. Its deadline.
+constexpr int32_t SAMPLE_SECOND_START_CREDITS = 2000;
+constexpr int32_t SAMPLE_SECOND_GIFT_CREDITS = 3000;
+constexpr int16_t SAMPLE_SECOND_GIFT_HOUR = 2;
+constexpr int32_t SAMPLE_SECOND_WIN_CREDITS = 4000;
+constexpr int16_t SAMPLE_SECOND_DEADLINE_HOUR = 8;
+// Mission 3 on the campaign's map again, the same way: the credits mission
+// 2's win carries (at most the limit), a start's and a gift's; its win
+// leaves 1,000 to build with.
+constexpr int32_t SAMPLE_THIRD_CARRIED_CREDITS_LIMIT = 500;
+constexpr int32_t SAMPLE_THIRD_START_CREDITS = 2000;
+constexpr int32_t SAMPLE_THIRD_GIFT_CREDITS = 5000;
+constexpr int32_t SAMPLE_THIRD_WIN_CREDITS = 6500;
+constexpr int16_t SAMPLE_THIRD_DEADLINE_HOUR = 8;
+// Mission 2's crew choice: the points its crew may cost.
+constexpr uint16_t SAMPLE_CREW_POINTS = 5;
 
 // The sample campaign into the mission manager's campaign record: three
 // missions whose events together use every condition type 1-44 and every

@@ -78,6 +78,18 @@ TEST_F(ComputerPlayersWindow, PlayerThreesRazedBaseRisesAgainOnTheCampaignsMap) 
     EXPECT_EQ(gGameSession.players[HIVE].playerKind, PLAYER_KIND_ALIEN_HIVE);
     ASSERT_EQ(settlement.productionEntryCount, 3) << "the bridge site, the warehouse and the plant recorded";
     EXPECT_EQ(liveStructuresOf(SETTLEMENT), 0) << "the census razes the placed base";
+    // The mission's own end is not what this test watches: its first hour
+    // wins it and its deadline loses it long before the settlement has
+    // rebuilt. Its win and loss events are taken as fired, so the map plays
+    // on while the computer players build.
+    int32_t endings = 0;
+    for (uint32_t i = 0; i < gMissionManager.eventCount; ++i) {
+        MissionEvent& e = gMissionManager.events[i];
+        if (e.action != ACTION_WIN && e.action != ACTION_LOSE) continue;
+        e.fired = 1;
+        ++endings;
+    }
+    EXPECT_GE(endings, 2) << "the mission's win and its losses";
 
     // What a later mission's actions do to let both players loose: the
     // late players' and the hive's option words, and the structures only
@@ -140,6 +152,7 @@ TEST_F(ComputerPlayersWindow, PlayerThreesRazedBaseRisesAgainOnTheCampaignsMap) 
     };
     const auto risen = [&] { return settlement.structureCount > countAtStart && liveStructuresOf(SETTLEMENT) > flagged; };
     windowtest::until([&] { return risen() || gGameMode.gameTick - from > MOST_TICKS; }, 240);
+    ASSERT_EQ(gMissionManager.result, RESULT_RUNNING) << "the mission ended";
     ASSERT_TRUE(risen()) << "player 3 counts " << settlement.structureCount << " structures ("
                          << liveStructuresOf(SETTLEMENT) << " live) after " << gGameMode.gameTick - from
                          << " ticks; allowance " << settlement.rebuildAllowance << "; entries" << entries();

@@ -124,7 +124,7 @@ TEST_F(MissionScreensWindow, TheWinScreenShowsItsTitleAndTheCountUpOfTheCarriedC
     // warehouse, and the food, the credits and the flag of its timed gifts
     // are given now.
     deliverTheFood();
-    gGameSession.players[1].credits = support::SAMPLE_GIFT_CREDITS;
+    gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS;
     m().missionFlags[1] = 1;
     ASSERT_TRUE(reach(WIN_STATE)) << "result " << m().result;
     const CampaignCarryOver& carry = m().carryOver;

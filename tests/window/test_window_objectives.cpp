@@ -1,9 +1,9 @@
 // The objective bar and list in a real window on a bare X server, at 1024 x
 // 768: the sample campaign's first mission started as a restart starts it,
 // without its briefing, shows the map around the player's base and the
-// bar's icons; the pointer on an icon shows its objective's text; a
-// delivery of the food the win asks for makes its icon flash and complete;
-// and the bridge's objectives page lists the objectives' texts.
+// bar's icons; the pointer on an icon shows its objective's text; the
+// credits the win asks for, paid in, make its icon flash and complete; and
+// the bridge's objectives page lists the objectives' texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,6 @@
 #include "screens/front_end_screens.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
-#include "structures/goods.h"
-#include "structures/structure_manager.h"
 #include "support/campaign_writer.h"
 #include "ui/dialog_window.h"
 #include "window_game.h"
@@ -36,7 +34,6 @@ using windowtest::ScreenShot;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t GAME = 14;
-constexpr int32_t WAREHOUSE = 11;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t GLOW = 0xDA9E5D;  // the tooltips' and the list's headings
 // The bar's icons stand in a 63-pixel box this far into their place.
@@ -104,13 +101,13 @@ protected:
         *box = Box{x, y, x + ICON, y + ICON};
         return true;
     }
-    // The slot of the win event's food condition.
-    static int32_t foodSlot() {
+    // The slot of the win event's credits condition.
+    static int32_t creditsSlot() {
         for (int32_t i = 0; i < OBJECTIVE_DEADLINE_SLOT; ++i) {
             const ObjectiveSlot& s = m().objectiveBar.slots[i];
             if (s.icon == 0 || s.event < 0) continue;
             const EventCondition& c = m().events[s.event].conditions[i];
-            if (c.first == GOODS_FOOD) return i;
+            if (c.type == CONDITION_CREDITS) return i;
         }
         return -1;
     }
@@ -118,7 +115,7 @@ protected:
     windowtest::WindowGame game_;
 };
 
-TEST_F(ObjectivesWindow, TheBarShowsItsIconsOverTheMapAndTheFoodsIconCompletes) {
+TEST_F(ObjectivesWindow, TheBarShowsItsIconsOverTheMapAndTheCreditsIconCompletes) {
     // A start that skips the briefing opens the game with the interface
     // hidden, the bar with it; the tab key brings both back.
     ScreenShot hidden;
@@ -140,14 +137,15 @@ TEST_F(ObjectivesWindow, TheBarShowsItsIconsOverTheMapAndTheFoodsIconCompletes) 
                       << "; see " << hiddenShot << " and " << gameShot;
 
     // The bar's icons, one for each condition of the win event.
-    const int32_t food = foodSlot();
-    ASSERT_GE(food, 0) << "the food of the win is on the bar";
+    const int32_t credits = creditsSlot();
+    ASSERT_GE(credits, 0) << "the credits of the win are on the bar";
+    ASSERT_LT(gGameSession.players[MISSION_PLAYER].credits, support::SAMPLE_WIN_CREDITS) << "the win's credits are not there yet";
 
-    // The pointer where the bar takes it for the food's icon: after the
+    // The pointer where the bar takes it for the credits' icon: after the
     // hint, its objective's title and figures in the tooltip's colour
     // beside the pointer.
     Box icon{};
-    ASSERT_TRUE(iconBox(food, &icon));
+    ASSERT_TRUE(iconBox(credits, &icon));
     const int mx = (icon.left + icon.right) / 2, my = (icon.top + icon.bottom) / 2;
     send(EventKind::MouseMove, mx, my);
     ASSERT_TRUE(m().objectiveBar.isMouseOverIcon()) << "the pointer at " << mx << "," << my;
@@ -161,12 +159,10 @@ TEST_F(ObjectivesWindow, TheBarShowsItsIconsOverTheMapAndTheFoodsIconCompletes) 
     EXPECT_LT(windowtest::shareOfColour(game, tooltip, GLOW, 24), 0.002) << "see " << gameShot;
     send(EventKind::MouseMove, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
 
-    // The food the win asks for delivered into the warehouse: the icon
-    // flashes, completes and leaves the bar.
-    for (StructureRecord& r : gStructureManager.records)
-        if (r.state != STRUCTURE_FREE && r.type() == WAREHOUSE && r.owner == MISSION_PLAYER)
-            r.addGoods(GOODS_FOOD, support::SAMPLE_WIN_FOOD, 0);
-    const ObjectiveSlot& slot = m().objectiveBar.slots[food];
+    // The credits the win asks for paid in: the icon flashes, completes and
+    // leaves the bar.
+    gGameSession.players[MISSION_PLAYER].credits = support::SAMPLE_WIN_CREDITS;
+    const ObjectiveSlot& slot = m().objectiveBar.slots[credits];
     ASSERT_TRUE(windowtest::until([&] { return slot.state == OBJECTIVE_FLASH || slot.done != 0; }))
         << "state " << slot.state;
     ASSERT_TRUE(windowtest::until([&] { return slot.state == OBJECTIVE_HIDDEN; }, 60))

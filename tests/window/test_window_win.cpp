@@ -54,7 +54,7 @@ TEST(WindowWin, AScriptedWinPlaysTheSequenceAndAsksForTheWinScreen) {
     windowtest::runFrames(4);
     windowtest::ScreenShot beforeWin;
     ASSERT_TRUE(windowtest::shoot(game.screenFile(), &beforeWin, 0));
-    gGameSession.players[1].credits = support::SAMPLE_GIFT_CREDITS;
+    gGameSession.players[1].credits = support::SAMPLE_WIN_CREDITS;
     m.missionFlags[1] = 1;
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);

@@ -50,7 +50,7 @@ bool starAt(int32_t x, int32_t y) {
     return h % 700 == 0;
 }
 
-// The main screen's landmark as a moon in its sky: flat in the landmark's
+// A screen's landmark as a moon in its sky: flat in the landmark's
 // colour over the middle the tests look at, darker towards its rim, with a
 // few craters outside the flat middle.
 void moon(Cells& c, const FrontEndLandmark& m) {
@@ -58,16 +58,18 @@ void moon(Cells& c, const FrontEndLandmark& m) {
     const int32_t flat = m.w * 29 / 50;  // just past the corners of the middle square the tests read
     const int32_t r = m.w * 3 / 4;
     const int32_t red = (m.colour >> 10) & 31, green = (m.colour >> 5) & 31, blue = m.colour & 31;
+    auto darker = [&](int32_t by) {
+        return static_cast<int32_t>(rgb555(std::max(red - by, 0), std::max(green - by, 0), std::max(blue - by, 0)));
+    };
     c.disc(cx, cy, r, [&](int32_t dx, int32_t dy) {
         const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-        const int32_t dark = d <= flat ? 0 : 1 + (d - flat) * 6 / std::max(r - flat, 1);
-        return static_cast<int32_t>(rgb555(red - dark, green - dark, blue - dark));
+        return darker(d <= flat ? 0 : 1 + (d - flat) * 6 / std::max(r - flat, 1));
     });
     struct Crater {
         int32_t dx, dy, r;
     };
     for (const Crater& k : {Crater{-20, 14, 3}, Crater{16, -22, 2}, Crater{22, 12, 4}, Crater{-8, -25, 2}})
-        c.disc(cx + k.dx, cy + k.dy, k.r, [&](int32_t, int32_t) { return static_cast<int32_t>(rgb555(red - 6, green - 6, blue - 5)); });
+        c.disc(cx + k.dx, cy + k.dy, k.r, [&](int32_t, int32_t) { return darker(6); });
 }
 
 std::vector<uint8_t> picture(const FrontEndPicture& p) {
@@ -81,7 +83,8 @@ std::vector<uint8_t> picture(const FrontEndPicture& p) {
         c.rect(0, p.height - 8, p.width, 2, rgb555(8, 16, 24));
     }
     const FrontEndLandmark& m = p.landmark;
-    if (std::string(p.name) == "main_screen.tgx") moon(c, m);
+    // The screens' landmarks are moons of their colours in the sky.
+    if (p.width >= 800 && p.background != FRAME_COLOUR && m.w == 40 && m.h == 40) moon(c, m);
     else c.rect(m.x, m.y, m.w, m.h, m.colour);
     return support::writeTgx(p.width, p.height, c.v);
 }

@@ -1,0 +1,317 @@
+// What a new player meets on the map of the kit's sample campaign,
+// "maps\demo.map", played headless through the game screens' handlers:
+// a colonist picked with a click on it and sent with a click to a
+// structure walks there and the structure works; the selection stays on
+// it all the while.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/entry.h"
+#include "app/game_mode.h"
+#include "data_kit.h"
+#include "peeps/peep_manager.h"
+#include "platform/events.h"
+#include "screens/build_menu_table.h"
+#include "screens/build_menus.h"
+#include "screens/in_game_interface.h"
+#include "screens/main_bar.h"
+#include "screens/interface_clicks.h"
+#include "session/briefing_screen.h"
+#include "session/game_session.h"
+#include "search/path_finder.h"
+#include "structures/structure_manager.h"
+#include "structures/structure_types.h"
+#include "support/game_folders.h"
+#include "support/headless_game.h"
+#include "ui/dialog_window.h"
+#include "world/map_grid.h"
+#include "world/map_view.h"
+
+namespace {
+
+constexpr int32_t PLAYER = 1;
+constexpr int32_t CODE_CONSOLE = 155;
+constexpr int32_t MISSILE_SILO = 87;
+constexpr int32_t BRIDGE = 35;
+// Fogged ground south of player 1's base, and a sight stamp of a craft.
+constexpr int32_t SITE_X = 250, SITE_Y = 240;
+constexpr int32_t CRAFT_SIGHT_STAMP = 4;
+// The main bar's build category that holds the oxygen plant.
+constexpr int32_t OXYGEN_CATEGORY = 1;
+constexpr int32_t OXYGEN_PLANT = 4;
+constexpr int32_t ACTIVITY_TO_CONSOLE = 400;
+constexpr int32_t ACTIVITY_AT_CONSOLE = 401;
+constexpr int32_t GAME = 14;
+constexpr int ENOUGH_FRAMES = 3000;
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t PLAY_SCREEN = 121;
+
+int32_t firstOfType(int32_t player, int32_t type) {
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
+    }
+    return 0;
+}
+
+int32_t countOfType(int32_t player, int32_t type) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = gStructureManager.records[slot];
+        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) ++n;
+    }
+    return n;
+}
+
+int32_t firstColonist() {
+    const PlayerRecord& p = gGameSession.players[PLAYER];
+    for (int32_t i = 0; i < ROSTER_SLOTS; ++i) {
+        const PeepRecord* peep = gPeepManager.peepInSlot(p.roster[i]);
+        if (p.roster[i] != 0 && peep != nullptr && peep->serial == p.rosterSerials[i] && peep->dead == 0 &&
+            peep->isColonist())
+            return p.roster[i];
+    }
+    return 0;
+}
+
+class NewPlayerMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folders_.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
+        CommandLine line;
+        line.mapName = "demo";
+        testing::internal::CaptureStderr();
+        game_.start(folders_->data().path(), folders_->user().path(), line);
+        const bool started = startMapFromCommandLine(line.mapName);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        game_.frames(3);
+        ASSERT_EQ(gGameMode.state, GAME);
+    }
+    void TearDown() override {
+        game_.stop();
+        folders_.reset();
+    }
+
+    void frames(int n) { game_.frames(n); }
+    bool ticksPass(int32_t ticks) {
+        const int32_t until = gGameMode.gameTick + ticks;
+        return game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES);
+    }
+    // A screen point where the view's pick takes the structure: points
+    // around its centre tile tried in turn, the pointer resting on each.
+    bool structurePoint(int32_t structure, int32_t* sx, int32_t* sy) {
+        const StructureRecord& r = gStructureManager.records[structure];
+        const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
+        const int32_t footprint = def != nullptr ? def->footprint : 1;
+        int32_t cx = 0, cy = 0;
+        if (!support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &cx, &cy)) return false;
+        frames(1);
+        for (int32_t dy = -64; dy <= 64; dy += 8) {
+            for (int32_t dx = -64; dx <= 64; dx += 8) {
+                support::HeadlessGame::post(platform::EventKind::MouseMove, cx + dx, cy + dy);
+                frames(1);
+                if (gMapView.clickStructure != structure) continue;
+                *sx = cx + dx;
+                *sy = cy + dy;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A screen point where the view's pick takes the peep: points above
+    // its tile tried in turn, the sprite standing over the tile.
+    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) {
+        const PeepRecord* p = gPeepManager.peepInSlot(peep);
+        int32_t tx = 0, ty = 0;
+        if (p == nullptr || !support::screenPointOfTile(p->tileX, p->tileY, &tx, &ty)) return false;
+        frames(1);
+        if (!support::pointInView(p->tileX, p->tileY, &tx, &ty)) return false;
+        for (int32_t dy = 0; dy >= -40; dy -= 4) {
+            for (int32_t dx = -8; dx <= 8; dx += 4) {
+                support::HeadlessGame::post(platform::EventKind::MouseMove, tx + dx, ty + dy);
+                frames(1);
+                if (gMapView.pickedPeep != peep) continue;
+                *sx = tx + dx;
+                *sy = ty + dy;
+                return true;
+            }
+        }
+        return false;
+    }
+    // The colonist picked with a click on it, its panel open.
+    void pick(int32_t colonist) {
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(peepPoint(colonist, &sx, &sy)) << "no point of the colonist takes a click";
+        game_.click(sx, sy);
+        ASSERT_EQ(gPeepManager.selectedPeep, colonist);
+        ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+        ASSERT_NE(gPeepManager.selectionPanelOpen, 0);
+    }
+
+    std::optional<support::GameFolders> folders_;
+    support::HeadlessGame game_;
+};
+
+// The code console is used, not worked: it has no work position of the
+// worked types, and the click once answered "not working" and sent no one.
+TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracksIt) {
+    const int32_t console = firstOfType(PLAYER, CODE_CONSOLE);
+    ASSERT_NE(console, 0);
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    pick(colonist);
+    if (HasFatalFailure()) return;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(structurePoint(console, &sx, &sy)) << "no point of the console takes a click";
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    const StructureRecord& c = gStructureManager.records[console];
+    const auto distance = [&] { return std::abs(p.tileX - (c.tileX + 3)) + std::abs(p.tileY - (c.tileY + 3)); };
+    const int32_t before = distance();
+    game_.click(sx, sy);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the click opened a dialog instead of sending the colonist";
+
+    ASSERT_TRUE(ticksPass(50));
+    EXPECT_EQ(p.activity, ACTIVITY_TO_CONSOLE) << "the colonist is not on its way to the console";
+    EXPECT_LT(distance(), before);
+    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_AT_CONSOLE || p.dead != 0; }, ENOUGH_FRAMES))
+        << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
+    ASSERT_TRUE(game_.framesUntil([&] { return c.decodeProgress > 0; }, 200)) << "the console reveals nothing";
+    // The pick stayed on the colonist, its panel open.
+    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
+    EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+// The delete mode from the main bar's button: a click on the silo pulls it
+// down at the chore's tick and refunds it; the bridge and the code console
+// may not be pulled down, and the pointer says so.
+TEST_F(NewPlayerMap, TheDeleteButtonPullsDownTheSiloButNotTheBridge) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    int32_t bx = 0, by = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(BAR_DELETE, &bx, &by));
+    game_.click(bx, by);
+    ASSERT_EQ(gInGameInterface.commandMode, MODE_DELETE);
+
+    struct Case {
+        int32_t type;
+        bool pulledDown;
+    };
+    for (const Case& c : {Case{BRIDGE, false}, Case{CODE_CONSOLE, false}, Case{MISSILE_SILO, true}}) {
+        SCOPED_TRACE(c.type);
+        const int32_t slot = firstOfType(PLAYER, c.type);
+        ASSERT_NE(slot, 0);
+        const StructureRecord& r = gStructureManager.records[slot];
+        const uint32_t serial = r.serial;
+        const int32_t footprint = r.def()->footprint;
+        const int32_t credits = gGameSession.players[PLAYER].credits;
+        int32_t sx = 0, sy = 0;
+        ASSERT_TRUE(support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &sx, &sy));
+        frames(1);
+        ASSERT_TRUE(support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &sx, &sy));
+        support::HeadlessGame::post(platform::EventKind::MouseMove, sx, sy);
+        frames(2);
+        support::HeadlessGame::post(platform::EventKind::LeftDown, sx, sy);
+        frames(1);
+        EXPECT_EQ(gInGameInterface.deleteRefused != 0, !c.pulledDown) << "the pointer's refusal";
+        support::HeadlessGame::post(platform::EventKind::LeftUp, sx, sy);
+        frames(1);
+        ASSERT_TRUE(ticksPass(12));
+        const bool standing = r.state != STRUCTURE_FREE && r.serial == serial && r.type() == c.type;
+        EXPECT_EQ(standing, !c.pulledDown);
+        if (c.pulledDown) {
+            EXPECT_GT(gGameSession.players[PLAYER].credits, credits) << "no refund";
+        }
+        EXPECT_EQ(gInGameInterface.commandMode, MODE_DELETE) << "the mode lasts for the next structure";
+    }
+}
+
+// The kit campaign's first mission entered as a new player enters it: the
+// main screen's play button, the campaign, the briefing's start.
+class NewPlayerMission : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folders_.emplace();
+        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
+        testing::internal::CaptureStderr();
+        game_.start(folders_->data().path(), folders_->user().path(), CommandLine{});
+        game_.frames(1);
+        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
+        ASSERT_TRUE(game_.reach(MAIN_SCREEN));
+        clickArea(163, 464);
+        ASSERT_TRUE(game_.reach(PLAY_SCREEN));
+        clickArea(79, 26);
+        ASSERT_TRUE(game_.reach(BRIEFING_STATE));
+        ASSERT_TRUE(game_.framesUntil(
+            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
+        clickArea(724 + 20, 550 + 10);
+        ASSERT_TRUE(game_.reach(GAME));
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        game_.stop();
+        folders_.reset();
+    }
+    void clickArea(int32_t x, int32_t y) {
+        game_.clickArea(x, y, 1);
+        game_.frames(1);
+    }
+
+    std::optional<support::GameFolders> folders_;
+    support::HeadlessGame game_;
+};
+
+// The start fogs the map and each structure sees only its own ground; a
+// site must hold some seen ground, so a plant on the fog is refused. The
+// craft reveal the ground they fly over: once it is seen, two plants from
+// the build menu stand one after the other. No rule waits for a craft
+// there: only the shuttle pad and the tourist port wait for their own
+// craft before a second one is placed.
+TEST_F(NewPlayerMission, APlantOnTheFogIsRefusedAndTwoOnSeenGroundStandOneAfterTheOther) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    gGameSession.players[PLAYER].credits = 100000;
+    const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
+    const StructureTypeDef* def = structureDefForItemId(item);
+    ASSERT_NE(def, nullptr);
+    int32_t bx = 0, by = 0;
+    ASSERT_TRUE(support::mainBarButtonPoint(OXYGEN_CATEGORY, &bx, &by));
+    game_.click(bx, by);
+    int32_t entry = -1;
+    for (int32_t k = 0; k < gBuildMenu.count; ++k)
+        if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == OXYGEN_PLANT) entry = k;
+    ASSERT_GE(entry, 0) << "no oxygen plant in the menu " << gMainDialogWindow.shownId;
+    const DialogDef& menu = gMainDialogWindow.shown;
+    game_.click(menu.x + 14 + 91 * (entry % 5) + 49, menu.y + 60 + 91 * (entry / 5) + 48);
+    ASSERT_EQ(gInGameInterface.commandMode, item);
+
+    const auto placeAt = [&](int32_t x, int32_t y) {
+        int32_t sx = 0, sy = 0;
+        EXPECT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+        game_.frames(1);
+        EXPECT_TRUE(support::screenPointOfTile(x + def->footprint / 2, y + def->footprint / 2, &sx, &sy));
+        game_.click(sx, sy);
+        const int32_t issued = gGameMode.gameTick;
+        EXPECT_TRUE(game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES));
+    };
+    int32_t x = SITE_X, y = SITE_Y;
+    gMapGrid.testStructurePlacement(PLAYER, x, y, item, 0, def->footprint, 1, PLACEMENT_FOR_INTERFACE);
+    EXPECT_NE(gMapGrid.placementBlocked, PLACEMENT_FREE) << "a site on the fog is offered";
+    placeAt(x, y);
+    EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), 0);
+
+    // A craft's sight over the site, as a flight lays it.
+    gPathFinder.applySightStamp(x + def->footprint, y, CRAFT_SIGHT_STAMP, PLAYER);
+    for (int built = 1; built <= 2; ++built) {
+        SCOPED_TRACE(built);
+        ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y));
+        placeAt(x, y);
+        EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), built) << "the plant at " << x << ", " << y;
+        EXPECT_EQ(gInGameInterface.commandMode, item) << "placing goes on until a right click";
+        x += def->footprint;
+    }
+}
+
+}  // namespace
