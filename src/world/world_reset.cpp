@@ -40,6 +40,8 @@ constexpr int32_t FOG_ALL_UNSEEN = 343;
 // otherwise overwrite: the passes each tile is still owed, and each
 // structure's sight request. A game loaded goes on with them as saved.
 uint8_t gKeptRebuildMarks[MAP_TILE_COUNT];
+// The zones as saved: the game saved had its relabel still to come.
+uint16_t gKeptZoneMap[MAP_TILE_COUNT];
 int16_t gKeptSightRefresh[STRUCTURE_SLOTS];
 
 // The slot bounds a map starts with.
@@ -195,6 +197,7 @@ void MapGrid::startMapPlay() {
     const bool savedGame = gSaveDataFile.loadedWasMap == 0;
     if (savedGame) {
         std::memcpy(gKeptRebuildMarks, rebuildMark, sizeof gKeptRebuildMarks);
+        std::memcpy(gKeptZoneMap, zoneMap, sizeof gKeptZoneMap);
         for (int32_t s = 0; s < STRUCTURE_SLOTS; ++s) gKeptSightRefresh[s] = gStructureManager.records[s].sightRefresh;
     }
     traceStep("MapGrid::setRotation");
@@ -294,6 +297,10 @@ void MapGrid::startMapPlay() {
         // The whole map was drawn afresh by the passes of the tick above;
         // the later passes visit the tiles the saved game still owed them.
         std::memcpy(rebuildMark, gKeptRebuildMarks, sizeof gKeptRebuildMarks);
+        // The zones go on as saved until the relabel the file's countdown
+        // brings, which labels them afresh.
+        std::memcpy(zoneMap, gKeptZoneMap, sizeof gKeptZoneMap);
+        gPathFinder.zonesDirty = 1;
     }
 }
 
