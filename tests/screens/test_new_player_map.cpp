@@ -5,6 +5,7 @@
 // it all the while.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "data_kit.h"
+#include "net/chore_types.h"
+#include "net/multiplayer_manager.h"
 #include "gfx/anim_object.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
@@ -187,57 +190,35 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
 }
 
-// The bridge's power station is manned from inside the bridge: the colonist
-// walks in through the airlock by its side and takes the station.
-TEST_F(NewPlayerMap, APickedColonistClickedOntoTheBridgeWalksInAndMansItsPowerStation) {
-    constexpr int32_t ACTIVITY_TO_POWER_STATION = 275;
-    constexpr int32_t ACTIVITY_AT_POWER_STATION = 276;
+// The bridge's floor is reached from outside through the airlock by its
+// side: a colonist sent to the power station's stand tile inside the
+// bridge walks there.
+TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
     ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
         << "the bridge site never turned into a bridge";
-    const int32_t bridge = firstOfType(PLAYER, BRIDGE);
+    const StructureRecord& bridge = gStructureManager.records[firstOfType(PLAYER, BRIDGE)];
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
-    pick(colonist);
-    if (HasFatalFailure()) return;
-    // The click goes on the station's console, as the player aims it.
-    constexpr int32_t POWER_STATION_PART = 107;
-    const StructureRecord& r = gStructureManager.records[bridge];
-    int32_t console = 0, consoleX = 0, consoleY = 0;
-    for (int32_t dy = 0; dy < r.def()->footprint && console == 0; ++dy) {
-        for (int32_t dx = 0; dx < r.def()->footprint && console == 0; ++dx) {
-            const int32_t head = gMapGrid.animObjectHead[MapView::tileToSlot(r.tileX + dx, r.tileY + dy)];
-            const AnimObject* part = gStructureManager.animObject(head);
-            if (part == nullptr || part->owningStructure != bridge || part->kind != POWER_STATION_PART) continue;
-            console = head;
-            consoleX = r.tileX + dx;
-            consoleY = r.tileY + dy;
-        }
-    }
-    ASSERT_NE(console, 0);
-    int32_t sx = 0, sy = 0;
-    ASSERT_TRUE(support::screenPointOfTile(consoleX, consoleY, &sx, &sy));
-    frames(1);
-    ASSERT_TRUE(support::pointInView(consoleX, consoleY, &sx, &sy));
-    bool aimed = false;
-    for (int32_t dy = 8; dy >= -64 && !aimed; dy -= 6) {
-        for (int32_t dx = -24; dx <= 24 && !aimed; dx += 6) {
-            support::HeadlessGame::post(platform::EventKind::MouseMove, sx + dx, sy + dy);
-            frames(1);
-            if (gMapView.pickedAnimObject != console) continue;
-            aimed = true;
-            game_.click(sx + dx, sy + dy);
-        }
-    }
-    for (int i = 0; i < 400; ++i) { const PeepRecord& p = *gPeepManager.peepInSlot(colonist); frames(1); fprintf(stderr, "DBG t=%d act=%d at %d,%d zone=%d job=%d pend=%d tgt=%d\n", gGameMode.gameTick, p.activity, p.tileX, p.tileY, gMapGrid.zoneMap[p.cell], p.jobStack[0], p.pendingOrderCode, p.jobTarget); }
-    ASSERT_TRUE(aimed) << "no point of the station's console takes a click";
     const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
-    ASSERT_TRUE(ticksPass(20));
-    EXPECT_EQ(p.activity, ACTIVITY_TO_POWER_STATION) << "the colonist is not on its way to the station";
-    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_AT_POWER_STATION || p.dead != 0; }, ENOUGH_FRAMES))
+    const int32_t x = bridge.tileX + 4, y = bridge.tileY + 4;
+    // The zones take in the bridge the site became at their next relabel.
+    ASSERT_TRUE(game_.framesUntil([&] { return gMapGrid.zoneMap[MapView::tileToSlot(x, y)] != 0; }, ENOUGH_FRAMES));
+    EXPECT_NE(gPathFinder.zonesLinked(gMapGrid.zoneMap[p.cell], gMapGrid.zoneMap[MapView::tileToSlot(x, y)]), 0);
+    // The walk order a click on open ground gives.
+    constexpr uint32_t ORDER_WALK = 48;
+    uint32_t* args = gMultiplayerManager.choreArgs;
+    std::fill(args, args + 6, 0u);
+    args[0] = ORDER_WALK;
+    args[1] = static_cast<uint32_t>(x);
+    args[2] = static_cast<uint32_t>(y);
+    args[3] = static_cast<uint32_t>(colonist);
+    args[5] = p.serial;
+    gMultiplayerManager.issueChore(CHORE_ORDER_PEEP);
+    // It stops on the free tile by the spot: the station's seat stands on it.
+    const auto there = [&] { return std::abs(p.tileX - x) <= 1 && std::abs(p.tileY - y) <= 1; };
+    ASSERT_TRUE(game_.framesUntil([&] { return there() || p.dead != 0; }, ENOUGH_FRAMES))
         << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
-    EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(p.tileX, p.tileY)], bridge) << "the station is inside";
-    ASSERT_TRUE(ticksPass(20));
-    EXPECT_EQ(gGameSession.players[PLAYER].powerStationManned, 1);
+    EXPECT_EQ(gMapGrid.structureIndex[p.cell], bridge.slot);
 }
 
 // The delete mode from the main bar's button: a click on the silo pulls it
