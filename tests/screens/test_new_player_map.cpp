@@ -15,7 +15,6 @@
 #include "data_kit.h"
 #include "net/chore_types.h"
 #include "net/multiplayer_manager.h"
-#include "gfx/anim_object.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "screens/build_menu_table.h"
