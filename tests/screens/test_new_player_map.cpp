@@ -5,6 +5,7 @@
 // it all the while.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "app/entry.h"
 #include "app/game_mode.h"
 #include "data_kit.h"
+#include "net/chore_types.h"
+#include "net/multiplayer_manager.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
 #include "screens/build_menu_table.h"
@@ -184,6 +187,37 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
     // The pick stayed on the colonist, its panel open.
     EXPECT_EQ(gPeepManager.selectedPeep, colonist);
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+// The bridge's floor is reached from outside through the airlock by its
+// side: a colonist sent to the power station's stand tile inside the
+// bridge walks there.
+TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+        << "the bridge site never turned into a bridge";
+    const StructureRecord& bridge = gStructureManager.records[firstOfType(PLAYER, BRIDGE)];
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    const int32_t x = bridge.tileX + 4, y = bridge.tileY + 4;
+    // The zones take in the bridge the site became at their next relabel.
+    ASSERT_TRUE(game_.framesUntil([&] { return gMapGrid.zoneMap[MapView::tileToSlot(x, y)] != 0; }, ENOUGH_FRAMES));
+    EXPECT_NE(gPathFinder.zonesLinked(gMapGrid.zoneMap[p.cell], gMapGrid.zoneMap[MapView::tileToSlot(x, y)]), 0);
+    // The walk order a click on open ground gives.
+    constexpr uint32_t ORDER_WALK = 48;
+    uint32_t* args = gMultiplayerManager.choreArgs;
+    std::fill(args, args + 6, 0u);
+    args[0] = ORDER_WALK;
+    args[1] = static_cast<uint32_t>(x);
+    args[2] = static_cast<uint32_t>(y);
+    args[3] = static_cast<uint32_t>(colonist);
+    args[5] = p.serial;
+    gMultiplayerManager.issueChore(CHORE_ORDER_PEEP);
+    // It stops on the free tile by the spot: the station's seat stands on it.
+    const auto there = [&] { return std::abs(p.tileX - x) <= 1 && std::abs(p.tileY - y) <= 1; };
+    ASSERT_TRUE(game_.framesUntil([&] { return there() || p.dead != 0; }, ENOUGH_FRAMES))
+        << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
+    EXPECT_EQ(gMapGrid.structureIndex[p.cell], bridge.slot);
 }
 
 // The delete mode from the main bar's button: a click on the silo pulls it

@@ -361,6 +361,15 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLes
     EXPECT_EQ(first->jobStack[0], POWER_STATION_JOB) << dump();
     EXPECT_EQ(tc().scriptStep, 12);
     EXPECT_EQ(gGameMode.tutorialRunning, 1);
+
+    // The colonist walks in through the bridge's airlock and mans the
+    // station, which ends the lesson's step.
+    constexpr int32_t ACTIVITY_AT_POWER_STATION = 276;
+    for (int n = 0; n < 3000 && first->activity != ACTIVITY_AT_POWER_STATION; ++n) frames(1);
+    EXPECT_EQ(first->activity, ACTIVITY_AT_POWER_STATION) << dump();
+    EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(first->tileX, first->tileY)],
+              tutorialFirstStructure(1, BRIDGE)->slot);
+    EXPECT_TRUE(playTo(13, 400)) << dump();
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask

@@ -218,8 +218,10 @@ TEST_F(StructureContent, OnlyMarkersAnnexesAndAlienStructuresStayOutOfTheBaseDis
     for (int32_t t = 1; t <= STRUCTURE_TYPE_LAST; ++t) {
         const StructureTypeDef* d = structureTypeDef(t);
         if (d == nullptr) continue;
-        // The scavenger bunker (27) keeps its bottom row open for its robot.
-        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : 0) << t;
+        // The scavenger bunker (27) keeps its bottom row open for its robot;
+        // the bridge (35) and the airlock (98) are floors walked on.
+        const int32_t floor = t == 35 || t == 98 ? 1 : 0;
+        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : floor) << t;
     }
 }
 

@@ -76,7 +76,8 @@ TEST_F(ComputerPlayersWindow, PlayerThreesRazedBaseRisesAgainOnTheCampaignsMap) 
     const PlayerRecord& settlement = gGameSession.players[SETTLEMENT];
     ASSERT_EQ(settlement.playerKind, PLAYER_KIND_COMPUTER);
     EXPECT_EQ(gGameSession.players[HIVE].playerKind, PLAYER_KIND_ALIEN_HIVE);
-    ASSERT_EQ(settlement.productionEntryCount, 3) << "the bridge site, the warehouse and the plant recorded";
+    ASSERT_EQ(settlement.productionEntryCount, 4)
+        << "the bridge site, its airlock, the warehouse and the plant recorded";
     EXPECT_EQ(liveStructuresOf(SETTLEMENT), 0) << "the census razes the placed base";
     // The mission's own end is not what this test watches: its first hour
     // wins it and its deadline loses it long before the settlement has

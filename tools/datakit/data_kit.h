@@ -169,6 +169,10 @@ constexpr uint8_t SAMPLE_LANDMARK_INDEX = 255;
 constexpr uint16_t SAMPLE_LANDMARK_COLOUR = (31 << 10) | 31;
 int32_t sampleLandmarkFrame();
 void makeSampleWorld();
+// An airlock of the owner's against the west side of a 14-tile bridge (or
+// its site) at (x, y), so that walkers outside reach the bridge's floor;
+// the slot built, 0 when none.
+int32_t buildBridgeAirlock(int32_t owner, int32_t bridgeX, int32_t bridgeY);
 bool sampleMapBytes(std::vector<uint8_t>* bytes);
 bool writeSampleMap(KitFolder& kit);
 // The sample campaign's map, "maps\demo.map" (kit_sample_mission.cpp): the

@@ -13,6 +13,7 @@
 #include "app/save_data_file.h"
 #include "content/cast_names.h"
 #include "data_kit.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/rebuild_frames.h"
@@ -111,6 +112,18 @@ bool writeSampleMap(KitFolder& kit) {
         writeCharacterClips(kit, castName(cast));
     std::vector<uint8_t> bytes;
     return sampleMapBytes(&bytes) && kit.write("maps\\sample.map", bytes);
+}
+
+int32_t buildBridgeAirlock(int32_t owner, int32_t bridgeX, int32_t bridgeY) {
+    constexpr int32_t AIRLOCK = 98;
+    constexpr int32_t BRIDGE_SIDE = 14;
+    const StructureTypeDef* def = structureTypeDef(AIRLOCK);
+    if (def == nullptr) return 0;
+    // On the bridge's ring, halfway along its west side: one column on the
+    // ring, one outside it.
+    const int32_t x = bridgeX - def->footprint;
+    const int32_t y = bridgeY + (BRIDGE_SIDE - def->footprint) / 2;
+    return gMapGrid.buildStructure(owner, x, y, structureTypeToItemId(AIRLOCK), def->footprint, 0, -1);
 }
 
 }  // namespace datakit

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t EDITOR_STATE = 12;
 constexpr int32_t FOOD = 3;
+constexpr int32_t BRIDGE_SITE = 108;
 constexpr int32_t UNITS_PER_WAREHOUSE_SLOT = 10;
 constexpr int32_t COMPUTER_PLAYER_CREDITS = 50000;
 constexpr int32_t COMPUTER_PLAYER_GAS = 5000;
@@ -88,6 +89,8 @@ void placeSampleMissionPieces() {
     gGameMode.state = EDITOR_STATE;
     for (const Piece& p : PIECES) {
         const int32_t slot = build(p);
+        // The bridge the site turns into is entered through an airlock.
+        if (slot != 0 && p.type == BRIDGE_SITE) buildBridgeAirlock(p.owner, p.x, p.y);
         // The first mission's win asks for food in player 1's warehouse.
         if (slot != 0 && p.type == 11 && p.owner == 1) {
             StructureRecord& w = gStructureManager.records[slot];

@@ -12,6 +12,7 @@
 #include "app/save_data_file.h"
 #include "data_kit.h"
 #include "session/mission_manager.h"
+#include "session/tutorial_script.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "kit_menu_text.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int32_t TUTORIAL_SECTION = 229;
 constexpr int32_t EDITOR_STATE = 12;
+constexpr int32_t BRIDGE = 35;
 constexpr int32_t LINE_RATE = 11025;
 
 struct TutorialText {
@@ -218,6 +220,8 @@ bool writeTutorialMap(KitFolder& kit) {
     const int32_t heldState = gGameMode.state;
     gGameMode.state = EDITOR_STATE;
     for (const Piece& p : PIECES) buildNear(p.type, p.x, p.y);
+    // The crew walk in to the bridge's stations from the shuttle pad's side.
+    if (const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE)) buildBridgeAirlock(1, bridge->tileX, bridge->tileY);
     for (const Spot& p : FOGGED_PLANTS)
         gMapGrid.placeVegetationItem(p.x, p.y, VegetationManager::itemIdOfKind(VEG_HYDROMORPHUS));
     layFog();
