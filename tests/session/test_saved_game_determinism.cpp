@@ -2,7 +2,8 @@
 // the kit campaign's first mission started from the front end, a structure
 // from the build menu, the game sped up; a save from the game menu with a
 // typed name and OK, a load from the load list. A save made right after
-// the load carries what the first save carried; a pause holds the world
+// the load carries what the first save carried, early in the mission with
+// its closed area's border posts standing as later on; a pause holds the world
 // without changing it; and the same play run twice, and once through a
 // save and a load in the middle, ends in the same saved game.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include "app/game_mode.h"
 #include "audio/audio_save_blocks.h"
 #include "data_kit.h"
+#include "flies/fly_pool.h"
+#include "flies/settlement_flies.h"
 #include "platform/keys.h"
 #include "screens/build_menu_table.h"
 #include "screens/build_menus.h"
@@ -67,12 +70,6 @@ constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 // the player here left them, never read by a decision.
 bool viewOrMusicBlock(int32_t id) { return id == 3044 || id == 3045 || id == 3101 || id == MUSIC_CYCLE_BLOCK_ID; }
 
-// The flies' records: with the first mission's current content a fly's
-// state word (offset 54 of its record) does not come back as saved through
-// the load's relink. Left out of the load comparisons until that is mended;
-// the pause test still compares them.
-constexpr int32_t FLY_RECORDS_BLOCK = 3038;
-
 // The blocks of a saved game's file, raw, by id.
 Blocks fileBlocks(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -83,10 +80,10 @@ Blocks fileBlocks(const fs::path& file) {
 }
 
 // The ids of the blocks two saved games differ in, view and music aside.
-std::vector<int32_t> differingBlocks(const Blocks& a, const Blocks& b, bool withFlies = true) {
+std::vector<int32_t> differingBlocks(const Blocks& a, const Blocks& b) {
     std::vector<int32_t> ids;
     for (const auto& [id, bytes] : a) {
-        if (viewOrMusicBlock(id) || (!withFlies && id == FLY_RECORDS_BLOCK)) continue;
+        if (viewOrMusicBlock(id)) continue;
         const auto other = b.find(id);
         if (other == b.end() || other->second != bytes) ids.push_back(id);
     }
@@ -121,6 +118,15 @@ int32_t tickOf(const Blocks& blocks) {
     int32_t t = -1;
     if (b != blocks.end() && b->second.size() == sizeof t) std::memcpy(&t, b->second.data(), sizeof t);
     return t;
+}
+
+// The live border posts the flies hold: the marks around a mission's area
+// that is still closed.
+int32_t borderPosts() {
+    int32_t n = 0;
+    for (const FlyRecord& f : gFlyPool.records)
+        if ((f.state == FLY_LIVE || f.state == FLY_NEW) && f.typeCopy() == settlement_flies::TYPE_BORDER_POST) ++n;
+    return n;
 }
 
 // The blocks of the game as it stands, as a save would write them.
@@ -255,7 +261,40 @@ TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
     ASSERT_TRUE(fs::exists(again));
     const Blocks rewritten = fileBlocks(again);
     EXPECT_EQ(tickOf(rewritten), savedTick);
-    const std::vector<int32_t> differ = differingBlocks(written, rewritten, false);
+    const std::vector<int32_t> differ = differingBlocks(written, rewritten);
+    EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
+}
+
+// Early in the first mission, before its marked area opens, posts stand on
+// the area's border. A game saved then loads with those posts as they were:
+// the load's map start neither takes them down nor sets them again.
+TEST_F(SavedGamePlay, AGameSavedWhileTheClosedAreasBorderPostsStandLoadsWithThem) {
+    begin();
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    frames(5);
+    const int32_t posts = borderPosts();
+    ASSERT_GT(posts, 0) << "the closed area's border posts";
+    // The bar's menu button: a first Escape would close the colonist panel
+    // the mission opens with.
+    const std::string name = PlayerSteps::saveFromTheGameMenu("posts", support::SaveNaming::TypedOverThenOk, true);
+    const fs::path first = saves() / (name + ".sav");
+    ASSERT_TRUE(fs::exists(first));
+    const Blocks written = fileBlocks(first);
+    const int32_t savedTick = tickOf(written);
+    ASSERT_GT(savedTick, 0);
+
+    clickBar(BAR_FAST_SPEED);
+    playUntil(savedTick + 60);
+    if (HasFatalFailure()) return;
+    loadFromTheLoadList("posts");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tick(), savedTick);
+    EXPECT_EQ(borderPosts(), posts) << "the posts the game was saved with";
+
+    const Blocks rewritten = fileBlocks(saveThroughTheHandlers("again"));
+    EXPECT_EQ(tickOf(rewritten), savedTick);
+    const std::vector<int32_t> differ = differingBlocks(written, rewritten);
     EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
 }
 
@@ -323,7 +362,7 @@ TEST_F(SavedGamePlay, TheScriptedPlayEndsAlikeTwiceAndThroughASaveAndALoad) {
     ASSERT_FALSE(first.empty());
     const std::vector<int32_t> twice = differingBlocks(first, second);
     EXPECT_TRUE(twice.empty()) << "two plays differ in " << listed(twice, first, second);
-    const std::vector<int32_t> through = differingBlocks(first, reloaded, false);
+    const std::vector<int32_t> through = differingBlocks(first, reloaded);
     EXPECT_TRUE(through.empty()) << "the play through a save and a load differs in "
                                  << listed(through, first, reloaded);
 }

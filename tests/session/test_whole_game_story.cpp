@@ -153,11 +153,6 @@ Blocks comparedBlocks() {
     return blocks;
 }
 
-// Blocks a load through the load list still does not give back as they
-// were written, at the same tick, in this play: 3027 and 3038. Left out of
-// the comparison until the load gives them back as saved.
-bool reloadedDiffer(int16_t id) { return id == 3027 || id == 3038; }
-
 class WholeGameStory : public ::testing::Test, protected support::PlayerSteps {
 protected:
     static void SetUpTestSuite() { written_ = kit_.write(); }
@@ -307,7 +302,6 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     const Blocks loaded = comparedBlocks();
     ASSERT_EQ(loaded.size(), saved.size());
     for (const auto& [id, bytes] : saved) {
-        if (reloadedDiffer(id)) continue;
         EXPECT_TRUE(loaded.at(id) == bytes) << "block " << id;
     }
     clickBar(BAR_FAST_SPEED);
