@@ -47,7 +47,7 @@ constexpr Piece PIECES[] = {
     {143, 1, 277, 252},  // its transporter
     {155, 1, 266, 234},  // its code console
     {87, 1, 259, 228},   // its missile silo
-    {6, 1, 236, 227},    // its solar power plant, which lets the bridge's power station be worked
+    {6, 1, 262, 244},    // its solar power plant, which lets the bridge's power station be worked
     {108, 3, 212, 243},  // player 3's bridge site
     {11, 3, 219, 233},   // and warehouse
     {4, 3, 226, 226},    // and an oxygen plant, which it rebuilds on its own ground
