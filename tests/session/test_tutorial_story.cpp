@@ -6,9 +6,12 @@
 // the fake clock with the speech off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display.h"
@@ -34,6 +37,8 @@
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
+#include "ui/layout_manager.h"
+#include "ui/screen_layout.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -43,6 +48,7 @@ constexpr uint32_t FRAME_MS = 40;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t GAME = 14;
 constexpr int32_t BRIDGE = 35;
+constexpr int32_t BRIDGE_DIALOG = 403;
 constexpr int32_t OK_BUTTON = 1;
 constexpr int32_t FIRST_BUILD_ITEM = 350;
 // Where the box's OK button stands in its dialog.
@@ -187,6 +193,57 @@ protected:
         frames(2);
     }
 
+    // What a click on a control changes that the player sees.
+    static std::array<int32_t, 6> screenShows() {
+        const TutorialController& c = tc();
+        return {gMainDialogWindow.shownId, gSideDialogWindow.shownId, gInGameInterface.commandMode, c.scriptStep,
+                c.arrowX * 10000 + c.arrowY, gMenuHistory.openMenuId};
+    }
+    // Whether the pointer is over a control that takes clicks, in a shown
+    // window or in the screen's own layout.
+    static const LayoutControl* controlUnderPointer() {
+        for (const DialogWindow* w : {&gSideDialogWindow, &gMainDialogWindow, &gPopupDialogWindow}) {
+            if (w->shownId != -1 && w->shown.layout != nullptr && w->shown.layout->hovered != nullptr &&
+                w->shown.layout->hovered->handler != nullptr)
+                return w->shown.layout->hovered;
+        }
+        const ScreenLayout* screen = gLayoutManager.current;
+        if (screen != nullptr && screen->hovered != nullptr && screen->hovered->handler != nullptr) return screen->hovered;
+        return nullptr;
+    }
+    // A click on what the arrow points at: the nearest control past its
+    // tip, looked for along the arrow first, then to either side. The
+    // arrow of direction 0 stands above its target, 1 right of it, 2 below
+    // it, 3 left of it.
+    void clickArrowTarget() {
+        const TutorialController& c = tc();
+        static constexpr int32_t STEP_X[4] = {0, -1, 0, 1};
+        static constexpr int32_t STEP_Y[4] = {1, 0, -1, 0};
+        const int32_t d = c.arrowDirection >= 0 && c.arrowDirection < 4 ? c.arrowDirection : 0;
+        const int32_t x = gDisplay.originX + c.arrowX, y = gDisplay.originY + c.arrowY;
+        // A control that does not answer is not what the arrow means (a
+        // neighbour the arrow's tip overlaps, or one the lesson keeps shut).
+        const std::array<int32_t, 6> before = screenShows();
+        std::vector<const LayoutControl*> tried;
+        for (int32_t side : {0, 8, -8, 16, -16, 24, -24, 32, -32}) {
+            for (int32_t past = 0; past <= 48; past += 6) {
+                const int32_t px = x + STEP_X[d] * past - STEP_Y[d] * side;
+                const int32_t py = y + STEP_Y[d] * past + STEP_X[d] * side;
+                post(platform::EventKind::MouseMove, px, py);
+                frames(1);
+                const LayoutControl* control = controlUnderPointer();
+                if (control == nullptr || std::find(tried.begin(), tried.end(), control) != tried.end()) continue;
+                tried.push_back(control);
+                clickAt(px, py);
+                frames(1);
+                if (screenShows() != before) return;
+            }
+        }
+        // Nothing there takes the click: the bridge's screen covers the
+        // whole 800 x 600 image, bar and all, and a right press closes it.
+        if (gMainDialogWindow.shownId == BRIDGE_DIALOG) game_.rightClick(gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
+    }
+
     // The player's move for what the tutorial shows now: the box's OK,
     // else the arrow's point (once per place), else a highlighted tile.
     void followThePointer() {
@@ -200,11 +257,13 @@ protected:
             frames(1);
             return;
         }
-        if (c.arrowX != 0 && (c.scriptStep != arrowStep || c.arrowX != arrowX || c.arrowY != arrowY)) {
+        // An arrow beside an OK to come only shows; one without asks for a click.
+        const bool okToCome = c.buttonMode != 0 || c.pendingButtonMode != 0;
+        if (!okToCome && c.arrowX != 0 && (c.scriptStep != arrowStep || c.arrowX != arrowX || c.arrowY != arrowY)) {
             arrowStep = c.scriptStep;
             arrowX = c.arrowX;
             arrowY = c.arrowY;
-            clickAt(gDisplay.originX + c.arrowX, gDisplay.originY + c.arrowY);
+            clickArrowTarget();
             return;
         }
         // A build item in hand goes on open ground by the bridge, once a step.
@@ -222,7 +281,6 @@ protected:
             frames(1);
             return;
         }
-        const bool okToCome = c.buttonMode != 0 || c.pendingButtonMode != 0;
         if (!okToCome && (c.scriptStep != highlightStep || c.highlightSlots[0] != highlightSlot)) {
             if (c.highlightSlots[0] > 0) {
                 highlightStep = c.scriptStep;
@@ -370,6 +428,15 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheStationLes
     EXPECT_EQ(gMapGrid.structureIndex[MapView::tileToSlot(first->tileX, first->tileY)],
               tutorialFirstStructure(1, BRIDGE)->slot);
     EXPECT_TRUE(playTo(13, 400)) << dump();
+}
+
+TEST_F(TutorialStory, Explore) {
+    startFromTheMainScreen();
+    if (HasFatalFailure()) return;
+    for (int32_t step = 1; step <= 70; ++step) {
+        ASSERT_TRUE(playTo(step, 4000)) << "to " << step << dump();
+        printf("reached %d at tick %d ms %u\n", step, gGameMode.gameTick, 0u); fflush(stdout);
+    }
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
