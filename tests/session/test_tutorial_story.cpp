@@ -385,11 +385,13 @@ std::string boxText() {
 // colonist its job, the bridge's screen and the lodgings, as far as the
 // colonist's way to bed.
 //
-// It stops at step 23 (the colonist asleep, activity 91). The beds stand
-// indoors, and the only indoor ground free for them is the dome (type
-// 124) beside the bridge; the colonist sent there from the bridge finds
-// no way (activity 90, then idle at once), as the dome is solid ground
-// and joined to the bridge by no corridor, so it never sleeps.
+// It stops at step 23, which waits for the colonist asleep (activity 91).
+// The beds stand indoors, and the only indoor ground free for them is the
+// dome (type 124) beside the bridge. The colonist sent there from the
+// bridge takes up activity 90 and is idle again at once without a step:
+// its walk to the beds' stand tile is refused, so it never sleeps. (Tried
+// with the dome laid as floor and given an airlock, which links its zone
+// with the bridge's: the walk is still refused; the cause is not found.)
 TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheLodgingsLesson) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
