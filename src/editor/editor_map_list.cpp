@@ -371,7 +371,12 @@ void drawMapListControl(int32_t id) {
         gCurrentControl.item = id;
         const bool grey = (id == BUTTON_LOAD && list().selectedRow < 0) ||
                           (id == BUTTON_SAVE && gTextEntryManager.fieldText(EDITOR_NAME_FIELD)[0] == '\0');
+        // The buttons' frame tiles are sprites: to the display with their
+        // words, as the list's are, or the back buffer hides them.
+        const int32_t previousSprites = gGfxManager.target;
+        gGfxManager.target = TARGET_DISPLAY;
         drawTextButton(FRONT_END_LABELS, 6, grey);
+        gGfxManager.target = previousSprites;
     }
     gTextDrawer.textTarget = previousTarget;
 }

@@ -124,7 +124,9 @@ void checkSilentPeer() {
 
 // Step 4, in any game state. A paused game's ticks change no simulation
 // record: the zones' relabel throttle, saved with the session, counts the
-// ticks a game is played, so that a pause moves no relabel.
+// ticks a game is played, so that a pause moves no relabel; the rescan of
+// the see-through marks (saved in the second tile flags) counts them too,
+// so that a pause neither rewrites the marks nor moves the next rescan.
 void runMapUpkeep(bool pausedGame) {
     traceStep("MapGrid::applyPendingRotation");
     gMapGrid.applyPendingRotation();
@@ -133,9 +135,9 @@ void runMapUpkeep(bool pausedGame) {
     if (!pausedGame) {
         traceStep("PathFinder::relabelZones");
         gPathFinder.relabelZones(0);
+        traceStep("MapGrid::rescanOccupiedTiles");
+        gMapGrid.rescanOccupiedTiles(0);
     }
-    traceStep("MapGrid::rescanOccupiedTiles");
-    gMapGrid.rescanOccupiedTiles(0);
     traceStep("MapGrid::tickEditorRebuilds");
     gMapGrid.tickEditorRebuilds();
     traceStep("MapGrid::restampStructures");

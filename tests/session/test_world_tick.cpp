@@ -173,9 +173,10 @@ TEST_F(WorldTickTest, APauseHoldsTheStepAndTheSimulationAndACountdownOfThreeRuns
     gGameMode.paused = 1;
     const int32_t relabelCountdown = gGameSession.tail.zoneRelabelCountdown;
     Seen seen = tick();
-    // The zones' relabel throttle is the session's: a paused tick leaves it.
+    // The zones' relabel throttle is the session's, and the see-through
+    // rescan writes saved tile flags: a paused tick leaves both.
     std::vector<std::string> pausedCalls = MAP_CALLS;
-    pausedCalls.erase(pausedCalls.begin() + 2);
+    pausedCalls.erase(pausedCalls.begin() + 2, pausedCalls.begin() + 4);
     EXPECT_EQ(seen.calls, pausedCalls);
     EXPECT_EQ(gGameSession.tail.zoneRelabelCountdown, relabelCountdown);
     EXPECT_EQ(seen.ticks, 0);

@@ -55,8 +55,14 @@ Shape shapeOf(int32_t item, int32_t set) {
     switch (item) {
     case 12: return Shape::TriangleLeft;
     case 13: return Shape::TriangleRight;
-    case 14: return Shape::TriangleUp;
-    case 15: return Shape::TriangleDown;
+    // Items 19-22 share the images of the up and down arrows (14 and 15):
+    // they must draw the same arrows, or the last written squares them.
+    case 14:
+    case 19:
+    case 21: return Shape::TriangleUp;
+    case 15:
+    case 20:
+    case 22: return Shape::TriangleDown;
     case 26: return Shape::TriangleRight;
     case 27: return Shape::TriangleLeft;
     default: break;

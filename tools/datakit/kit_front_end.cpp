@@ -72,6 +72,17 @@ void moon(Cells& c, const FrontEndLandmark& m) {
         c.disc(cx + k.dx, cy + k.dy, k.r, [&](int32_t, int32_t) { return darker(6); });
 }
 
+// The main screen's version text is drawn black in the smallest plain
+// font from (74, 589), over the sky's bottom edge: a pale plate of its own
+// keeps the letters readable, with no star or band showing among them (a
+// star over the "e" read as an accent).
+constexpr const char* MAIN_SCREEN_PICTURE = "main_screen.tgx";
+constexpr int32_t VERSION_PLATE_X = 66, VERSION_PLATE_Y = 585, VERSION_PLATE_W = 84, VERSION_PLATE_H = 15;
+
+void versionPlate(Cells& c) {
+    c.rect(VERSION_PLATE_X, VERSION_PLATE_Y, VERSION_PLATE_W, VERSION_PLATE_H, rgb555(19, 21, 24));
+}
+
 std::vector<uint8_t> picture(const FrontEndPicture& p) {
     Cells c(p.width, p.height, p.background);
     // A few stars and a lit band, so that the screens are not flat; the
@@ -82,6 +93,7 @@ std::vector<uint8_t> picture(const FrontEndPicture& p) {
                 if (starAt(x, y)) c.set(x, y, rgb555(24, 24, 28));
         c.rect(0, p.height - 8, p.width, 2, rgb555(8, 16, 24));
     }
+    if (std::string(p.name) == MAIN_SCREEN_PICTURE) versionPlate(c);
     const FrontEndLandmark& m = p.landmark;
     // The screens' landmarks are moons of their colours in the sky.
     if (p.width >= 800 && p.background != FRAME_COLOUR && m.w == 40 && m.h == 40) moon(c, m);

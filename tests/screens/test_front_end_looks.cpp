@@ -1,0 +1,99 @@
+// What the front end shows a new player on the data kit, drawn headless and
+// read back from the display: the main screen's version text in plain
+// letters, with nothing of the sky among them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/game_mode.h"
+#include "data_kit.h"
+#include "gfx/text_drawer.h"
+#include "support/headless_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int32_t MAIN_SCREEN = 106;
+constexpr int32_t AREA_HEIGHT = 600;
+// Where the main screen draws its version text, and in which font.
+constexpr int32_t VERSION_X = 74, VERSION_Y = 589;
+constexpr int32_t VERSION_FONT = 19;
+
+int32_t red(int32_t c) { return (c >> 10) & 31; }
+int32_t green(int32_t c) { return (c >> 5) & 31; }
+int32_t blue(int32_t c) { return c & 31; }
+
+class FrontEndLooks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kit_ = std::make_unique<support::TempDir>();
+        written_ = datakit::writeDataKit(kit_->path());
+    }
+    static void TearDownTestSuite() { kit_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(written_);
+        testing::internal::CaptureStderr();
+        game_.start(kit_->path(), user_.path(), CommandLine{});
+        game_.frames(1);
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        game_.stop();
+    }
+
+    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline bool written_ = false;
+    support::TempDir user_;
+    support::HeadlessGame game_;
+};
+
+// The version text is black: under it lies one flat colour that the
+// letters only darken. A star among them once read as an accent over the
+// "e", and the sky's lit band ran through their middle.
+TEST_F(FrontEndLooks, TheVersionTextIsPlainBlackLettersOnOneFlatColour) {
+    for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) {
+        game_.clickArea(400, 300, 1);
+        game_.frames(1);
+    }
+    ASSERT_TRUE(game_.reach(MAIN_SCREEN));
+    // The pointer away from every button, so that no hint shows.
+    support::HeadlessGame::post(platform::EventKind::MouseMove, 2, 2);
+    game_.frames(5);
+
+    const int32_t width = gTextDrawer.measureString("Demo v1.0", VERSION_FONT);
+    ASSERT_GT(width, 30);
+    // A few pixels round the letters as well.
+    const int32_t left = VERSION_X - 3, right = VERSION_X + width + 3;
+    const int32_t top = VERSION_Y - 3, bottom = AREA_HEIGHT;
+    std::map<int32_t, int32_t> counts;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) ++counts[support::areaColour(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const int32_t ground = most->first;
+    // Black letters are read on a ground with some light in it.
+    EXPECT_GE(red(ground) + green(ground) + blue(ground), 36) << "ground " << ground;
+
+    int32_t ink = 0, lighter = 0, total = 0;
+    std::string first;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            const int32_t c = support::areaColour(x, y);
+            ++total;
+            if (c == ground) continue;
+            ++ink;
+            if (red(c) <= red(ground) && green(c) <= green(ground) && blue(c) <= blue(ground)) continue;
+            if (lighter++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(c);
+        }
+    }
+    EXPECT_EQ(lighter, 0) << "pixels lighter than the ground " << ground << " among the letters, the first at "
+                          << first;
+    EXPECT_GT(ink, total / 10) << "the letters are drawn";
+}
+
+}  // namespace
