@@ -536,14 +536,15 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheLodgingsLe
 
     // It stops at step 29, which waits for the colonist at the disco with
     // its fun, which step 25 set to 7,500, full at 10,000. The colonist
-    // dances on, but its fun falls as it does anywhere else (by some 800
-    // over these moves): dancing gives it none.
+    // dances until its use runs out, but its fun falls meanwhile as it does
+    // anywhere else: dancing gives it none, and it leaves the disco with
+    // less fun than it came with.
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Wait until your colonist has had enough fun.");
     const int32_t funBefore = first->fun;
-    for (int n = 0; n < 1000; ++n) followThePointer();
+    for (int n = 0; n < 2000 && first->activity == ACTIVITY_DANCING; ++n) followThePointer();
     EXPECT_EQ(tc().scriptStep, 29);
-    EXPECT_EQ(first->activity, ACTIVITY_DANCING);
+    EXPECT_NE(first->activity, ACTIVITY_DANCING) << "the colonist has left the disco";
     EXPECT_LT(first->fun, funBefore);
 }
 
