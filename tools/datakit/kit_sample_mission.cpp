@@ -1,7 +1,8 @@
 // The sample campaign's map: the sample map with what the campaign's
 // missions find on it, placed as the map editor's commands place it (no cost, the editor's numbering of
 // beacons): player 1's bridge site with two colonists, a warehouse holding
-// food, a transporter, a code console, a missile silo and a light; player 3's small
+// food, a transporter, a code console, a missile silo, a light and a solar
+// power plant; player 3's small
 // base with its bridge site, a warehouse and an oxygen plant; player 2's
 // alien hive; the
 // invasion marker the drops fall at, a beacon and a numbered beacon.
@@ -46,6 +47,7 @@ constexpr Piece PIECES[] = {
     {143, 1, 277, 252},  // its transporter
     {155, 1, 266, 234},  // its code console
     {87, 1, 259, 228},   // its missile silo
+    {6, 1, 262, 244},    // its solar power plant, which lets the bridge's power station be worked
     {108, 3, 212, 243},  // player 3's bridge site
     {11, 3, 219, 233},   // and warehouse
     {4, 3, 226, 226},    // and an oxygen plant, which it rebuilds on its own ground
