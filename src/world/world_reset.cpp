@@ -18,6 +18,7 @@
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/minimap.h"
+#include "world/tile_flags.h"
 #include "world/timed_markers.h"
 #include "world/vegetation_manager.h"
 
@@ -40,8 +41,13 @@ constexpr int32_t FOG_ALL_UNSEEN = 343;
 // otherwise overwrite: the passes each tile is still owed, and each
 // structure's sight request. A game loaded goes on with them as saved.
 uint8_t gKeptRebuildMarks[MAP_TILE_COUNT];
-// The zones as saved: the game saved had its relabel still to come.
+// The zones as saved, with the airlocks' link groups their numbers index:
+// the game saved had its relabel still to come.
 uint16_t gKeptZoneMap[MAP_TILE_COUNT];
+uint8_t gKeptZoneLinkGroups[sizeof PathFinder::zoneLinkGroup];
+// The see-through marks as saved: they stand until a rescan that a new
+// structure asks for, and the start's forced rescan would redo them.
+uint8_t gKeptSeeThrough[MAP_TILE_COUNT];
 int16_t gKeptSightRefresh[STRUCTURE_SLOTS];
 
 // The slot bounds a map starts with.
@@ -198,6 +204,8 @@ void MapGrid::startMapPlay() {
     if (savedGame) {
         std::memcpy(gKeptRebuildMarks, rebuildMark, sizeof gKeptRebuildMarks);
         std::memcpy(gKeptZoneMap, zoneMap, sizeof gKeptZoneMap);
+        std::memcpy(gKeptZoneLinkGroups, gPathFinder.zoneLinkGroup, sizeof gKeptZoneLinkGroups);
+        for (int32_t t = 0; t < MAP_TILE_COUNT; ++t) gKeptSeeThrough[t] = (tileFlags2[t] & TILE2_SEE_THROUGH) != 0;
         for (int32_t s = 0; s < STRUCTURE_SLOTS; ++s) gKeptSightRefresh[s] = gStructureManager.records[s].sightRefresh;
     }
     traceStep("MapGrid::setRotation");
@@ -283,7 +291,10 @@ void MapGrid::startMapPlay() {
 
     traceStep("PathFinder::placeAreaBorderPosts");
     gPathFinder.relabelZones(1);
-    gPathFinder.placeAreaBorderPosts(1);
+    // A map's closed areas get their border posts; a saved game carries the
+    // posts it stood with, and setting them again would take those down and
+    // put new ones in other slots.
+    if (!savedGame) gPathFinder.placeAreaBorderPosts(1);
     gMinimap.drawTerrainRows(0, 100);
     gMinimap.drawRowsHook(0, 100);
     collectEmitterTiles();
@@ -297,9 +308,15 @@ void MapGrid::startMapPlay() {
         // The whole map was drawn afresh by the passes of the tick above;
         // the later passes visit the tiles the saved game still owed them.
         std::memcpy(rebuildMark, gKeptRebuildMarks, sizeof gKeptRebuildMarks);
-        // The zones go on as saved until the relabel the file's countdown
-        // brings, which labels them afresh.
+        // The zones and their link groups go on as saved until the relabel
+        // the file's countdown brings, which labels them afresh.
         std::memcpy(zoneMap, gKeptZoneMap, sizeof gKeptZoneMap);
+        std::memcpy(gPathFinder.zoneLinkGroup, gKeptZoneLinkGroups, sizeof gKeptZoneLinkGroups);
+        // The see-through marks as saved, not as the forced rescan left them.
+        for (int32_t t = 0; t < MAP_TILE_COUNT; ++t) {
+            tileFlags2[t] &= ~TILE2_SEE_THROUGH;
+            if (gKeptSeeThrough[t] != 0) tileFlags2[t] |= TILE2_SEE_THROUGH;
+        }
         gPathFinder.zonesDirty = 1;
     }
 }

@@ -34,6 +34,7 @@
 #include "session/game_session.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
 #include "app/file_service.h"
@@ -54,16 +55,7 @@ class MenuPlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
         folders.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        CommandLine line;
-        line.mapName = "sample";
-        testing::internal::CaptureStderr();
-        game.start(folders->data().path(), folders->user().path(), line, FRONT_END_SETTINGS);
-        const bool started = startMapFromCommandLine(line.mapName);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(started);
-        frames(3);
-        ASSERT_EQ(gGameMode.state, 14);
+        ASSERT_TRUE(support::startOnKitMap(game, *folders, "sample", FRONT_END_SETTINGS)) << "state " << gGameMode.state;
         std::strcpy(gGameMode.userName, "Demo");
     }
     void TearDown() override {

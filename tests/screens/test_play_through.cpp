@@ -31,6 +31,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "support/small_world.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
@@ -65,16 +66,7 @@ class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
         folders.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        CommandLine line;
-        line.mapName = "sample";
-        testing::internal::CaptureStderr();
-        game.start(folders->data().path(), folders->user().path(), line, FRONT_END_SETTINGS);
-        const bool started = startMapFromCommandLine(line.mapName);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(started);
-        frames(3);
-        ASSERT_EQ(gGameMode.state, 14);
+        ASSERT_TRUE(support::startOnKitMap(game, *folders, "sample", FRONT_END_SETTINGS)) << "state " << gGameMode.state;
         gGameSession.players[1].credits = 1000000;
     }
     void TearDown() override {

@@ -22,6 +22,7 @@
 #include "screens/menu_history.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "support/saved_data_writer.h"
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
@@ -54,16 +55,7 @@ class SavedGameLists : public ::testing::Test {
 protected:
     void SetUp() override {
         folders.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders->data().path()));
-        CommandLine line;
-        line.mapName = "sample";
-        testing::internal::CaptureStderr();
-        game.start(folders->data().path(), folders->user().path(), line, SETTINGS);
-        const bool started = startMapFromCommandLine(line.mapName);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(started);
-        game.frames(3);
-        ASSERT_EQ(gGameMode.state, 14);
+        ASSERT_TRUE(support::startOnKitMap(game, *folders, "sample", SETTINGS)) << "state " << gGameMode.state;
         std::strcpy(gGameMode.userName, "Demo");
     }
     void TearDown() override {

@@ -2,7 +2,8 @@
 // the kit campaign's first mission started from the front end, a structure
 // from the build menu, the game sped up; a save from the game menu with a
 // typed name and OK, a load from the load list. A save made right after
-// the load carries what the first save carried; a pause holds the world
+// the load carries what the first save carried, early in the mission with
+// its closed area's border posts standing as later on; a pause holds the world
 // without changing it; and the same play run twice, and once through a
 // save and a load in the middle, ends in the same saved game.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include "app/game_mode.h"
 #include "audio/audio_save_blocks.h"
 #include "data_kit.h"
+#include "flies/fly_pool.h"
+#include "flies/settlement_flies.h"
 #include "platform/keys.h"
 #include "screens/build_menu_table.h"
 #include "screens/build_menus.h"
@@ -38,6 +41,7 @@
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "support/saved_data_writer.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
@@ -49,15 +53,11 @@ namespace {
 
 using Blocks = std::map<int32_t, std::vector<uint8_t>>;
 
-constexpr int32_t MAIN_SCREEN = 106;
-constexpr int32_t PLAY_SCREEN = 121;
 constexpr int32_t GAME = 14;
 constexpr int32_t PLAYER = 1;
 constexpr int32_t GAME_MENU = 5;
-constexpr int32_t LOAD_LIST = 9;
 constexpr int32_t SAVE_LIST = 10;
 constexpr int32_t SAVE_NAME_FIELD = 2;
-constexpr int32_t BUILD_CATEGORY = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
 constexpr int32_t SITE_X = 262, SITE_Y = 246;
 constexpr int ENOUGH_FRAMES = 3000;
@@ -70,12 +70,6 @@ constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 // the player here left them, never read by a decision.
 bool viewOrMusicBlock(int32_t id) { return id == 3044 || id == 3045 || id == 3101 || id == MUSIC_CYCLE_BLOCK_ID; }
 
-// The flies' records: with the first mission's current content a fly's
-// state word (offset 54 of its record) does not come back as saved through
-// the load's relink. Left out of the load comparisons until that is mended;
-// the pause test still compares them.
-constexpr int32_t FLY_RECORDS_BLOCK = 3038;
-
 // The blocks of a saved game's file, raw, by id.
 Blocks fileBlocks(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -86,10 +80,10 @@ Blocks fileBlocks(const fs::path& file) {
 }
 
 // The ids of the blocks two saved games differ in, view and music aside.
-std::vector<int32_t> differingBlocks(const Blocks& a, const Blocks& b, bool withFlies = true) {
+std::vector<int32_t> differingBlocks(const Blocks& a, const Blocks& b) {
     std::vector<int32_t> ids;
     for (const auto& [id, bytes] : a) {
-        if (viewOrMusicBlock(id) || (!withFlies && id == FLY_RECORDS_BLOCK)) continue;
+        if (viewOrMusicBlock(id)) continue;
         const auto other = b.find(id);
         if (other == b.end() || other->second != bytes) ids.push_back(id);
     }
@@ -126,12 +120,13 @@ int32_t tickOf(const Blocks& blocks) {
     return t;
 }
 
-int32_t structureOfTypeAt(int32_t type, int32_t x, int32_t y) {
-    for (int32_t slot = 1; slot < static_cast<int32_t>(std::size(gStructureManager.records)); ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.type() == type && r.tileX == x && r.tileY == y) return slot;
-    }
-    return 0;
+// The live border posts the flies hold: the marks around a mission's area
+// that is still closed.
+int32_t borderPosts() {
+    int32_t n = 0;
+    for (const FlyRecord& f : gFlyPool.records)
+        if ((f.state == FLY_LIVE || f.state == FLY_NEW) && f.typeCopy() == settlement_flies::TYPE_BORDER_POST) ++n;
+    return n;
 }
 
 // The blocks of the game as it stands, as a save would write them.
@@ -141,124 +136,39 @@ Blocks gameBlocks() {
     return out;
 }
 
-class SavedGamePlay : public ::testing::Test {
+class SavedGamePlay : public ::testing::Test, protected support::PlayerSteps {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override { ASSERT_TRUE(written_); }
     void TearDown() override { end(); }
 
     // A first start of the program with a user folder of its own.
-    void begin() {
-        end();
-        user_.emplace();
-        testing::internal::CaptureStderr();
-        capturing_ = true;
-        game_.start(kit_->path(), user_->path(), CommandLine{});
-        game_.frames(1);
-    }
-    void end() {
-        if (capturing_) testing::internal::GetCapturedStderr();
-        capturing_ = false;
-        game_.stop();
-        user_.reset();
-    }
-
-    void frames(int n) { game_.frames(n); }
-    bool reach(int32_t state, int limit = 400) { return game_.reach(state, limit); }
-    void clickArea(int32_t x, int32_t y) {
-        game_.clickArea(x, y, 1);
-        frames(1);
-    }
-    void clickBar(int32_t id) {
-        int32_t sx = 0, sy = 0;
-        ASSERT_TRUE(support::mainBarButtonPoint(id, &sx, &sy)) << "bar button " << id;
-        game_.click(sx, sy);
-    }
-    void clickDialog(int32_t x, int32_t y) {
-        ASSERT_NE(gMainDialogWindow.shownId, -1);
-        game_.click(gMainDialogWindow.shown.x + x, gMainDialogWindow.shown.y + y);
-    }
-    void clickGameMenuButton(int32_t k) { clickDialog(100 + 150, 78 + 32 * k + 13); }
-    fs::path saves() const { return fs::path(user_->path()) / "users" / gGameMode.userName / "saves"; }
+    void begin() { PlayerSteps::begin(kit_.path()); }
     int32_t tick() const { return gGameMode.gameTick; }
 
-    // The logos clicked away, play, the kit's campaign, its first briefing
-    // to its start button.
+    // The kit's first mission from the front end, with fewer start credits,
+    // the same in every run: the mission's gift does not meet its win
+    // within the plays here.
     void intoTheFirstMission() {
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-        ASSERT_TRUE(reach(MAIN_SCREEN)) << "state " << gGameMode.state;
-        clickArea(163, 464);
-        ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state;
-        clickArea(79, 26);
-        ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
-        ASSERT_EQ(gMissionManager.missionIndex, 0);
-        ASSERT_TRUE(game_.framesUntil(
-            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
-        clickArea(724 + 20, 550 + 10);
-        ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
-        ASSERT_EQ(gMissionManager.result, RESULT_RUNNING);
-        if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
-        // Fewer start credits, the same in every run: the mission's gift
-        // does not meet its win within the plays here.
+        PlayerSteps::intoTheFirstMission();
+        if (HasFatalFailure()) return;
         gGameSession.players[PLAYER].credits = START_CREDITS;
     }
 
-    // A structure of the first build category chosen in its menu and placed
-    // with a click on the map; its slot once the chore's tick has run.
-    int32_t buildFromTheMenu(int32_t type) {
-        const int32_t item = structureTypeToItemId(type);
-        const StructureTypeDef* def = structureDefForItemId(item);
-        EXPECT_NE(def, nullptr);
-        if (def == nullptr) return 0;
-        clickBar(BUILD_CATEGORY);
-        int32_t entry = -1;
-        for (int32_t k = 0; k < gBuildMenu.count; ++k)
-            if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == type) entry = k;
-        EXPECT_GE(entry, 0) << "type " << type << " is in its menu";
-        if (entry < 0) return 0;
-        clickDialog(14 + 91 * (entry % 5) + 49, 60 + 91 * (entry / 5) + 48);
-        EXPECT_EQ(gInGameInterface.commandMode, item) << "its placing mode";
-        int32_t x = SITE_X, y = SITE_Y;
-        EXPECT_TRUE(support::freeSite(item, def->footprint, &x, &y));
-        const int32_t cx = x + def->footprint / 2, cy = y + def->footprint / 2;
-        int32_t sx = 0, sy = 0;
-        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
-        frames(1);
-        // Centring may have moved the view by a frame's scroll: look again.
-        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
-        game_.click(sx, sy);
-        const int32_t issued = tick();
-        game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES);
-        game_.rightClick(sx, sy);
-        return structureOfTypeAt(type, x, y);
-    }
+    int32_t buildFromTheMenu(int32_t type) { return PlayerSteps::buildFromTheMenu(type, SITE_X, SITE_Y); }
 
     // Frames at the speed the game runs until the tick is reached.
     void playUntil(int32_t until) {
-        ASSERT_TRUE(game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES))
+        ASSERT_TRUE(game.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES))
             << "tick " << tick();
     }
 
     // Escape, the game menu's save, the name typed over what the field
     // offers, OK; the file it wrote.
     fs::path saveFromTheGameMenu(const char* name) {
-        game_.key(platform::VK_ESCAPE);
-        EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
-        clickGameMenuButton(0);
-        EXPECT_EQ(gMenuHistory.openMenuId, SAVE_LIST);
-        while (gTextEntryManager.fieldText(SAVE_NAME_FIELD)[0] != 0 && gTextEntryManager.caret[SAVE_NAME_FIELD] > 0)
-            game_.key(platform::VK_BACK);
-        game_.type(name);
-        EXPECT_STREQ(gTextEntryManager.fieldText(SAVE_NAME_FIELD), name);
-        // OK: the save list's save button.
-        clickDialog(50 + 105, 320 + 13);
-        frames(3);
-        EXPECT_FALSE(gMenuHistory.isMenuOpen());
+        PlayerSteps::saveFromTheGameMenu(name, support::SaveNaming::TypedOverThenOk, false);
         return saves() / (std::string(name) + ".sav");
     }
 
@@ -273,25 +183,6 @@ protected:
         runFileAction();
         EXPECT_FALSE(gMenuHistory.isMenuOpen());
         return saves() / (std::string(name) + ".sav");
-    }
-
-    // Escape, the game menu's load, a double click on the name's row; the
-    // load runs in the frame of the second click, and the frames stop there.
-    void loadFromTheLoadList(const char* name) {
-        game_.key(platform::VK_ESCAPE);
-        ASSERT_EQ(gMenuHistory.openMenuId, GAME_MENU);
-        clickGameMenuButton(1);
-        ASSERT_EQ(gMenuHistory.openMenuId, LOAD_LIST);
-        int32_t row = -1;
-        for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
-            if (std::strcmp(gFileService.listedName(gMenuHistory.rowOrder[r]), name) == 0) row = r;
-        ASSERT_GE(row, 0) << name << " is not in the load list";
-        const int32_t x = gMainDialogWindow.shown.x + 310 + 168, y = gMainDialogWindow.shown.y + 77 + 24 * row + 12;
-        game_.click(x, y);
-        support::HeadlessGame::post(platform::EventKind::LeftDown, x, y);
-        support::HeadlessGame::post(platform::EventKind::LeftUp, x, y);
-        ASSERT_TRUE(game_.framesUntil([] { return !gMenuHistory.isMenuOpen(); }, 20));
-        ASSERT_EQ(gGameMode.state, GAME);
     }
 
     // Ticks of the world as a frame runs them, its chores first, to the tick.
@@ -318,10 +209,10 @@ protected:
         playUntil(MIDDLE - FRAME_MARGIN);
         ticksUntil(MIDDLE);
         if (saveAndLoad) {
-            game_.key('P');
+            game.key('P');
             EXPECT_EQ(gGameMode.paused, 1);
             saveFromTheGameMenu("middle");
-            game_.key('P');
+            game.key('P');
             playUntil(MIDDLE + 80);
             loadFromTheLoadList("middle");
             EXPECT_EQ(tick(), MIDDLE) << "the load goes back to the save's tick";
@@ -332,11 +223,8 @@ protected:
         return gameBlocks();
     }
 
-    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline support::KitOnce kit_;
     static inline bool written_ = false;
-    std::optional<support::TempDir> user_;
-    support::HeadlessGame game_;
-    bool capturing_ = false;
 };
 
 TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
@@ -373,7 +261,40 @@ TEST_F(SavedGamePlay, ASaveLoadedFromTheLoadListIsWrittenAgainByteForByte) {
     ASSERT_TRUE(fs::exists(again));
     const Blocks rewritten = fileBlocks(again);
     EXPECT_EQ(tickOf(rewritten), savedTick);
-    const std::vector<int32_t> differ = differingBlocks(written, rewritten, false);
+    const std::vector<int32_t> differ = differingBlocks(written, rewritten);
+    EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
+}
+
+// Early in the first mission, before its marked area opens, posts stand on
+// the area's border. A game saved then loads with those posts as they were:
+// the load's map start neither takes them down nor sets them again.
+TEST_F(SavedGamePlay, AGameSavedWhileTheClosedAreasBorderPostsStandLoadsWithThem) {
+    begin();
+    intoTheFirstMission();
+    if (HasFatalFailure()) return;
+    frames(5);
+    const int32_t posts = borderPosts();
+    ASSERT_GT(posts, 0) << "the closed area's border posts";
+    // The bar's menu button: a first Escape would close the colonist panel
+    // the mission opens with.
+    const std::string name = PlayerSteps::saveFromTheGameMenu("posts", support::SaveNaming::TypedOverThenOk, true);
+    const fs::path first = saves() / (name + ".sav");
+    ASSERT_TRUE(fs::exists(first));
+    const Blocks written = fileBlocks(first);
+    const int32_t savedTick = tickOf(written);
+    ASSERT_GT(savedTick, 0);
+
+    clickBar(BAR_FAST_SPEED);
+    playUntil(savedTick + 60);
+    if (HasFatalFailure()) return;
+    loadFromTheLoadList("posts");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tick(), savedTick);
+    EXPECT_EQ(borderPosts(), posts) << "the posts the game was saved with";
+
+    const Blocks rewritten = fileBlocks(saveThroughTheHandlers("again"));
+    EXPECT_EQ(tickOf(rewritten), savedTick);
+    const std::vector<int32_t> differ = differingBlocks(written, rewritten);
     EXPECT_TRUE(differ.empty()) << "blocks the load did not give back: " << listed(differ, written, rewritten);
 }
 
@@ -392,13 +313,13 @@ TEST_F(SavedGamePlay, APauseHoldsTheWorldWithoutChangingIt) {
         if (pause) {
             const Blocks before = gameBlocks();
             const int32_t at = tick();
-            game_.key('P');
+            game.key('P');
             ASSERT_EQ(gGameMode.paused, 1);
             frames(60);
             EXPECT_EQ(tick(), at) << "the paused game's tick stands";
             const std::vector<int32_t> differ = differingBlocks(before, gameBlocks());
             EXPECT_TRUE(differ.empty()) << "paused frames changed " << listed(differ, before, gameBlocks());
-            game_.key('P');
+            game.key('P');
             ASSERT_EQ(gGameMode.paused, 0);
         }
         ASSERT_LT(tick(), COMPARE_AT);
@@ -420,13 +341,13 @@ TEST_F(SavedGamePlay, EscapeClosesAnOpenSidePanelFirstThenOpensTheGameMenu) {
     intoTheFirstMission();
     if (HasFatalFailure()) return;
     frames(5);
-    game_.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
+    game.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
     ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the roster's first icon opens its panel";
-    game_.key(platform::VK_ESCAPE);
+    game.key(platform::VK_ESCAPE);
     EXPECT_EQ(gSideDialogWindow.shownId, -1) << "the panel closed";
     EXPECT_FALSE(gMenuHistory.isMenuOpen());
     EXPECT_EQ(gGameMode.state, GAME);
-    game_.key(platform::VK_ESCAPE);
+    game.key(platform::VK_ESCAPE);
     EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
     EXPECT_EQ(gMainDialogWindow.shownId, GAME_MENU);
 }
@@ -441,7 +362,7 @@ TEST_F(SavedGamePlay, TheScriptedPlayEndsAlikeTwiceAndThroughASaveAndALoad) {
     ASSERT_FALSE(first.empty());
     const std::vector<int32_t> twice = differingBlocks(first, second);
     EXPECT_TRUE(twice.empty()) << "two plays differ in " << listed(twice, first, second);
-    const std::vector<int32_t> through = differingBlocks(first, reloaded, false);
+    const std::vector<int32_t> through = differingBlocks(first, reloaded);
     EXPECT_TRUE(through.empty()) << "the play through a save and a load differs in "
                                  << listed(through, first, reloaded);
 }

@@ -45,6 +45,7 @@
 #include "structures/structure_types.h"
 #include "support/campaign_writer.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "support/sprite_set_writer.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
@@ -59,16 +60,11 @@ namespace {
 
 using Blocks = std::map<int16_t, std::vector<uint8_t>>;
 
-constexpr int32_t LOGO_STATE = 3;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
 constexpr int32_t PLANET_SCREEN = 118;
-constexpr int32_t CREW_SCREEN = 119;
-constexpr int32_t GAME = 14;
 constexpr int32_t PLAYER = 1;
-constexpr int32_t WAREHOUSE = 11;
 // The structure the story builds: the first build category's oxygen plant.
-constexpr int32_t BUILD_CATEGORY = 1;
 constexpr int32_t OXYGEN_PLANT = 4;
 // A power plant of the same menu: with the oxygen plant it costs more than
 // a mission's win leaves over.
@@ -78,11 +74,7 @@ constexpr int32_t POWER_PLANT = 7;
 constexpr int32_t SITE_X = 262, SITE_Y = 246;
 constexpr int32_t POWER_SITE_X = 257, POWER_SITE_Y = 226;
 constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
-constexpr int32_t GAME_MENU = 5;
-constexpr int32_t SAVE_LIST = 10;
-constexpr int32_t LOAD_LIST = 9;
 constexpr const char* TYPED_NAME = "story";
-constexpr int32_t SAVE_NAME_FIELD = 2;
 constexpr int32_t CLOSING_SEQUENCE = 26;
 // The lose screen's titles: the reason's text is string reason + 4.
 constexpr int32_t SECTION_END_TITLES = 28;
@@ -96,14 +88,6 @@ int32_t structuresOf(int32_t player, int32_t type) {
     for (const StructureRecord& r : gStructureManager.records)
         if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) ++n;
     return n;
-}
-
-int32_t structureOfTypeAt(int32_t type, int32_t x, int32_t y) {
-    for (int32_t slot = 1; slot < static_cast<int32_t>(std::size(gStructureManager.records)); ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.type() == type && r.tileX == x && r.tileY == y) return slot;
-    }
-    return 0;
 }
 
 // The first live colonist of the player's roster.
@@ -169,103 +153,43 @@ Blocks comparedBlocks() {
     return blocks;
 }
 
-// Blocks a load through the load list still does not give back as they
-// were written, at the same tick, in this play: 3027 and 3038. Left out of
-// the comparison until the load gives them back as saved.
-bool reloadedDiffer(int16_t id) { return id == 3027 || id == 3038; }
-
-class WholeGameStory : public ::testing::Test {
+class WholeGameStory : public ::testing::Test, protected support::PlayerSteps {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override {
         ASSERT_TRUE(written_);
-        begin();
+        begin(kit_.path());
     }
     void TearDown() override { end(); }
 
-    // A new player's first start of the program: a fresh user folder.
-    void begin() {
-        user_.emplace();
-        testing::internal::CaptureStderr();
-        capturing_ = true;
-        game_.start(kit_->path(), user_->path(), CommandLine{});
-        game_.frames(1);
-    }
-    void end() {
-        if (capturing_) testing::internal::GetCapturedStderr();
-        capturing_ = false;
-        game_.stop();
-        user_.reset();
-    }
-
-    void frames(int n) { game_.frames(n); }
-    bool reach(int32_t state, int limit = 400) { return game_.reach(state, limit); }
-    void clickArea(int32_t x, int32_t y) {
-        game_.clickArea(x, y, 1);
-        frames(1);
-    }
-    void clickBar(int32_t id) {
-        int32_t sx = 0, sy = 0;
-        ASSERT_TRUE(support::mainBarButtonPoint(id, &sx, &sy)) << "bar button " << id;
-        game_.click(sx, sy);
-    }
-    // A point of the dialog the main window shows.
-    void clickDialog(int32_t x, int32_t y) {
-        ASSERT_NE(gMainDialogWindow.shownId, -1);
-        game_.click(gMainDialogWindow.shown.x + x, gMainDialogWindow.shown.y + y);
-    }
-    void clickGameMenuButton(int32_t k) { clickDialog(100 + 150, 78 + 32 * k + 13); }
-    void clickListRow(int32_t row) { clickDialog(310 + 168, 77 + 24 * row + 12); }
-    fs::path saves() const { return fs::path(user_->path()) / "users" / gGameMode.userName / "saves"; }
-
-    // The logos skipped with a click each, to the main screen.
-    void toTheMainScreen() {
-        EXPECT_EQ(gGameMode.state, LOGO_STATE) << "the program opens on its logos";
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-        ASSERT_TRUE(reach(MAIN_SCREEN)) << "state " << gGameMode.state;
-    }
-    // Play, the kit's campaign, its first briefing to its start button.
+    // The kit's first mission from the front end, on its map with the
+    // credits to build with.
     void intoTheFirstMission() {
-        toTheMainScreen();
+        PlayerSteps::intoTheFirstMission();
         if (HasFatalFailure()) return;
-        clickArea(163, 464);
-        ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state;
-        clickArea(79, 26);
-        ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
-        ASSERT_STREQ(m().campaignName, "demo");
-        ASSERT_EQ(m().missionIndex, 0);
-        throughTheBriefing();
-        if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
+        toTheMissionsCredits();
     }
-    // The briefing's intro and tabs shown, then its start button; a
-    // mission with a crew to choose takes its first member.
+    // The next briefing through to its mission on the map.
     void throughTheBriefing() {
-        ASSERT_TRUE(game_.framesUntil(
-            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
-        clickArea(724 + 20, 550 + 10);
-        if (m().crewChoice != 0) {
-            ASSERT_TRUE(reach(CREW_SCREEN)) << "state " << gGameMode.state;
-            clickArea(40 + 80 * 2 + 30, 20 + 30);
-            clickArea(640 + 20, 550 + 10);
-        }
-        ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
-        ASSERT_EQ(m().result, RESULT_RUNNING);
+        PlayerSteps::throughTheBriefing();
+        if (HasFatalFailure()) return;
+        toTheMissionsCredits();
+    }
+    // A few frames on the map; the first mission's credits to build with
+    // come in its first hour.
+    void toTheMissionsCredits() {
         frames(5);
-        // The first mission's credits to build with come in its first hour.
         if (m().missionIndex == 0) {
-            ASSERT_TRUE(game_.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
+            ASSERT_TRUE(game.framesUntil([] { return gGameSession.players[PLAYER].credits > 0; }, ENOUGH_FRAMES));
         }
     }
     // The win screen's count-up, then its next button: the next mission's
     // briefing, or the closing sequence after the last.
     void nextFromTheWinScreen(int32_t state) {
         ASSERT_EQ(gGameMode.state, WIN_STATE);
-        game_.framesUntil([] { return gBriefing.countStart != 0; }, 200);
+        game.framesUntil([] { return gBriefing.countStart != 0; }, 200);
         frames(200);
         clickArea(724 + 20, 550 + 10);
         ASSERT_TRUE(reach(state)) << "state " << gGameMode.state;
@@ -274,7 +198,7 @@ protected:
     std::string theLoseScreensReason() {
         std::vector<TextAsk> asked;
         gTextTable.askLog = &asked;
-        const bool shown = game_.framesUntil(
+        const bool shown = game.framesUntil(
             [&] {
                 for (const TextAsk& a : asked)
                     if (a.section == SECTION_END_TITLES && a.string == static_cast<int32_t>(m().lossReason) + 4)
@@ -297,92 +221,19 @@ protected:
         EXPECT_LT(gGameSession.players[PLAYER].credits, before - 1000) << "both were paid for";
     }
 
-    // A structure of the first build category chosen in its menu and
-    // placed with a click on the map; it stands once the chore's tick has run.
+    // A structure from the build menu near the site kept for its type.
     int32_t buildFromTheMenu(int32_t type) {
-        return type == POWER_PLANT ? buildFromTheMenu(type, POWER_SITE_X, POWER_SITE_Y)
-                                   : buildFromTheMenu(type, SITE_X, SITE_Y);
-    }
-    int32_t buildFromTheMenu(int32_t type, int32_t siteX, int32_t siteY) {
-        const int32_t item = structureTypeToItemId(type);
-        const StructureTypeDef* def = structureDefForItemId(item);
-        EXPECT_NE(def, nullptr);
-        if (def == nullptr) return 0;
-        clickBar(BUILD_CATEGORY);
-        EXPECT_TRUE(gMainDialogWindow.shownId == BUILD_MENU_SMALL || gMainDialogWindow.shownId == BUILD_MENU_MEDIUM ||
-                    gMainDialogWindow.shownId == BUILD_MENU_LARGE)
-            << "the build menu: " << gMainDialogWindow.shownId;
-        int32_t entry = -1;
-        for (int32_t k = 0; k < gBuildMenu.count; ++k)
-            if (BUILD_MENU_ROWS[gBuildMenu.rows[k]].type == type) entry = k;
-        EXPECT_GE(entry, 0) << "type " << type << " is in its menu";
-        if (entry < 0) return 0;
-        clickDialog(14 + 91 * (entry % 5) + 49, 60 + 91 * (entry / 5) + 48);
-        EXPECT_EQ(gInGameInterface.commandMode, item) << "its placing mode";
-        EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the menu closed";
-        int32_t x = siteX, y = siteY;
-        EXPECT_TRUE(support::freeSite(item, def->footprint, &x, &y));
-        const int32_t cx = x + def->footprint / 2, cy = y + def->footprint / 2;
-        int32_t sx = 0, sy = 0;
-        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
-        frames(1);
-        // Centring may have moved the view by a frame's scroll: look again.
-        EXPECT_TRUE(support::screenPointOfTile(cx, cy, &sx, &sy));
-        game_.click(sx, sy);
-        const int32_t issued = gGameMode.gameTick;
-        game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES);
-        game_.rightClick(sx, sy);
-        EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE) << "a right click leaves the placing mode";
-        return structureOfTypeAt(type, x, y);
-    }
-
-    // The game menu's save: the bar's menu button, the menu's first
-    // button, a name typed after the one the field offers, Return; the
-    // name the file has.
-    void saveFromTheGameMenu(const char* typed, std::string* name) {
-        clickBar(BAR_MENU);
-        ASSERT_EQ(gMenuHistory.openMenuId, GAME_MENU);
-        clickGameMenuButton(0);
-        ASSERT_EQ(gMenuHistory.openMenuId, SAVE_LIST);
-        game_.type(typed);
-        *name = gTextEntryManager.fieldText(SAVE_NAME_FIELD);
-        ASSERT_NE(name->find(typed), std::string::npos) << "the typed name is in the field: " << *name;
-        game_.key(platform::VK_RETURN);
-        frames(3);
-        ASSERT_FALSE(gMenuHistory.isMenuOpen());
-    }
-    // The row of a name in the load list the game menu opens, the menu
-    // opened with Escape.
-    int32_t openTheLoadList(const char* name) {
-        game_.key(platform::VK_ESCAPE);
-        EXPECT_EQ(gMenuHistory.openMenuId, GAME_MENU);
-        clickGameMenuButton(1);
-        EXPECT_EQ(gMenuHistory.openMenuId, LOAD_LIST);
-        for (int32_t r = 0; r < gMenuHistory.listCount; ++r)
-            if (std::strcmp(gFileService.listedName(gMenuHistory.rowOrder[r]), name) == 0) return r;
-        return -1;
+        return type == POWER_PLANT ? PlayerSteps::buildFromTheMenu(type, POWER_SITE_X, POWER_SITE_Y)
+                                   : PlayerSteps::buildFromTheMenu(type, SITE_X, SITE_Y);
     }
 
     // Fast speed until the mission's result shows, bounded.
     bool playToTheEnd(int32_t state) {
-        return game_.framesUntil([state] { return gGameMode.state == state; }, ENOUGH_FRAMES);
+        return game.framesUntil([state] { return gGameMode.state == state; }, ENOUGH_FRAMES);
     }
 
-    // The first mission as the story plays it, up to its win; with the save
-    // and the load on the way when asked. What the player has at each step
-    // is checked by the story itself; this is the play.
-    struct FirstMission {
-        int32_t plant = 0;
-        int32_t colonist = 0;
-        int32_t creditsAtStart = 0;
-        Blocks saved;
-    };
-
-    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline support::KitOnce kit_;
     static inline bool written_ = false;
-    std::optional<support::TempDir> user_;
-    support::HeadlessGame game_;
-    bool capturing_ = false;
 };
 
 TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewChoice) {
@@ -401,7 +252,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     // A colonist picked from the roster strip, its panel open.
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0) << "the mission's colonists";
-    game_.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
+    game.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
     EXPECT_EQ(gPeepManager.selectedPeep, colonist) << "the roster's first icon picks the first colonist";
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
 
@@ -413,9 +264,9 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     // with its name, its date and its preview.
     clickBar(BAR_PAUSE);
     ASSERT_EQ(gGameMode.paused, 1);
-    std::string saveName;
-    saveFromTheGameMenu(TYPED_NAME, &saveName);
+    const std::string saveName = saveFromTheGameMenu(TYPED_NAME, support::SaveNaming::TypedAfterThenReturn, true);
     if (HasFatalFailure()) return;
+    ASSERT_FALSE(gMenuHistory.isMenuOpen());
     ASSERT_TRUE(fs::exists(saves() / (saveName + ".sav")));
     const Blocks saved = comparedBlocks();
     const int32_t savedTick = gGameMode.gameTick;
@@ -423,7 +274,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
 
     // Played on a while, the mission still running.
     clickBar(BAR_FAST_SPEED);
-    game_.framesUntil([savedTick] { return gGameMode.gameTick > savedTick + 40; }, ENOUGH_FRAMES);
+    game.framesUntil([savedTick] { return gGameMode.gameTick > savedTick + 40; }, ENOUGH_FRAMES);
     ASSERT_EQ(m().result, RESULT_RUNNING);
     ASSERT_GT(gGameMode.gameTick, savedTick + 40);
 
@@ -444,18 +295,13 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     EXPECT_TRUE(preview) << "the saved game's preview";
     // A double click on the row loads it; the blocks are looked at in the
     // frame the load ends in.
-    clickListRow(row);
-    const int32_t lx = gMainDialogWindow.shown.x + 310 + 168, ly = gMainDialogWindow.shown.y + 77 + 24 * row + 12;
-    support::HeadlessGame::post(platform::EventKind::LeftDown, lx, ly);
-    support::HeadlessGame::post(platform::EventKind::LeftUp, lx, ly);
-    ASSERT_TRUE(game_.framesUntil([] { return !gMenuHistory.isMenuOpen(); }, 20));
-    ASSERT_EQ(gGameMode.state, GAME);
+    loadTheRow(row);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(gGameMode.gameTick, savedTick);
     EXPECT_EQ(gGameSession.players[PLAYER].credits, savedCredits);
     const Blocks loaded = comparedBlocks();
     ASSERT_EQ(loaded.size(), saved.size());
     for (const auto& [id, bytes] : saved) {
-        if (reloadedDiffer(id)) continue;
         EXPECT_TRUE(loaded.at(id) == bytes) << "block " << id;
     }
     clickBar(BAR_FAST_SPEED);
@@ -473,7 +319,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
 
     // The win screen's next goes to the next briefing; leaving it, the
     // play screen's campaign opens the planet with the second mission open.
-    game_.framesUntil([] { return gBriefing.countStart != 0; }, 200);
+    game.framesUntil([] { return gBriefing.countStart != 0; }, 200);
     frames(200);
     clickArea(724 + 20, 550 + 10);
     ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
@@ -483,7 +329,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     clickArea(163, 464);
     ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state;
     clickArea(79, 26);
-    ASSERT_TRUE(game_.framesUntil(
+    ASSERT_TRUE(game.framesUntil(
         [] { return gGameMode.state == PLANET_SCREEN && gPlanetScreens.entering == 0; }, 400))
         << "state " << gGameMode.state;
     clickArea(135, 384 + 24 + 10);
