@@ -951,6 +951,8 @@ constexpr int32_t TYPE_92[] = {
 
 // 93 corridor
 constexpr int32_t TYPE_93[] = {
+    // A floor walked between the domes and the bridge it joins.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 1, STAG_PRICE, 100, STAG_GROUP_PRICE, 25, STAG_HIT_POINTS, 100, STAG_HEIGHT, 50,
     STAG_REVEAL_KIND, 1, STAG_SURROUND, 1, STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_REPLACEABLE, 1,
     // Each piece is laid on the surround the pieces before it and the domes
@@ -1216,6 +1218,8 @@ constexpr int32_t TYPE_122[] = {
 
 // 123 small bio dome
 constexpr int32_t TYPE_123[] = {
+    // A floor the colonists walk on, entered through an airlock or a corridor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 10, STAG_PRICE, 100, STAG_HIT_POINTS, 50000, STAG_HEIGHT, 100, STAG_TARGET_PRIORITY, 3,
     STAG_REVEAL_KIND, 1, STAG_IS_FLOOR, STAG_AIR_NETWORK, 1, STAG_SURROUND, 1, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_10X100_GREEN), STAG_NAME_TEXT, 321,
@@ -1227,6 +1231,8 @@ constexpr int32_t TYPE_123[] = {
 
 // 124 medium bio dome
 constexpr int32_t TYPE_124[] = {
+    // A floor the colonists walk on, entered through an airlock or a corridor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 15, STAG_PRICE, 200, STAG_HIT_POINTS, 50000, STAG_HEIGHT, 100, STAG_TARGET_PRIORITY, 3,
     STAG_REVEAL_KIND, 1, STAG_IS_FLOOR, STAG_AIR_NETWORK, 1, STAG_SURROUND, 1, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_15X100_GREEN), STAG_NAME_TEXT, 322,
@@ -1239,6 +1245,8 @@ constexpr int32_t TYPE_124[] = {
 
 // 125 large bio dome
 constexpr int32_t TYPE_125[] = {
+    // A floor the colonists walk on, entered through an airlock or a corridor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 20, STAG_PRICE, 300, STAG_HIT_POINTS, 50000, STAG_HEIGHT, 100, STAG_TARGET_PRIORITY, 3,
     STAG_REVEAL_KIND, 1, STAG_IS_FLOOR, STAG_AIR_NETWORK, 1, STAG_SURROUND, 1, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_20X100_GREEN), STAG_NAME_TEXT, 323,

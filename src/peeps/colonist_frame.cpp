@@ -138,6 +138,7 @@ void PeepRecord::updateColonist() {
         runCryoHandler();
         return;
     }
+    releasePartObjectOnTheWay();
     if (activity != activitySeen) {
         activitySeenBefore = activitySeen;
         activitySeen = static_cast<int16_t>(activity);

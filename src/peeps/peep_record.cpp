@@ -8,6 +8,7 @@
 #include "gfx/facing.h"
 #include "flies/fly_pool.h"
 #include "gfx/gfx_manager.h"
+#include "peeps/activity_codes.h"
 #include "peeps/kind_start.h"
 #include "peeps/peep_manager.h"
 #include "structures/structure_manager.h"
@@ -121,6 +122,14 @@ void PeepRecord::attachToPartObject() {
     if (part == nullptr || part->serial != partObjectSerial) return;
     part->userSlot = static_cast<uint16_t>(slot);
     partObjectAttached = 1;
+}
+
+void PeepRecord::releasePartObjectOnTheWay() {
+    // The talk on a walk keeps its seat part.
+    if (partObjectAttached == 0 || walking == 0 || activity == ACTIVITY_SOCIAL_TALK) return;
+    partObjectAttached = 0;
+    AnimObject* part = gStructureManager.animObject(partObject);
+    if (part != nullptr && part->userSlot == slot) part->userSlot = 0;
 }
 
 bool PeepRecord::isOperatingPartObject() const {

@@ -61,6 +61,7 @@ constexpr int32_t GROUND_ITEM_LOOKS = 16;
 constexpr uint32_t LEAVE_DETAIL_MS = 100;
 constexpr int32_t MINIMAP_REPEAT = 200;
 constexpr int32_t TUTORIAL_MINIMAP_LOCK = 0;
+constexpr int32_t TUTORIAL_BAR_LOCK = 2;  // enable flag 3: the bar's and the bridge's buttons
 constexpr int32_t OVERLAY_EDGE_PICTURES = 20;
 constexpr int32_t OVERLAY_NETWORK = 21;
 
@@ -273,8 +274,12 @@ void redrawGameScreen() {
 void updateGameScreen() {
     playInputScriptStep();
     // The bridge's screen covers the map, so no map click reaches the
-    // right press that would leave it: the press closes it.
-    if (gMainDialogWindow.shownId == BRIDGE_DIALOG && gMouseInput.rightPressed != 0 && gGameMode.tutorialRunning != 1) {
+    // right press that would leave it: the press closes it. In the lesson
+    // it closes it only while the bar's bridge button would: below 1280 x
+    // 1024 the screen covers that button too, and the lesson's step that
+    // asks for the bridge to be closed could never end.
+    const bool bridgeButtonFree = gGameMode.tutorialRunning != 1 || gTutorialController.enableFlags[TUTORIAL_BAR_LOCK] == 0;
+    if (gMainDialogWindow.shownId == BRIDGE_DIALOG && gMouseInput.rightPressed != 0 && bridgeButtonFree) {
         gMainDialogWindow.open(-1);
         gMouseInput.rightPressed = 0;
     }

@@ -17,6 +17,7 @@
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "screens/build_menus.h"
+#include "screens/main_bar.h"
 #include "screens/menu_draw.h"
 #include "screens/menu_history.h"
 #include "session/game_session.h"
@@ -244,6 +245,9 @@ void TutorialController::runChore(int32_t phase) {
     m.choreArgs[0] = static_cast<uint32_t>(s);
     m.choreArgs[1] = static_cast<uint32_t>(phase);
     m.runTickChore(CHORE_TUTORIAL_STEP, MISSION_PLAYER);
+    // What the chore made available or took away shows on the bar at once;
+    // the bar's own refresh waits for the hour.
+    if (phase == TUTORIAL_ENTER || phase == TUTORIAL_LEAVE) updateButtonFlags();
 }
 
 void TutorialController::enterStep() {
@@ -340,6 +344,7 @@ void TutorialController::updateButtonFlags() {
         const int32_t* list = buildCategoryList(category);
         if (list != nullptr && countAvailableMenuEntries(list) == 0) buttonFlags[category] = 0;
     }
+    refreshMainBarAvailability();
 }
 
 void TutorialController::drawPointerArrow() {

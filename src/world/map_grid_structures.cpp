@@ -10,6 +10,7 @@
 #include "world/map_grid.h"
 #include "world/minimap.h"
 #include "world/structure_grid_helpers.h"
+#include "world/structure_grid_tables.h"
 #include "world/vegetation_manager.h"
 
 using namespace structure_grid;
@@ -28,6 +29,11 @@ constexpr int32_t CORRIDOR_LINE_ARG = 15;
 constexpr int32_t BASE_DISTANCE_RADIUS = 80;
 constexpr int32_t CREATE_HEIGHT = 8;
 constexpr int32_t MINIMAP_FULL_REDRAW = 1;
+
+// A corridor line relabels the zones once, after its last piece, when
+// one of its pieces laid floor.
+bool corridorLineRuns = false;
+bool corridorLineLaidFloor = false;
 
 // The footprint lies whole on the map (and on the playable part of it).
 bool footprintOnMap(const MapGrid& g, int32_t x, int32_t y, int32_t size) {
@@ -82,6 +88,19 @@ void retireOlderOfType(int32_t player, int32_t type) {
         refogAroundStructure(s);
         gStructureManager.detachLinks(s);
     }
+}
+
+// A member of the group laid walkable floor (occupancy modes 1, 3, 4).
+bool groupLaysFloor(int32_t main) {
+    const StructureRecord* head = structureOf(main);
+    if (head == nullptr) return false;
+    for (int32_t k = 0; k < STRUCTURE_LINKS; ++k) {
+        const StructureRecord* member = structureOf(head->linkSlots[k]);
+        if (member == nullptr || member->serial != head->linkSerials[k]) continue;
+        const StructureTypeDef* d = member->def() != nullptr ? member->def() : structureTypeDef(member->type());
+        if (d != nullptr && occupancyLaysFloor(d->tag1003Value)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -147,6 +166,13 @@ int32_t MapGrid::buildStructure(int32_t player, int32_t x, int32_t y, int32_t it
 
     if (player >= 0 && player < STRUCTURE_PLAYERS) gStructureManager.networkDirty[player] = 1;
     gPathFinder.zonesDirty = 1;
+    // New floor is walked on as it stands: a colonist sent in at once finds
+    // its way, with no wait for the zones' next periodic relabel. The editor
+    // relabels on its own.
+    if (gGameMode.state != EDITOR_STATE && groupLaysFloor(main)) {
+        if (corridorLineRuns) corridorLineLaidFloor = true;
+        else gPathFinder.relabelZones(1);
+    }
     gMinimap.restartRedraw(MINIMAP_FULL_REDRAW);
     if (d->placementFlags == TILE_FIELD_A) collectEmitterTiles();
     if (gMultiplayerManager.sessionOpen == 0) groundItemPlaced = 1;
@@ -161,6 +187,19 @@ void MapGrid::buildCorridorLine(int32_t player, int32_t x0, int32_t y0, int32_t 
     int32_t x = x0;
     int32_t y = y0;
     corridorLineSteps = 0;
+    struct LineScope {
+        LineScope() {
+            corridorLineRuns = true;
+            corridorLineLaidFloor = false;
+        }
+        ~LineScope() {
+            corridorLineRuns = false;
+            if (corridorLineLaidFloor) gPathFinder.relabelZones(1);
+            corridorLineLaidFloor = false;
+        }
+        LineScope(const LineScope&) = delete;
+        LineScope& operator=(const LineScope&) = delete;
+    } lineScope;
     for (int32_t guard = 0; guard < steps && (x != x1 || y != y1); ++guard) {
         ++corridorLineSteps;
         // An airlock on the line's 2 x 2 gives way to a piece of its own.

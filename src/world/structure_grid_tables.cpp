@@ -80,6 +80,8 @@ uint32_t occupancyBits(int32_t mode, int32_t i, int32_t size) {
     }
 }
 
+bool occupancyLaysFloor(int32_t mode) { return mode == 1 || mode == 3 || mode == 4; }
+
 uint32_t occupiedFlags(uint32_t flags, uint32_t pattern) {
     return (flags & ~(TILE_STRUCTURE_FLOOR | TILE_STRUCTURE_OPEN)) | pattern;
 }

@@ -11,6 +11,8 @@ constexpr int32_t FOOTPRINT_MAX_SIZE = 20;
 // The occupancy bits (TileFlag 0x8, 0x40, 0x400, 0x500) of entry i of an
 // s x s footprint laid in occupancy mode 0-8; 0 for another mode.
 uint32_t occupancyBits(int32_t mode, int32_t i, int32_t size);
+// Whether a footprint of that mode lays walkable floor (0x8) on some tile.
+bool occupancyLaysFloor(int32_t mode);
 // The occupancy word of a tile after a footprint of that mode is laid on
 // it: 0x8 and 0x40 give way to the pattern, 0x400 stays once set.
 uint32_t occupiedFlags(uint32_t flags, uint32_t pattern);

@@ -24,19 +24,28 @@
 #include "screens/interface_clicks.h"
 #include "session/briefing_screen.h"
 #include "session/game_session.h"
+#include "search/path_codes.h"
 #include "search/path_finder.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/map_picks.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/tile_flags.h"
 
 namespace {
 
 constexpr int32_t PLAYER = 1;
 constexpr int32_t CODE_CONSOLE = 155;
+constexpr int32_t SOLAR_PLANT = 6;
+// The bridge's power station: its job and the training it asks.
+constexpr int32_t JOB_POWER_STATION = 18;
+constexpr int32_t POWER_STATION_TRAINING = 152;
+constexpr int32_t ACTIVITY_TO_POWER_STATION = 275;
+constexpr int32_t ACTIVITY_AT_POWER_STATION = 276;
 constexpr int32_t MISSILE_SILO = 87;
 constexpr int32_t BRIDGE = 35;
 // Fogged ground south of player 1's base, and a sight stamp of a craft.
@@ -105,47 +114,10 @@ protected:
         const int32_t until = gGameMode.gameTick + ticks;
         return game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES);
     }
-    // A screen point where the view's pick takes the structure: points
-    // around its centre tile tried in turn, the pointer resting on each.
     bool structurePoint(int32_t structure, int32_t* sx, int32_t* sy) {
-        const StructureRecord& r = gStructureManager.records[structure];
-        const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
-        const int32_t footprint = def != nullptr ? def->footprint : 1;
-        int32_t cx = 0, cy = 0;
-        if (!support::screenPointOfTile(r.tileX + footprint / 2, r.tileY + footprint / 2, &cx, &cy)) return false;
-        frames(1);
-        for (int32_t dy = -64; dy <= 64; dy += 8) {
-            for (int32_t dx = -64; dx <= 64; dx += 8) {
-                support::HeadlessGame::post(platform::EventKind::MouseMove, cx + dx, cy + dy);
-                frames(1);
-                if (gMapView.clickStructure != structure) continue;
-                *sx = cx + dx;
-                *sy = cy + dy;
-                return true;
-            }
-        }
-        return false;
+        return support::structurePoint(game_, structure, sx, sy);
     }
-    // A screen point where the view's pick takes the peep: points above
-    // its tile tried in turn, the sprite standing over the tile.
-    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) {
-        const PeepRecord* p = gPeepManager.peepInSlot(peep);
-        int32_t tx = 0, ty = 0;
-        if (p == nullptr || !support::screenPointOfTile(p->tileX, p->tileY, &tx, &ty)) return false;
-        frames(1);
-        if (!support::pointInView(p->tileX, p->tileY, &tx, &ty)) return false;
-        for (int32_t dy = 0; dy >= -40; dy -= 4) {
-            for (int32_t dx = -8; dx <= 8; dx += 4) {
-                support::HeadlessGame::post(platform::EventKind::MouseMove, tx + dx, ty + dy);
-                frames(1);
-                if (gMapView.pickedPeep != peep) continue;
-                *sx = tx + dx;
-                *sy = ty + dy;
-                return true;
-            }
-        }
-        return false;
-    }
+    bool peepPoint(int32_t peep, int32_t* sx, int32_t* sy) { return support::peepPoint(game_, peep, sx, sy); }
     // The colonist picked with a click on it, its panel open.
     void pick(int32_t colonist) {
         int32_t sx = 0, sy = 0;
@@ -178,6 +150,10 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
     game_.click(sx, sy);
     EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the click opened a dialog instead of sending the colonist";
 
+    // It may finish what it was doing first (the walk onto the new bridge
+    // every arrival makes).
+    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_TO_CONSOLE; }, 400))
+        << "the colonist is not on its way to the console, in activity " << p.activity;
     ASSERT_TRUE(ticksPass(50));
     EXPECT_EQ(p.activity, ACTIVITY_TO_CONSOLE) << "the colonist is not on its way to the console";
     EXPECT_LT(distance(), before);
@@ -187,6 +163,49 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
     // The pick stayed on the colonist, its panel open.
     EXPECT_EQ(gPeepManager.selectedPeep, colonist);
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+}
+
+// The first mission's way to work: player 1's power plant runs, so a
+// colonist trained for the bridge's power station, picked and then sent
+// with a click on the plant, walks onto the bridge (its first walk in, as
+// every arrival makes, comes first) and works the station. The station
+// refills the power reserve while it is worked.
+TEST_F(NewPlayerMap, APickedColonistClickedOntoThePowerPlantWalksInAndWorksThePowerStation) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+        << "the bridge site never turned into a bridge";
+    const int32_t plant = firstOfType(PLAYER, SOLAR_PLANT);
+    ASSERT_NE(plant, 0) << "player 1 has no power plant";
+    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    const StructureRecord& bridge = gStructureManager.records[bridgeSlot];
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    ASSERT_GT(p.getTrainingLevel(POWER_STATION_TRAINING), 0) << "the crew's first colonist is trained for it";
+    pick(colonist);
+    if (HasFatalFailure()) return;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(structurePoint(plant, &sx, &sy)) << "no point of the plant takes a click";
+    game_.click(sx, sy);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the click opened a dialog instead of sending the colonist";
+    ASSERT_TRUE(game_.framesUntil([&] { return p.jobStack[0] == JOB_POWER_STATION; }, 50))
+        << "the click gave no job at the power station";
+    EXPECT_EQ(p.jobStructures[0], bridgeSlot);
+
+    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_TO_POWER_STATION || p.dead != 0; },
+                                  ENOUGH_FRAMES))
+        << "the colonist never set off for the station, at " << p.tileX << ", " << p.tileY << " in activity "
+        << p.activity;
+    ASSERT_TRUE(game_.framesUntil([&] { return p.activity == ACTIVITY_AT_POWER_STATION || p.dead != 0; },
+                                  ENOUGH_FRAMES))
+        << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
+    EXPECT_EQ(gMapGrid.structureIndex[p.cell], bridgeSlot) << "it works on the bridge's floor";
+    EXPECT_EQ(bridge.workerIndex, colonist) << "the station's worker";
+    EXPECT_EQ(bridge.workerSerial, p.serial);
+    const PlayerRecord& owner = gGameSession.players[PLAYER];
+    const int32_t reserve = owner.powerReserve;
+    ASSERT_TRUE(game_.framesUntil([&] { return owner.powerReserve > reserve; }, 200)) << "the reserve never rises";
+    EXPECT_EQ(owner.powerStationManned, 1);
+    EXPECT_EQ(gPeepManager.selectedPeep, colonist);
 }
 
 // The bridge's floor is reached from outside through the airlock by its
@@ -200,8 +219,9 @@ TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
     ASSERT_NE(colonist, 0);
     const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
     const int32_t x = bridge.tileX + 4, y = bridge.tileY + 4;
-    // The zones take in the bridge the site became at their next relabel.
-    ASSERT_TRUE(game_.framesUntil([&] { return gMapGrid.zoneMap[MapView::tileToSlot(x, y)] != 0; }, ENOUGH_FRAMES));
+    // The zones take in the bridge the site became as it stands: a colonist
+    // sent in at once finds its way.
+    ASSERT_NE(gMapGrid.zoneMap[MapView::tileToSlot(x, y)], 0) << "the new bridge's floor has no zone yet";
     EXPECT_NE(gPathFinder.zonesLinked(gMapGrid.zoneMap[p.cell], gMapGrid.zoneMap[MapView::tileToSlot(x, y)]), 0);
     // The walk order a click on open ground gives.
     constexpr uint32_t ORDER_WALK = 48;
@@ -218,6 +238,37 @@ TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
     ASSERT_TRUE(game_.framesUntil([&] { return there() || p.dead != 0; }, ENOUGH_FRAMES))
         << "the colonist stopped at " << p.tileX << ", " << p.tileY << " in activity " << p.activity;
     EXPECT_EQ(gMapGrid.structureIndex[p.cell], bridge.slot);
+}
+
+// The spots the bridge's crew stand on lie on its floor and are reached
+// from the ground outside through the airlock: the power station (275),
+// the air station (280), the medical station (285) and the pay point (325).
+TEST_F(NewPlayerMap, EveryStandSpotOfTheBridgeIsReachedFromOutside) {
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
+    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    const StructureRecord& bridge = gStructureManager.records[bridgeSlot];
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    ASSERT_NE(gMapGrid.structureIndex[p.cell], bridgeSlot) << "the colonist should start outside";
+    struct Spot {
+        int32_t activity, dx, dy;
+    };
+    for (const Spot& s : {Spot{275, 4, 4}, Spot{280, 9, 4}, Spot{285, 4, 9}, Spot{325, 11, 10}}) {
+        SCOPED_TRACE(s.activity);
+        const int32_t x = bridge.tileX + s.dx, y = bridge.tileY + s.dy;
+        const int32_t spot = MapView::tileToSlot(x, y);
+        EXPECT_EQ(gMapGrid.structureIndex[spot], bridgeSlot);
+        EXPECT_NE(gMapGrid.tileFlags[spot] & TILE_STRUCTURE_FLOOR, 0u) << "not on the bridge's floor";
+        EXPECT_NE(gPathFinder.zonesLinked(gMapGrid.zoneMap[p.cell], gMapGrid.zoneMap[spot]), 0);
+        uint8_t buffer[PATH_BUFFER_BYTES] = {};
+        gPathFinder.setPathBuffer(buffer);
+        gPathFinder.startX = p.tileX;
+        gPathFinder.startY = p.tileY;
+        gPathFinder.goalX = x;
+        gPathFinder.goalY = y;
+        EXPECT_GT(gPathFinder.findPath(PLAYER), 0) << "no way from " << p.tileX << ", " << p.tileY;
+    }
 }
 
 // The delete mode from the main bar's button: a click on the silo pulls it

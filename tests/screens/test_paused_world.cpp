@@ -48,6 +48,14 @@ protected:
         ASSERT_TRUE(started);
         frames(3);
         ASSERT_EQ(gGameMode.state, GAME_SCREEN);
+        // The map opens on player 1's bridge at the playable area's top
+        // corner, where the scroll limits hold the view. The cases scroll
+        // the view and compare whole pictures of still ground, so they look
+        // at the middle of the map, round the landmark, where the view
+        // moves either way.
+        gMapView.centreOnTile(datakit::SAMPLE_LANDMARK_X, datakit::SAMPLE_LANDMARK_Y);
+        frames(3);
+        ASSERT_EQ(gGameMode.state, GAME_SCREEN);
     }
     void TearDown() override {
         game_.stop();

@@ -45,6 +45,7 @@
 #include "structures/structure_types.h"
 #include "support/campaign_writer.h"
 #include "support/headless_game.h"
+#include "support/map_picks.h"
 #include "support/player_steps.h"
 #include "support/sprite_set_writer.h"
 #include "support/temp_dir.h"
@@ -69,6 +70,9 @@ constexpr int32_t OXYGEN_PLANT = 4;
 // A power plant of the same menu: with the oxygen plant it costs more than
 // a mission's win leaves over.
 constexpr int32_t POWER_PLANT = 7;
+// The base's own power plant, and the bridge station's job it sends a colonist to.
+constexpr int32_t SOLAR_PLANT = 6;
+constexpr int32_t JOB_POWER_STATION = 18;
 // Where the story looks for room for each near the base, in the ground the
 // player sees.
 constexpr int32_t SITE_X = 262, SITE_Y = 246;
@@ -255,6 +259,12 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     game.click(gDisplay.modeWidth - ROSTER_FIRST_FROM_RIGHT + 5, gDisplay.modeHeight - ROSTER_FIRST_FROM_RIGHT + 5);
     EXPECT_EQ(gPeepManager.selectedPeep, colonist) << "the roster's first icon picks the first colonist";
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
+    // Set to work: a click on the base's power plant gives it the bridge's power station.
+    int32_t px = 0, py = 0;
+    ASSERT_TRUE(support::structurePoint(game, gStructureManager.findFirstOfType(PLAYER, SOLAR_PLANT), &px, &py));
+    game.click(px, py);
+    const PeepRecord& worker = *gPeepManager.peepInSlot(colonist);
+    EXPECT_TRUE(game.framesUntil([&] { return worker.jobStack[0] == JOB_POWER_STATION; }, 50)) << "no job given";
 
     // The game sped up.
     clickBar(BAR_FAST_SPEED);

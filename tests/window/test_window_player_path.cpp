@@ -2,7 +2,8 @@
 // server, at 1024 x 768, with a screenshot of each screen kept for a person
 // to look at ("nembrel_e2e_<name>.xwd" in the test's temporary folder; the
 // paths are printed): the main screen after the logos, the first mission's
-// briefing on its objectives page, the game on the campaign's map with a
+// briefing on its objectives page, the mission's first picture with the
+// player's bridge in view, the game on the campaign's map with a
 // structure's dialog open from a click on it, the game menu, and the win
 // screen; and, started as the editor starts, the map editor. Each shot is
 // checked for its landmarks before it is kept.
@@ -54,6 +55,9 @@ constexpr int32_t MAP_SELECTION = 101;
 constexpr int32_t MAP_EDITOR = 12;
 constexpr int32_t GAME_MENU = 5;
 constexpr int32_t WAREHOUSE = 11;
+// Ground west of player 1's base that nothing of player 1's sees at the
+// first mission's start.
+constexpr int32_t FOGGED_X = 215, FOGGED_Y = 215;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t GLOW = 0xDA9E5D;         // the briefing's headings and titles
 constexpr uint32_t EDITOR_PANEL = 0x19242E;  // the map editor's left panel
@@ -117,6 +121,16 @@ std::string keep(const windowtest::WindowGame& game, const char* name) {
     return path;
 }
 
+// Player 1's bridge, or the site it stands on before the first tick.
+int32_t playersBridge() {
+    for (int32_t type : {35, 108})
+        for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+            const StructureRecord& r = gStructureManager.records[slot];
+            if (isLiveState(r.state) && r.owner == MISSION_PLAYER && r.type() == type) return slot;
+        }
+    return 0;
+}
+
 class PlayerPathWindow : public ::testing::Test {
 protected:
     void startWith(const CommandLine& line) {
@@ -129,6 +143,37 @@ protected:
         windowtest::runFrames(1);
     }
     void TearDown() override { game_.stop(); }
+
+    // The mission's first picture, before anything scrolls: player 1's
+    // bridge in the view, and the ground round its middle drawn (the fog
+    // the mission's start lays over the map is drawn black, as is the rest
+    // of the view here).
+    void expectBridgeInOpeningView() {
+        ASSERT_TRUE(windowtest::until([] { return playersBridge() != 0; }));
+        // The pointer rests over the map, away from the window's edges,
+        // where it would scroll the view.
+        windowtest::followPostedPointer();
+        windowtest::post(EventKind::MouseMove, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        windowtest::runFrames(2);
+        const StructureRecord& b = gStructureManager.records[playersBridge()];
+        const int32_t n = b.def()->footprint;
+        int32_t ix = 0, iy = 0;
+        ASSERT_TRUE(imagePointOfTile(b.tileX + n / 2, b.tileY + n / 2, &ix, &iy))
+            << "the bridge's middle is not in the opening view";
+        const Box bridge{ix - 48, iy - 24, ix + 48, iy + 24};
+        int32_t fx = 0, fy = 0;
+        const bool fogInView = imagePointOfTile(FOGGED_X, FOGGED_Y, &fx, &fy);
+        const Box fog{fx - 48, fy - 24, fx + 48, fy + 24};
+        ScreenShot shot;
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, bridge, 0x000000, 2) < 0.05 &&
+                   (!fogInView || windowtest::shareOfColour(s, fog, 0x000000, 2) > 0.9);
+        });
+        const std::string kept = keep(game_, "mission_start");
+        EXPECT_TRUE(seen) << "black round the bridge " << windowtest::shareOfColour(shot, bridge, 0x000000, 2)
+                          << " at " << ix << ", " << iy << "; on the fog " << windowtest::shareOfColour(shot, fog, 0x000000, 2)
+                          << "; see " << kept;
+    }
 
     windowtest::WindowGame game_;
 };
@@ -188,6 +233,8 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
     // console opens its dialog over the map.
     clickAt(724 + 20, 550 + 10);
     ASSERT_TRUE(windowtest::reachState(GAME)) << "state " << gGameMode.state;
+    expectBridgeInOpeningView();
+    if (HasFatalFailure()) return;
     // The first of player 1's structures with a dialog of its own that the
     // pointer picks in the view over it.
     windowtest::followPostedPointer();

@@ -1,7 +1,8 @@
 // The sample campaign's map: the sample map with what the campaign's
 // missions find on it, placed as the map editor's commands place it (no cost, the editor's numbering of
 // beacons): player 1's bridge site with two colonists, a warehouse holding
-// food, a transporter, a code console and a missile silo; player 3's small
+// food, a transporter, a code console, a missile silo, a light and a solar
+// power plant; player 3's small
 // base with its bridge site, a warehouse and an oxygen plant; player 2's
 // alien hive; the
 // invasion marker the drops fall at, a beacon and a numbered beacon.
@@ -30,6 +31,7 @@ constexpr int32_t BRIDGE_SITE = 108;
 constexpr int32_t UNITS_PER_WAREHOUSE_SLOT = 10;
 constexpr int32_t COMPUTER_PLAYER_CREDITS = 50000;
 constexpr int32_t COMPUTER_PLAYER_GAS = 5000;
+constexpr int32_t BRIDGE_SITE_SIDE = 14;
 
 struct Piece {
     int16_t type;
@@ -45,11 +47,17 @@ constexpr Piece PIECES[] = {
     {143, 1, 277, 252},  // its transporter
     {155, 1, 266, 234},  // its code console
     {87, 1, 259, 228},   // its missile silo
+    {6, 1, 262, 244},    // its solar power plant, which lets the bridge's power station be worked
     {108, 3, 212, 243},  // player 3's bridge site
     {11, 3, 219, 233},   // and warehouse
     {4, 3, 226, 226},    // and an oxygen plant, which it rebuilds on its own ground
     {88, 2, 222, 258},   // player 2's alien hive
 };
+
+// Player 1's light by the bridge. The mission's start fogs the map, and
+// the bridge sees only its own ground and a ring: a light sees far around
+// itself, so a new player has ground to build on beside the base.
+constexpr Piece LIGHT = {97, 1, 266, 222};
 
 struct Colonist {
     int32_t cast;
@@ -98,6 +106,7 @@ void placeSampleMissionPieces() {
             w.addGoods(FOOD, UNITS_PER_WAREHOUSE_SLOT, 1);
         }
     }
+    build(LIGHT);
     for (const Colonist& c : COLONISTS) {
         const int32_t kind = gPeepManager.registerColonistName(castName(c.cast));
         const int32_t peep = kind > 0 ? gPeepManager.createPeep(1, c.x * 8, c.y * 8, 8, kind) : 0;
@@ -116,6 +125,12 @@ void placeSampleMissionPieces() {
 void makeSampleMissionWorld() {
     makeSampleWorld();
     placeSampleMissionPieces();
+    // A mission's start fogs the map and leaves seen only what the
+    // structures see: the map keeps its view on player 1's bridge, or a new
+    // player opens on black. The bridge stands near the playable area's top
+    // corner, so the scroll limits keep it in the view's upper part.
+    const Piece& bridge = PIECES[0];
+    gMapView.centreOnTile(bridge.x + BRIDGE_SITE_SIDE / 2, bridge.y + BRIDGE_SITE_SIDE / 2);
 }
 
 bool writeSampleMissionMap(KitFolder& kit) {
