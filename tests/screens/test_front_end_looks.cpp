@@ -1,6 +1,7 @@
 // What the front end shows a new player on the data kit, drawn headless and
 // read back from the display: the main screen's version text in plain
-// letters, with nothing of the sky among them.
+// letters, with nothing of the sky among them, and a menu's frame that
+// hides what lies under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 
 #include "app/game_mode.h"
 #include "data_kit.h"
+#include "app/display.h"
 #include "gfx/text_drawer.h"
+#include "screens/menu_history.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
+#include "ui/dialog_window.h"
 
 namespace {
 
@@ -45,6 +49,17 @@ protected:
         game_.stop();
     }
 
+    void toMainScreen() {
+        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) {
+            game_.clickArea(400, 300, 1);
+            game_.frames(1);
+        }
+        ASSERT_TRUE(game_.reach(MAIN_SCREEN));
+        // The pointer away from every button, so that no hint shows.
+        support::HeadlessGame::post(platform::EventKind::MouseMove, 2, 2);
+        game_.frames(5);
+    }
+
     static inline std::unique_ptr<support::TempDir> kit_;
     static inline bool written_ = false;
     support::TempDir user_;
@@ -55,14 +70,8 @@ protected:
 // letters only darken. A star among them once read as an accent over the
 // "e", and the sky's lit band ran through their middle.
 TEST_F(FrontEndLooks, TheVersionTextIsPlainBlackLettersOnOneFlatColour) {
-    for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) {
-        game_.clickArea(400, 300, 1);
-        game_.frames(1);
-    }
-    ASSERT_TRUE(game_.reach(MAIN_SCREEN));
-    // The pointer away from every button, so that no hint shows.
-    support::HeadlessGame::post(platform::EventKind::MouseMove, 2, 2);
-    game_.frames(5);
+    toMainScreen();
+    if (HasFatalFailure()) return;
 
     const int32_t width = gTextDrawer.measureString("Demo v1.0", VERSION_FONT);
     ASSERT_GT(width, 30);
@@ -94,6 +103,35 @@ TEST_F(FrontEndLooks, TheVersionTextIsPlainBlackLettersOnOneFlatColour) {
     EXPECT_EQ(lighter, 0) << "pixels lighter than the ground " << ground << " among the letters, the first at "
                           << first;
     EXPECT_GT(ink, total / 10) << "the letters are drawn";
+}
+
+// The options menu over the main screen's starry sky: inside its edge the
+// frame is its own colour throughout, with no star showing through.
+TEST_F(FrontEndLooks, AMenusFrameHidesTheSkyUnderIt) {
+    toMainScreen();
+    if (HasFatalFailure()) return;
+    game_.clickArea(420 + 20, 483 + 16, 1);
+    game_.frames(1);
+    ASSERT_EQ(gMenuHistory.openMenuId, MENU_ID_FRONT_END_OPTIONS);
+    support::HeadlessGame::post(platform::EventKind::MouseMove, 2, 2);
+    game_.frames(3);
+    const DialogDef& d = gMainDialogWindow.shown;
+    ASSERT_GT(d.h, 120);
+    // A strip down the frame's left side, left of its buttons and under its
+    // title, in the work area's coordinates.
+    const int32_t left = d.x - gDisplay.originX + 6, right = d.x - gDisplay.originX + 40;
+    const int32_t top = d.y - gDisplay.originY + 70, bottom = d.y - gDisplay.originY + d.h - 40;
+    int32_t other = 0, total = 0;
+    std::string first;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) {
+            ++total;
+            const int32_t c = support::areaColour(x, y);
+            if (c == datakit::MENU_FRAME_FILL_COLOUR) continue;
+            if (other++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(c);
+        }
+    EXPECT_GT(total, 1000);
+    EXPECT_EQ(other, 0) << "pixels of another colour inside the frame, the first at " << first;
 }
 
 }  // namespace

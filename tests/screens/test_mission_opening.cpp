@@ -38,9 +38,10 @@ constexpr int32_t GAME = 14;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
 constexpr int ENOUGH_FRAMES = 3000;
-// The site turns into the bridge at the first tick, and the bridge sees
-// from the tick after.
-constexpr int32_t SIGHT_TICKS = 2;
+// The site turns into the bridge at the first tick and the bridge sees
+// from the tick after; the light by it reaches its full sight over its
+// first 18 ticks.
+constexpr int32_t SIGHT_TICKS = 20;
 // A tile counts as seen at this fog value or less.
 constexpr uint8_t SEEN_AT_MOST = 220;
 // How far from the bridge's centre a site still lies by the base.
@@ -153,13 +154,20 @@ protected:
         game_.frames(1);
     }
 
+    // The bridge standing, and the structures' sight laid by the first
+    // ticks.
+    void waitForSight() {
+        ASSERT_TRUE(game_.framesUntil([] { return gStructureManager.records[playersBridge()].type() == BRIDGE; }, 200));
+        const int32_t until = gGameMode.gameTick + SIGHT_TICKS;
+        ASSERT_TRUE(game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES));
+    }
+
     // Before anything scrolls, once the first ticks have laid the
     // structures' sight: the bridge's four corners and its centre are in
     // the view, on seen ground, and the pointer over its centre finds it.
     void expectBridgeInOpeningView() {
-        ASSERT_TRUE(game_.framesUntil([] { return gStructureManager.records[playersBridge()].type() == BRIDGE; }, 200));
-        const int32_t until = gGameMode.gameTick + SIGHT_TICKS;
-        ASSERT_TRUE(game_.framesUntil([until] { return gGameMode.gameTick >= until; }, ENOUGH_FRAMES));
+        waitForSight();
+        if (HasFatalFailure()) return;
         const int32_t bridge = playersBridge();
         const StructureRecord& b = gStructureManager.records[bridge];
         const int32_t n = b.def()->footprint;
@@ -184,11 +192,11 @@ protected:
     }
 
     // Five different structures of four tiles a side or more, chosen from
-    // the build menus, each put on
-    // a site by the bridge whose every tile is seen, with a click on the
-    // map; each stands at its chore's tick.
+    // the build menus, each put with a click on the map on a site by the
+    // bridge whose every tile is seen; each stands at its chore's tick.
     void expectFiveStructuresFitOnSeenGround() {
-        ASSERT_TRUE(game_.framesUntil([] { return playersBridge() != 0; }, 200));
+        waitForSight();
+        if (HasFatalFailure()) return;
         const StructureRecord& b = gStructureManager.records[playersBridge()];
         const int32_t cx = b.tileX + b.def()->footprint / 2, cy = b.tileY + b.def()->footprint / 2;
         gGameSession.players[PLAYER].credits = 1000000;
@@ -209,8 +217,7 @@ protected:
                 SCOPED_TRACE("type " + std::to_string(row.type));
                 tried += " " + std::to_string(row.type) + "/" + std::to_string(def->footprint);
                 int32_t x = 0, y = 0;
-                if (!seenSite(item, def->footprint, cx, cy, &x, &y))
-                    continue;
+                if (!seenSite(item, def->footprint, cx, cy, &x, &y)) continue;
                 if (!buildMenuShown()) game_.click(bx, by);
                 ASSERT_TRUE(buildMenuShown());
                 const DialogDef& menu = gMainDialogWindow.shown;

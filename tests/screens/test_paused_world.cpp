@@ -31,6 +31,8 @@ namespace {
 // The pointer of the desktop stays still: the cases move the game's own.
 constexpr support::HeadlessSettings SETTINGS{40, 10000, 1, true};
 constexpr int32_t GAME_SCREEN = 14;
+// The ticks a light takes to reach its full sight, and two more.
+constexpr int32_t SIGHT_SETTLE_TICKS = 20;
 // Enough frames after a change for the picture to be kept.
 constexpr int SETTLE_FRAMES = 8;
 
@@ -48,14 +50,11 @@ protected:
         ASSERT_TRUE(started);
         frames(3);
         ASSERT_EQ(gGameMode.state, GAME_SCREEN);
-        // The map opens on player 1's bridge at the playable area's top
-        // corner, where the scroll limits hold the view. The cases scroll
-        // the view and compare whole pictures of still ground, so they look
-        // at the middle of the map, round the landmark, where the view
-        // moves either way.
-        gMapView.centreOnTile(datakit::SAMPLE_LANDMARK_X, datakit::SAMPLE_LANDMARK_Y);
-        frames(3);
-        ASSERT_EQ(gGameMode.state, GAME_SCREEN);
+        // The cases start once the first ticks have laid the structures'
+        // sight: the map opens on player 1's bridge, and the light beside it
+        // reaches out over its first ticks, moving the fog in the view.
+        const int32_t settled = gGameMode.gameTick + SIGHT_SETTLE_TICKS;
+        ASSERT_TRUE(game_.framesUntil([settled] { return gGameMode.gameTick >= settled; }, 4 * SIGHT_SETTLE_TICKS));
     }
     void TearDown() override {
         game_.stop();
@@ -145,7 +144,16 @@ TEST_F(PausedWorldFrames, WhatMovesThePictureDrawsTheWorldAgain) {
         void (*change)();
         bool pictureChanges;
     } cases[] = {
-        {"the view scrolled", [] { gMapView.scrollX += 64; }, true},
+        // The map opens on player 1's bridge, with the view held at a
+        // scroll limit: it scrolls whichever way the limits let it.
+        {"the view scrolled",
+         [] {
+             const int32_t before = gMapView.scrollX;
+             gMapView.scrollX += 64;
+             gMapView.clampScroll();
+             if (gMapView.scrollX == before) gMapView.scrollX -= 64;
+         },
+         true},
         {"the pointer moved over the map", [] { gMouseInput.rawX = static_cast<uint16_t>(gMouseInput.rawX + 40); },
          false},
     };

@@ -5,6 +5,7 @@
 // shows on the joining machine's window. The shots are kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "data_kit.h"
+#include "net/session_texts.h"
 #include "structures/structure_types.h"
 #include "support/child_process.h"
 #include "support/duel_map.h"
@@ -39,7 +41,13 @@ constexpr uint32_t CHAT_RGB = 0xFBEEB8;
 constexpr uint32_t VALUE_RGB = 0xFF8000;
 constexpr uint32_t LABEL_RGB = 0xFFFFFF;
 constexpr int TOLERANCE = 24;
-constexpr int SHOT_TRIES = 40;
+// Shots of one step: again and again until the frame shows what is looked
+// for, at most this many and for at most this long (a busy machine, or a
+// sanitizer build, may take seconds to draw the frame a step asked for).
+constexpr int SHOT_TRIES = 300;
+constexpr auto SHOT_SPAN = std::chrono::seconds(30);
+constexpr auto SHOT_PAUSE = std::chrono::milliseconds(100);
+constexpr auto POLL = std::chrono::milliseconds(20);
 
 std::string at(int32_t tick, const std::string& step) { return std::to_string(tick) + " " + step + "\n"; }
 
@@ -57,19 +65,65 @@ protected:
     // The program must still run: a window it left behind shows nothing.
     bool shootUntil(Window& w, support::ChildProcess& program, const std::string& signal, const std::string& keep,
                     const std::function<bool(const windowtest::ScreenShot&)>& shows, windowtest::ScreenShot* shot) {
-        while (!files_.exists(signal)) {
-            if (std::chrono::steady_clock::now() >= deadline_ || !program.running()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto asked = std::chrono::steady_clock::now();
+        if (!waitFor(signal, program)) {
+            notes_ += keep + ": no signal \"" + signal + "\" after " + secondsSince(asked) +
+                      (program.running() ? " (the deadline passed)" : " (the program had ended)") + "\n";
+            kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep + "_failed"));
+            return false;
         }
+        const auto shooting = std::chrono::steady_clock::now();
+        const auto until = std::min(shooting + SHOT_SPAN, deadline_);
         std::string why;
         bool seen = false;
-        for (int attempt = 0; attempt < SHOT_TRIES && !seen && program.running(); ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int attempt = 0;
+        for (; attempt < SHOT_TRIES && !seen && program.running(); ++attempt) {
+            if (attempt > 0) {
+                if (std::chrono::steady_clock::now() >= until) break;
+                std::this_thread::sleep_for(SHOT_PAUSE);
+            }
+            why.clear();
             seen = windowtest::readScreenShot(w.server.screenFile(), shot, &why) && shows(*shot);
             if (seen) kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep));
         }
-        if (!seen) kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep + "_failed"));
+        if (!seen) {
+            notes_ += keep + ": " + std::to_string(attempt) + " shots in " + secondsSince(shooting) +
+                      " did not show it" + (why.empty() ? "" : " (the last: " + why + ")") +
+                      (program.running() ? "" : "; the program had ended") + "\n";
+            kept_.push_back(windowtest::keepShot(w.server.screenFile(), keep + "_failed"));
+        }
         return seen;
+    }
+
+    // The file once it exists, while the program runs and the test's time
+    // lasts.
+    bool waitFor(const std::string& file, support::ChildProcess& program) {
+        while (!files_.exists(file)) {
+            if (std::chrono::steady_clock::now() >= deadline_ || !program.running()) return files_.exists(file);
+            std::this_thread::sleep_for(POLL);
+        }
+        return true;
+    }
+
+    // A line the program writes to the file, while it runs and the test's
+    // time lasts.
+    bool waitForLine(const std::string& file, const std::string& line, support::ChildProcess& program) {
+        const auto holds = [&] {
+            if (!files_.exists(file)) return false;
+            const std::vector<uint8_t> b = files_.read(file);
+            return std::string(b.begin(), b.end()).find(line) != std::string::npos;
+        };
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() >= deadline_ || !program.running()) return holds();
+            std::this_thread::sleep_for(POLL);
+        }
+        return true;
+    }
+
+    static std::string secondsSince(std::chrono::steady_clock::time_point from) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count();
+        return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
     }
 
     std::string errors() const {
@@ -80,12 +134,13 @@ protected:
             text += std::string(name) + ": " + std::string(b.begin(), b.end()) + "\n";
         }
         for (const std::string& k : kept_) text += "kept " + k + "\n";
-        return text;
+        return notes_ + text;
     }
 
     support::TempDir files_;
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(LIMIT_SECONDS);
     std::vector<std::string> kept_;
+    std::string notes_;
 };
 
 windowtest::Box chatBox(const windowtest::ScreenShot& s) { return {0, s.height / 2, s.width / 2, s.height}; }
@@ -112,7 +167,8 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
     const auto chat = [&](int32_t tick, const std::string& words) {
         return at(tick, "key t") + at(tick, "text " + words) + at(tick, "key enter");
     };
-    ASSERT_TRUE(files_.write("host.script", at(0, "exit-at 106 " + files_.file("host.exit")) + at(5, "view 240 250") + signal(BEFORE_TICK, "host-before") +
+    ASSERT_TRUE(files_.write("host.script", at(0, "exit-at 106 " + files_.file("host.exit")) + at(5, "view 240 250") +
+                                                 signal(BEFORE_TICK, "host-before") +
                                                  chat(HOST_CHAT_TICK, "hello from Ann") +
                                                  signal(CHAT_SHOT_TICK, "host-chat") + at(SYNC_TICK, "dialog 4") +
                                                  signal(SYNC_TICK + 10, "host-sync")));
@@ -147,6 +203,11 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
             if (c >= '0' && c <= '9') port += static_cast<char>(c);
     }
     ASSERT_FALSE(port.empty()) << "the host wrote no port\n" << errors();
+    // The joining machine starts once the host has finished its start-up and
+    // says it waits: a host still starting (a busy machine, a sanitizer
+    // build) could keep the joining one waiting past its handshake's time.
+    ASSERT_TRUE(waitForLine("host.out.err", SESSION_TEXTS[SESSION_TEXT_WAITING].english, hostProgram))
+        << "the host never said it waits for the other player\n" << errors();
     support::ChildProcess clientProgram({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",
                                          files_.file("client-user"), "--input-script", files_.file("client.script"),
                                          "+connect", "127.0.0.1:" + port, "+name", "Bo"},

@@ -121,6 +121,8 @@ constexpr FrontEndLandmark CREW_SCREEN_LANDMARK = {740, 20, 40, 40, (20 << 10) |
 constexpr FrontEndLandmark PLANET_PICTURE_LANDMARK = {30, 62, 12, 5, (31 << 10) | (31 << 5) | 6};
 // The outer edge of the menus' frame (sets 303 and 308).
 constexpr int32_t MENU_FRAME_EDGE_COLOUR = (12 << 10) | (20 << 5) | 28;
+// The menus' frame inside its edge, opaque.
+constexpr int32_t MENU_FRAME_FILL_COLOUR = (2 << 10) | (5 << 5) | 9;
 // The edge of the text buttons' bars at rest (frame styles 1 and 5).
 constexpr int32_t TEXT_BUTTON_EDGE_COLOUR = (11 << 10) | (19 << 5) | 27;
 // The outer edge of the framed panels and lists (sets 487 and 488).

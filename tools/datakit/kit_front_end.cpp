@@ -161,7 +161,8 @@ Gm2Set bandSet(int32_t w, bool mask) {
 
 // The menus' frame: its top, middle and bottom rows of three 33-wide tiles
 // each (the top 66 high, the middle 33, the bottom 29), dark inside with a
-// lighter outer edge; the masks' blue is the opacity.
+// lighter outer edge; the masks' blue is the opacity, full over the whole
+// frame, so that nothing of the map shows through a menu.
 Gm2Set dialogTileSet(bool mask) {
     Gm2Set set = colourSet();
     const int32_t heights[3] = {66, 33, 29};
@@ -169,7 +170,7 @@ Gm2Set dialogTileSet(bool mask) {
     for (int32_t row = 0; row < 3; ++row) {
         const int32_t h = heights[row];
         for (int32_t col = 0; col < 3; ++col) {
-            Cells c(33, h, mask ? rgb555(0, 0, 27) : rgb555(2, 5, 9));
+            Cells c(33, h, mask ? rgb555(0, 0, 31) : MENU_FRAME_FILL_COLOUR);
             if (row == 0) c.rect(0, 0, 33, 3, edge);
             if (row == 2) c.rect(0, h - 3, 33, 3, edge);
             if (col == 0) c.rect(0, 0, 3, h, edge);
