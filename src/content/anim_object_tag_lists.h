@@ -30,12 +30,16 @@ enum AnimObjectNumber : int32_t {
     ANIM_OBJECT_PART_DIAL = 104,
     ANIM_OBJECT_PART_DIGIT = 105,
     ANIM_OBJECT_PART_BEACON = 106,
+    // 107-110 are the bridge's: the interface and the hover boxes tell its
+    // stations by these numbers (107 also the machines of other types).
     ANIM_OBJECT_PART_MACHINE = 107,
-    ANIM_OBJECT_PART_PANEL = 108,
+    ANIM_OBJECT_PART_AIR_CONSOLE = 108,
     ANIM_OBJECT_PART_CLOCK = 109,
-    ANIM_OBJECT_PART_WALL = 110,
+    ANIM_OBJECT_PART_MEDICAL_CONSOLE = 110,
     ANIM_OBJECT_PART_GUN = 111,
     ANIM_OBJECT_PART_LANDING = 112,
+    ANIM_OBJECT_PART_PANEL = 113,
+    ANIM_OBJECT_PART_WALL = 114,
 };
 
 // The default definition's list.

@@ -8,6 +8,7 @@
 #include "gfx/anim_object_def.h"
 #include "gfx/animation_def.h"
 #include "structures/structure_manager.h"
+#include "structures/structure_types.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 
@@ -127,7 +128,25 @@ void StructureManager::tickAnimObjects() {
     }
 }
 
+void StructureManager::renumberPartsAfterLoad() {
+    // A file written while a part's definition had another number keeps
+    // that number; the structure's own part list says which it is now.
+    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+        const StructureRecord& r = records[slot];
+        const StructureTypeDef* def = r.def();
+        if (r.state == STRUCTURE_FREE || def == nullptr) continue;
+        for (int32_t k = 0; k < STRUCTURE_PARTS; ++k) {
+            const int32_t part = r.partIndex[k];
+            if (part <= 0 || part >= ANIM_OBJECT_SLOTS || def->parts[k].def <= 0) continue;
+            AnimObject& o = animObjects[part];
+            if (o.state != OBJECT_FREE && o.serial == r.partSerial[k] && o.owningStructure == slot)
+                o.kind = o.kindCopy = def->parts[k].def;
+        }
+    }
+}
+
 void StructureManager::rebindAnimObjectDefs() {
+    renumberPartsAfterLoad();
     for (int32_t slot = 1; slot < ANIM_OBJECT_SLOTS; ++slot) {
         AnimObject& o = animObjects[slot];
         if (o.state == OBJECT_FREE) continue;

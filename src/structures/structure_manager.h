@@ -252,6 +252,9 @@ public:
     // definition again, drops records of no definition or off the map,
     // and cuts tile chains that loop, cross or lead to free records.
     void rebindAnimObjectDefs();
+    // Each structure's parts take the definition numbers of its type's part
+    // list (rebindAnimObjectDefs runs it first).
+    void renumberPartsAfterLoad();
 
     // The record of a slot 1-2999, or null.
     AnimObject* animObject(int32_t slot);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 #include "app/command_line.h"
 #include "app/entry.h"
@@ -270,6 +271,49 @@ TEST_F(NewPlayerMap, EveryStandSpotOfTheBridgeIsReachedFromOutside) {
         EXPECT_GT(gPathFinder.findPath(PLAYER), 0) << "no way from " << p.tileX << ", " << p.tileY;
     }
 }
+
+// Each console of the bridge takes a picked colonist trained for it to its
+// own station: the power console (part 9), the air console (part 10) and
+// the medical console (part 11). All three once sent it to the power
+// station.
+struct BridgeConsole {
+    const char* name;
+    int32_t part, job, training;
+};
+
+void PrintTo(const BridgeConsole& c, std::ostream* os) { *os << c.name; }
+
+class NewPlayerBridgeConsole : public NewPlayerMap, public ::testing::WithParamInterface<BridgeConsole> {};
+
+TEST_P(NewPlayerBridgeConsole, APickedTrainedColonistClickedOntoTheConsoleGetsItsStation) {
+    const BridgeConsole& console = GetParam();
+    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+        << "the bridge site never turned into a bridge";
+    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    const int32_t colonist = firstColonist();
+    ASSERT_NE(colonist, 0);
+    PeepRecord& p = *gPeepManager.peepInSlot(colonist);
+    // The crew choice's training, as a player who chose a crew trained for
+    // the station has it.
+    constexpr int32_t FIRST_TRAINING = 138;
+    if (p.getTrainingLevel(console.training) == 0) p.training[console.training - FIRST_TRAINING] = 1;
+    ASSERT_GT(p.getTrainingLevel(console.training), 0);
+    pick(colonist);
+    if (HasFatalFailure()) return;
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(support::structurePartPoint(game_, bridgeSlot, console.part, &sx, &sy))
+        << "no point of the console takes a click";
+    game_.click(sx, sy);
+    EXPECT_EQ(gMainDialogWindow.shownId, -1) << "the click opened a dialog instead of sending the colonist";
+    ASSERT_TRUE(game_.framesUntil([&] { return p.jobStack[0] != 0; }, 50)) << "the click gave no job";
+    EXPECT_EQ(p.jobStack[0], console.job);
+    EXPECT_EQ(p.jobStructures[0], bridgeSlot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, NewPlayerBridgeConsole,
+                         ::testing::Values(BridgeConsole{"Power", 9, 18, 152}, BridgeConsole{"Air", 10, 19, 153},
+                                           BridgeConsole{"Medical", 11, 20, 154}),
+                         [](const ::testing::TestParamInfo<BridgeConsole>& info) { return info.param.name; });
 
 // The delete mode from the main bar's button: a click on the silo pulls it
 // down at the chore's tick and refunds it; the bridge and the code console

@@ -424,6 +424,37 @@ TEST_F(AnimObjectTest, AfterLoadKindsAreCheckedAndChainsRepaired) {
     for (uint16_t head : gMapGrid.animObjectHead) ASSERT_EQ(head, 0);
 }
 
+// A file written while the solar plant's panel and a dome's walls had the
+// numbers the bridge's air and medical consoles have now: each part comes
+// back as its structure's part list names it, and a record of no structure
+// keeps its number.
+TEST_F(AnimObjectTest, AfterLoadAStructuresPartsTakeTheNumbersOfItsPartList) {
+    constexpr int32_t SOLAR_PLANT = 6, SMALL_DOME = 123;
+    const int32_t plant = gStructureManager.createStructure(1, 240, 250, 0, SOLAR_PLANT, 3, 0, 0);
+    const int32_t dome = gStructureManager.createStructure(1, 250, 240, 0, SMALL_DOME, 5, 0, 0);
+    ASSERT_NE(plant, 0);
+    ASSERT_NE(dome, 0);
+    const int32_t loose = gStructureManager.createAnimObject(1, 230, 230, ANIM_OBJECT_PART_AIR_CONSOLE, 0);
+    AnimObject* r = gStructureManager.animObjects;
+    const int32_t panel = gStructureManager.records[plant].partIndex[0];
+    const int32_t wall = gStructureManager.records[dome].partIndex[1];
+    ASSERT_EQ(r[panel].kind, ANIM_OBJECT_PART_PANEL);
+    ASSERT_EQ(r[wall].kind, ANIM_OBJECT_PART_WALL);
+    r[panel].kind = r[panel].kindCopy = ANIM_OBJECT_PART_AIR_CONSOLE;
+    r[wall].kind = r[wall].kindCopy = ANIM_OBJECT_PART_MEDICAL_CONSOLE;
+    for (int32_t s : {panel, wall, loose}) r[s].definition = nullptr;
+
+    gStructureManager.rebindAnimObjectDefs();
+
+    EXPECT_EQ(r[panel].kind, ANIM_OBJECT_PART_PANEL);
+    EXPECT_EQ(r[panel].kindCopy, ANIM_OBJECT_PART_PANEL);
+    EXPECT_EQ(r[panel].objectDef(), animObjectDef(ANIM_OBJECT_PART_PANEL));
+    EXPECT_EQ(r[wall].kind, ANIM_OBJECT_PART_WALL);
+    EXPECT_EQ(r[wall].objectDef(), animObjectDef(ANIM_OBJECT_PART_WALL));
+    EXPECT_EQ(r[loose].kind, ANIM_OBJECT_PART_AIR_CONSOLE);
+    EXPECT_EQ(r[loose].objectDef(), animObjectDef(ANIM_OBJECT_PART_AIR_CONSOLE));
+}
+
 TEST_F(AnimObjectTest, RebindKeepsTheSpritesState) {
     const int32_t slot = gStructureManager.createAnimObject(1, 250, 250, ANIM_OBJECT_LIGHTS, 0);
     for (int32_t i = 0; i < 9; ++i) gStructureManager.tickAnimObjects();

@@ -57,6 +57,20 @@ bool structurePoint(HeadlessGame& game, int32_t structure, int32_t* sx, int32_t*
         game, cx, cy, Grid{-64, 64, -64, 64, 8}, [structure] { return gMapView.clickStructure == structure; }, sx, sy);
 }
 
+bool structurePartPoint(HeadlessGame& game, int32_t structure, int32_t k, int32_t* sx, int32_t* sy) {
+    if (k < 0 || k >= STRUCTURE_PARTS) return false;
+    const int32_t part = gStructureManager.records[structure].partIndex[k];
+    const AnimObject* o = gStructureManager.animObject(part);
+    int32_t cx = 0, cy = 0;
+    if (o == nullptr || !screenPointOfTile(o->tileX, o->tileY, &cx, &cy)) return false;
+    game.frames(1);
+    if (!pointInView(o->tileX, o->tileY, &cx, &cy)) return false;
+    return scan(
+        game, cx, cy, Grid{-24, 24, 8, -48, 4},
+        [structure, part] { return gMapView.pickedAnimObject == part && gMapView.clickStructure == structure; }, sx,
+        sy);
+}
+
 bool peepPoint(HeadlessGame& game, int32_t peep, int32_t* sx, int32_t* sy) {
     const PeepRecord* p = gPeepManager.peepInSlot(peep);
     int32_t tx = 0, ty = 0;

@@ -11,6 +11,9 @@ namespace support {
 
 // A point that picks the structure: points around its centre tile.
 bool structurePoint(HeadlessGame& game, int32_t structure, int32_t* sx, int32_t* sy);
+// A point that picks part k of the structure (its animated object) for a
+// click on the structure: points around the part's tile.
+bool structurePartPoint(HeadlessGame& game, int32_t structure, int32_t k, int32_t* sx, int32_t* sy);
 // A point that picks the peep: points above its tile, where its sprite
 // stands.
 bool peepPoint(HeadlessGame& game, int32_t peep, int32_t* sx, int32_t* sy);
