@@ -427,6 +427,9 @@ constexpr int32_t TYPE_41[] = {
 
 // 42 bed
 constexpr int32_t TYPE_42[] = {
+    // Floor: the sleeper lies down inside the footprint, walked onto from
+    // the floor of the dome the beds stand in.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 100, STAG_USE_KIND, 35, STAG_USER_ACTIVITY, 90, STAG_USER_PARTS, 0, 1,
     STAG_HEIGHT, 10, STAG_TARGET_PRIORITY, 5, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_VARIANTS, 2, STAG_ANIMATION, lookAnimation(LOOK_5X10_LIVING), STAG_NAME_TEXT, 264,
@@ -616,6 +619,8 @@ constexpr int32_t TYPE_61[] = {
 
 // 62 disco
 constexpr int32_t TYPE_62[] = {
+    // Floor: the dancers stand on its parts, walked onto from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 400, STAG_USE_KIND, 41, STAG_USER_ACTIVITY, 155, STAG_USER_PARTS, 25, 4,
     STAG_INTEREST, 101, STAG_AMOUNT_PER_TICK, 3, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_NAME_TEXT, 278,

@@ -423,7 +423,7 @@ void PeepRecord::dropLitter() {
     if ((r / 10) % 500 >= getTemplateParam(LITTER_CHANCE_PARAM)) return;
     gFlyPool.createFly(owner, tileX * 8, tileY * 8, LITTER_HEIGHT, tileX * 8, tileY * 8, LITTER_HEIGHT, LITTER_FLY, 0);
     showBubble(LITTER_BUBBLE);
-    if (isLocalPlayers(*this)) announceLitter();
+    announceLitter();
 }
 
 void PeepRecord::announceLitter() const {
@@ -431,7 +431,10 @@ void PeepRecord::announceLitter() const {
     if (p == nullptr) return;
     const int32_t c = p->litterCount;
     if (c < 20 || c > 200 || c % 20 != 0 || c == gGameSession.litterWarningLevel) return;
+    // The level is a saved word every machine keeps alike; only the
+    // warning spoken is the local player's.
     gGameSession.litterWarningLevel = static_cast<uint16_t>(c);
+    if (!isLocalPlayers(*this)) return;
     if (c == 20) {
         gSpeechManager.queuePhraseWithArgs(PHRASE_LITTER_FIRST, 0, 0);
         return;

@@ -706,11 +706,16 @@ TEST_F(LitterTest, EachLitterLevelIsAnnouncedOnce) {
     EXPECT_EQ(gSpeechManager.queue[gSpeechManager.queueCount - 1].phrase[1], 174);
 }
 
-TEST_F(LitterTest, OnlyTheLocalPlayersDropsAnnounce) {
+// Only the local player's drops are spoken, but the level is a saved word
+// that every machine keeps alike, whoever watches: another player's drop
+// moves it as well, and is then not spoken again.
+TEST_F(LitterTest, OnlyTheLocalPlayersDropsAnnounceButEveryMachineKeepsTheLevel) {
     PeepRecord& other = colonist(1, X, Y, 2);
     floorUnder(other);
     EXPECT_EQ(dropAt(other, 20), 0);
-    EXPECT_EQ(gGameSession.litterWarningLevel, 0);
+    EXPECT_EQ(gGameSession.litterWarningLevel, 20);
+    EXPECT_EQ(dropAt(other, 40), 0);
+    EXPECT_EQ(gGameSession.litterWarningLevel, 40);
 }
 
 }  // namespace

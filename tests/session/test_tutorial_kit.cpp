@@ -15,6 +15,8 @@
 #include "net/multiplayer_manager.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "search/path_codes.h"
+#include "search/path_finder.h"
 #include "session/game_session.h"
 #include "session/mission_manager.h"
 #include "session/tutorial_script.h"
@@ -27,6 +29,7 @@
 #include "ui/dialog_defs.h"
 #include "world/map_files.h"
 #include "world/map_grid.h"
+#include "world/tile_direction.h"
 #include "world/tile_flags.h"
 
 namespace {
@@ -98,6 +101,64 @@ TEST_F(TutorialKitTest, TheMapHoldsWhatTheLaterStepsWaitFor) {
         spent += type->getCreditCost(1);
     }
     EXPECT_LE(spent, 10000) << "the start's credits pay for the lesson's buildings";
+}
+
+// The walker's path from one tile to another, walked with the live step
+// test, on floor all the way; whether it ends on the goal.
+bool walksOnFloor(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    static uint8_t buffer[PATH_BUFFER_BYTES];
+    std::memset(buffer, 0, sizeof buffer);
+    gPathFinder.setPathBuffer(buffer);
+    gPathFinder.startX = fromX;
+    gPathFinder.startY = fromY;
+    gPathFinder.goalX = toX;
+    gPathFinder.goalY = toY;
+    const int32_t n = gPathFinder.findPath(1);
+    if (n == 0) return false;
+    int32_t x = fromX, y = fromY;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t d = readPathCode(buffer, i);
+        if (gPathFinder.canStepInDirection(MapView::tileToSlot(x, y), y, d) == 0) return false;
+        x += TILE_DIRECTION_DX[d];
+        y += TILE_DIRECTION_DY[d];
+        if ((gMapGrid.tileFlags[MapView::tileToSlot(x, y)] & TILE_STRUCTURE_FLOOR) == 0) return false;
+    }
+    return x == toX && y == toY;
+}
+
+// The lodgings lesson sends the colonist from the bridge to beds placed in
+// the dome, the only indoor ground free for them: the dome is joined to the
+// bridge by a corridor, and the sleeper's spot inside the beds is walked to.
+TEST_F(TutorialKitTest, TheBedsInTheDomeAreWalkedToFromTheBridge) {
+    std::string why;
+    testing::internal::CaptureStderr();
+    const bool ok = loadMapFile("tutorial", &why);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << why;
+    gGameMode.state = 14;
+    gPathFinder.relabelZones(1);
+    const StructureRecord* bridge = tutorialFirstStructure(1, 35);
+    const StructureRecord* dome = tutorialFirstStructure(1, 124);
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(dome, nullptr);
+    const int32_t inBridgeX = bridge->tileX + 7, inBridgeY = bridge->tileY + 7;
+    ASSERT_TRUE(walksOnFloor(inBridgeX, inBridgeY, dome->tileX + 7, dome->tileY + 7)) << "no walk into the dome";
+    EXPECT_TRUE(walksOnFloor(dome->tileX + 7, dome->tileY + 7, inBridgeX, inBridgeY)) << "no walk back";
+
+    constexpr int32_t BEDS_ITEM = 391;
+    const StructureTypeDef* def = structureDefForItemId(BEDS_ITEM);
+    ASSERT_NE(def, nullptr);
+    int32_t x = bridge->tileX + 5, y = bridge->tileY + 5;
+    ASSERT_TRUE(support::freeSite(BEDS_ITEM, def->footprint, &x, &y));
+    gGameSession.players[1].credits = 10000;
+    const int32_t beds = gMapGrid.buildStructure(1, x, y, BEDS_ITEM, def->footprint, 0, -1);
+    ASSERT_NE(beds, 0);
+    const StructureRecord* placed = gStructureManager.structureAt(beds);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(gMapGrid.networkStructureIndex[MapView::tileToSlot(placed->tileX, placed->tileY)], dome->slot)
+        << "the beds stand in the dome";
+    EXPECT_TRUE(walksOnFloor(inBridgeX, inBridgeY, placed->centreX - 1, placed->centreY))
+        << "no walk to the sleeper's spot";
 }
 
 TEST_F(TutorialKitTest, EveryTextAndLineOfTheScriptIsInTheKit) {

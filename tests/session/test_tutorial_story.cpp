@@ -48,6 +48,7 @@ constexpr uint32_t FRAME_MS = 40;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t GAME = 14;
 constexpr int32_t BRIDGE = 35;
+constexpr int32_t DOME = 124;
 constexpr int32_t BRIDGE_DIALOG = 403;
 constexpr int32_t BUILD_DIALOG = 440;
 constexpr int32_t OK_BUTTON = 1;
@@ -507,8 +508,44 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheLodgingsLe
     EXPECT_EQ(tc().arrowX, 577 + tc().boxOffsetX);
     // What the story reached: the colonist was sent towards the beds and
     // is awake (see above).
-    EXPECT_EQ(tc().scriptStep, 23);
-    EXPECT_NE(first->activity, 91);
+    // The beds stand in the dome, joined to the bridge by a corridor; the
+    // colonist walks there and lies down.
+    constexpr int32_t ACTIVITY_ASLEEP = 91;
+    ASSERT_TRUE(playTo(24, 3000)) << dump();
+    EXPECT_EQ(first->activity, ACTIVITY_ASLEEP) << dump();
+    EXPECT_EQ(gMapGrid.networkStructureIndex[MapView::tileToSlot(first->tileX, first->tileY)],
+              tutorialFirstStructure(1, DOME)->slot)
+        << "asleep in the dome";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Sleeping restores your colonist. Press OK.");
+
+    // The needs' pages, each taken away with its OK, then the leisure
+    // lesson: the disco chosen from the bar's leisure button and placed,
+    // and the colonist sent to it from its panel.
+    ASSERT_TRUE(playTo(27, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Colonists want fun too. Open the build menu for leisure.");
+    constexpr int32_t DISCO = 62;
+    ASSERT_TRUE(playTo(28, 800)) << dump();
+    ASSERT_NE(tutorialFirstStructure(1, DISCO), nullptr);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Send your colonist to the new structure to enjoy it.");
+    constexpr int32_t ACTIVITY_DANCING = 157;
+    ASSERT_TRUE(playTo(29, 3000)) << dump();
+    EXPECT_EQ(first->activity, ACTIVITY_DANCING) << dump();
+
+    // It stops at step 29, which waits for the colonist at the disco with
+    // its fun, which step 25 set to 7,500, full at 10,000. The colonist
+    // dances until its use runs out, but its fun falls meanwhile as it does
+    // anywhere else: dancing gives it none, and it leaves the disco with
+    // less fun than it came with.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Wait until your colonist has had enough fun.");
+    const int32_t funBefore = first->fun;
+    for (int n = 0; n < 2000 && first->activity == ACTIVITY_DANCING; ++n) followThePointer();
+    EXPECT_EQ(tc().scriptStep, 29);
+    EXPECT_NE(first->activity, ACTIVITY_DANCING) << "the colonist has left the disco";
+    EXPECT_LT(first->fun, funBefore);
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask

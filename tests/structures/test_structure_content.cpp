@@ -220,8 +220,10 @@ TEST_F(StructureContent, OnlyMarkersAnnexesAndAlienStructuresStayOutOfTheBaseDis
         if (d == nullptr) continue;
         // The scavenger bunker (27) keeps its bottom row open for its robot;
         // the bridge (35), the corridor (93), the airlock (98) and the domes
-        // (123-125) are floors walked on.
-        const int32_t floor = t == 35 || t == 93 || t == 98 || (t >= 123 && t <= 125) ? 1 : 0;
+        // (123-125) are floors walked on; so are the beds (42) and the disco
+        // (62), whose users stand inside their footprints.
+        const int32_t floor =
+            t == 35 || t == 93 || t == 98 || (t >= 123 && t <= 125) || t == 42 || t == 62 ? 1 : 0;
         EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : floor) << t;
     }
 }

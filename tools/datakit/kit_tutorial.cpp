@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t TUTORIAL_SECTION = 229;
 constexpr int32_t EDITOR_STATE = 12;
 constexpr int32_t BRIDGE = 35;
+constexpr int32_t DOME = 124;
 constexpr int32_t LINE_RATE = 11025;
 
 struct TutorialText {
@@ -174,6 +175,29 @@ bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t r) {
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
+// The dome south-east of the bridge, joined to it by a corridor two tiles
+// wide: out of the middle of the bridge's east side, south past the oxygen
+// plant, east along the dome's north side and into the middle of it, where
+// corridors join the two. The colonists walk to what is built in the dome
+// on floor all the way. A line stops short of its end tile.
+void joinDomeToBridge() {
+    const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE);
+    const StructureRecord* dome = tutorialFirstStructure(1, DOME);
+    const StructureTypeDef* bridgeDef = structureTypeDef(BRIDGE);
+    const StructureTypeDef* domeDef = structureTypeDef(DOME);
+    if (bridge == nullptr || dome == nullptr || bridgeDef == nullptr || domeDef == nullptr) return;
+    const int32_t fromX = bridge->tileX + bridgeDef->footprint;
+    const int32_t fromY = bridge->tileY + bridgeDef->footprint / 2 - 1;
+    const int32_t column = fromX + 1;
+    const int32_t row = dome->tileY - 3;
+    const int32_t intoDome = dome->tileX + domeDef->footprint / 2 - 1;
+    if (row <= fromY || intoDome <= column) return;
+    gMapGrid.buildCorridorLine(1, fromX, fromY, column, fromY);
+    gMapGrid.buildCorridorLine(1, column, fromY, column, row);
+    gMapGrid.buildCorridorLine(1, column, row, intoDome, row);
+    gMapGrid.buildCorridorLine(1, intoDome, row, intoDome, dome->tileY);
+}
+
 void layFog() {
     uint8_t* fog = gMapGrid.fogOf(1);
     if (fog == nullptr) return;
@@ -225,6 +249,8 @@ bool writeTutorialMap(KitFolder& kit) {
     for (const Spot& p : FOGGED_PLANTS)
         gMapGrid.placeVegetationItem(p.x, p.y, VegetationManager::itemIdOfKind(VEG_HYDROMORPHUS));
     layFog();
+    // Built where the player sees, as a player builds.
+    joinDomeToBridge();
     gGameMode.state = heldState;
     SaveBlockList list;
     buildGameStateBlockList(list);
