@@ -16,6 +16,7 @@
 #include "screens/menu_history.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
+#include "support/player_steps.h"
 #include "ui/dialog_window.h"
 
 namespace {
@@ -32,16 +33,13 @@ int32_t blue(int32_t c) { return c & 31; }
 
 class FrontEndLooks : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override {
         ASSERT_TRUE(written_);
         testing::internal::CaptureStderr();
-        game_.start(kit_->path(), user_.path(), CommandLine{});
+        game_.start(kit_.path(), user_.path(), CommandLine{});
         game_.frames(1);
     }
     void TearDown() override {
@@ -60,7 +58,7 @@ protected:
         game_.frames(5);
     }
 
-    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline support::KitOnce kit_;
     static inline bool written_ = false;
     support::TempDir user_;
     support::HeadlessGame game_;

@@ -25,6 +25,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -123,16 +124,7 @@ protected:
     void startFirstMission() {
         startGame(CommandLine{});
         game_.frames(1);
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-        ASSERT_TRUE(game_.reach(MAIN_SCREEN));
-        clickArea(163, 464);
-        ASSERT_TRUE(game_.reach(PLAY_SCREEN));
-        clickArea(79, 26);
-        ASSERT_TRUE(game_.reach(BRIEFING_STATE));
-        ASSERT_TRUE(game_.framesUntil(
-            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
-        clickArea(724 + 20, 550 + 10);
-        ASSERT_TRUE(game_.reach(GAME));
+        support::intoTheFirstMission(game_);
     }
     // The campaign's map started from the command line.
     void startDemoMap() {

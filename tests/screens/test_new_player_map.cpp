@@ -31,6 +31,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "support/map_picks.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
@@ -368,16 +369,7 @@ protected:
         testing::internal::CaptureStderr();
         game_.start(folders_->data().path(), folders_->user().path(), CommandLine{});
         game_.frames(1);
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-        ASSERT_TRUE(game_.reach(MAIN_SCREEN));
-        clickArea(163, 464);
-        ASSERT_TRUE(game_.reach(PLAY_SCREEN));
-        clickArea(79, 26);
-        ASSERT_TRUE(game_.reach(BRIEFING_STATE));
-        ASSERT_TRUE(game_.framesUntil(
-            [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
-        clickArea(724 + 20, 550 + 10);
-        ASSERT_TRUE(game_.reach(GAME));
+        support::intoTheFirstMission(game_);
     }
     void TearDown() override {
         testing::internal::GetCapturedStderr();

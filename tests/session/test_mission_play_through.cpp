@@ -22,7 +22,6 @@
 #include "app/window_proc.h"
 #include "audio/sound_system.h"
 #include "audio/video_player.h"
-#include "data_kit.h"
 #include "gfx/text_drawer.h"
 #include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
@@ -41,6 +40,7 @@
 #include "support/campaign_writer.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
+#include "support/player_steps.h"
 
 namespace {
 
@@ -66,16 +66,13 @@ BriefingScreen& b() { return gBriefing; }
 
 class MissionPlayThrough : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override {
         ASSERT_TRUE(written_);
         testing::internal::CaptureStderr();
-        game_.start(kit_->path(), user_.path(), CommandLine{});
+        game_.start(kit_.path(), user_.path(), CommandLine{});
         frame();
     }
     void TearDown() override {
@@ -126,7 +123,7 @@ protected:
         m().missionFlags[1] = 1;
     }
 
-    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline support::KitOnce kit_;
     static inline bool written_ = false;
     support::TempDir user_;
     support::HeadlessGame game_;

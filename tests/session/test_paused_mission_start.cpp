@@ -14,12 +14,12 @@
 
 #include "app/game_mode.h"
 #include "audio/audio_save_blocks.h"
-#include "data_kit.h"
 #include "screens/main_bar.h"
 #include "session/briefing_screen.h"
 #include "session/mission_manager.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
+#include "support/player_steps.h"
 
 namespace {
 
@@ -59,17 +59,14 @@ std::string changedBlocks(const Blocks& before, const Blocks& after) {
 
 class PausedMissionStart : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override {
         ASSERT_TRUE(written_);
         testing::internal::CaptureStderr();
         capturing_ = true;
-        game_.start(kit_->path(), user_.path(), CommandLine{});
+        game_.start(kit_.path(), user_.path(), CommandLine{});
         game_.frames(1);
     }
     void TearDown() override {
@@ -98,7 +95,7 @@ protected:
         ASSERT_EQ(gMissionManager.result, RESULT_RUNNING);
     }
 
-    static inline std::unique_ptr<support::TempDir> kit_;
+    static inline support::KitOnce kit_;
     static inline bool written_ = false;
     support::TempDir user_;
     support::HeadlessGame game_;

@@ -18,7 +18,6 @@
 #include "app/game_mode.h"
 #include "gfx/anim_object.h"
 #include "audio/sound_system.h"
-#include "data_kit.h"
 #include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
 #include "platform/events.h"
@@ -36,6 +35,7 @@
 #include "structures/structure_types.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
+#include "support/player_steps.h"
 #include "ui/dialog_window.h"
 #include "ui/layout_manager.h"
 #include "ui/screen_layout.h"
@@ -64,11 +64,8 @@ TutorialController& tc() { return gTutorialController; }
 
 class TutorialStory : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        kit_ = std::make_unique<support::TempDir>();
-        written_ = datakit::writeDataKit(kit_->path());
-    }
-    static void TearDownTestSuite() { kit_.reset(); }
+    static void SetUpTestSuite() { written_ = kit_.write(); }
+    static void TearDownTestSuite() { kit_.clear(); }
 
     void SetUp() override {
         ASSERT_TRUE(written_);
@@ -76,7 +73,7 @@ protected:
         settings.frameMs = FRAME_MS;
         settings.startMs = 10000;
         testing::internal::CaptureStderr();
-        game_.start(kit_->path(), user_.path(), CommandLine{}, settings);
+        game_.start(kit_.path(), user_.path(), CommandLine{}, settings);
         // Speech off: each line counts as spoken 2,000 ms after it starts.
         gSoundSystem.soundOn = 0;
         frames(1);
@@ -362,7 +359,7 @@ protected:
         return out;
     }
 
-    static std::unique_ptr<support::TempDir> kit_;
+    static support::KitOnce kit_;
     static bool written_;
     support::TempDir user_;
     support::HeadlessGame game_;
@@ -371,7 +368,7 @@ protected:
     int32_t placedStep = -1, scrolledStep = -1;
 };
 
-std::unique_ptr<support::TempDir> TutorialStory::kit_;
+support::KitOnce TutorialStory::kit_;
 bool TutorialStory::written_ = false;
 
 // The box's words as the player reads them.

@@ -111,38 +111,55 @@ fs::path PlayerSteps::saves() const {
     return fs::path(user->path()) / "users" / gGameMode.userName / "saves";
 }
 
-void PlayerSteps::toTheMainScreen() {
-    EXPECT_EQ(gGameMode.state, LOGO_STATE) << "the program opens on its logos";
-    for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-    ASSERT_TRUE(reach(MAIN_SCREEN)) << "state " << gGameMode.state;
+namespace {
+
+void clickAreaThenFrame(HeadlessGame& game, int32_t x, int32_t y) {
+    game.clickArea(x, y, 1);
+    game.frames(1);
 }
 
-void PlayerSteps::intoTheFirstMission() {
-    toTheMainScreen();
+}  // namespace
+
+void toTheMainScreen(HeadlessGame& game) {
+    EXPECT_EQ(gGameMode.state, LOGO_STATE) << "the program opens on its logos";
+    for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickAreaThenFrame(game, 400, 300);
+    ASSERT_TRUE(game.reach(MAIN_SCREEN)) << "state " << gGameMode.state;
+}
+
+void intoTheFirstMission(HeadlessGame& game) {
+    toTheMainScreen(game);
     if (testing::Test::HasFatalFailure()) return;
-    clickArea(163, 464);
-    ASSERT_TRUE(reach(PLAY_SCREEN)) << "state " << gGameMode.state;
-    clickArea(79, 26);
-    ASSERT_TRUE(reach(BRIEFING_STATE)) << "state " << gGameMode.state;
+    clickAreaThenFrame(game, 163, 464);
+    ASSERT_TRUE(game.reach(PLAY_SCREEN)) << "state " << gGameMode.state;
+    clickAreaThenFrame(game, 79, 26);
+    ASSERT_TRUE(game.reach(BRIEFING_STATE)) << "state " << gGameMode.state;
     ASSERT_STREQ(gMissionManager.campaignName, "demo");
     ASSERT_EQ(gMissionManager.missionIndex, 0);
-    throughTheBriefing();
+    throughTheBriefing(game);
+}
+
+void throughTheBriefing(HeadlessGame& game) {
+    ASSERT_TRUE(game.framesUntil(
+        [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
+    clickAreaThenFrame(game, 724 + 20, 550 + 10);
+    if (gMissionManager.crewChoice != 0) {
+        ASSERT_TRUE(game.reach(CREW_SCREEN)) << "state " << gGameMode.state;
+        clickAreaThenFrame(game, 40 + 80 * 2 + 30, 20 + 30);
+        clickAreaThenFrame(game, 640 + 20, 550 + 10);
+    }
+    ASSERT_TRUE(game.reach(GAME)) << "state " << gGameMode.state;
+    ASSERT_EQ(gMissionManager.result, RESULT_RUNNING);
+}
+
+void PlayerSteps::toTheMainScreen() { support::toTheMainScreen(game); }
+
+void PlayerSteps::intoTheFirstMission() {
+    support::intoTheFirstMission(game);
     if (testing::Test::HasFatalFailure()) return;
     if (gGameMode.userName[0] == 0) std::strcpy(gGameMode.userName, "Player");
 }
 
-void PlayerSteps::throughTheBriefing() {
-    ASSERT_TRUE(game.framesUntil(
-        [] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }, 600));
-    clickArea(724 + 20, 550 + 10);
-    if (gMissionManager.crewChoice != 0) {
-        ASSERT_TRUE(reach(CREW_SCREEN)) << "state " << gGameMode.state;
-        clickArea(40 + 80 * 2 + 30, 20 + 30);
-        clickArea(640 + 20, 550 + 10);
-    }
-    ASSERT_TRUE(reach(GAME)) << "state " << gGameMode.state;
-    ASSERT_EQ(gMissionManager.result, RESULT_RUNNING);
-}
+void PlayerSteps::throughTheBriefing() { support::throughTheBriefing(game); }
 
 int32_t PlayerSteps::buildFromTheMenu(int32_t type, int32_t siteX, int32_t siteY) {
     const int32_t item = structureTypeToItemId(type);

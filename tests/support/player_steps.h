@@ -36,6 +36,14 @@ private:
 bool startOnKitMap(HeadlessGame& game, const GameFolders& folders, const char* map,
                    const HeadlessSettings& settings = {});
 
+// A new player's way in, with the mouse: the logos clicked away to the
+// main screen; then Play, the kit's campaign and its first briefing
+// through its start (a crew to choose takes its first member), to the
+// first mission running on the map.
+void toTheMainScreen(HeadlessGame& game);
+void intoTheFirstMission(HeadlessGame& game);
+void throughTheBriefing(HeadlessGame& game);
+
 // How a save is named in the save list: the name typed over the one the
 // field offers and the list's OK button, or typed after it and Return.
 enum class SaveNaming { TypedOverThenOk, TypedAfterThenReturn };
