@@ -281,7 +281,7 @@ void runFrame() {
     gMapView.lastTickOfFrame = 0;
     if (ticks > 0) {
         gGameMode.ticksStartTime = platform::nowMs();
-        gMapView.resetVisibleLightAndMarks();
+        gMapView.resetLightAndMarksOfFrame();
     }
     // A paused game's ticks run only the map upkeep; one that ran the
     // simulation changed what the world shows.

@@ -28,6 +28,7 @@ struct VisibleArea {
     int32_t firstColumnX = 0;
     int32_t startColumn = 0;
     int32_t rotation = 0;  // whose screen-order table the start index is in
+    bool operator==(const VisibleArea&) const = default;
 };
 
 // Screen-order tables: 501 screen rows, 250 entries on even rows and 251 on
@@ -178,6 +179,16 @@ public:
     // these clocks or the frame counter (which run in a paused game too):
     // that picture changes from frame to frame without any input.
     int32_t clockedImagesDrawn = 0;
+    // Set by whatever lights a tile or marks it see-through for the frame,
+    // cleared by the frame's reset of them, with the tiles that reset
+    // walked: while it stays clear over the same tiles, another reset would
+    // write what they hold.
+    int32_t lightOrMarksSet = 1;
+    VisibleArea lastResetArea;
+    // The frame's reset of the light and the see-through marks of the
+    // frame, left out in a paused game while it would change nothing (its
+    // ticks light nothing).
+    void resetLightAndMarksOfFrame();
 
     uint8_t viewData[VIEW_DATA_BYTES] = {};
 

@@ -3,6 +3,7 @@
 // the front of the screen are drawn see-through this frame.
 #include "peeps/peep_manager.h"
 #include "world/map_grid.h"
+#include "world/map_view.h"
 #include "world/structure_grid_helpers.h"
 
 using namespace structure_grid;
@@ -41,13 +42,16 @@ void MapGrid::markOccludersOfTile(int32_t x, int32_t y, int32_t peep) {
             for (int32_t dx = 0; dx < size; ++dx) {
                 const int32_t s = tileSlot(r->tileX + dx, r->tileY + dy);
                 if (s >= 0) tileFlags2[s] |= TILE2_SEE_THROUGH_NOW;
+                gMapView.lightOrMarksSet = 1;
             }
         }
     };
     auto testTile = [&](int32_t t) {
         if (t < 0) return;
-        if ((tileFlags[t] & TILE_BLOCKING) != 0 && (tileFlags2[t] & TILE2_ANY_SEE_THROUGH) == 0)
+        if ((tileFlags[t] & TILE_BLOCKING) != 0 && (tileFlags2[t] & TILE2_ANY_SEE_THROUGH) == 0) {
             markBlockAt(t, TILE2_SEE_THROUGH_NOW);
+            gMapView.lightOrMarksSet = 1;
+        }
         testStructure(t, 0);
     };
     int32_t cx = x;

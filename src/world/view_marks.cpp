@@ -50,6 +50,14 @@ bool keeperWorked(int32_t keeper) {
 
 // ---- Beams -----------------------------------------------------------------------
 
+void MapView::resetLightAndMarksOfFrame() {
+    const VisibleArea& a = visibleArea;
+    if (gGameMode.paused == 1 && lightOrMarksSet == 0 && a.valid != 0 && a == lastResetArea) return;
+    resetVisibleLightAndMarks();
+    lightOrMarksSet = 0;
+    lastResetArea = a;
+}
+
 void MapView::addBeam(int32_t px1, int32_t py1, int32_t dx1, int32_t h1, int32_t px2, int32_t py2, int32_t h2,
                       int32_t kind, int32_t percent) {
     Beam* free = std::find_if(std::begin(beams), std::end(beams), [](const Beam& b) { return b.lifetime == 0; });

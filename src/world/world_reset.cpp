@@ -200,6 +200,9 @@ void MapGrid::startMapPlay() {
     const int32_t keptRelabelCountdown = gGameSession.tail.zoneRelabelCountdown;
     const int32_t keptScrollX = gMapView.scrollX;
     const int32_t keptScrollY = gMapView.scrollY;
+    // The map's tiles came from a file: the next frame resets their light
+    // and marks whatever the last one did.
+    gMapView.lightOrMarksSet = 1;
     const bool savedGame = gSaveDataFile.loadedWasMap == 0;
     if (savedGame) {
         std::memcpy(gKeptRebuildMarks, rebuildMark, sizeof gKeptRebuildMarks);

@@ -2,6 +2,7 @@
 // beams, timed icons on the fake clock, and per-tile markers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -234,6 +235,62 @@ TEST_F(BeamTest, FiftyBeamsAFrameLiveOneFrameOrAsLongAsTheGameIsPaused) {
     gMapView.addBeam(2000, 2000, 0, 0, -900000, 900000, 0, 0, 100);
     EXPECT_EQ(liveBeams(), 1);
     EXPECT_EQ(gMapView.beams[0].percent, 100);
+}
+
+// A paused game's ticks light nothing: its frames leave the reset of the
+// light and the see-through marks out while nothing set them, over the
+// tiles the last reset walked; a beam's light, a mark of what hides a
+// tile or a moved view bring the reset back.
+TEST_F(BeamTest, APausedFrameResetsTheLightAndMarksOnlyWhenSomethingSetThem) {
+    gMapView.drawWorld();
+    ASSERT_NE(gMapView.visibleArea.valid, 0);
+    gGameMode.paused = 1;
+    gMapView.resetLightAndMarksOfFrame();
+    const int32_t lit = MapView::tileToSlot(253, 250);
+    ASSERT_EQ(gMapGrid.light[lit], 255);
+    // Nothing set them: the reset is left out, and what it would clear
+    // outside its writers stays.
+    gMapGrid.light[lit] = 7;
+    gMapView.resetLightAndMarksOfFrame();
+    EXPECT_EQ(gMapGrid.light[lit], 7);
+    gMapGrid.light[lit] = 255;
+
+    const int32_t block = MapView::tileToSlot(252, 252);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"a lit beam",
+         [] {
+             gMapView.lastTickOfFrame = 1;
+             gMapView.addBeam(250 * 8 + 4, 250 * 8 + 4, 0, 30, 253 * 8 + 4, 250 * 8 + 4, 10, 0, 0);
+             gMapView.lastTickOfFrame = 0;
+         }},
+        {"a block that hides the pointer's tile",
+         [this, block] {
+             world->flagSquare(252, 252, 1, TILE_BLOCKING);
+             gMapGrid.terrainCode[block] = 1 << 12;
+             gMapGrid.markOccludersOfTile(251, 251, -1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gMapView.resetLightAndMarksOfFrame();
+        c.set();
+        EXPECT_TRUE(gMapGrid.light[lit] != 255 || (gMapGrid.tileFlags2[block] & TILE2_SEE_THROUGH_NOW) != 0)
+            << "nothing was set";
+        gMapView.resetLightAndMarksOfFrame();
+        EXPECT_EQ(gMapGrid.light[lit], 255);
+        EXPECT_EQ(gMapGrid.tileFlags2[block] & TILE2_SEE_THROUGH_NOW, 0u);
+        gMapView.beams[0] = Beam{};
+    }
+    // The view moved: its tiles are others, and they are reset.
+    gMapGrid.light[lit] = 7;
+    gMapView.centreOnTile(240, 250);
+    gMapView.drawWorld();
+    gMapView.resetLightAndMarksOfFrame();
+    EXPECT_EQ(gMapGrid.light[lit], 255);
+    gGameMode.paused = 0;
 }
 
 // ---- Timed icons ---------------------------------------------------------------------
