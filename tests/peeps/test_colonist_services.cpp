@@ -466,6 +466,17 @@ TEST_F(TwoStepTest, TheFirstOfTheCastHasFunDancingUntilItsFunIsFull) {
     EXPECT_EQ(funWhileDancing, 10000);
     EXPECT_NE(p.activity, 157) << "full of fun, the dancer leaves the floor";
     EXPECT_LT(ticks, 800);
+
+    // Faded out of the dance, it holds its part no more: it is drawn where
+    // it stands, and the part takes another dancer.
+    const AnimObject* part = gStructureManager.animObject(p.partObject);
+    ASSERT_NE(part, nullptr);
+    for (int32_t t = 0; t < 40; ++t) {
+        gPeepManager.updatePeeps();
+        gPeepManager.updateColonistNeedsAndRelations();
+    }
+    EXPECT_EQ(p.partObjectAttached, 0);
+    EXPECT_NE(part->userSlot, p.slot);
 }
 
 TEST_F(TwoStepTest, AFullPlaceSendsThePeepBackToIdle) {

@@ -169,7 +169,11 @@ protected:
                 // A peep inside a structure is picked, then left to the
                 // structure's hover box; the click still takes it.
                 const bool justPicked = gMapView.lastPickedPeepTime != pickedBefore && gMapView.lastPickedPeep != 0;
-                if (gMapView.pickedPeep == 0 && !justPicked) continue;
+                const int32_t picked = gMapView.pickedPeep != 0 ? gMapView.pickedPeep : justPicked ? gMapView.lastPickedPeep : 0;
+                // Only the peep standing on the marked tile, not one nearby
+                // drawn over the point.
+                const PeepRecord* peep = gPeepManager.peepInSlot(picked);
+                if (peep == nullptr || peep->cell != slot) continue;
                 clickAt(tx + dx, ty + dy);
                 return true;
             }
@@ -549,13 +553,14 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSecondColo
     EXPECT_EQ(second->owner, 1);
     EXPECT_EQ(first->dead, 0);
     EXPECT_EQ(first->health, 10000);
+    EXPECT_EQ(first->partObjectAttached, 0) << "done dancing, the colonist holds the disco's part no more";
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Select your first colonist, then click on the second to make them meet.");
     // It stops at step 40, which asks for the first colonist's panel. The
     // colonist left the disco onto the dome's floor by the disco's north
-    // corner, where the disco is drawn over it: its tile is marked, but no
-    // point of the view picks it (with the see-through key neither), and
-    // it stands idle there.
+    // corner (265, 241) and stands idle there; its tile is marked, but no
+    // point of the view over it picks it, nor anything else (the
+    // see-through key changes nothing). Why is not found.
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
