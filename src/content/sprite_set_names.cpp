@@ -302,6 +302,8 @@ constexpr bool flySetsFit() {
         if (std::string_view(f.name).size() >= SPRITE_SET_NAME_BYTES) return false;
         for (const NamedSet& n : NAMED_SETS)
             if (n.set == f.set) return false;
+        for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+            if (lookSet(k) == f.set) return false;
     }
     return true;
 }

@@ -88,8 +88,12 @@ enum StructureLookId : int32_t {
 };
 static_assert(STRUCTURE_LOOK_COUNT == STRUCTURE_LOOK_ANIMATIONS, "one animation per look");
 
-// The sets of the looks take the sprite-set entries from this one on.
-constexpr int32_t FIRST_STRUCTURE_LOOK_SET = 600;
+// The sets of the looks take free sprite-set entries from this one on, one
+// for each set of their own, in look order. The map's sprite layers keep a
+// set number in a byte, so that a structure's tiles are stamped from its
+// set only while every look's set lies below 256.
+constexpr int32_t FIRST_STRUCTURE_LOOK_SET = 133;
+constexpr int32_t STAMPED_SET_LIMIT = 256;
 
 struct StructureLook {
     const char* setName;
@@ -195,7 +199,20 @@ constexpr int32_t setLookOf(int32_t look) {
     }
     return look;
 }
-constexpr int32_t lookSet(int32_t look) { return FIRST_STRUCTURE_LOOK_SET + setLookOf(look); }
+constexpr int32_t lookSet(int32_t look) {
+    const int32_t own = setLookOf(look);
+    int32_t before = 0;
+    for (int32_t k = 0; k < own; ++k)
+        if (setLookOf(k) == k) ++before;
+    return FIRST_STRUCTURE_LOOK_SET + before;
+}
+
+constexpr bool lookSetsFitTheLayers() {
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        if (lookSet(k) >= STAMPED_SET_LIMIT) return false;
+    return true;
+}
+static_assert(lookSetsFitTheLayers(), "a structure's set is stamped into the map's one-byte set layers");
 
 constexpr bool sharedSetsHoldEveryLook() {
     for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
