@@ -31,8 +31,9 @@ const int16_t kCastAttributes[CAST_ATTRIBUTE_COLUMNS][CAST_ATTRIBUTE_IDS] = {
     {0, 6, -6, -2, 7, -10, -1, 8, -9, 0, 4, -8, 1, 5, -7, -3, 6, -6, -2, 7, -10, -1, 8, -9, 0, 4, -8},
     // 9: likes_relaxing (word 100)
     {0, -1, 4, -7, -2, 3, -8, -3, 7, -9, -4, 6, -10, 0, 5, 10, -1, 4, -7, -2, 3, -8, -3, 7, -9, -4, 6},
-    // 10: likes_dancing (word 101)
-    {0, -8, -2, 4, 10, -5, 6, -9, -3, 3, 9, -1, 5, -10, -4, 2, -8, -2, 4, 10, -5, 6, -9, -3, 3, 9, -1},
+    // 10: likes_dancing (word 101); the first of the cast, the tutorial's
+    // first colonist, likes the disco its leisure lesson sends it to.
+    {0, 8, -2, 4, 10, -5, 6, -9, -3, 3, 9, -1, 5, -10, -4, 2, -8, -2, 4, 10, -5, 6, -9, -3, 3, 9, -1},
     // 11: likes_gourmet (word 102)
     {0, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8, -6, 1, 8},
     // 12: likes_sauna (word 103)

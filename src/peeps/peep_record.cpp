@@ -125,8 +125,11 @@ void PeepRecord::attachToPartObject() {
 }
 
 void PeepRecord::releasePartObjectOnTheWay() {
-    // The talk on a walk keeps its seat part.
-    if (partObjectAttached == 0 || walking == 0 || activity == ACTIVITY_SOCIAL_TALK) return;
+    // The talk on a walk keeps its seat part. A use that ends makes the
+    // peep idle and fades it out at its part; once faded it is done there.
+    if (partObjectAttached == 0 || activity == ACTIVITY_SOCIAL_TALK) return;
+    const bool doneWithIt = activity == ACTIVITY_IDLE && (fadeFlags & (FADE_FLAG_OUT | FADE_FLAG_OUT_AND_HOLD)) == 0;
+    if (walking == 0 && !doneWithIt) return;
     partObjectAttached = 0;
     AnimObject* part = gStructureManager.animObject(partObject);
     if (part != nullptr && part->userSlot == slot) part->userSlot = 0;

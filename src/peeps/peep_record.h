@@ -499,9 +499,9 @@ public:
     // ---- Part objects -------------------------------------------------------------
     // While the part still has its serial: the peep is its user this tick.
     void attachToPartObject();
-    // A peep that walks off holds its part no more: the part stops drawing
-    // it and takes another user, and the peep is drawn (and picked) where
-    // it walks.
+    // A peep that walks off, or that has left its use and faded out of it,
+    // holds its part no more: the part stops drawing it and takes another
+    // user, and the peep is drawn (and picked) where it stands or walks.
     void releasePartObjectOnTheWay();
     // Not walking, in a phase of an activity below 10000 (not a multiple of
     // 5), holding a live part someone is attached to: working or using it.

@@ -1,6 +1,7 @@
 // The uses of services and leisure: the happy colonist's early leave, the
 // cash machine's loops, the last bite, the android's short circuit, the
-// medical bay's cure, the sleeper's alert and the social area's seats.
+// medical bay's cure, the sleeper's alert, the social area's seats and the
+// dancer's fun.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "use_fixture.h"
 #include "app/game_mode.h"
+#include "content/cast_names.h"
 #include "structures/structure_types.h"
 #include "support/call_log.h"
 #include "flies/fly_pool.h"
@@ -429,6 +431,52 @@ TEST_F(TwoStepTest, TheZeroGPartFloatsAtEightWithoutSpeed) {
     EXPECT_EQ(part.floatSpeed, 0.0f);
     EXPECT_EQ(p.placementMode, PLACED_INSIDE);
     EXPECT_EQ(p.tileX, room.tileX + 1);
+}
+
+// The first of the cast, the colonist the tutorial's leisure lesson sends
+// to the disco, likes dancing: its fun rises while it dances, every
+// hundred ticks of the needs pass, which runs after the colonists' pass,
+// and while the tutorial runs it leaves once its fun is full, which is
+// what the lesson waits for.
+TEST_F(TwoStepTest, TheFirstOfTheCastHasFunDancingUntilItsFunIsFull) {
+    constexpr int32_t DISCO = 62;
+    StructureRecord& disco = structure(5, DISCO, X + 6, Y);
+    giveUserPlaces(disco, 10);
+    openFootprint(disco);
+    const int32_t kind = gPeepManager.registerColonistName(castName(1));
+    ASSERT_NE(kind, 0);
+    PeepRecord& p = colonist(kind);
+    content(p);
+    p.fun = 7500;
+    ASSERT_GT(p.getTemplateParam(disco.def()->interest), 0) << "dancing is a like of the character";
+    gGameMode.tutorialRunning = 1;
+    p.activity = 156;
+    target(p, 5);
+    int32_t funWhileDancing = p.fun;
+    int32_t ticks = 0;
+    for (; ticks < 800 && (ticks < 40 || p.activity == 157); ++ticks) {
+        gPeepManager.updatePeeps();
+        gPeepManager.updateColonistNeedsAndRelations();
+        if (p.activity == 157) {
+            EXPECT_GE(p.fun, funWhileDancing) << "no fun is lost while dancing, tick " << ticks;
+            funWhileDancing = p.fun;
+        }
+    }
+    gGameMode.tutorialRunning = 0;
+    EXPECT_EQ(funWhileDancing, 10000);
+    EXPECT_NE(p.activity, 157) << "full of fun, the dancer leaves the floor";
+    EXPECT_LT(ticks, 800);
+
+    // Faded out of the dance, it holds its part no more: it is drawn where
+    // it stands, and the part takes another dancer.
+    const AnimObject* part = gStructureManager.animObject(p.partObject);
+    ASSERT_NE(part, nullptr);
+    for (int32_t t = 0; t < 40; ++t) {
+        gPeepManager.updatePeeps();
+        gPeepManager.updateColonistNeedsAndRelations();
+    }
+    EXPECT_EQ(p.partObjectAttached, 0);
+    EXPECT_NE(part->userSlot, p.slot);
 }
 
 TEST_F(TwoStepTest, AFullPlaceSendsThePeepBackToIdle) {

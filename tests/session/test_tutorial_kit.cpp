@@ -74,6 +74,16 @@ TEST_F(TutorialKitTest, TheMapHoldsWhatTheLaterStepsWaitFor) {
     const StructureRecord* bridge = tutorialFirstStructure(1, 35);
     ASSERT_NE(bridge, nullptr);
     EXPECT_EQ(fog[MapView::tileToSlot(bridge->tileX, bridge->tileY)], 0) << "the settlement is in sight";
+    // The colonists live in the bridge and the dome: no harmful ground in
+    // or around them.
+    for (int32_t type : {35, 124}) {
+        const StructureRecord* s = tutorialFirstStructure(1, type);
+        ASSERT_NE(s, nullptr);
+        const int32_t side = s->def()->footprint;
+        for (int32_t y = s->tileY - 2; y < s->tileY + side + 2; ++y)
+            for (int32_t x = s->tileX - 2; x < s->tileX + side + 2; ++x)
+                EXPECT_EQ(gMapGrid.tileFlags[MapView::tileToSlot(x, y)] & TILE_FIELD_B, 0u) << x << ", " << y;
+    }
     for (const auto& at : {std::pair{2256, 2096}, {2264, 2096}, {2248, 2096}, {2248, 2088}, {2256, 2088},
                            {2264, 2088}, {2272, 2104}, {2240, 2104}}) {
         const int32_t slot = tutorialTileSlot(at.first / 8, at.second / 8);

@@ -59,6 +59,9 @@ constexpr int32_t OK_Y = 112 + 12;
 // Where the main screen's tutorial button stands.
 constexpr int32_t TUTORIAL_BUTTON_X = 307;
 constexpr int32_t TUTORIAL_BUTTON_Y = 491;
+// Game ticks before a marked tile is clicked again, and how often.
+constexpr int32_t MARK_RETRY_TICKS = 400;
+constexpr int32_t MARK_TRIES = 4;
 
 TutorialController& tc() { return gTutorialController; }
 
@@ -166,7 +169,11 @@ protected:
                 // A peep inside a structure is picked, then left to the
                 // structure's hover box; the click still takes it.
                 const bool justPicked = gMapView.lastPickedPeepTime != pickedBefore && gMapView.lastPickedPeep != 0;
-                if (gMapView.pickedPeep == 0 && !justPicked) continue;
+                const int32_t picked = gMapView.pickedPeep != 0 ? gMapView.pickedPeep : justPicked ? gMapView.lastPickedPeep : 0;
+                // Only the peep standing on the marked tile, not one nearby
+                // drawn over the point.
+                const PeepRecord* peep = gPeepManager.peepInSlot(picked);
+                if (peep == nullptr || peep->cell != slot) continue;
                 clickAt(tx + dx, ty + dy);
                 return true;
             }
@@ -289,10 +296,16 @@ protected:
             frames(1);
             return;
         }
-        if (!okToCome && (c.scriptStep != highlightStep || c.highlightSlots[0] != highlightSlot)) {
+        // A mark clicked without effect (a colonist still asleep in its bed)
+        // is clicked again a while later.
+        const bool sameMark = c.scriptStep == highlightStep && c.highlightSlots[0] == highlightSlot;
+        const bool markAgain = sameMark && markTries < MARK_TRIES && gGameMode.gameTick - markTick > MARK_RETRY_TICKS;
+        if (!okToCome && (!sameMark || markAgain)) {
             if (c.highlightSlots[0] > 0) {
+                markTries = sameMark ? markTries + 1 : 1;
                 highlightStep = c.scriptStep;
                 highlightSlot = c.highlightSlots[0];
+                markTick = gGameMode.gameTick;
                 if (!clickPeepOn(highlightSlot)) {
                     int32_t x = 0, y = 0;
                     MapView::slotToTile(highlightSlot, &x, &y);
@@ -364,7 +377,7 @@ protected:
     support::TempDir user_;
     support::HeadlessGame game_;
     int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
-    int32_t highlightStep = -1, highlightSlot = 0;
+    int32_t highlightStep = -1, highlightSlot = 0, markTick = 0, markTries = 0;
     int32_t placedStep = -1, scrolledStep = -1;
 };
 
@@ -380,17 +393,9 @@ std::string boxText() {
 // The kit's settlement carries the player from the main screen through the
 // bridge's tour, the first colonist's arrival by the shuttle pad, the
 // station lesson, where a click on the highlighted station gives the
-// colonist its job, the bridge's screen and the lodgings, as far as the
-// colonist's way to bed.
-//
-// It stops at step 23, which waits for the colonist asleep (activity 91).
-// The beds stand indoors, and the only indoor ground free for them is the
-// dome (type 124) beside the bridge. The colonist sent there from the
-// bridge takes up activity 90 and is idle again at once without a step:
-// its walk to the beds' stand tile is refused, so it never sleeps. (Tried
-// with the dome laid as floor and given an airlock, which links its zone
-// with the bridge's: the walk is still refused; the cause is not found.)
-TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheLodgingsLesson) {
+// colonist its job, the bridge's screen, the lodgings and the leisure
+// lessons and the reports' pages, as far as the second colonist's arrival.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSecondColonist) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playTo(1, 200)) << dump();
@@ -531,18 +536,31 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheLodgingsLe
     ASSERT_TRUE(playTo(29, 3000)) << dump();
     EXPECT_EQ(first->activity, ACTIVITY_DANCING) << dump();
 
-    // It stops at step 29, which waits for the colonist at the disco with
-    // its fun, which step 25 set to 7,500, full at 10,000. The colonist
-    // dances until its use runs out, but its fun falls meanwhile as it does
-    // anywhere else: dancing gives it none, and it leaves the disco with
-    // less fun than it came with.
+    // The colonist likes dancing: its fun rises at the disco until it is
+    // full, which ends the step.
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Wait until your colonist has had enough fun.");
-    const int32_t funBefore = first->fun;
-    for (int n = 0; n < 2000 && first->activity == ACTIVITY_DANCING; ++n) followThePointer();
-    EXPECT_EQ(tc().scriptStep, 29);
-    EXPECT_NE(first->activity, ACTIVITY_DANCING) << "the colonist has left the disco";
-    EXPECT_LT(first->fun, funBefore);
+    ASSERT_TRUE(playTo(30, 2000)) << dump();
+    EXPECT_EQ(first->fun, 10000);
+
+    // The reports' pages, each taken away with its OK, then the second
+    // colonist comes by the shuttle pad. The first, who came out of the
+    // disco onto the dome's floor, is unharmed there.
+    ASSERT_TRUE(playTo(40, 3000)) << dump();
+    const PeepRecord* second = gPeepManager.peepInSlot(tc().designatedColonist(2));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->owner, 1);
+    EXPECT_EQ(first->dead, 0);
+    EXPECT_EQ(first->health, 10000);
+    EXPECT_EQ(first->partObjectAttached, 0) << "done dancing, the colonist holds the disco's part no more";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Select your first colonist, then click on the second to make them meet.");
+    // It stops at step 40, which asks for the first colonist's panel. The
+    // colonist left the disco onto the dome's floor by the disco's north
+    // corner (265, 241) and stands idle there; its tile is marked, but no
+    // point of the view over it picks it, nor anything else (the
+    // see-through key changes nothing). Why is not found.
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask

@@ -19,6 +19,7 @@
 #include "support/sound_writers.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
+#include "world/tile_flags.h"
 #include "world/veg_kinds.h"
 #include "world/vegetation_manager.h"
 
@@ -52,7 +53,7 @@ constexpr TutorialText TEXTS[] = {
     {11, "Close the bridge again."},
     {12, "Your colonist walks to the bridge. Press OK."},
     {13, "Colonists need somewhere to sleep. Open the build menu for lodgings."},
-    {14, "Choose the beds and place them on open ground."},
+    {14, "Choose the beds and place them on the floor of the dome."},
     {15, "Your colonist is tired. Click on the colonist to open its panel."},
     {16, "Sleeping restores your colonist. Press OK."},
     {17, "These bars show what your colonist needs. Press OK."},
@@ -143,6 +144,13 @@ struct Spot {
     int16_t y;
 };
 constexpr Spot FOGGED_PLANTS[] = {{244, 278}, {250, 280}, {238, 280}};
+
+// The sample ground's patch of harmful terrain lies where the dome stands:
+// the lesson's colonists live and play there, so the tutorial's ground has
+// none of it.
+constexpr int32_t HARMFUL_PATCH_X = 261;
+constexpr int32_t HARMFUL_PATCH_Y = 240;
+constexpr int32_t HARMFUL_PATCH_RADIUS = 4;
 
 // No structure on the square, a tile's margin round it included.
 bool clearGround(int32_t x, int32_t y, int32_t side) {
@@ -241,6 +249,9 @@ bool writeTutorialLines(KitFolder& kit) {
 
 bool writeTutorialMap(KitFolder& kit) {
     makeSampleWorld();
+    gMapGrid.brushClearTerrain(MapView::tileToSlot(HARMFUL_PATCH_X, HARMFUL_PATCH_Y), HARMFUL_PATCH_Y,
+                               HARMFUL_PATCH_RADIUS);
+    gMapGrid.rebuildTerrainKindSprites(TILE_FIELD_B);
     const int32_t heldState = gGameMode.state;
     gGameMode.state = EDITOR_STATE;
     for (const Piece& p : PIECES) buildNear(p.type, p.x, p.y);
