@@ -271,16 +271,19 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         windowtest::runFrames(1);
         const DialogDef& d = gMainDialogWindow.shown;
         const Box dialog{d.x, d.y, d.x + d.w, d.y + d.h};
+        const Box title{d.x, d.y, d.x + d.w / 2, d.y + 40};
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-            // Drawn over the map without a panel: its title in white.
+            // Drawn over the map: its title in white at its top left, more
+            // white than the map's pale floors showed there before.
             return windowtest::changedShare(before, s, dialog) > 0.005 &&
-                   windowtest::shareOfColour(s, dialog, WHITE, 40) > 0.002 &&
-                   windowtest::shareOfColour(before, dialog, WHITE, 40) < 0.001;
+                   windowtest::shareOfColour(s, title, WHITE, 40) >
+                       windowtest::shareOfColour(before, title, WHITE, 40) + 0.01;
         });
         const std::string kept = keep(game_, "structure_panel");
-        EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
-                          << windowtest::shareOfColour(shot, dialog, WHITE, 40) << "; see " << kept;
+        EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white in the title "
+                          << windowtest::shareOfColour(shot, title, WHITE, 40) << " against "
+                          << windowtest::shareOfColour(before, title, WHITE, 40) << " before; see " << kept;
         gMainDialogWindow.close();
         windowtest::runFrames(2);
     }
