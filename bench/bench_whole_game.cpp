@@ -37,6 +37,7 @@
 #include "session/simulation_run.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
+#include "world/map_view.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ constexpr int32_t GAME_SCREEN_STATE = 14;
 constexpr uint32_t FRAME_MS_TIMES_3 = 50;
 constexpr int32_t MEMORY_TICKS = 1000;
 constexpr double IDLE_SPAN_S = 1.0;
+// Frames in a row without a world draw that show a paused view settled, and
+// the most frames waited for it.
+constexpr int32_t SETTLED_FRAMES = 10;
+constexpr int32_t SETTLE_FRAMES_MOST = 1200;
 
 // The kit is written once; every start reads it from disk.
 struct Folders {
@@ -246,8 +251,20 @@ void idleShare(benchmark::State& state, bool paused) {
     if (paused) gGameMode.paused = 1;
     // Real time from here: the frame cap sleeps as it would in play.
     platform::installClock(platform::systemClock());
+    // The pointer of the dummy desktop rests in its corner, and the view
+    // scrolls there until it meets the map's end: a paused game is measured
+    // once its view holds still (bounded, the scroll's end or not).
+    for (int32_t still = 0, n = 0; paused && still < SETTLED_FRAMES && n < SETTLE_FRAMES_MOST; ++n) {
+        const uint32_t draws = gMapView.frameCounter;
+        bool quit = false;
+        for (int e = 0; e < 64 && pumpOneEvent(&quit); ++e) {
+        }
+        runFrame();
+        still = gMapView.frameCounter == draws ? still + 1 : 0;
+    }
     double share = 0;
     int64_t frames = 0;
+    const uint32_t worldDrawsBefore = gMapView.frameCounter;
     for (auto _ : state) {
         const double cpu0 = processCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
@@ -266,6 +283,8 @@ void idleShare(benchmark::State& state, bool paused) {
     }
     state.counters["core_share_pct"] = share * 100.0;
     state.counters["frames_a_s"] = static_cast<double>(frames) / IDLE_SPAN_S;
+    // A paused game keeps its world's picture while nothing moves it.
+    state.counters["world_draws_a_s"] = static_cast<double>(gMapView.frameCounter - worldDrawsBefore) / IDLE_SPAN_S;
 }
 void BM_IdleMainScreen(benchmark::State& state) { idleShare(state, false); }
 void BM_PausedGame(benchmark::State& state) { idleShare(state, true); }

@@ -266,6 +266,7 @@ void runFrame() {
 
     if (windowIsActive()) {
         gMouseInput.update();
+        gMouseInput.notePressState(gGameMode.state);
         updateMouseCursor();
     }
 

@@ -93,6 +93,9 @@ public:
     int32_t clickState = 0;
     int32_t pressX = 0;
     int32_t pressY = 0;
+    // The game state current when the left press was seen (-1 none yet):
+    // a screen that acts on the press may have moved on before its release.
+    int32_t leftPressState = -1;
     int32_t pickState = -1;
     // 1 animated cursor files, 2 the program's own cursors, 0 not chosen.
     uint32_t cursorSet = 0;
@@ -119,6 +122,10 @@ public:
     void setButtons(int32_t clientX, int32_t clientY, int32_t code);
     void setWheel(int32_t delta);
     void update();
+    // After the update: a left press of this frame was seen in this state.
+    void notePressState(int32_t state) {
+        if (leftPressed != 0) leftPressState = state;
+    }
     bool isInRect(int32_t rx, int32_t ry, int32_t w, int32_t h) const;
     void consumeClicks();
     void resetHistory();

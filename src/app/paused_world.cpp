@@ -1,6 +1,7 @@
 #include "app/paused_world.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/display.h"
@@ -26,6 +27,20 @@ constexpr int32_t FIRST_MEMORY_ROW = -1;
 constexpr int32_t MEMORY_ROWS = BACK_BUFFER_ROWS + 2;
 // Draws of the same look before the picture is kept.
 constexpr int32_t DRAWS_TO_SETTLE = 4;
+// What a colour channel (of five bits) may differ by between two draws of a
+// settled picture.
+constexpr int32_t CREEP_STEPS = 1;
+
+// The largest difference of the two pixels' red, green and blue, each taken
+// as five bits.
+int32_t channelSteps(uint16_t a, uint16_t b, bool is565) {
+    const int32_t redShift = is565 ? 11 : 10;
+    const int32_t greenShift = is565 ? 6 : 5;
+    const int32_t red = std::abs(((a >> redShift) & 31) - ((b >> redShift) & 31));
+    const int32_t green = std::abs(((a >> greenShift) & 31) - ((b >> greenShift) & 31));
+    const int32_t blue = std::abs((a & 31) - (b & 31));
+    return std::max({red, green, blue});
+}
 
 }  // namespace
 
@@ -87,14 +102,15 @@ bool PausedWorld::putBack(bool simulationRan) {
 
 void PausedWorld::keep() {
     kept_ = false;
-    // Input handled after the world draw shows in the next frame's world,
-    // and the interface's see-through parts settle over what the world
-    // draw leaves as it was (the ground off the map) over a few frames:
-    // only a picture whose look held that long is kept.
     const Look now = look();
-    steadyDraws_ = steadyDraws_ > 0 && now == lastLook_ ? steadyDraws_ + 1 : 1;
+    const bool sameLook = steadyDraws_ > 0 && now == lastLook_;
     lastLook_ = now;
-    if (steadyDraws_ < DRAWS_TO_SETTLE || !mayPutBack(false)) return;
+    // A running game's draws show a world that moves on: only paused ones
+    // count towards a picture to keep.
+    if (!mayPutBack(false)) {
+        steadyDraws_ = 0;
+        return;
+    }
     // The part the present shows; a half-size view is drawn over twice the
     // height and shrunk, so all of it is kept.
     int32_t first = FIRST_MEMORY_ROW;
@@ -107,6 +123,16 @@ void PausedWorld::keep() {
         left = std::clamp(gMapView.screenOriginX, 0, right);
         right = std::clamp(gMapView.screenOriginX + gDisplay.modeWidth, left, right);
     }
+    const bool sameArea = first == firstRow_ && last - first == rowCount_ && left == firstColumn_ &&
+                          right - left == columns_ &&
+                          rows_.size() == static_cast<size_t>(rowCount_) * static_cast<size_t>(columns_);
+    // Input handled after the world draw shows in the next frame's world;
+    // and what the world draw leaves as it was (a tile with nothing to draw,
+    // the ground off the map) takes the fog's and the interface's blends
+    // anew in every draw, so that a pause right after the fog moved shows a
+    // picture that settles over several draws. Only a picture that its look
+    // held and the last draws changed by no more than a step is kept.
+    const bool settled = sameLook && sameArea && withinCreep();
     firstRow_ = first;
     rowCount_ = last - first;
     firstColumn_ = left;
@@ -118,8 +144,25 @@ void PausedWorld::keep() {
         std::memcpy(rows_.data() + static_cast<size_t>(r) * static_cast<size_t>(columns_), from,
                     static_cast<size_t>(columns_) * sizeof(uint16_t));
     }
+    steadyDraws_ = settled ? steadyDraws_ + 1 : 1;
+    if (steadyDraws_ < DRAWS_TO_SETTLE) return;
     keptLook_ = now;
     kept_ = true;
+}
+
+bool PausedWorld::withinCreep() const {
+    const bool is565 = gDisplay.pixelFormat == platform::PIXELS_565;
+    const uint16_t* memory = gDisplay.backBufferPixels - BACK_BUFFER_WIDTH;
+    const size_t width = static_cast<size_t>(columns_);
+    for (int32_t r = 0; r < rowCount_; ++r) {
+        const uint16_t* drawn =
+            memory + static_cast<ptrdiff_t>(firstRow_ - FIRST_MEMORY_ROW + r) * BACK_BUFFER_WIDTH + firstColumn_;
+        const uint16_t* before = rows_.data() + static_cast<size_t>(r) * width;
+        if (std::memcmp(drawn, before, width * sizeof(uint16_t)) == 0) continue;
+        for (size_t i = 0; i < width; ++i)
+            if (channelSteps(drawn[i], before[i], is565) > CREEP_STEPS) return false;
+    }
+    return true;
 }
 
 void PausedWorld::reset() {

@@ -33,12 +33,16 @@ private:
     static Look look();
     // False when the frame must be drawn whatever the look.
     static bool mayPutBack(bool simulationRan);
+    // Whether the world just drawn differs from the last one kept by no
+    // more than a step of creep.
+    bool withinCreep() const;
 
     bool kept_ = false;
     Look keptLook_{};
     int32_t steadyDraws_ = 0;
     Look lastLook_{};
-    // The kept part of the back buffer's memory rows (row -1 is its first).
+    // The part of the back buffer's memory rows (row -1 is its first) the
+    // last paused draw left: the picture kept, once it has settled.
     int32_t firstRow_ = 0;
     int32_t rowCount_ = 0;
     int32_t firstColumn_ = 0;

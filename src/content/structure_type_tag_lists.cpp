@@ -379,6 +379,9 @@ constexpr int32_t TYPE_35[] = {
 
 // 36
 constexpr int32_t TYPE_36[] = {
+    // Floor: the worker stands on the console's own tile, walked onto from
+    // the floor of the dome it stands in.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 1, STAG_PRICE, 50, STAG_WORKER_ACTIVITY, 55, STAG_USER_PARTS, 0, 1, STAG_HEIGHT, 50,
     STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1, STAG_VARIANTS, 8,
     STAG_ANIMATION, lookAnimation(LOOK_1X50_LIVING), STAG_MINIMAP_CLASS, 1, STAG_APPROACH_TILE, 0, 0, 1,
@@ -450,6 +453,9 @@ constexpr int32_t TYPE_43[] = {
 
 // 44 mess hall
 constexpr int32_t TYPE_44[] = {
+    // Floor: the diner is seated on a tile inside the footprint and walks off
+    // it onto the dome's floor when the meal is done.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 4, STAG_PRICE, 400, STAG_USE_KIND, 32, STAG_USER_ACTIVITY, 78, STAG_USER_PARTS, 1, 2,
     STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_TARGET_PRIORITY, 5, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_GROUP_COUNT, 2, STAG_GROUP_ENTRY, 0, 44, 0, 0,
@@ -466,6 +472,8 @@ constexpr int32_t TYPE_45[] = {
 
 // 46 restaurant
 constexpr int32_t TYPE_46[] = {
+    // Floor: the diner walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 1000, STAG_USE_KIND, 32, STAG_USER_ACTIVITY, 78, STAG_USER_PARTS, 1, 2,
     STAG_INTEREST, 102, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_TARGET_PRIORITY, 5, STAG_REVEAL_KIND, 1,
     STAG_IS_INTERIOR, STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_GROUP_COUNT, 2, STAG_GROUP_ENTRY, 0, 46, 0, 0,
@@ -478,6 +486,8 @@ constexpr int32_t TYPE_46[] = {
 
 // 47 pub
 constexpr int32_t TYPE_47[] = {
+    // Floor: the drinker walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 250, STAG_USE_KIND, 33, STAG_USER_ACTIVITY, 265, STAG_USER_PARTS, 1, 3,
     STAG_INTEREST, 95, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_GROUP_COUNT, 2, STAG_GROUP_ENTRY, 0, 47, 0, 0,
@@ -492,6 +502,8 @@ constexpr int32_t TYPE_47[] = {
 
 // 48 brasserie
 constexpr int32_t TYPE_48[] = {
+    // Floor: the drinker walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 6, STAG_PRICE, 500, STAG_USE_KIND, 33, STAG_USER_ACTIVITY, 265, STAG_USER_PARTS, 1, 2,
     STAG_INTEREST, 96, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_GROUP_COUNT, 2, STAG_GROUP_ENTRY, 0, 48, 0, 0,
@@ -509,6 +521,8 @@ constexpr int32_t TYPE_49[] = {
 
 // 50 library
 constexpr int32_t TYPE_50[] = {
+    // Floor: the reader walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 4, STAG_PRICE, 500, STAG_WORKER_JOB, 22, STAG_WORKER_ACTIVITY, 135, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 98, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_ANIMATION, lookAnimation(LOOK_4X50_LIVING), STAG_NAME_TEXT, 269, STAG_MINIMAP_CLASS, 1,
@@ -531,6 +545,8 @@ constexpr int32_t TYPE_51[] = {
 
 // 52 medical bay
 constexpr int32_t TYPE_52[] = {
+    // Floor: the patient walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 600, STAG_GOODS_CAPACITY, 1, 0, STAG_USE_KIND, 45, STAG_USER_ACTIVITY, 190,
     STAG_USER_PARTS, 0, 1, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_TARGET_PRIORITY, 5,
     STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1, STAG_1028_FLAG,
@@ -547,6 +563,8 @@ constexpr int32_t TYPE_52[] = {
 
 // 53 counselling pod
 constexpr int32_t TYPE_53[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 4, STAG_PRICE, 750, STAG_USE_KIND, 46, STAG_USER_ACTIVITY, 200, STAG_USER_PARTS, 1, 1,
     STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1, STAG_1028_FLAG,
     STAG_ANIMATION, lookAnimation(LOOK_4X50_LIVING), STAG_NAME_TEXT, 272, STAG_MINIMAP_CLASS, 1,
@@ -567,6 +585,8 @@ constexpr int32_t TYPE_54[] = {
 
 // 55 meditation room
 constexpr int32_t TYPE_55[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 4, STAG_PRICE, 200, STAG_USE_KIND, 36, STAG_USER_ACTIVITY, 130, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 97, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_4X50_LIVING), STAG_NAME_TEXT, 274, STAG_MINIMAP_CLASS, 1,
@@ -607,6 +627,8 @@ constexpr int32_t TYPE_60[] = {
 
 // 61 jacuzzi
 constexpr int32_t TYPE_61[] = {
+    // Floor: the bathers walk to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 6, STAG_PRICE, 600, STAG_USE_KIND, 40, STAG_USER_ACTIVITY, 60, STAG_USER_PARTS, 1, 4,
     STAG_INTEREST, 104, STAG_AMOUNT_PER_TICK, 2, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_6X50_LEISURE), STAG_NAME_TEXT, 277,
@@ -645,6 +667,8 @@ constexpr int32_t TYPE_62[] = {
 
 // 63 gym stairclimber
 constexpr int32_t TYPE_63[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 30, STAG_USER_ACTIVITY, 70, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 92, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_NAME_TEXT, 279,
@@ -655,6 +679,9 @@ constexpr int32_t TYPE_63[] = {
 
 // 64 zero g playroom
 constexpr int32_t TYPE_64[] = {
+    // Floor: the players stand on the footprint's outer tiles, walked onto from
+    // the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 8, STAG_PRICE, 400, STAG_USE_KIND, 42, STAG_USER_ACTIVITY, 160, STAG_USER_PARTS, 0, 5,
     STAG_INTEREST, 93, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_8X50_LEISURE), STAG_NAME_TEXT, 280,
@@ -668,6 +695,8 @@ constexpr int32_t TYPE_64[] = {
 
 // 65 virtuality chair
 constexpr int32_t TYPE_65[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 400, STAG_USE_KIND, 43, STAG_USER_ACTIVITY, 165, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 93, STAG_AMOUNT_PER_TICK, 2, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_NAME_TEXT, 281,
@@ -679,6 +708,8 @@ constexpr int32_t TYPE_65[] = {
 
 // 66 casino
 constexpr int32_t TYPE_66[] = {
+    // Floor: the player walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 3, STAG_PRICE, 500, STAG_USE_KIND, 44, STAG_USER_ACTIVITY, 170, STAG_USER_PARTS, 5, 1,
     STAG_INTEREST, 106, STAG_AMOUNT_PER_TICK, 1, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR,
     STAG_1013_FLAG, 1, STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_3X50_LEISURE), STAG_NAME_TEXT, 282,
@@ -1069,6 +1100,8 @@ constexpr int32_t TYPE_104[] = {
 
 // 105 gym rower
 constexpr int32_t TYPE_105[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 31, STAG_USER_ACTIVITY, 70, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 92, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_NAME_TEXT, 312,
@@ -1409,6 +1442,9 @@ constexpr int32_t TYPE_139[] = {
 
 // 140
 constexpr int32_t TYPE_140[] = {
+    // Floor: standing alone, its colonists walk onto its own corner tile from
+    // the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 2, STAG_PRICE, 300, STAG_USER_ACTIVITY, 80, STAG_HEIGHT, 20, STAG_REVEAL_KIND, 1,
     STAG_IS_INTERIOR, STAG_1013_FLAG, 1, STAG_ANIMATION, lookAnimation(LOOK_2X20_LIVING), STAG_MINIMAP_CLASS, 1,
     STAG_APPROACH_TILE, 0, 1, 2, STAG_APPROACH_TILE, 1, 2, 1, STAG_APPROACH_TILE, 2, 1, -1,
@@ -1455,6 +1491,8 @@ constexpr int32_t TYPE_144[] = {
 
 // 145 gym running machine
 constexpr int32_t TYPE_145[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 58, STAG_USER_ACTIVITY, 70, STAG_USER_PARTS, 1, 1,
     STAG_INTEREST, 92, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_NAME_TEXT, 332,
@@ -1474,6 +1512,8 @@ constexpr int32_t TYPE_146[] = {
 
 // 147
 constexpr int32_t TYPE_147[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 60, STAG_USER_ACTIVITY, 360, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 99, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_MINIMAP_CLASS, 3,
@@ -1484,6 +1524,8 @@ constexpr int32_t TYPE_147[] = {
 
 // 148
 constexpr int32_t TYPE_148[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 61, STAG_USER_ACTIVITY, 365, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 100, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_MINIMAP_CLASS, 3,
@@ -1513,6 +1555,8 @@ constexpr int32_t TYPE_150[] = {
 
 // 151
 constexpr int32_t TYPE_151[] = {
+    // Floor: the colonist walks to a tile inside the footprint from the dome's floor.
+    STAG_1003_VALUE, 1,
     STAG_FOOTPRINT, 5, STAG_PRICE, 200, STAG_USE_KIND, 64, STAG_USER_ACTIVITY, 380, STAG_USER_PARTS, 0, 1,
     STAG_INTEREST, 110, STAG_HEIGHT, 50, STAG_REVEAL_KIND, 1, STAG_IS_INTERIOR, STAG_1013_FLAG, 1,
     STAG_1028_FLAG, STAG_ANIMATION, lookAnimation(LOOK_5X50_LEISURE), STAG_MINIMAP_CLASS, 3,

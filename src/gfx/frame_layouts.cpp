@@ -1,6 +1,8 @@
 // The per-frame copy of the interface frame over the world.
 #include "gfx/frame_layouts.h"
 
+#include <algorithm>
+
 #include "app/interface_colours.h"
 #include "gfx/gfx_manager.h"
 #include "ui/layout_manager.h"
@@ -46,18 +48,20 @@ void GfxManager::copyFrameLayout() {
     const uint16_t key = COLOUR_MAGENTA;
     for (const FrameLayoutRect& r : FRAME_LAYOUTS[frameLayout - 1]) {
         if (r.x == -1) break;
-        // Pixels outside either surface are left out.
+        // Pixels outside either surface are left out: the columns that lie
+        // inside both are the same on every row, so they are cut once.
+        const int64_t firstX = static_cast<int64_t>(ox) + r.x;
+        const int64_t lowI = std::max<int64_t>({0, -firstX, -(firstX + dx)});
+        const int64_t highI = std::min<int64_t>({r.width, from.width - firstX, to.width - (firstX + dx)});
+        if (lowI >= highI) continue;
         for (int32_t j = 0; j < r.height; ++j) {
             const int64_t sy = static_cast<int64_t>(oy) + r.y + j;
             const int64_t ty = sy + dy;
             if (sy < 0 || sy >= from.height || ty < 0 || ty >= to.height) continue;
             const uint16_t* src = from.pixels + sy * (from.pitch / 2);
             uint16_t* dst = to.pixels + ty * (to.pitch / 2);
-            for (int32_t i = 0; i < r.width; ++i) {
-                const int64_t sx = static_cast<int64_t>(ox) + r.x + i;
-                const int64_t tx = sx + dx;
-                if (sx < 0 || sx >= from.width || tx < 0 || tx >= to.width) continue;
-                if (src[sx] != key) dst[tx] = src[sx];
+            for (int64_t sx = firstX + lowI; sx < firstX + highI; ++sx) {
+                if (src[sx] != key) dst[sx + dx] = src[sx];
             }
         }
     }

@@ -49,7 +49,19 @@ constexpr int32_t AFFORD_HINT_STRING = 104;
 constexpr int32_t AFFORD_HINT_MS = 6000;
 constexpr int32_t DEMOLISH_VALUE = 50;
 
+constexpr int32_t GAME_SCREEN = 14;
+constexpr int32_t DETAIL_SCREEN = 16;
+
 InGameInterface& ui() { return gInGameInterface; }
+
+// A release is a click on the map only when its press was seen here: the
+// briefing's and the crew choice's start buttons act on the press, and the
+// mission that opens would take their release for a click. (A release with
+// no press seen at all is kept: the map's own tests drive the edges.)
+bool releasedOnTheGameScreens(const MouseInput& mouse) {
+    if (mouse.leftReleased == 0) return false;
+    return mouse.leftPressState < 0 || mouse.leftPressState == GAME_SCREEN || mouse.leftPressState == DETAIL_SCREEN;
+}
 MultiplayerManager& net() { return gMultiplayerManager; }
 int32_t localPlayer() { return gMultiplayerManager.localPlayer; }
 
@@ -273,14 +285,15 @@ void handleGameMapClick(int32_t) {
     }
 
     const bool grab = u.grabTime != 0;
+    const bool released = releasedOnTheGameScreens(mouse);
     if (mouse.leftDown == 0 && !grab) {
-        if (mouse.leftReleased == 0 || u.commandMode != MODE_NONE) return;
+        if (!released || u.commandMode != MODE_NONE) return;
     } else if (u.commandMode != MODE_NONE) {
         trackAnchor();
         return;
     }
 
-    if (mouse.leftReleased != 0) {
+    if (released) {
         const uint32_t now = platform::nowMs();
         if (grab && u.grabStructure != 0 && now - u.grabTime > GRAB_MIN_MS) {
             dropGrabbedStructure(now);

@@ -317,6 +317,10 @@ void MapGrid::startMapPlay() {
             tileFlags2[t] &= ~TILE2_SEE_THROUGH;
             if (gKeptSeeThrough[t] != 0) tileFlags2[t] |= TILE2_SEE_THROUGH;
         }
+        // A saved game does not carry whether a rescan was still to come:
+        // the next one marks afresh, so that one the game was saved before
+        // is not lost.
+        rescanRequest = 1;
         gPathFinder.zonesDirty = 1;
     }
 }

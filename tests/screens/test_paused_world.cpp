@@ -1,7 +1,8 @@
 // A paused game on the kit's demo map, headless: while nothing moves the
 // picture, the frame puts back the world it drew last instead of drawing
 // the map again, and what the window is shown stays exactly the picture a
-// fresh draw gives; a view move, the pointer or the end of the pause bring
+// fresh draw gives, also when the pause came right after a tick that moved
+// the fog; a view move, the pointer or the end of the pause bring
 // the drawing back.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "support/game_reset.h"
 #include "support/headless_game.h"
 #include "ui/game_states.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace {
@@ -35,6 +37,8 @@ constexpr int32_t GAME_SCREEN = 14;
 constexpr int32_t SIGHT_SETTLE_TICKS = 20;
 // Enough frames after a change for the picture to be kept.
 constexpr int SETTLE_FRAMES = 8;
+// The most frames a picture takes to settle after the fog moved.
+constexpr int MOST_SETTLE_FRAMES = 240;
 
 class PausedWorldFrames : public ::testing::Test {
 protected:
@@ -50,6 +54,7 @@ protected:
         ASSERT_TRUE(started);
         frames(3);
         ASSERT_EQ(gGameMode.state, GAME_SCREEN);
+        if (!settleSight_) return;
         // The cases start once the first ticks have laid the structures'
         // sight: the map opens on player 1's bridge, and the light beside it
         // reaches out over its first ticks, moving the fog in the view.
@@ -104,11 +109,37 @@ protected:
         }
         return most <= 1 ? 0 : most;
     }
-    // Paused and settled: the first frames after the pause still draw.
+    // Paused and settled: the first frames after the pause still draw,
+    // until what the world draw leaves as it was has taken its blends.
     void pauseAndSettle() {
         gGameMode.paused = 1;
         frames(SETTLE_FRAMES);
+        // Bounded: a picture that never settles goes on being drawn, which
+        // the cases' checks then show.
+        for (int n = 0; n < MOST_SETTLE_FRAMES && drawsOver(1) != 0; ++n) {
+        }
     }
+    // The picture a still paused game keeps against a fresh draw of the same
+    // moment: the largest step a channel differs by (0 for a step of creep).
+    // The interface draws over the put-back world every frame, and some of
+    // it moves with the clock: the same moment drawn afresh must give the
+    // same picture, with nothing darkened, smeared or left behind. (Off the
+    // map, where the world draw leaves the pixels as they were, the
+    // interface's see-through parts still creep by a step now and then, in
+    // every frame of a running game too.)
+    int32_t freshDrawAgainstPutBack(std::string* where) {
+        const uint32_t moment = game_.clock.ms;
+        frames(1);
+        const std::vector<uint16_t> putBack = shown();
+        game_.clock.ms = moment;
+        // As if an event had come: the world is drawn, the interface as before.
+        ++gWindowEventCount;
+        EXPECT_EQ(drawsOver(1), 1u);
+        *where = difference(shown(), putBack);
+        return largestStep(shown(), putBack);
+    }
+
+    bool settleSight_ = true;
 
     std::optional<support::GameFolders> folders_;
     support::HeadlessGame game_;
@@ -118,21 +149,8 @@ TEST_F(PausedWorldFrames, AStillPausedGameKeepsItsPictureWithoutDrawingTheWorld)
     EXPECT_EQ(drawsOver(5), 5u) << "a running game draws its world every frame";
     pauseAndSettle();
     EXPECT_EQ(drawsOver(30), 0u) << "nothing moved: the world is put back, not drawn";
-    // The interface draws over the put-back world every frame, and some of
-    // it moves with the clock: the same moment drawn afresh must give the
-    // same picture, with nothing darkened, smeared or left behind. (Off the
-    // map, where the world draw leaves the pixels as they were, the
-    // interface's see-through parts still creep by a step now and then, in
-    // every frame of a running game too.)
-    const uint32_t moment = game_.clock.ms;
-    frames(1);
-    const std::vector<uint16_t> putBack = shown();
-    ASSERT_FALSE(putBack.empty());
-    game_.clock.ms = moment;
-    // As if an event had come: the world is drawn, the interface as before.
-    ++gWindowEventCount;
-    EXPECT_EQ(drawsOver(1), 1u);
-    EXPECT_EQ(largestStep(shown(), putBack), 0) << "a fresh draw of the same moment differs: " << difference(shown(), putBack);
+    std::string where;
+    EXPECT_EQ(freshDrawAgainstPutBack(&where), 0) << "a fresh draw of the same moment differs: " << where;
 
     gGameMode.paused = 0;
     EXPECT_EQ(drawsOver(3), 3u) << "the game runs again and draws every frame";
@@ -170,6 +188,32 @@ TEST_F(PausedWorldFrames, WhatMovesThePictureDrawsTheWorldAgain) {
     }
     pauseAndSettle();
     EXPECT_EQ(drawsOver(5), 0u) << "still again, the picture is kept again";
+}
+
+// The light by the bridge reaches out over the mission's first ticks: a
+// pause right after a tick that moved the fog keeps the picture of the
+// fog as it then stands.
+class PausedAfterAFogChange : public PausedWorldFrames {
+protected:
+    PausedAfterAFogChange() { settleSight_ = false; }
+};
+
+TEST_F(PausedAfterAFogChange, APauseRightAfterTheFogMovedKeepsWhatAFreshDrawShows) {
+    const uint8_t* fog = gMapGrid.viewedFog();
+    std::vector<uint8_t> seen(fog, fog + MAP_TILE_COUNT);
+    bool moved = false;
+    for (int n = 0; n < 4 * SIGHT_SETTLE_TICKS && !moved; ++n) {
+        frames(1);
+        moved = !std::equal(seen.begin(), seen.end(), fog);
+        seen.assign(fog, fog + MAP_TILE_COUNT);
+    }
+    ASSERT_TRUE(moved) << "the fog in view never moved";
+    // What the fog's change left settles over some draws before the
+    // picture is kept.
+    pauseAndSettle();
+    EXPECT_EQ(drawsOver(30), 0u);
+    std::string where;
+    EXPECT_EQ(freshDrawAgainstPutBack(&where), 0) << "a fresh draw of the same moment differs: " << where;
 }
 
 }  // namespace

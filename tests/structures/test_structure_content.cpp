@@ -224,7 +224,17 @@ TEST_F(StructureContent, OnlyMarkersAnnexesAndAlienStructuresStayOutOfTheBaseDis
         // (62), whose users stand inside their footprints.
         const int32_t floor =
             t == 35 || t == 93 || t == 98 || (t >= 123 && t <= 125) || t == 42 || t == 62 ? 1 : 0;
-        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : floor) << t;
+        // The indoor types whose users or workers stand inside the footprint,
+        // walked onto from the dome's floor: the control console (36), the
+        // eateries and bars (44, 46-48: the mess hall seats its diners on its
+        // own tiles), the library (50), the medical and counselling pods
+        // (52, 53), the meditation room (55), the jacuzzi (61), the gyms (63,
+        // 105, 145), the zero-g playroom (64), the virtuality chair (65), the
+        // casino (66), the lone social seat (140) and the rooms 147, 148, 151.
+        const std::set<int32_t> usedInside = {36, 44, 46, 47, 48, 50, 52, 53, 55, 61,
+                                              63, 64, 65, 66, 105, 140, 145, 147, 148, 151};
+        const int32_t walked = floor != 0 || usedInside.count(t) != 0 ? 1 : 0;
+        EXPECT_EQ(d->tag1003Value, outside.count(t) != 0 ? 2 : t == 27 ? 7 : walked) << t;
     }
 }
 

@@ -379,7 +379,10 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     case 857: *out = arrowSet(true, rgb555(8, 31, 8)); return true;
     case 858: *out = arrowSet(true, rgb555(8, 26, 20)); return true;
     case 872: *out = goodsSet(); return true;
-    case 887: *out = onePlate(500, 400, rgb555(2, 5, 9), ""); return true;
+    // The staff and structure dialogs (540, 543) are 459 x 225: their
+    // background is no larger, or it would show a panel where clicks reach
+    // the map.
+    case 887: *out = onePlate(459, 225, rgb555(2, 5, 9), ""); return true;
     case 905: *out = onePlate(500, 400, rgb555(2, 6, 8), ""); return true;
     case 913: *out = onePlate(440, 360, rgb555(3, 5, 8), ""); return true;
     case 911: *out = numberedPlates(3, 48, 48, rgb555(10, 16, 24), "HINT"); return true;

@@ -53,7 +53,7 @@ constexpr TutorialText TEXTS[] = {
     {11, "Close the bridge again."},
     {12, "Your colonist walks to the bridge. Press OK."},
     {13, "Colonists need somewhere to sleep. Open the build menu for lodgings."},
-    {14, "Choose the beds and place them on open ground."},
+    {14, "Choose the beds and place them on the floor of the dome."},
     {15, "Your colonist is tired. Click on the colonist to open its panel."},
     {16, "Sleeping restores your colonist. Press OK."},
     {17, "These bars show what your colonist needs. Press OK."},
