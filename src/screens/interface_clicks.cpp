@@ -244,13 +244,7 @@ int32_t InterfaceClicks::handleRobotClick(int32_t) { return 0; }
 void InterfaceClicks::watchSelection() {
     PeepManager& m = gPeepManager;
     const int32_t side = gSideDialogWindow.shownId;
-    if (side != DIALOG_COLONIST_PANEL && side != DIALOG_SQUAD_PANEL) {
-        m.selectionPanelOpen = 0;
-        // The pointer's hover boxes answer for the selected colonist only
-        // while its panel is open; closed, peeps by a structure are picked
-        // again.
-        m.peepSelectionActive = 0;
-    }
+    if (side != DIALOG_COLONIST_PANEL && side != DIALOG_SQUAD_PANEL) m.selectionPanelOpen = 0;
     if (hold.holder == 0) return;
     const bool askerStillSelected = m.selectedPeep == hold.asker && m.selectedPeepSerial == hold.askerSerial;
     if (askerStillSelected) return;

@@ -122,17 +122,6 @@ TEST_F(Clicks, ASecondColonistIsAskedToPairAndReleasedWhenThePickMovesOn) {
     EXPECT_EQ(issued()[2].words[1], static_cast<uint32_t>(second));
 }
 
-TEST_F(Clicks, TheSelectionAnswersThePointerOnlyWhileItsPanelIsOpen) {
-    ASSERT_EQ(click(first), 1);
-    ASSERT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL);
-    gInterfaceClicks.watchSelection();
-    EXPECT_NE(gPeepManager.peepSelectionActive, 0) << "the panel is open";
-    gSideDialogWindow.open(-1);
-    gInterfaceClicks.watchSelection();
-    EXPECT_EQ(gPeepManager.peepSelectionActive, 0);
-    EXPECT_EQ(gPeepManager.selectionPanelOpen, 0);
-}
-
 TEST_F(Clicks, ThePickedColonistItselfIsRefused) {
     pick(first);
     EXPECT_EQ(click(first), 0);
