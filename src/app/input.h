@@ -96,6 +96,9 @@ public:
     // The game state current when the left press was seen (-1 none yet):
     // a screen that acts on the press may have moved on before its release.
     int32_t leftPressState = -1;
+    // A control took this press (a button acts on the press): its release
+    // is no click on what lies under the control.
+    int32_t leftPressTaken = 0;
     int32_t pickState = -1;
     // 1 animated cursor files, 2 the program's own cursors, 0 not chosen.
     uint32_t cursorSet = 0;
@@ -124,7 +127,9 @@ public:
     void update();
     // After the update: a left press of this frame was seen in this state.
     void notePressState(int32_t state) {
-        if (leftPressed != 0) leftPressState = state;
+        if (leftPressed == 0) return;
+        leftPressState = state;
+        leftPressTaken = 0;
     }
     bool isInRect(int32_t rx, int32_t ry, int32_t w, int32_t h) const;
     void consumeClicks();

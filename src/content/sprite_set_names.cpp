@@ -288,8 +288,12 @@ constexpr Tables buildTables() {
         t.names[static_cast<size_t>(n.set)] = n.name;
         t.flags[static_cast<size_t>(n.set - 1)] = n.shadeFlag;
     }
-    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+    // A look's tiles are drawn through the tile cache, which reads the
+    // set's shaded palettes.
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k) {
         t.names[static_cast<size_t>(lookSet(k))] = STRUCTURE_LOOKS[setLookOf(k)].setName;
+        t.flags[static_cast<size_t>(lookSet(k) - 1)] = 1;
+    }
     return t;
 }
 
@@ -302,6 +306,8 @@ constexpr bool flySetsFit() {
         if (std::string_view(f.name).size() >= SPRITE_SET_NAME_BYTES) return false;
         for (const NamedSet& n : NAMED_SETS)
             if (n.set == f.set) return false;
+        for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+            if (lookSet(k) == f.set) return false;
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The looks of the structure types' own sprites. A type's main sprite is a
 // block: one frame per footprint tile in the map grid's stamping order for
-// each of eight facings (and the variants after them), every frame a
-// diamond in the colour of a minimap class under a tall top as high as the
-// type. Types of one footprint, height and class share a look, and looks of
+// each of eight facings (and the variants after them), every frame a map
+// tile (a palette diamond, and a tall top as high as the type above it) in
+// the colours of a minimap class. Types of one footprint, height and class share a look, and looks of
 // one footprint and height share a set, in the colour of the first one's
 // class.
 // The light's second sprite is a glow, off in action 0 and on in action 1.
@@ -88,8 +88,12 @@ enum StructureLookId : int32_t {
 };
 static_assert(STRUCTURE_LOOK_COUNT == STRUCTURE_LOOK_ANIMATIONS, "one animation per look");
 
-// The sets of the looks take the sprite-set entries from this one on.
-constexpr int32_t FIRST_STRUCTURE_LOOK_SET = 600;
+// The sets of the looks take free sprite-set entries from this one on, one
+// for each set of their own, in look order. The map's sprite layers keep a
+// set number in a byte, so that a structure's tiles are stamped from its
+// set only while every look's set lies below 256.
+constexpr int32_t FIRST_STRUCTURE_LOOK_SET = 133;
+constexpr int32_t STAMPED_SET_LIMIT = 256;
 
 struct StructureLook {
     const char* setName;
@@ -195,7 +199,37 @@ constexpr int32_t setLookOf(int32_t look) {
     }
     return look;
 }
-constexpr int32_t lookSet(int32_t look) { return FIRST_STRUCTURE_LOOK_SET + setLookOf(look); }
+constexpr int32_t lookSet(int32_t look) {
+    const int32_t own = setLookOf(look);
+    int32_t before = 0;
+    for (int32_t k = 0; k < own; ++k)
+        if (setLookOf(k) == k) ++before;
+    return FIRST_STRUCTURE_LOOK_SET + before;
+}
+
+// The square of frames a look's stamping reaches in each facing group: a
+// 20 x 20 type shows the same 10 x 10 frames in its four quarters, and the
+// chicken farmer (the only type of its look) one 5 x 5 square.
+constexpr int32_t lookStampedSide(int32_t look) {
+    const int32_t footprint = STRUCTURE_LOOKS[look].footprint;
+    if (footprint != 20) return footprint;
+    return look == LOOK_20X50_GREEN ? 5 : 10;
+}
+
+// The looks' sets hold map tiles (raw diamonds with tall tops), drawn by
+// the terrain pass and never as sprites.
+constexpr bool isStructureLookSet(int32_t set) {
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        if (lookSet(k) == set) return true;
+    return false;
+}
+
+constexpr bool lookSetsFitTheLayers() {
+    for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
+        if (lookSet(k) >= STAMPED_SET_LIMIT) return false;
+    return true;
+}
+static_assert(lookSetsFitTheLayers(), "a structure's set is stamped into the map's one-byte set layers");
 
 constexpr bool sharedSetsHoldEveryLook() {
     for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)

@@ -350,7 +350,7 @@ void drawColonistRoster() {
         if (mouse.isInRect(boxX, y - 3, boxW, ROSTER_BOX_HEIGHT)) {
             state = 1;
             view.overMap = 0;
-            if (mouse.leftReleased != 0) {
+            if (releasedOnTheGameScreens(mouse)) {
                 PeepManager& m = gPeepManager;
                 const bool alreadyPicked = m.selectedPeep == peep->slot && m.selectedPeepSerial == peep->serial;
                 if (alreadyPicked && gInGameInterface.colonistPanel != 0) {

@@ -244,7 +244,13 @@ int32_t InterfaceClicks::handleRobotClick(int32_t) { return 0; }
 void InterfaceClicks::watchSelection() {
     PeepManager& m = gPeepManager;
     const int32_t side = gSideDialogWindow.shownId;
-    if (side != DIALOG_COLONIST_PANEL && side != DIALOG_SQUAD_PANEL) m.selectionPanelOpen = 0;
+    // The selection acts on the map only while its panel is open: a closed
+    // panel left it set for good, and a structure under a colonist then
+    // took every click meant for the colonist.
+    if (side != DIALOG_COLONIST_PANEL && side != DIALOG_SQUAD_PANEL) {
+        m.selectionPanelOpen = 0;
+        m.peepSelectionActive = 0;
+    }
     if (hold.holder == 0) return;
     const bool askerStillSelected = m.selectedPeep == hold.asker && m.selectedPeepSerial == hold.askerSerial;
     if (askerStillSelected) return;

@@ -53,15 +53,6 @@ constexpr int32_t GAME_SCREEN = 14;
 constexpr int32_t DETAIL_SCREEN = 16;
 
 InGameInterface& ui() { return gInGameInterface; }
-
-// A release is a click on the map only when its press was seen here: the
-// briefing's and the crew choice's start buttons act on the press, and the
-// mission that opens would take their release for a click. (A release with
-// no press seen at all is kept: the map's own tests drive the edges.)
-bool releasedOnTheGameScreens(const MouseInput& mouse) {
-    if (mouse.leftReleased == 0) return false;
-    return mouse.leftPressState < 0 || mouse.leftPressState == GAME_SCREEN || mouse.leftPressState == DETAIL_SCREEN;
-}
 MultiplayerManager& net() { return gMultiplayerManager; }
 int32_t localPlayer() { return gMultiplayerManager.localPlayer; }
 
@@ -253,6 +244,17 @@ void noteDemolished(int32_t slot, uint32_t serial) {
 }
 
 }  // namespace
+
+// A release is a click on the game screen only when its press was seen
+// there and no control took it: buttons act on the press, so the
+// briefing's start would leave its release to the mission it opens, and a
+// bar button its release to the map under it.
+// (A release with no press seen at all is kept: the map's own tests drive
+// the edges.)
+bool releasedOnTheGameScreens(const MouseInput& mouse) {
+    if (mouse.leftReleased == 0 || mouse.leftPressTaken != 0) return false;
+    return mouse.leftPressState < 0 || mouse.leftPressState == GAME_SCREEN || mouse.leftPressState == DETAIL_SCREEN;
+}
 
 void handleGameMapClick(int32_t) {
     InGameInterface& u = ui();

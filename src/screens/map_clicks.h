@@ -5,8 +5,13 @@
 // highlight are the view's own.
 #include <cstdint>
 
+class MouseInput;
+// Whether this frame's left release ends a press the game screen saw.
+bool releasedOnTheGameScreens(const MouseInput& mouse);
+
 // Selection, orders, the drop and drag of a grabbed structure, the order
 // panel's target tile and the mouse gestures.
+
 void handleGameMapClick(int32_t id);
 // Placing a structure of the build item in the command mode.
 void handlePlacementClick(int32_t id);

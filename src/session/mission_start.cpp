@@ -117,6 +117,7 @@ void MissionManager::startMission(const char* name, int32_t mapIndex) {
     clearDrops();
     gMultiplayerManager.localPlayer = MISSION_PLAYER;
     gMapGrid.startMapPlay();
+    gMapView.forgetPicks();
     gGameSession.startNewGame(mapIndex < 0 ? 1 : 0);
     gMapGrid.setFogAround(0, MapView::firstXOfRow(0), 0, 0, FOG_WHOLE_MAP_UNSEEN);
     gStructureManager.requestSightReapplyAll();

@@ -162,7 +162,10 @@ int32_t LayoutControl::processInput() {
         return gCurrentControl.stopWalk;
     };
     if (controlKind == KIND_RIGHT_CLICK) return gMouseInput.rightPressed != 0 ? press() : 0;
-    if (gMouseInput.leftPressed != 0) return press();
+    if (gMouseInput.leftPressed != 0) {
+        gMouseInput.leftPressTaken = 1;
+        return press();
+    }
     if (controlKind == KIND_REPEAT_BUTTON && gMouseInput.leftDown != 0) {
         stepTime = now;
         pressed = 2;

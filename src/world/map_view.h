@@ -253,6 +253,10 @@ public:
     // ---- Per frame ----------------------------------------------------------------
     void advanceClocks();
     void resetVisibleLightAndMarks();
+    // What the last world draw found under the pointer belongs to the map
+    // it drew: a new map starts with nothing picked, so the release of the
+    // click that opened it cannot take a structure or a peep of the old one.
+    void forgetPicks();
     void drawWorld();
     // The view's developer read-out at (x, y).
     void drawDebugOverlay(int32_t x, int32_t y);

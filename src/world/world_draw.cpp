@@ -768,6 +768,20 @@ void WorldWalker::afterPasses() {
 
 void MapView::drawWorld() { WorldWalker(*this).run(); }
 
+void MapView::forgetPicks() {
+    pickedStructure = 0;
+    pickedVegetation = 0;
+    pickedAnimObject = 0;
+    pickedRobot = 0;
+    pickedFly = 0;
+    pickedPeep = 0;
+    clickStructure = 0;
+    clickRobot = 0;
+    lastPickedPeep = 0;
+    hoverPeep = 0;
+    stickyPeep = 0;
+}
+
 void MapView::resetVisibleLightAndMarks() {
     MapGrid& g = gMapGrid;
     const VisibleArea& a = visibleArea;

@@ -11,6 +11,7 @@
 #include "app/interface_colours.h"
 #include "content/glyph_map.h"
 #include "content/sprite_set_names.h"
+#include "content/structure_looks.h"
 #include "data_kit.h"
 #include "gfx/blend_table.h"
 #include "gfx/gfx_manager.h"
@@ -181,7 +182,7 @@ TEST(DataKit, EverySetItNamesLoadsWithWholeStreamsAndTheThemeFillsItsSlots) {
             const ImageEntry& e = gImageTables.images[gImageTables.setFirstImage[s] + k];
             ASSERT_NE(e.data, nullptr) << k;
             // Tiles are raw diamonds, not streams.
-            if (family != SpriteFamily::None && s != SET_TILE_DATA && !isGroundTileSet(s)) {
+            if (family != SpriteFamily::None && s != SET_TILE_DATA && !isGroundTileSet(s) && !isStructureLookSet(s)) {
                 ASSERT_TRUE(e.drawableAs(familyEncoding(family))) << k;
             }
         }

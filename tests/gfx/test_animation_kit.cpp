@@ -12,6 +12,7 @@
 #include "content/animation_scripts.h"
 #include "content/cast_names.h"
 #include "content/sprite_set_names.h"
+#include "content/structure_looks.h"
 #include "data_kit.h"
 #include "gfx/animated_sprite.h"
 #include "gfx/animation_def.h"
@@ -72,6 +73,8 @@ TEST(AnimationKit, TheSampleAnimationsTickAndDrawFromTheKitsSets) {
             sprite.bind(def);
             sprite.setProperty(PROP_RESTART_ACTION, n);
             if (sprite.action != n || sprite.spriteSet == 0) continue;  // a slot no script fills
+            // The structures' looks are map tiles, drawn by the terrain pass.
+            if (isStructureLookSet(sprite.spriteSet)) continue;
             SCOPED_TRACE(std::to_string(id) + " action " + std::to_string(n));
             const int32_t images = gGfxManager.setHead(sprite.spriteSet).imageCount;
             ASSERT_GT(images, 0) << "set " << sprite.spriteSet;

@@ -142,13 +142,13 @@ TEST_F(RecordSums, EveryRecordItemIsTheSumOfItsSavedImageAndTheSmallWorldsSumsSt
         }
     }
     EXPECT_EQ(s.categories[CHI], 0xBECD5C59u);
-    EXPECT_EQ(s.categories[STR], 0xDACE902Au);
+    EXPECT_EQ(s.categories[STR], 0xCBEE902Au);
     EXPECT_EQ(s.categories[VEG], 0xA9010116u);
     EXPECT_EQ(s.categories[FLY], 0x891076FBu);
     const uint32_t* items = s.items.data();
     EXPECT_EQ(items[itemSumStart(CHI) + w.peep], 0x90355E04u);
     EXPECT_EQ(items[itemSumStart(CHI) + 500 + w.robot], 0x6C5F47D0u);
-    EXPECT_EQ(items[itemSumStart(STR) + w.structure], 0x4F81D7CCu);
+    EXPECT_EQ(items[itemSumStart(STR) + w.structure], 0x40A1D7CCu);
     EXPECT_EQ(items[itemSumStart(VEG) + w.plant], 0xA9010116u);
     EXPECT_EQ(items[itemSumStart(FLY) + w.fly], 0x8E62D254u);
 }

@@ -94,6 +94,22 @@ TEST_F(Clicks, TheFirstColonistIsPickedWithItsPanel) {
     EXPECT_TRUE(issued().empty());
 }
 
+// While the selection is active the hover step looks for no colonist under
+// the pointer and a structure there takes the click; once the panel was
+// closed it stayed active for good, and a colonist standing in a structure
+// could no longer be clicked.
+TEST_F(Clicks, ClosingTheColonistsPanelEndsTheSelectionsHoldOnTheMap) {
+    EXPECT_EQ(click(first), 1);
+    EXPECT_EQ(gPeepManager.peepSelectionActive, 1);
+    gInterfaceClicks.watchSelection();
+    EXPECT_EQ(gPeepManager.peepSelectionActive, 1) << "the panel is open";
+    gSideDialogWindow.open(-1);
+    gInterfaceClicks.watchSelection();
+    EXPECT_EQ(gPeepManager.peepSelectionActive, 0);
+    EXPECT_EQ(gPeepManager.selectionPanelOpen, 0);
+    EXPECT_EQ(gPeepManager.selectedPeep, first) << "the colonist stays the one last picked";
+}
+
 TEST_F(Clicks, ASecondColonistIsAskedToPairAndReleasedWhenThePickMovesOn) {
     pick(first);
     EXPECT_EQ(click(second), 1);

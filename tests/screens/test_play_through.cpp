@@ -27,6 +27,7 @@
 #include "screens/in_game_interface.h"
 #include "screens/interface_clicks.h"
 #include "session/game_session.h"
+#include "gfx/anim_object.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
@@ -59,6 +60,8 @@ constexpr int32_t BASE_X = 205;
 constexpr int32_t BASE_Y = 240;
 constexpr support::HeadlessSettings FRONT_END_SETTINGS{40, 10000, 1};
 constexpr int32_t BRIDGE = 35;
+// The part kind of the power station that stands on the bridge.
+constexpr int32_t POWER_STATION_PART = 107;
 constexpr int32_t ROSTER_FIRST_FROM_RIGHT = 40;
 constexpr int32_t ROSTER_SPACING = 40;
 
@@ -94,19 +97,29 @@ protected:
     static bool freeSite(int32_t item, int32_t footprint, int32_t* x, int32_t* y) {
         return support::freeSite(item, footprint, x, y);
     }
-    // A screen point where the view's pick takes the structure: its tiles
-    // tried in turn with the pointer resting over each.
-    bool pickablePoint(int32_t structure, int32_t* sx, int32_t* sy) {
+    // A screen point where the view's pick takes a part of the structure
+    // of the kind (a station standing on the bridge): points around its
+    // tiles tried in turn, the parts standing above them.
+    bool partPoint(int32_t structure, int32_t kind, int32_t* sx, int32_t* sy) {
         const StructureRecord& r = gStructureManager.records[structure];
         const StructureTypeDef* def = r.def() != nullptr ? r.def() : structureTypeDef(r.type());
         const int32_t footprint = def != nullptr ? def->footprint : 1;
         gMapView.centreOnTile(r.tileX + footprint / 2, r.tileY + footprint / 2);
         frames(1);
         for (int32_t k = 0; k < footprint * footprint; ++k) {
-            if (!pointInView(r.tileX + k % footprint, r.tileY + k / footprint, sx, sy)) continue;
-            post(platform::EventKind::MouseMove, *sx, *sy);
-            frames(2);
-            if (gMapView.clickStructure == structure) return true;
+            int32_t tx = 0, ty = 0;
+            if (!pointInView(r.tileX + k % footprint, r.tileY + k / footprint, &tx, &ty)) continue;
+            for (int32_t dy = 0; dy >= -32; dy -= 8) {
+                post(platform::EventKind::MouseMove, tx, ty + dy);
+                frames(1);
+                const AnimObject* part = gStructureManager.animObject(gMapView.pickedAnimObject);
+                if (gMapView.clickStructure != structure || part == nullptr || part->kind != kind ||
+                    part->owningStructure != structure)
+                    continue;
+                *sx = tx;
+                *sy = ty + dy;
+                return true;
+            }
         }
         return false;
     }
@@ -383,7 +396,9 @@ TEST_F(PlayThrough, ThePointerScrollsAtTheEdgeAndTheRosterAndTheBridgeAnswerClic
     ASSERT_NE(bridge, 0);
     frames(1);
     int32_t wx = 0, wy = 0;
-    ASSERT_TRUE(pickablePoint(bridge, &wx, &wy)) << "no point of the bridge takes a click";
+    // The bridge's own tiles pick the bridge too: the point must be the
+    // power station's.
+    ASSERT_TRUE(partPoint(bridge, POWER_STATION_PART, &wx, &wy)) << "no point of the power station takes a click";
     clickAt(wx, wy);
     EXPECT_EQ(gMainDialogWindow.shownId, DIALOG_STRUCTURE_JOB);
     EXPECT_EQ(gInterfaceClicks.structureDialog.structure, bridge);

@@ -558,9 +558,11 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSecondColo
     EXPECT_EQ(boxText(), "Select your first colonist, then click on the second to make them meet.");
     // It stops at step 40, which asks for the first colonist's panel. The
     // colonist left the disco onto the dome's floor by the disco's north
-    // corner (265, 241) and stands idle there; its tile is marked, but no
-    // point of the view over it picks it, nor anything else (the
-    // see-through key changes nothing). Why is not found.
+    // corner and stands idle there, its tile marked. It is still the
+    // selected colonist (step 38 closed its panel, and the selection's flag
+    // that the hover boxes read stays set), so with the pointer over it,
+    // which is over the disco's tiles, the disco's box answers for the
+    // selection and no peep is picked.
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask

@@ -3,6 +3,7 @@
 // asks for, in as many frames as stamping and variants reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,19 @@
 #include "content/structure_looks.h"
 #include "data_kit.h"
 #include "gfx/anim_object_def.h"
+#include "gfx/draw_state.h"
 #include "gfx/animation_def.h"
 #include "gfx/animation_defs.h"
 #include "gfx/gfx_manager.h"
 #include "gfx/image_tables.h"
 #include "gfx/pixel_format.h"
+#include "gfx/tile_cache.h"
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/gfx_fixtures.h"
-#include "support/image_stream_writer.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -62,25 +64,53 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         const AnimationAction* action = animationDef(static_cast<int32_t>(d->animation))->action(0);
         const int32_t set = action->spriteSet;
         ASSERT_GE(gGfxManager.setHead(set).imageCount, framesNeeded(*d)) << spriteSetNames()[set];
-        const int32_t rows = datakit::STRUCTURE_TILE_HEIGHT + d->height;
         const int32_t number = gImageTables.setFirstImage[set] + action->firstImage;
         const ImageHeader& first = gImageTables.headers[number];
-        EXPECT_EQ(first.height, rows);
-        EXPECT_EQ(first.contentFlag, d->height > 0 ? 1 : 0);
-        // A frame of a later facing is flagged the same.
-        EXPECT_EQ(gImageTables.headers[number + 5 * d->footprint * d->footprint].contentFlag, first.contentFlag);
-        // The tile's diamond at the foot is in the class colour of the look
-        // that owns the set (looks of one footprint and height share one).
+        // Map tiles: the tall top's rows are the image's height. A block of
+        // one tile rises whole; a larger one is open to the front, its walls
+        // on the back edges, so that whoever is inside shows.
         const int32_t look = static_cast<int32_t>(d->animation) - ANIM_STRUCTURE_LOOKS_FIRST;
         ASSERT_TRUE(look >= 0 && look < STRUCTURE_LOOK_COUNT);
+        // The 20 x 20 types stamp a smaller square of frames.
+        const int32_t side = lookStampedSide(look);
+        const int32_t squared = side * side;
+        int32_t tallest = 0;
+        for (int32_t k = 0; k < squared; ++k) {
+            const ImageHeader& h = gImageTables.headers[number + k];
+            if (h.contentFlag != 0) tallest = std::max<int32_t>(tallest, h.height);
+        }
+        EXPECT_EQ(tallest, d->height);
+        const bool room = side > 1 && d->height > 0;
+        EXPECT_EQ(first.contentFlag, d->height > 0 && !room ? 1 : 0) << "the front corner";
+        EXPECT_EQ(gImageTables.headers[number + squared - 1].contentFlag, d->height > 0 ? 1 : 0) << "the back corner";
+        // A frame of a later facing is flagged the same.
+        const int32_t group = STRUCTURE_LOOKS[look].footprint * STRUCTURE_LOOKS[look].footprint;
+        if (gGfxManager.setHead(set).imageCount > action->firstImage + 5 * group + squared) {
+            EXPECT_EQ(gImageTables.headers[number + 5 * group + squared - 1].contentFlag,
+                      gImageTables.headers[number + squared - 1].contentFlag);
+        }
         EXPECT_EQ(set, lookSet(look));
+        // The terrain pass copies the diamond through the set's palette and
+        // draws the tall top above it; a tile the cache reads as black, or
+        // one without its tall top, would draw the structure as a hole.
         const ImageEntry& image = gImageTables.images[number];
-        const std::vector<int32_t> cells = support::decodeImageStream(StreamEncoding::Colour16, image.data, image.bytes,
-                                                                      datakit::STRUCTURE_TILE_WIDTH, rows);
-        ASSERT_EQ(cells.size(), static_cast<size_t>(datakit::STRUCTURE_TILE_WIDTH * rows));
-        EXPECT_EQ(cells[static_cast<size_t>((rows - 8) * datakit::STRUCTURE_TILE_WIDTH + 16)],
-                  datakit::structureClassColour(STRUCTURE_LOOKS[setLookOf(look)].minimapClass));
-        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? rows : 0);
+        ASSERT_GE(image.bytes, static_cast<uint32_t>(TILE_PIXELS));
+        EXPECT_EQ(gImageTables.images[number + squared - 1].tallTopStream(false) != nullptr, d->height > 0);
+        gDrawState.paletteSet = set;
+        const uint16_t* palette = gGfxManager.getPalette(0, 0);
+        const uint16_t classColour = datakit::structureClassColour(STRUCTURE_LOOKS[setLookOf(look)].minimapClass);
+        int32_t black = 0;
+        bool classColourInPalette = false;
+        for (int32_t i = 0; i < TILE_PIXELS; ++i) black += palette[image.data[i]] == 0 ? 1 : 0;
+        for (int32_t i = 0; i < 256; ++i) classColourInPalette = classColourInPalette || palette[i] == classColour;
+        EXPECT_EQ(black, 0);
+        EXPECT_TRUE(classColourInPalette);
+        // A flat look or a room shows its floor, in the class colour of the
+        // look that owns the set (looks of one footprint and height share one).
+        if (d->height == 0 || room) {
+            EXPECT_EQ(palette[image.data[TILE_PIXELS / 2]], classColour);
+        }
+        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? d->height : 0);
     }
     EXPECT_EQ(looked, 140);
 

@@ -189,7 +189,9 @@ int32_t PlayerSteps::buildFromTheMenu(int32_t type, int32_t siteX, int32_t siteY
     game.click(sx, sy);
     const int32_t issued = gGameMode.gameTick;
     game.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES);
-    game.rightClick(sx, sy);
+    // A right click leaves the placing mode; once the mode has ended by
+    // itself it would land on the new structure.
+    if (gInGameInterface.commandMode != MODE_NONE) game.rightClick(sx, sy);
     EXPECT_EQ(gInGameInterface.commandMode, MODE_NONE) << "a right click leaves the placing mode";
     return structureOfTypeAt(type, x, y);
 }

@@ -55,6 +55,9 @@ constexpr int32_t MAP_SELECTION = 101;
 constexpr int32_t MAP_EDITOR = 12;
 constexpr int32_t GAME_MENU = 5;
 constexpr int32_t WAREHOUSE = 11;
+// Ground west of player 1's base that nothing of player 1's sees at the
+// first mission's start.
+constexpr int32_t FOGGED_X = 215, FOGGED_Y = 215;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t GLOW = 0xDA9E5D;         // the briefing's headings and titles
 constexpr uint32_t EDITOR_PANEL = 0x19242E;  // the map editor's left panel
@@ -142,12 +145,9 @@ protected:
     void TearDown() override { game_.stop(); }
 
     // The mission's first picture, before anything scrolls: player 1's
-    // bridge in the view, the picture kept for a person to look at. How the
-    // bridge itself draws is not asserted: the structures' look sets are
-    // numbered past what a tile's layer holds, so the standing bridge draws
-    // black while its site, a few ticks earlier, draws lit, and which of
-    // the two a shot catches depends on the machine's speed. The light's
-    // growing reach makes the fog's edge move the same way.
+    // bridge in the view, and the ground round its middle drawn (the fog
+    // the mission's start lays over the map is drawn black, as is the rest
+    // of the view here).
     void expectBridgeInOpeningView() {
         ASSERT_TRUE(windowtest::until([] { return playersBridge() != 0; }));
         // The pointer rests over the map, away from the window's edges,
@@ -160,11 +160,19 @@ protected:
         int32_t ix = 0, iy = 0;
         ASSERT_TRUE(imagePointOfTile(b.tileX + n / 2, b.tileY + n / 2, &ix, &iy))
             << "the bridge's middle is not in the opening view";
-        EXPECT_TRUE(ix >= 0 && ix < SCREEN_WIDTH && iy >= 0 && iy < SCREEN_HEIGHT) << ix << ", " << iy;
+        const Box bridge{ix - 48, iy - 24, ix + 48, iy + 24};
+        int32_t fx = 0, fy = 0;
+        const bool fogInView = imagePointOfTile(FOGGED_X, FOGGED_Y, &fx, &fy);
+        const Box fog{fx - 48, fy - 24, fx + 48, fy + 24};
         ScreenShot shot;
-        ASSERT_TRUE(windowtest::shootUntil(game_.screenFile(), &shot, [](const ScreenShot&) { return true; }));
+        const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, bridge, 0x000000, 2) < 0.05 &&
+                   (!fogInView || windowtest::shareOfColour(s, fog, 0x000000, 2) > 0.9);
+        });
         const std::string kept = keep(game_, "mission_start");
-        std::printf("the bridge's middle at %d, %d in %s\n", ix, iy, kept.c_str());
+        EXPECT_TRUE(seen) << "black round the bridge " << windowtest::shareOfColour(shot, bridge, 0x000000, 2)
+                          << " at " << ix << ", " << iy << "; on the fog " << windowtest::shareOfColour(shot, fog, 0x000000, 2)
+                          << "; see " << kept;
     }
 
     windowtest::WindowGame game_;
@@ -263,16 +271,19 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         windowtest::runFrames(1);
         const DialogDef& d = gMainDialogWindow.shown;
         const Box dialog{d.x, d.y, d.x + d.w, d.y + d.h};
+        const Box title{d.x, d.y, d.x + d.w / 2, d.y + 40};
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-            // Drawn over the map without a panel: its title in white.
+            // Drawn over the map: its title in white at its top left, more
+            // white than the map's pale floors showed there before.
             return windowtest::changedShare(before, s, dialog) > 0.005 &&
-                   windowtest::shareOfColour(s, dialog, WHITE, 40) > 0.002 &&
-                   windowtest::shareOfColour(before, dialog, WHITE, 40) < 0.001;
+                   windowtest::shareOfColour(s, title, WHITE, 40) >
+                       windowtest::shareOfColour(before, title, WHITE, 40) + 0.01;
         });
         const std::string kept = keep(game_, "structure_panel");
-        EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white "
-                          << windowtest::shareOfColour(shot, dialog, WHITE, 40) << "; see " << kept;
+        EXPECT_TRUE(seen) << "changed " << windowtest::changedShare(before, shot, dialog) << ", white in the title "
+                          << windowtest::shareOfColour(shot, title, WHITE, 40) << " against "
+                          << windowtest::shareOfColour(before, title, WHITE, 40) << " before; see " << kept;
         gMainDialogWindow.close();
         windowtest::runFrames(2);
     }

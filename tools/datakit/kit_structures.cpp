@@ -2,6 +2,7 @@
 // layout the map grid stamps, and the shared sets of their animated parts.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/animation_frame_markers.h"
 #include "content/animation_scripts.h"
@@ -33,9 +34,9 @@ int32_t diamondHalfRows(int32_t x) {
     return (STRUCTURE_TILE_WIDTH / 2 - fromCentre) / 2;
 }
 
-// One tile of a block: its diamond in the class colour at the bottom, the
-// sides above it to the tall top's height and a roof whose brightness
-// tells the facing group.
+// One tile of a block as a whole picture, its footprint's diamond at the
+// bottom: the floor in the class colour, the two front faces over it up to
+// the tall top's height, and a roof whose brightness tells the facing group.
 Cells blockTile(int32_t height, uint16_t colour, int32_t roofPercent) {
     const int32_t rows = STRUCTURE_TILE_HEIGHT + height;
     Cells c(STRUCTURE_TILE_WIDTH, rows);
@@ -43,43 +44,142 @@ Cells blockTile(int32_t height, uint16_t colour, int32_t roofPercent) {
     for (int32_t x = 0; x < STRUCTURE_TILE_WIDTH; ++x) {
         const int32_t half = diamondHalfRows(x);
         if (half == 0) continue;
+        for (int32_t y = middle - half; y < middle + half; ++y) c.set(x, y + height, colour);
+        if (height == 0) continue;
         const uint16_t side = shade(colour, x < STRUCTURE_TILE_WIDTH / 2 ? 60 : 80);
         for (int32_t y = middle - half; y < middle + half + height; ++y) c.set(x, y, side);
-        for (int32_t y = middle - half; y < middle + half; ++y) {
-            c.set(x, y + height, colour);
-            if (height > 0) c.set(x, y, shade(colour, roofPercent));
-        }
+        for (int32_t y = middle - half; y < middle + half; ++y) c.set(x, y, shade(colour, roofPercent));
     }
     return c;
 }
 
-Gm2Image flagged(Gm2Image image, bool tall) {
-    image.contentFlag = tall ? 1 : 0;
+// The few colours of a set's blocks as its palette, in the order met after
+// a black index 0.
+struct BlockPalette {
+    support::Palette colours{};
+    int32_t used = 1;
+    int32_t indexOf(int32_t colour) {
+        for (int32_t i = 0; i < used; ++i)
+            if (colours[static_cast<size_t>(i)] == colour) return i;
+        if (used == 256) return 0;
+        colours[static_cast<size_t>(used)] = static_cast<uint16_t>(colour);
+        return used++;
+    }
+};
+
+// A block's tile in the map's tile form: the diamond of the picture's
+// lowest rows, which the tile cache copies, and the rows above it as the
+// tall top, drawn after the tiles in front of it.
+Gm2Image blockTileImage(const Cells& picture, int32_t height, uint16_t floor, BlockPalette& palette) {
+    struct Source {
+        const Cells* cells;
+        int32_t top;
+        BlockPalette* palette;
+        int32_t floorIndex;
+    };
+    Source source{&picture, height, &palette, palette.indexOf(floor)};
+    auto diamond = [](int32_t column, int32_t row, void* context) {
+        Source& from = *static_cast<Source*>(context);
+        const int32_t v = from.cells->v[static_cast<size_t>(row + from.top) * from.cells->w + column];
+        return static_cast<uint8_t>(v == support::CELL_CLEAR ? from.floorIndex : from.palette->indexOf(v));
+    };
+    std::vector<uint8_t> tallTop;
+    if (height > 0) {
+        std::vector<int32_t> top(static_cast<size_t>(picture.w * height));
+        for (size_t i = 0; i < top.size(); ++i) {
+            const int32_t v = picture.v[i];
+            top[i] = v == support::CELL_CLEAR ? v : palette.indexOf(v);
+        }
+        tallTop = support::gm2StreamImage(KIND_PALETTE_STREAM, picture.w, height, top).data;
+    }
+    Gm2Image image = support::gm2TileImage(false, diamond, &source, tallTop);
+    if (height > 0) image.height = static_cast<int16_t>(height);
     return image;
 }
 
+// Where each frame of a square footprint's facing group lies: frames come
+// front corner first, by diagonals towards the back corner, the same in
+// every view rotation. Column s-1 is the upper-left edge, row s-1 the
+// upper-right one.
+struct FootprintSpot {
+    int32_t column;
+    int32_t row;
+};
+std::vector<FootprintSpot> framesOfFootprint(int32_t s) {
+    std::vector<FootprintSpot> spots;
+    for (int32_t k = 0; k <= 2 * s - 2; ++k)
+        for (int32_t r = (k - s + 1 > 0 ? k - s + 1 : 0); r <= (k < s - 1 ? k : s - 1); ++r) spots.push_back({k - r, r});
+    return spots;
+}
+
+// A tile of a structure larger than one tile, drawn open to the front so
+// that the colonists inside show: the floor in the class colour (shaded by
+// the facing group), and the walls of its two back edges as high as the
+// type, their foot a darker band along the floor's edge.
+Cells roomTile(int32_t height, uint16_t colour, int32_t floorPercent, bool wallLeft, bool wallRight) {
+    const int32_t rows = STRUCTURE_TILE_HEIGHT + height;
+    Cells c(STRUCTURE_TILE_WIDTH, rows);
+    const int32_t middle = STRUCTURE_TILE_HEIGHT / 2;
+    const uint16_t floor = shade(colour, floorPercent);
+    for (int32_t x = 0; x < STRUCTURE_TILE_WIDTH; ++x) {
+        const int32_t half = diamondHalfRows(x);
+        if (half == 0) continue;
+        const bool left = x < STRUCTURE_TILE_WIDTH / 2;
+        const int32_t top = middle - half;  // the diamond's upper edge in this column
+        for (int32_t y = top; y < middle + half; ++y) c.set(x, y + height, floor);
+        if (!(left ? wallLeft : wallRight)) continue;
+        const uint16_t wall = shade(colour, left ? 55 : 75);
+        for (int32_t y = top; y < top + 2; ++y) c.set(x, y + height, shade(colour, 40));
+        for (int32_t y = top; y < top + height; ++y) c.set(x, y, wall);
+        c.set(x, top, shade(colour, 120));
+    }
+    return c;
+}
+
 // A look's set: its frames in groups (a facing, or one action of the
-// glow), every frame of a group the same picture, repeated from the
-// group's first.
-Gm2Set blockSet(const StructureLook& look) {
+// glow). A one-tile look is a solid block; a larger one a room whose
+// frames differ by where they lie in the footprint, every group the same
+// pictures as the first, in its own shade.
+Gm2Set blockSet(int32_t lookId) {
+    const StructureLook& look = STRUCTURE_LOOKS[lookId];
+    const int32_t side = lookStampedSide(lookId);
     Gm2Set set;
-    set.kind = KIND_COLOUR_STREAM;
-    set.originX = -STRUCTURE_TILE_WIDTH / 2;
-    set.originY = -look.height;
-    const bool tall = look.height > 0;
+    set.kind = KIND_PALETTE_STREAM;
+    BlockPalette palette;
     const uint16_t colour = structureClassColour(look.minimapClass);
     const int32_t squared = look.footprint * look.footprint;
     const int32_t group = look.actionStride > 0 ? look.actionStride : squared;
-    const int32_t rows = STRUCTURE_TILE_HEIGHT + look.height;
+    const bool room = look.footprint > 1 && look.height > 0;
+    const std::vector<FootprintSpot> spots = framesOfFootprint(side);
+    bool previousWalled = false;
     for (int32_t k = 0; k < look.images; ++k) {
-        if (k % group != 0) {
-            set.images.push_back(flagged(support::gm2RepeatImage(STRUCTURE_TILE_WIDTH, static_cast<int16_t>(rows)), tall));
+        const int32_t g = k / group;
+        const int32_t percent = look.actionStride > 0 ? (g == 0 ? 70 : 140) : 100 + 5 * (g % 8);
+        if (room) {
+            // Frames past the stamped square are never shown: plain floor.
+            const int32_t at = k % squared;
+            const FootprintSpot spot = at < side * side ? spots[static_cast<size_t>(at)] : FootprintSpot{0, 0};
+            const bool left = spot.column == side - 1, right = spot.row == side - 1;
+            // The floor between the walls repeats the frame before it.
+            if (!left && !right && k % squared != 0 && !previousWalled) {
+                set.images.push_back(support::gm2RepeatImage(set.images.back().width, set.images.back().height));
+                continue;
+            }
+            previousWalled = left || right;
+            const int32_t height = previousWalled ? look.height : 0;
+            set.images.push_back(blockTileImage(roomTile(height, colour, percent, left, right), height, colour, palette));
             continue;
         }
-        const int32_t g = k / group;
-        const int32_t roof = look.actionStride > 0 ? (g == 0 ? 70 : 140) : 110 + 5 * (g % 8);
-        set.images.push_back(flagged(streamImage(KIND_COLOUR_STREAM, blockTile(look.height, colour, roof)), tall));
+        if (k % group != 0) {
+            const Gm2Image& first = set.images.back();
+            Gm2Image repeat = support::gm2RepeatImage(first.width, first.height);
+            repeat.contentFlag = first.contentFlag;
+            set.images.push_back(repeat);
+            continue;
+        }
+        set.images.push_back(blockTileImage(blockTile(look.height, colour, percent), look.height, colour, palette));
     }
+    set.palettes[0] = palette.colours;
     return set;
 }
 
@@ -215,7 +315,7 @@ void writeStructureSets(KitFolder& kit) {
     };
     // A set shared by looks of one footprint and height is drawn once.
     for (int32_t k = 0; k < STRUCTURE_LOOK_COUNT; ++k)
-        if (setLookOf(k) == k) write(lookSet(k), blockSet(STRUCTURE_LOOKS[k]));
+        if (setLookOf(k) == k) write(lookSet(k), blockSet(k));
     write(SET_PART_LAMP, lampSet());
     write(SET_PART_DOOR, doorSet());
     write(SET_PART_SEAT, seatSet());

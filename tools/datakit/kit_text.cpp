@@ -51,6 +51,9 @@ constexpr BuildingName BUILDING_NAMES_OF_KIT[] = {
     {7, "Iridium power plant"}, {9, "Shuttle pad"},    {11, "Warehouse"},       {35, "Bridge"},
     {42, "Bed"},                {44, "Mess hall"},     {93, "Corridor"},        {108, "Bridge site"},
     {123, "Small bio dome"},
+    // The rest the kit's maps and the tutorial place.
+    {62, "Disco"}, {87, "Missile silo"}, {88, "Alien hive"}, {97, "Light"}, {124, "Bio dome"},
+    {125, "Large bio dome"}, {143, "Transporter"}, {155, "Code console"},
 };
 
 }  // namespace
