@@ -216,6 +216,10 @@ constexpr int32_t lookStampedSide(int32_t look) {
     return look == LOOK_20X50_GREEN ? 5 : 10;
 }
 
+// A room's walls rise as high as its type, to this at most: the defence
+// shield's 1,500 pixels of wall would take megabytes of images.
+constexpr int32_t ROOM_WALL_LIMIT = 200;
+
 // The looks' sets hold map tiles (raw diamonds with tall tops), drawn by
 // the terrain pass and never as sprites.
 constexpr bool isStructureLookSet(int32_t set) {

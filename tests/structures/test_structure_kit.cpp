@@ -79,8 +79,8 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
             const ImageHeader& h = gImageTables.headers[number + k];
             if (h.contentFlag != 0) tallest = std::max<int32_t>(tallest, h.height);
         }
-        EXPECT_EQ(tallest, d->height);
         const bool room = side > 1 && d->height > 0;
+        EXPECT_EQ(tallest, room ? std::min<int32_t>(d->height, ROOM_WALL_LIMIT) : d->height);
         EXPECT_EQ(first.contentFlag, d->height > 0 && !room ? 1 : 0) << "the front corner";
         EXPECT_EQ(gImageTables.headers[number + squared - 1].contentFlag, d->height > 0 ? 1 : 0) << "the back corner";
         // A frame of a later facing is flagged the same.
@@ -110,7 +110,7 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         if (d->height == 0 || room) {
             EXPECT_EQ(palette[image.data[TILE_PIXELS / 2]], classColour);
         }
-        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? d->height : 0);
+        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? tallest : 0);
     }
     EXPECT_EQ(looked, 140);
 

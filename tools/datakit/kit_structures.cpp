@@ -1,5 +1,6 @@
 // The sprite sets of structures: a block per look (structure_looks.h) in the
 // layout the map grid stamps, and the shared sets of their animated parts.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -166,7 +167,7 @@ Gm2Set blockSet(int32_t lookId) {
                 continue;
             }
             previousWalled = left || right;
-            const int32_t height = previousWalled ? look.height : 0;
+            const int32_t height = previousWalled ? std::min<int32_t>(look.height, ROOM_WALL_LIMIT) : 0;
             set.images.push_back(blockTileImage(roomTile(height, colour, percent, left, right), height, colour, palette));
             continue;
         }
