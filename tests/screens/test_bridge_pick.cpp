@@ -19,6 +19,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/player_steps.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -42,16 +43,7 @@ class BridgePick : public ::testing::Test {
 protected:
     void SetUp() override {
         folders_.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
-        CommandLine line;
-        line.mapName = "demo";
-        testing::internal::CaptureStderr();
-        game_.start(folders_->data().path(), folders_->user().path(), line);
-        const bool started = startMapFromCommandLine(line.mapName);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(started);
-        game_.frames(3);
-        ASSERT_EQ(gGameMode.state, GAME);
+        ASSERT_TRUE(support::startOnKitMap(game_, *folders_, "demo")) << "state " << gGameMode.state;
         // The bridge's site turns into the bridge in the first frames.
         ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
         bridge_ = firstOfType(PLAYER, BRIDGE);

@@ -95,16 +95,7 @@ class NewPlayerMap : public ::testing::Test {
 protected:
     void SetUp() override {
         folders_.emplace();
-        ASSERT_TRUE(datakit::writeDataKit(folders_->data().path()));
-        CommandLine line;
-        line.mapName = "demo";
-        testing::internal::CaptureStderr();
-        game_.start(folders_->data().path(), folders_->user().path(), line);
-        const bool started = startMapFromCommandLine(line.mapName);
-        testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(started);
-        game_.frames(3);
-        ASSERT_EQ(gGameMode.state, GAME);
+        ASSERT_TRUE(support::startOnKitMap(game_, *folders_, "demo")) << "state " << gGameMode.state;
     }
     void TearDown() override {
         game_.stop();

@@ -14,6 +14,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/path_walk.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -43,9 +44,7 @@ int32_t typeAt(int32_t x, int32_t y) {
     return r != nullptr && isLiveState(r->state) ? r->type() : 0;
 }
 
-struct Tile {
-    int32_t x = 0, y = 0;
-};
+using Tile = support::WalkTile;
 
 class BaseFloors : public ::testing::Test {
 protected:
@@ -61,29 +60,9 @@ protected:
     // The walker's path request from one tile to another, then the walk
     // along it with the live step test; true when it ends on the goal.
     // Every tile passed is kept in `passed`.
-    bool walks(Tile from, Tile to) {
-        std::memset(buffer, 0, sizeof buffer);
-        gPathFinder.setPathBuffer(buffer);
-        gPathFinder.startX = from.x;
-        gPathFinder.startY = from.y;
-        gPathFinder.goalX = to.x;
-        gPathFinder.goalY = to.y;
-        const int32_t n = gPathFinder.findPath(PLAYER);
-        if (n == 0) return false;
-        Tile at = from;
-        passed.clear();
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t d = readPathCode(buffer, i);
-            if (gPathFinder.canStepInDirection(slotOf(at.x, at.y), at.y, d) == 0) return false;
-            at.x += TILE_DIRECTION_DX[d];
-            at.y += TILE_DIRECTION_DY[d];
-            passed.push_back(at);
-        }
-        return at.x == to.x && at.y == to.y;
-    }
+    bool walks(Tile from, Tile to) { return support::walksAlongPath(PLAYER, from, to, &passed); }
 
     SmallWorld world{SmallWorld::StartedMap{}};
-    uint8_t buffer[PATH_BUFFER_BYTES] = {};
     std::vector<Tile> passed;
 };
 

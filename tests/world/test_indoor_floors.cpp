@@ -15,6 +15,7 @@
 #include "session/game_session.h"
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
+#include "support/path_walk.h"
 #include "support/small_world.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -44,9 +45,7 @@ constexpr int32_t INDOOR_X = 253, INDOOR_Y = 220;
 
 int32_t slotOf(int32_t x, int32_t y) { return MapView::tileToSlot(x, y); }
 
-struct Tile {
-    int32_t x = 0, y = 0;
-};
+using Tile = support::WalkTile;
 
 // Where a colonist on the bridge's floor starts from.
 constexpr Tile ON_THE_BRIDGE{226, 226};
@@ -72,24 +71,7 @@ protected:
 
     // The walker's path request from one tile to another, then the walk
     // along it with the live step test; true when it ends on the goal.
-    bool walks(Tile from, Tile to) {
-        std::memset(buffer, 0, sizeof buffer);
-        gPathFinder.setPathBuffer(buffer);
-        gPathFinder.startX = from.x;
-        gPathFinder.startY = from.y;
-        gPathFinder.goalX = to.x;
-        gPathFinder.goalY = to.y;
-        const int32_t n = gPathFinder.findPath(PLAYER);
-        if (n == 0) return false;
-        Tile at = from;
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t d = readPathCode(buffer, i);
-            if (gPathFinder.canStepInDirection(slotOf(at.x, at.y), at.y, d) == 0) return false;
-            at.x += TILE_DIRECTION_DX[d];
-            at.y += TILE_DIRECTION_DY[d];
-        }
-        return at.x == to.x && at.y == to.y;
-    }
+    bool walks(Tile from, Tile to) { return support::walksAlongPath(PLAYER, from, to); }
 
     // The tile a colonist on the bridge is sent to for an activity at the
     // structure, as the colonist's own approach chooses it.
@@ -105,7 +87,6 @@ protected:
     }
 
     std::unique_ptr<SmallWorld> world;
-    uint8_t buffer[PATH_BUFFER_BYTES] = {};
 };
 
 // Every indoor type a colonist works or uses: the tile its approach
