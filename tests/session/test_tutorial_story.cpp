@@ -394,8 +394,9 @@ std::string boxText() {
 // bridge's tour, the first colonist's arrival by the shuttle pad, the
 // station lesson, where a click on the highlighted station gives the
 // colonist its job, the bridge's screen, the lodgings and the leisure
-// lessons and the reports' pages, as far as the second colonist's arrival.
-TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSecondColonist) {
+// lessons and the reports' pages, the second colonist's arrival and the
+// colonists' meeting, the look around, as far as the solar panel chosen.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSolarPanel) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playTo(1, 200)) << dump();
@@ -556,13 +557,41 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSecondColo
     EXPECT_EQ(first->partObjectAttached, 0) << "done dancing, the colonist holds the disco's part no more";
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Select your first colonist, then click on the second to make them meet.");
-    // It stops at step 40, which asks for the first colonist's panel. The
-    // colonist left the disco onto the dome's floor by the disco's north
-    // corner and stands idle there, its tile marked. It is still the
-    // selected colonist (step 38 closed its panel, and the selection's flag
-    // that the hover boxes read stays set), so with the pointer over it,
-    // which is over the disco's tiles, the disco's box answers for the
-    // selection and no peep is picked.
+    // The first colonist's panel opened by a click on the colonist, then a
+    // click on the second makes them meet; the colonists' talk mutes the
+    // other colonists' lines until both are idle again.
+    ASSERT_TRUE(playTo(41, 3000)) << dump();
+    EXPECT_EQ(tc().voiceLinesUnrestricted, 1) << "the meeting's lines alone";
+    ASSERT_TRUE(playTo(43, 3000)) << dump();
+    EXPECT_EQ(tc().voiceLinesUnrestricted, 0);
+    EXPECT_EQ(first->activity, 1) << dump();
+    EXPECT_EQ(second->activity, 1) << dump();
+
+    // The look around: the pointer to the screen's edge scrolls the view,
+    // which offers the OK.
+    ASSERT_TRUE(playTo(44, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Move the pointer to an edge of the screen to look around, then press OK.");
+    ASSERT_TRUE(playTo(45, 400)) << dump();
+    EXPECT_NE(tc().scrolled, 0);
+
+    // The production lesson: the bar's production button opens the build
+    // menu, where the solar panel made available is chosen.
+    constexpr int32_t SOLAR_PANEL_ITEM = 446;
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Your settlement needs food. Open the build menu for production.");
+    EXPECT_NE(gMissionManager.isStructureAllowed(SOLAR_PANEL_ITEM), 0);
+    ASSERT_TRUE(playTo(46, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, BUILD_DIALOG);
+    ASSERT_TRUE(playTo(47, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+    EXPECT_EQ(gInGameInterface.commandMode, SOLAR_PANEL_ITEM) << "the solar panel in hand";
+    // It stops at step 47, which wants three solar panels standing and a
+    // fogged plant brought into sight. No panel can be placed: an outdoor
+    // structure goes only on ground its player sees, and of the kit's open
+    // ground round the base, which the map lays seen, player 1 sees nothing
+    // once the mission runs: only the tiles under its structures are clear
+    // of fog.
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
