@@ -20,6 +20,7 @@
 #include "support/game_folders.h"
 #include "support/headless_game.h"
 #include "support/player_steps.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -31,22 +32,14 @@ constexpr int32_t BRIDGE = 35;
 constexpr int32_t GAME = 14;
 constexpr int ENOUGH_FRAMES = 3000;
 
-int32_t firstOfType(int32_t player, int32_t type) {
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
-    }
-    return 0;
-}
-
 class BridgePick : public ::testing::Test {
 protected:
     void SetUp() override {
         folders_.emplace();
         ASSERT_TRUE(support::startOnKitMap(game_, *folders_, "demo")) << "state " << gGameMode.state;
         // The bridge's site turns into the bridge in the first frames.
-        ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
-        bridge_ = firstOfType(PLAYER, BRIDGE);
+        ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
+        bridge_ = support::firstStructureOfType(PLAYER, BRIDGE);
     }
     void TearDown() override {
         game_.stop();

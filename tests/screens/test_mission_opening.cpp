@@ -26,6 +26,7 @@
 #include "support/game_folders.h"
 #include "support/headless_game.h"
 #include "support/player_steps.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -56,22 +57,9 @@ constexpr int32_t SMALLEST_SIDE = 4;
 // The main bar's build categories.
 constexpr int32_t CATEGORIES[] = {1, 2, 3, 4, 6, 9, 10, 12};
 
-int32_t countOfType(int32_t type) {
-    int32_t n = 0;
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.owner == PLAYER && r.type() == type) ++n;
-    }
-    return n;
-}
-
 int32_t playersBridge() {
-    for (int32_t type : {BRIDGE, BRIDGE_SITE}) {
-        for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-            const StructureRecord& r = gStructureManager.records[slot];
-            if (r.state != STRUCTURE_FREE && r.owner == PLAYER && r.type() == type) return slot;
-        }
-    }
+    for (int32_t type : {BRIDGE, BRIDGE_SITE})
+        if (const int32_t slot = support::firstStructureOfType(PLAYER, type)) return slot;
     return 0;
 }
 
@@ -216,11 +204,11 @@ protected:
                 const int32_t k = static_cast<int32_t>(entry);
                 game_.click(menu.x + 14 + 91 * (k % 5) + 49, menu.y + 60 + 91 * (k / 5) + 48);
                 ASSERT_EQ(gInGameInterface.commandMode, item) << "the menu's entry starts no placing";
-                const int32_t before = countOfType(row.type);
+                const int32_t before = support::structuresOfType(PLAYER, row.type);
                 ASSERT_TRUE(game_.clickTile(x + def->footprint / 2, y + def->footprint / 2)) << "the site at " << x << ", " << y;
                 const int32_t issued = gGameMode.gameTick;
                 ASSERT_TRUE(game_.framesUntil([issued] { return gGameMode.gameTick > issued + 12; }, ENOUGH_FRAMES));
-                EXPECT_EQ(countOfType(row.type), before + 1) << "type " << row.type << " at " << x << ", " << y;
+                EXPECT_EQ(support::structuresOfType(PLAYER, row.type), before + 1) << "type " << row.type << " at " << x << ", " << y;
                 placed.insert(row.type);
                 // A right click on the map ends the placing.
                 game_.rightClick(gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);

@@ -33,6 +33,7 @@
 #include "support/headless_game.h"
 #include "support/player_steps.h"
 #include "support/map_picks.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -62,23 +63,6 @@ constexpr int32_t GAME = 14;
 constexpr int ENOUGH_FRAMES = 3000;
 constexpr int32_t MAIN_SCREEN = 106;
 constexpr int32_t PLAY_SCREEN = 121;
-
-int32_t firstOfType(int32_t player, int32_t type) {
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
-    }
-    return 0;
-}
-
-int32_t countOfType(int32_t player, int32_t type) {
-    int32_t n = 0;
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) ++n;
-    }
-    return n;
-}
 
 int32_t firstColonist() {
     const PlayerRecord& p = gGameSession.players[PLAYER];
@@ -128,7 +112,7 @@ protected:
 // The code console is used, not worked: it has no work position of the
 // worked types, and the click once answered "not working" and sent no one.
 TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracksIt) {
-    const int32_t console = firstOfType(PLAYER, CODE_CONSOLE);
+    const int32_t console = support::firstStructureOfType(PLAYER, CODE_CONSOLE);
     ASSERT_NE(console, 0);
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
@@ -164,11 +148,11 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoTheCodeConsoleWalksThereAndCracks
 // every arrival makes, comes first) and works the station. The station
 // refills the power reserve while it is worked.
 TEST_F(NewPlayerMap, APickedColonistClickedOntoThePowerPlantWalksInAndWorksThePowerStation) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
         << "the bridge site never turned into a bridge";
-    const int32_t plant = firstOfType(PLAYER, SOLAR_PLANT);
+    const int32_t plant = support::firstStructureOfType(PLAYER, SOLAR_PLANT);
     ASSERT_NE(plant, 0) << "player 1 has no power plant";
-    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    const int32_t bridgeSlot = support::firstStructureOfType(PLAYER, BRIDGE);
     const StructureRecord& bridge = gStructureManager.records[bridgeSlot];
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
@@ -205,9 +189,9 @@ TEST_F(NewPlayerMap, APickedColonistClickedOntoThePowerPlantWalksInAndWorksThePo
 // side: a colonist sent to the power station's stand tile inside the
 // bridge walks there.
 TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
         << "the bridge site never turned into a bridge";
-    const StructureRecord& bridge = gStructureManager.records[firstOfType(PLAYER, BRIDGE)];
+    const StructureRecord& bridge = gStructureManager.records[support::firstStructureOfType(PLAYER, BRIDGE)];
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
     const PeepRecord& p = *gPeepManager.peepInSlot(colonist);
@@ -237,8 +221,8 @@ TEST_F(NewPlayerMap, AColonistSentIntoTheBridgeWalksInThroughItsAirlock) {
 // from the ground outside through the airlock: the power station (275),
 // the air station (280), the medical station (285) and the pay point (325).
 TEST_F(NewPlayerMap, EveryStandSpotOfTheBridgeIsReachedFromOutside) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
-    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES));
+    const int32_t bridgeSlot = support::firstStructureOfType(PLAYER, BRIDGE);
     const StructureRecord& bridge = gStructureManager.records[bridgeSlot];
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
@@ -279,9 +263,9 @@ class NewPlayerBridgeConsole : public NewPlayerMap, public ::testing::WithParamI
 
 TEST_P(NewPlayerBridgeConsole, APickedTrainedColonistClickedOntoTheConsoleGetsItsStation) {
     const BridgeConsole& console = GetParam();
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, ENOUGH_FRAMES))
         << "the bridge site never turned into a bridge";
-    const int32_t bridgeSlot = firstOfType(PLAYER, BRIDGE);
+    const int32_t bridgeSlot = support::firstStructureOfType(PLAYER, BRIDGE);
     const int32_t colonist = firstColonist();
     ASSERT_NE(colonist, 0);
     PeepRecord& p = *gPeepManager.peepInSlot(colonist);
@@ -311,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Stations, NewPlayerBridgeConsole,
 // down at the chore's tick and refunds it; the bridge and the code console
 // may not be pulled down, and the pointer says so.
 TEST_F(NewPlayerMap, TheDeleteButtonPullsDownTheSiloButNotTheBridge) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, 200));
     int32_t bx = 0, by = 0;
     ASSERT_TRUE(support::mainBarButtonPoint(BAR_DELETE, &bx, &by));
     game_.click(bx, by);
@@ -323,7 +307,7 @@ TEST_F(NewPlayerMap, TheDeleteButtonPullsDownTheSiloButNotTheBridge) {
     };
     for (const Case& c : {Case{BRIDGE, false}, Case{CODE_CONSOLE, false}, Case{MISSILE_SILO, true}}) {
         SCOPED_TRACE(c.type);
-        const int32_t slot = firstOfType(PLAYER, c.type);
+        const int32_t slot = support::firstStructureOfType(PLAYER, c.type);
         ASSERT_NE(slot, 0);
         const StructureRecord& r = gStructureManager.records[slot];
         const uint32_t serial = r.serial;
@@ -383,7 +367,7 @@ protected:
 // there: only the shuttle pad and the tourist port wait for their own
 // craft before a second one is placed.
 TEST_F(NewPlayerMission, APlantOnTheFogIsRefusedAndTwoOnSeenGroundStandOneAfterTheOther) {
-    ASSERT_TRUE(game_.framesUntil([] { return firstOfType(PLAYER, BRIDGE) != 0; }, 200));
+    ASSERT_TRUE(game_.framesUntil([] { return support::firstStructureOfType(PLAYER, BRIDGE) != 0; }, 200));
     gGameSession.players[PLAYER].credits = 100000;
     const int32_t item = structureTypeToItemId(OXYGEN_PLANT);
     const StructureTypeDef* def = structureDefForItemId(item);
@@ -412,7 +396,7 @@ TEST_F(NewPlayerMission, APlantOnTheFogIsRefusedAndTwoOnSeenGroundStandOneAfterT
     gMapGrid.testStructurePlacement(PLAYER, x, y, item, 0, def->footprint, 1, PLACEMENT_FOR_INTERFACE);
     EXPECT_NE(gMapGrid.placementBlocked, PLACEMENT_FREE) << "a site on the fog is offered";
     placeAt(x, y);
-    EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), 0);
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 0);
 
     // A craft's sight over the site, as a flight lays it.
     gPathFinder.applySightStamp(x + def->footprint, y, CRAFT_SIGHT_STAMP, PLAYER);
@@ -420,7 +404,7 @@ TEST_F(NewPlayerMission, APlantOnTheFogIsRefusedAndTwoOnSeenGroundStandOneAfterT
         SCOPED_TRACE(built);
         ASSERT_TRUE(support::freeSite(item, def->footprint, &x, &y));
         placeAt(x, y);
-        EXPECT_EQ(countOfType(PLAYER, OXYGEN_PLANT), built) << "the plant at " << x << ", " << y;
+        EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), built) << "the plant at " << x << ", " << y;
         EXPECT_EQ(gInGameInterface.commandMode, item) << "placing goes on until a right click";
         x += def->footprint;
     }

@@ -19,6 +19,7 @@
 #include "structures/structure_manager.h"
 #include "support/map_picks.h"
 #include "support/player_steps.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 
 namespace {
@@ -29,14 +30,6 @@ constexpr int32_t PLAY_SCREEN = 121;
 constexpr int32_t CREW_SCREEN = 119;
 constexpr int32_t GAME = 14;
 constexpr int ENOUGH_FRAMES = 600;
-
-int32_t firstOfType(int32_t player, int32_t type) {
-    for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
-        const StructureRecord& r = gStructureManager.records[slot];
-        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) return slot;
-    }
-    return 0;
-}
 
 // What a click on the map may change: the screen, its dialogs, the
 // selection and the chores issued.
@@ -105,7 +98,7 @@ TEST_F(StaleRelease, TheReleaseOfThePressThatStartedTheMissionIsNoClickOnTheMap)
 
     // Still held, the pointer goes to the power plant of the base, where
     // the map picks it, and the button comes up there.
-    const int32_t plant = firstOfType(PLAYER, SOLAR_PLANT);
+    const int32_t plant = support::firstStructureOfType(PLAYER, SOLAR_PLANT);
     ASSERT_NE(plant, 0) << "player 1's power plant";
     int32_t sx = 0, sy = 0;
     ASSERT_TRUE(support::structurePoint(game, plant, &sx, &sy)) << "no point picks the plant";

@@ -49,6 +49,7 @@
 #include "support/player_steps.h"
 #include "support/sprite_set_writer.h"
 #include "support/temp_dir.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 #include "ui/text_entry.h"
 #include "world/map_grid.h"
@@ -86,13 +87,6 @@ constexpr int32_t SECTION_END_TITLES = 28;
 constexpr int ENOUGH_FRAMES = 3000;
 
 MissionManager& m() { return gMissionManager; }
-
-int32_t structuresOf(int32_t player, int32_t type) {
-    int32_t n = 0;
-    for (const StructureRecord& r : gStructureManager.records)
-        if (r.state != STRUCTURE_FREE && r.owner == player && r.type() == type) ++n;
-    return n;
-}
 
 // The first live colonist of the player's roster.
 int32_t firstColonist() {
@@ -134,7 +128,7 @@ PlayerSees whatThePlayerSees() {
     PlayerSees seen;
     seen.credits = gGameSession.players[PLAYER].credits;
     seen.structures = liveStructuresOf(PLAYER);
-    seen.oxygenPlants = structuresOf(PLAYER, OXYGEN_PLANT);
+    seen.oxygenPlants = support::structuresOfType(PLAYER, OXYGEN_PLANT);
     seen.day = gGameSession.tail.day;
     seen.hour = gGameSession.tail.hour;
     for (const ObjectiveSlot& slot : gMissionManager.objectiveBar.slots)
@@ -251,7 +245,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     ASSERT_NE(plant, 0) << "no oxygen plant where the click put it";
     EXPECT_EQ(gStructureManager.records[plant].owner, PLAYER);
     EXPECT_LT(gGameSession.players[PLAYER].credits, creditsAtStart) << "the plant was paid for";
-    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1);
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 1);
 
     // A colonist picked from the roster strip, its panel open.
     const int32_t colonist = firstColonist();
@@ -324,7 +318,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     EXPECT_EQ(m().result, RESULT_WIN_SHOWN);
     EXPECT_EQ(m().campaign.missions[0].won, 1);
     EXPECT_GE(gGameSession.players[PLAYER].credits, support::SAMPLE_WIN_CREDITS);
-    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1) << "the plant still stands";
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 1) << "the plant still stands";
     EXPECT_NE(m().objectiveBar.slots[0].done, 0) << "the objective's mark";
 
     // The win screen's next goes to the next briefing; leaving it, the
@@ -354,7 +348,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     throughTheBriefing();
     if (HasFatalFailure()) return;
     EXPECT_EQ(gGameSession.crewList(PLAYER)[0], 3) << "the chosen member is the crew";
-    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1) << "the first mission's plant in its settlement";
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 1) << "the first mission's plant in its settlement";
     EXPECT_EQ(gGameSession.players[PLAYER].credits,
               support::SAMPLE_CARRIED_CREDITS_LIMIT + support::SAMPLE_SECOND_START_CREDITS);
     EXPECT_EQ(gGameSession.tail.hour, 0);
@@ -362,7 +356,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     // A power plant built beside it, fast to the win: the gift of the
     // second hour.
     EXPECT_NE(buildFromTheMenu(POWER_PLANT), 0);
-    EXPECT_EQ(structuresOf(PLAYER, POWER_PLANT), 1);
+    EXPECT_EQ(support::structuresOfType(PLAYER, POWER_PLANT), 1);
     clickBar(BAR_FAST_SPEED);
     ASSERT_TRUE(playToTheEnd(WIN_STATE)) << "result " << m().result << ", satisfied " << m().winSatisfiedCount
                                          << ", " << whatThePlayerSees();
@@ -378,8 +372,8 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
     EXPECT_EQ(m().missionIndex, 2);
     throughTheBriefing();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 0) << "the campaign's map, not the settlement";
-    EXPECT_EQ(structuresOf(PLAYER, POWER_PLANT), 0);
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 0) << "the campaign's map, not the settlement";
+    EXPECT_EQ(support::structuresOfType(PLAYER, POWER_PLANT), 0);
     EXPECT_EQ(gGameSession.players[PLAYER].credits,
               support::SAMPLE_THIRD_CARRIED_CREDITS_LIMIT + support::SAMPLE_THIRD_START_CREDITS);
     EXPECT_NE(buildFromTheMenu(OXYGEN_PLANT), 0);
@@ -388,7 +382,7 @@ TEST_F(WholeGameStory, ANewPlayerWinsTheCampaignThroughASaveAndALoadAndTheCrewCh
                                          << ", " << whatThePlayerSees();
     EXPECT_EQ(m().campaign.missions[2].won, 1);
     EXPECT_GE(gGameSession.players[PLAYER].credits, support::SAMPLE_THIRD_WIN_CREDITS);
-    EXPECT_EQ(structuresOf(PLAYER, OXYGEN_PLANT), 1);
+    EXPECT_EQ(support::structuresOfType(PLAYER, OXYGEN_PLANT), 1);
 
     // The last mission won: the next button ends the campaign in the
     // closing sequence.
