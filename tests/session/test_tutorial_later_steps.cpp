@@ -8,6 +8,8 @@
 // speech off.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "app/display.h"
@@ -17,6 +19,7 @@
 #include "peeps/peep_manager.h"
 #include "screens/build_menu_table.h"
 #include "screens/build_menus.h"
+#include "screens/colonist_panels.h"
 #include "screens/in_game_interface.h"
 #include "screens/main_bar.h"
 #include "session/game_session.h"
@@ -28,6 +31,7 @@
 #include "support/player_steps.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_window.h"
+#include "ui/screen_layout.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
 #include "world/vegetation_manager.h"
@@ -52,9 +56,13 @@ constexpr int32_t HARVESTED_GOODS = 3;
 constexpr int32_t MESS_HALL = 44;
 constexpr int32_t MESS_HALL_ITEM = 393;
 constexpr int32_t SOCIAL_AREA_KEY_TYPE = 43;
+constexpr int32_t SOCIAL_AREA_KEY_ITEM = 392;
+constexpr int32_t SOCIAL_AREA = 133;
+constexpr int32_t SOCIAL_AREA_ITEM = 527;
 constexpr int32_t PRODUCTION_BUTTON = 3;
 constexpr int32_t CATERING_BUTTON = 4;
 constexpr int32_t LODGINGS_BUTTON = 12;
+constexpr int32_t CREATURE_KIND = 62;
 
 TutorialController& tc() { return gTutorialController; }
 
@@ -196,6 +204,21 @@ protected:
                 if (gMapView.clickStructure != s.slot) continue;
                 game_.click(sx + dx, sy + dy);
                 return true;
+            }
+        }
+        return false;
+    }
+    // A click on the control of the window's dialog, looked for by the
+    // pointer from its place in the dialog on, until what it does is done.
+    bool clickControl(const DialogWindow& w, int32_t id, int32_t x, int32_t y, const std::function<bool()>& done) {
+        for (int32_t dy = 0; dy <= 40; dy += 4) {
+            for (int32_t dx = 0; dx <= 40; dx += 4) {
+                support::HeadlessGame::post(platform::EventKind::MouseMove, w.shown.x + x + dx, w.shown.y + y + dy);
+                frames(1);
+                const LayoutControl* c = w.shown.layout != nullptr ? w.shown.layout->hovered : nullptr;
+                if (c == nullptr || c->id != id) continue;
+                game_.click(w.shown.x + x + dx, w.shown.y + y + dy);
+                if (done()) return true;
             }
         }
         return false;
@@ -358,6 +381,84 @@ TEST_F(TutorialLaterSteps, TheSocialAreaEntryOpensItsLayoutDialog) {
     chooseInMenu(SOCIAL_AREA_KEY_TYPE);
     ASSERT_TRUE(framesUntilStep(64, 20)) << dump();
     EXPECT_EQ(gMainDialogWindow.shownId, 430);
+}
+
+// Step 59: its eight creatures appear at once on the creatures' ground,
+// which the player sees, and the step ends as soon as one stands there.
+TEST_F(TutorialLaterSteps, TheCreaturesAppearInSightAndEndTheirStep) {
+    bringColonists();
+    if (HasFatalFailure()) return;
+    seeTheBaseGround();
+    jumpTo(59);
+    int32_t creatures = 0;
+    for (const PeepRecord& p : gPeepManager.peeps)
+        if ((p.state == PEEP_NEW || p.state == PEEP_LIVE) && p.dead == 0 && p.kind == CREATURE_KIND) ++creatures;
+    EXPECT_EQ(creatures, 8);
+    EXPECT_TRUE(framesUntilStep(60, 20)) << dump();
+}
+
+// Step 64: the layout dialog's build button takes the social area in
+// hand; it is placed on seen open ground by the base.
+TEST_F(TutorialLaterSteps, TheSocialAreaIsChosenInItsDialogAndPlaced) {
+    bringColonists();
+    if (HasFatalFailure()) return;
+    seeTheBaseGround();
+    jumpTo(62);
+    openCategory(LODGINGS_BUTTON);
+    chooseInMenu(SOCIAL_AREA_KEY_TYPE);
+    ASSERT_TRUE(framesUntilStep(64, 20)) << dump();
+    ASSERT_TRUE(game_.framesUntil([] { return tc().arrowX != 0; }, 100));
+    // The arrow stands under the dialog's build button, pointing up at it.
+    EXPECT_EQ(tc().arrowDirection, 2);
+    ASSERT_TRUE(clickControl(gMainDialogWindow, OPTION_BUILD, (429 - 100) / 2, 359 - 45,
+                             [] { return gInGameInterface.commandMode != 0; }));
+    frames(2);
+    EXPECT_EQ(gInGameInterface.commandMode, SOCIAL_AREA_ITEM);
+    EXPECT_EQ(tc().arrowX, 0) << "the arrow hides once the item is chosen";
+    const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE);
+    placeChosenItemNear(bridge->tileX + 4, bridge->tileY + 18);
+    ASSERT_TRUE(framesUntilStep(65, 100)) << dump();
+    EXPECT_NE(tutorialFirstStructure(1, SOCIAL_AREA), nullptr);
+    EXPECT_EQ(gInGameInterface.commandMode, 0);
+    EXPECT_EQ(gMissionManager.isStructureAllowed(SOCIAL_AREA_KEY_ITEM), 0) << "all items unavailable again";
+}
+
+// Steps 65 to 67: colonist 1's panel opened with a click on the colonist,
+// the friends page from the panel's control, and closed again with a click
+// on the friend the arrow points at, which starts their talk.
+TEST_F(TutorialLaterSteps, TheFriendsPageOpensFromThePanelAndClosesWithATalk) {
+    bringColonists();
+    if (HasFatalFailure()) return;
+    jumpTo(65);
+    ASSERT_TRUE(game_.framesUntil([] { return boxShown(); }, 100));
+    const PeepRecord* first = colonist(1);
+    const PeepRecord* second = colonist(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(clickPeep(*first));
+    ASSERT_TRUE(framesUntilStep(66, 20)) << dump();
+    EXPECT_EQ(gSideDialogWindow.shownId, 451);
+    ASSERT_TRUE(game_.framesUntil([] { return tc().arrowX != 0; }, 100));
+    EXPECT_EQ(tc().enableFlags[4], 0) << "the panel is free in this step";
+    ASSERT_TRUE(clickControl(gSideDialogWindow, PANEL_RELATIONSHIPS, 120, 80,
+                             [] { return gMainDialogWindow.shownId == 452 || tc().scriptStep > 66; }));
+    ASSERT_TRUE(framesUntilStep(67, 20)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, 452);
+    EXPECT_GE(second->getRelationshipScore(first->slot), 20);
+
+    // The arrow points left at the first friend's portrait.
+    ASSERT_TRUE(game_.framesUntil([] { return tc().arrowX != 0; }, 100));
+    int32_t clicked = 0;
+    for (const auto& at : {std::pair{20 + 30, 152 + 30}, std::pair{56 + 30, 42 + 30}}) {
+        if (gMainDialogWindow.shownId != 452) break;
+        game_.click(gMainDialogWindow.shown.x + at.first, gMainDialogWindow.shown.y + at.second);
+        frames(1);
+        ++clicked;
+    }
+    EXPECT_EQ(clicked, 1) << "the friend's portrait";
+    ASSERT_TRUE(framesUntilStep(68, 20)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+    EXPECT_EQ(tc().voiceLinesUnrestricted, 1);
 }
 
 // Step 69: its OK ends the lesson: the running flag 2, the locks off and
