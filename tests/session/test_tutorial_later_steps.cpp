@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <string>
 
 #include "app/display.h"
 #include "app/game_mode.h"
 #include "audio/sound_system.h"
-#include "gfx/text_table.h"
 #include "peeps/peep_manager.h"
+#include "platform/events.h"
 #include "screens/build_menu_table.h"
 #include "screens/build_menus.h"
 #include "screens/colonist_panels.h"
@@ -34,8 +33,6 @@
 #include "ui/screen_layout.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
-#include "world/vegetation_manager.h"
-#include "platform/events.h"
 
 namespace {
 
