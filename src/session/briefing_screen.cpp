@@ -18,7 +18,6 @@
 #include "audio/video_player.h"
 #include "gfx/draw2d.h"
 #include "gfx/gfx_manager.h"
-#include "gfx/render_target.h"
 #include "gfx/sprite_entry_points.h"
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
@@ -34,17 +33,6 @@ BriefingScreen gBriefing;
 void endScreenButton(int32_t id);
 
 namespace {
-
-// The briefing stands outside the world's canvas: its sprites go to the
-// display surface, where its texts are, for the scope (the layout leaves
-// the back buffer as the target).
-struct OnDisplay {
-    int32_t previous = gGfxManager.target;
-    OnDisplay() { gGfxManager.target = TARGET_DISPLAY; }
-    ~OnDisplay() { gGfxManager.target = previous; }
-    OnDisplay(const OnDisplay&) = delete;
-    OnDisplay& operator=(const OnDisplay&) = delete;
-};
 
 constexpr int32_t PAGE_COMPUTER = 0;
 constexpr int32_t PAGE_BOSS = 1;
@@ -332,7 +320,7 @@ void enterBriefing() {
 }
 
 void drawBriefing() {
-    const OnDisplay onDisplay;
+    const MissionScreenOnDisplay onDisplay;
     BriefingScreen& b = gBriefing;
     gVideoPlayer.update(PANEL_PASS);
     if (gVideoPlayer.isOpen(PANEL_CHANNEL)) return;
@@ -423,7 +411,7 @@ void drawBriefing() {
 }
 
 void drawBriefingControl(int32_t id) {
-    const OnDisplay onDisplay;
+    const MissionScreenOnDisplay onDisplay;
     BriefingScreen& b = gBriefing;
     const MissionManager& m = gMissionManager;
     const int32_t x = gCurrentControl.x;
