@@ -19,6 +19,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/window_proc.h"
+#include "audio/video_player.h"
 #include "data_kit.h"
 #include "kit_controls.h"
 #include "platform/clock.h"
@@ -216,6 +217,23 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
     ASSERT_TRUE(windowtest::reachState(PLAY_SCREEN)) << "state " << gGameMode.state;
     clickAt(79, 26);
     ASSERT_TRUE(windowtest::reachState(BRIEFING_STATE)) << "state " << gGameMode.state;
+    {
+        // The panel's opening film plays on the briefing's area, not on
+        // the frame round it.
+        const Box frame{0, 0, SCREEN_WIDTH, (SCREEN_HEIGHT - 600) / 2 - 4};
+        const uint32_t frameColour = windowtest::widened(datakit::FRAME_COLOUR);
+        // The half-second film may be over on a slow machine by now; its
+        // place is read while it plays.
+        const VideoChannel& film = gVideoPlayer.channels[7];
+        if (gVideoPlayer.isOpen(7)) {
+            EXPECT_EQ(film.x, gDisplay.originX + 10);
+            EXPECT_EQ(film.y, gDisplay.originY + 8);
+        }
+        ScreenShot shot;
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &shot, 1));
+        const std::string kept = keep(game_, "briefing_opening");
+        EXPECT_GT(windowtest::shareOfColour(shot, frame, frameColour, 12), 0.98) << "see " << kept;
+    }
     ASSERT_TRUE(windowtest::until([] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }))
         << "intro step " << gBriefing.introStep << ", tabs " << gBriefing.tabsShown;
     int32_t objectives = -1;
