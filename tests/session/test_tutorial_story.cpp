@@ -600,17 +600,18 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheHarvester)
     // dimly: the plants that grow there are not yet in clear sight.
     constexpr int32_t LIGHT = 97;
     const int32_t lightsBefore = support::structuresOfType(1, LIGHT);
-    EXPECT_EQ(lightsBefore, 1);
+    EXPECT_EQ(lightsBefore, 2) << "by the base and over the creatures' ground";
     EXPECT_EQ(tutorialVisibleVegetationTile(1, 60), -1) << "no plant is in clear sight yet";
     ASSERT_TRUE(playTo(47, 400)) << dump();
     EXPECT_EQ(gMainDialogWindow.shownId, -1);
     EXPECT_EQ(gInGameInterface.commandMode, LIGHT_ITEM) << "the light in hand";
     // Lights placed there, one after another while the item stays in hand
     // and powered by the lesson's refilled reserve, see round themselves
-    // and bring the plants out of the fog.
+    // and bring the plants out of the fog; with the kit's two that makes
+    // the three the step asks for.
     ASSERT_TRUE(playTo(48, 2000)) << dump();
     EXPECT_GE(support::structuresOfType(1, LIGHT), 3);
-    EXPECT_GE(support::structuresOfType(1, LIGHT) - lightsBefore, 2) << "placed one after another in the step";
+    EXPECT_GE(support::structuresOfType(1, LIGHT) - lightsBefore, 1) << "placed by the player";
     const int32_t plant = tutorialVisibleVegetationTile(1, 60);
     EXPECT_GE(plant, 0) << "a plant in clear sight";
     EXPECT_EQ(gInGameInterface.commandMode, 0) << "the chosen item is cleared";
@@ -637,6 +638,9 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheHarvester)
     MapView::slotToTile(plant, &plantX, &plantY);
     EXPECT_LE(std::max(std::abs(harvester->tileX - plantX), std::abs(harvester->tileY - plantY)), 12)
         << "the harvester stands by the plants";
+    // The ground where the lesson's creatures will appear is in clear
+    // sight, under the kit's second light.
+    EXPECT_LT(gMapGrid.fogOf(1)[MapView::tileToSlot(2256 / 8, 2096 / 8)], 10);
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask

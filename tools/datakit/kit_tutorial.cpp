@@ -69,7 +69,7 @@ constexpr TutorialText TEXTS[] = {
     {29, "Colonists who like one another work better together. Press OK."},
     {30, "Move the pointer to an edge of the screen to look around, then press OK."},
     {31, "Your settlement needs food. Open the build menu for production."},
-    {32, "Choose a light and place it. Place three south of the bridge to find the plants that grow there."},
+    {32, "Choose a light and place it south of the bridge: lights show the ground round them. Find the plants that grow there."},
     {33, "Open the build menu again for a harvester."},
     {34, "Choose the harvester and place it near the plants."},
     {35, "Click on your second colonist and train it to harvest."},
@@ -126,6 +126,7 @@ constexpr Piece PIECES[] = {
     {9, 226, 220},    // the shuttle pad the colonists arrive by
     {6, 244, 236},    // the power plant the bridge station runs
     {97, 250, 212},   // a light, the base's only sight past its own ground (below)
+    {97, 282, 258},   // and one over the creatures' ground
 };
 
 // Player 1 sees the settlement's ground and the creatures' ground of the
@@ -136,6 +137,8 @@ constexpr Piece PIECES[] = {
 // is what shows the ground south of it, dimly, far enough to build on.
 // The lesson's kind-1 plants stand there, south of the bridge, where the
 // lights the player places by the bridge bring them into clear sight.
+// The second light keeps the creatures' ground of the lesson's end in clear
+// sight while the base has power.
 constexpr int32_t SEEN_X = 248;
 constexpr int32_t SEEN_Y = 236;
 constexpr int32_t SEEN_RADIUS = 34;
