@@ -9,6 +9,7 @@
 #include "audio/sound_system.h"
 #include "gfx/gfx_manager.h"
 #include "net/multiplayer_manager.h"
+#include "platform/page_buffer.h"
 #include "peeps/peep_manager.h"
 #include "peeps/peeps_save_blocks.h"
 #include "screens/in_game_interface.h"
@@ -140,7 +141,7 @@ struct SaveDataFile::Load {
     bool hasSections = false;
     uint32_t directoryLength = 0;
     SaveDirectory dir;
-    std::vector<uint8_t> scratch;
+    platform::PageBuffer scratch;
     std::vector<Block> blocks;
 };
 
@@ -289,7 +290,7 @@ bool SaveDataFile::prepareLoad(const SaveBlockEntry* entries, const uint8_t* byt
         load.blocks.push_back(Load::Block{e, i, scratchSize, dir.rawSize[i], dir.packFlag[i] != 0});
         scratchSize += dir.rawSize[i];
     }
-    load.scratch.resize(scratchSize);
+    if (!load.scratch.allocate(scratchSize)) return fail(SaveError::TooLarge, "no memory for the blocks");
 
     // Expand them, in directory order, into scratch memory.
     size_t next = 0;
@@ -432,7 +433,7 @@ bool SaveDataFile::write(const SaveBlockEntry* entries) {
 }
 
 bool SaveDataFile::read(const SaveBlockEntry* entries) {
-    std::vector<uint8_t> bytes;
+    platform::PageBuffer bytes;
     bool longer = false;
     if (!readSaveFile(bytes, SAVE_FILE_LIMIT, &longer)) {
         progressCallback = nullptr;
@@ -446,7 +447,7 @@ bool SaveDataFile::read(const SaveBlockEntry* entries) {
 }
 
 bool SaveDataFile::readBlocksOnly(const SaveBlockEntry* entries, int16_t blockId) {
-    std::vector<uint8_t> bytes;
+    platform::PageBuffer bytes;
     bool longer = false;
     if (!readSaveFile(bytes, SAVE_FILE_LIMIT, &longer)) {
         progressCallback = nullptr;

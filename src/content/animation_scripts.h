@@ -42,7 +42,7 @@ enum AnimationId : int32_t {
     ANIM_MAP_CURSOR_TOP,
     // The main and second sprites of structure types (structure_looks.h).
     ANIM_STRUCTURE_LOOKS_FIRST,
-    ANIM_STRUCTURE_LOOKS_LAST = ANIM_STRUCTURE_LOOKS_FIRST + 71,
+    ANIM_STRUCTURE_LOOKS_LAST = ANIM_STRUCTURE_LOOKS_FIRST + 73,
     // The definitions of the interface control sprite items
     // (control_sprite_items.h).
     ANIM_CONTROL_ITEMS_FIRST,

@@ -6,19 +6,24 @@
 // the colours of a minimap class. Types of one footprint, height and class share a look, and looks of
 // one footprint and height share a set, in the colour of the first one's
 // class.
+// A one-tile type that colonists walk onto (a corridor piece, a console
+// whose worker stands on its tile) is a flat floor whatever its height: the
+// tall top of the piece in front would hide whoever walks or works on it.
 // The light's second sprite is a glow, off in action 0 and on in action 1.
 #include <cstdint>
 
 #include "content/animation_scripts.h"
 
 enum StructureLookId : int32_t {
+    LOOK_1X0_LIVING,  // type 36 (walked onto)
+    LOOK_1X0_NETWORK,  // type 93 (walked onto)
     LOOK_1X0_LEISURE,  // type 115
     LOOK_1X0_GREEN,  // type 129
     LOOK_1X10_ALIEN,  // type 110
     LOOK_1X10_DEFENCE,  // types 81, 113
     LOOK_1X20_LIVING,  // types 134, 135, 137, 139, 150
-    LOOK_1X50_LIVING,  // types 19, 36, 127
-    LOOK_1X50_NETWORK,  // types 93, 97
+    LOOK_1X50_LIVING,  // types 19, 127
+    LOOK_1X50_NETWORK,  // type 97
     LOOK_1X50_DEFENCE,  // type 116
     LOOK_2X0_ALIEN,  // type 96
     LOOK_2X10_NETWORK,  // type 98
@@ -113,6 +118,8 @@ constexpr int32_t lookAnimation(int32_t look) { return ANIM_STRUCTURE_LOOKS_FIRS
 // The looks by StructureLookId: set name, footprint, height, minimap class,
 // images, actions, action stride.
 inline constexpr StructureLook STRUCTURE_LOOKS[STRUCTURE_LOOK_COUNT] = {
+    {"buildings\\block_1x0_living", 1, 0, 1, 15, 1, 0},
+    {"buildings\\block_1x0_network", 1, 0, 2, 15, 2, 0},
     {"buildings\\block_1x0_leisure", 1, 0, 3, 8, 2, 0},
     {"buildings\\block_1x0_green", 1, 0, 11, 8, 15, 0},
     {"buildings\\block_1x10_alien", 1, 10, 6, 8, 1, 0},

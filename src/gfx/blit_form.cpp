@@ -1,5 +1,6 @@
 #include "gfx/blit_form.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/image_stream.h"
@@ -135,7 +136,10 @@ size_t formBytes(const std::vector<Span>& spans, const std::vector<uint8_t>& pix
 
 void emit(const std::vector<Span>& spans, const std::vector<uint8_t>& pixels, std::vector<uint8_t>& out,
           size_t* records) {
-    out.reserve(out.size() + formBytes(spans, pixels));
+    // A slot's forms are appended image after image: the buffer grows by
+    // doubling, as an exact reserve would move the whole of it every time.
+    const size_t need = out.size() + formBytes(spans, pixels);
+    if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
     for (const Span& s : spans) {
         out.push_back(static_cast<uint8_t>(s.word));
         out.push_back(static_cast<uint8_t>(s.word >> 8));

@@ -143,17 +143,15 @@ bool TutorialController::start() {
     if (gMultiplayerManager.sessionOpen != 0) return false;
     gGameMode.tutorialRunning = 1;
     scriptStep = 0;
+    // The map's view already stands on the same centre at every display
+    // size: only the box moves with it.
     switch (gDisplay.displaySize) {
     case DISPLAY_1024X768:
-        gMapView.scrollX -= 112;
-        gMapView.scrollY -= 84;
         dialogId = 114;
         boxOffsetX = 224;
         boxOffsetY = -84;
         break;
     case DISPLAY_1280X1024:
-        gMapView.scrollX -= 240;
-        gMapView.scrollY -= 212;
         dialogId = 117;
         boxOffsetX = 480;
         boxOffsetY = -212;

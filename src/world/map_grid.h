@@ -355,6 +355,8 @@ public:
     // frame; the second word callers pass is not read. View state: the
     // simulation never reads the light map.
     void stampLight(int32_t slot, int32_t unused = 0);
+    // The lamp's 5 x 5 light itself, at any time (a paused frame's relight).
+    void lightSquare(int32_t slot);
     // The draw height of things lying on the tile, and the height at which a
     // unit stands on it.
     int32_t getSurfaceHeight(int32_t slot) const;

@@ -158,10 +158,14 @@ void MapView::drawDebugOverlay(int32_t x, int32_t y) {
 
 void MapView::repairAfterLoad() {
     std::memset(viewData, 0, sizeof viewData);
-    if (scrollX < -SCROLL_LIMIT || scrollX > SCROLL_LIMIT || scrollY < -SCROLL_LIMIT || scrollY > SCROLL_LIMIT) {
+    const int32_t x = fileCornerX;
+    const int32_t y = fileCornerY;
+    if (x < -SCROLL_LIMIT || x > SCROLL_LIMIT || y < -SCROLL_LIMIT || y > SCROLL_LIMIT) {
         scrollX = 32;
         scrollY = 8;
+        return;
     }
+    scrollFromFileCorner();
 }
 
 void MapView::reset() {

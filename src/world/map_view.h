@@ -40,6 +40,9 @@ constexpr int32_t SCREEN_ROW_PAIR = 501;
 constexpr int32_t SCREEN_TABLE_LEAD = 8;
 constexpr int32_t SCREEN_TABLE_TAIL = 4 * SCREEN_ROW_PAIR;
 constexpr int32_t SCREEN_TABLE_STRIDE = SCREEN_TABLE_LEAD + MAP_TILE_COUNT + SCREEN_TABLE_TAIL;
+// The lights a frame's last tick may leave: every peep, robot and fly lit
+// at once, and a beam's target each.
+constexpr int32_t LIT_SLOT_RECORD = 8192;
 // 1,200 bytes saved with games under the view's name; nothing reads them.
 constexpr int32_t VIEW_DATA_BYTES = 1200;
 
@@ -189,8 +192,31 @@ public:
     // frame, left out in a paused game while it would change nothing (its
     // ticks light nothing).
     void resetLightAndMarksOfFrame();
+    // The tiles the last ticks that ran lit, in the order they were lit: a
+    // paused game's ticks light nothing, so its frames light these again
+    // after the reset and show what the running game showed before the
+    // pause. The first light after a reset starts the list anew; a new map
+    // or a load forgets it.
+    int32_t litSlots[LIT_SLOT_RECORD] = {};
+    int32_t litSlotCount = 0;
+    int32_t lightAwaitsTicks = 0;  // the frame's reset cleared the light, and nothing lit it since
+    void noteLitSlot(int32_t slot);
+    void forgetLitSlots();
+    // In a paused game, the light of the last ticks that ran put back over
+    // a reset; called by the world draw.
+    void relightWhilePaused();
 
     uint8_t viewData[VIEW_DATA_BYTES] = {};
+    // The view position as files hold it, whatever the display that wrote
+    // them: the top-left corner of an 800 x 600 view of the same centre
+    // (maps and saved games start where their maker looked, at any size).
+    int32_t fileCornerX = 32;
+    int32_t fileCornerY = 8;
+    // The scroll as a file's corner, before a save (and when a list of the
+    // blocks is made, so that a file without them keeps the view).
+    void scrollToFileCorner();
+    // A loaded corner as this display's scroll of the same centre.
+    void scrollFromFileCorner();
 
     // ---- Geometry readers ---------------------------------------------------------
     // Slots run row by row; these are the row table's values by formula.
@@ -329,8 +355,9 @@ public:
     void clearMarkers();
 
     // ---- Saved games ----------------------------------------------------------------
-    // After a load: the view data is not read, and a scroll far off any map
-    // goes back to its start values.
+    // After a load: the view data is not read, and the file's corner
+    // becomes this display's scroll; one far off any map goes back to the
+    // start values.
     void repairAfterLoad();
 
     // Back to the state after construction, without a large temporary.

@@ -31,10 +31,22 @@ constexpr ViewAreaSize HALF_VIEW[4] = {
 };
 
 constexpr int32_t EDITOR_STATE = 12;
+// The view files keep their corner for.
+constexpr int32_t FILE_VIEW_WIDTH = 800;
+constexpr int32_t FILE_VIEW_HEIGHT = 600;
 constexpr int32_t TUTORIAL_MIN_SCROLL_X = 3227;
 
 int32_t atLeast(int32_t v, int32_t low) { return v < low ? low : v; }
 int32_t atMost(int32_t v, int32_t high) { return v > high ? high : v; }
+
+// What the scroll adds to reach the map point at the middle of the screen
+// (the pick's rule), and the same for the file's view.
+void screenCentreOffset(int32_t halfSize, int32_t* dx, int32_t* dy) {
+    const int32_t w = gDisplay.modeWidth;
+    const int32_t h = gDisplay.modeHeight;
+    *dx = halfSize != 0 ? w + 160 : w / 2;
+    *dy = halfSize != 0 ? h + 8 : h / 2 + 8;
+}
 
 }  // namespace
 
@@ -164,3 +176,17 @@ void MapView::pickViewCentre() {
 }
 
 void MapView::recentre() { centreOnSlot(centreSlot); }
+
+void MapView::scrollToFileCorner() {
+    int32_t dx = 0, dy = 0;
+    screenCentreOffset(halfSize, &dx, &dy);
+    fileCornerX = scrollX + dx - FILE_VIEW_WIDTH / 2;
+    fileCornerY = scrollY + dy - (FILE_VIEW_HEIGHT / 2 + 8);
+}
+
+void MapView::scrollFromFileCorner() {
+    int32_t dx = 0, dy = 0;
+    screenCentreOffset(halfSize, &dx, &dy);
+    scrollX = fileCornerX + FILE_VIEW_WIDTH / 2 - dx;
+    scrollY = fileCornerY + FILE_VIEW_HEIGHT / 2 + 8 - dy;
+}

@@ -194,6 +194,14 @@ void MapGrid::stampLight(int32_t slot, int32_t) {
     const int32_t y = MapView::rowOfSlot(slot);
     if (y < LIGHT_FIRST_ROW || y > LIGHT_LAST_ROW) return;
     gMapView.lightOrMarksSet = 1;
+    gMapView.noteLitSlot(slot);
+    lightSquare(slot);
+}
+
+void MapGrid::lightSquare(int32_t slot) {
+    if (!isSlot(slot)) return;
+    const int32_t y = MapView::rowOfSlot(slot);
+    if (y < LIGHT_FIRST_ROW || y > LIGHT_LAST_ROW) return;
     const int32_t x = MapView::xOfSlot(slot, y);
     for (int32_t dy = -LIGHT_REACH; dy <= LIGHT_REACH; ++dy) {
         for (int32_t dx = -LIGHT_REACH; dx <= LIGHT_REACH; ++dx) {

@@ -56,6 +56,27 @@ void MapView::resetLightAndMarksOfFrame() {
     resetVisibleLightAndMarks();
     lightOrMarksSet = 0;
     lastResetArea = a;
+    lightAwaitsTicks = 1;
+}
+
+void MapView::noteLitSlot(int32_t slot) {
+    if (lightAwaitsTicks != 0) {
+        litSlotCount = 0;
+        lightAwaitsTicks = 0;
+    }
+    if (litSlotCount < LIT_SLOT_RECORD) litSlots[litSlotCount++] = slot;
+}
+
+void MapView::forgetLitSlots() {
+    litSlotCount = 0;
+    lightAwaitsTicks = 0;
+}
+
+void MapView::relightWhilePaused() {
+    // A running game's ticks light what the frame shows; the pause may
+    // also have come in this frame's first tick, after the reset.
+    if (gGameMode.paused != 1 || lightAwaitsTicks == 0) return;
+    for (int32_t i = 0; i < litSlotCount; ++i) gMapGrid.lightSquare(litSlots[i]);
 }
 
 void MapView::addBeam(int32_t px1, int32_t py1, int32_t dx1, int32_t h1, int32_t px2, int32_t py2, int32_t h2,

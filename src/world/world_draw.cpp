@@ -766,7 +766,10 @@ void WorldWalker::afterPasses() {
 
 }  // namespace
 
-void MapView::drawWorld() { WorldWalker(*this).run(); }
+void MapView::drawWorld() {
+    relightWhilePaused();
+    WorldWalker(*this).run();
+}
 
 void MapView::forgetPicks() {
     pickedStructure = 0;

@@ -203,6 +203,8 @@ void MapGrid::startMapPlay() {
     // The map's tiles came from a file: the next frame resets their light
     // and marks whatever the last one did.
     gMapView.lightOrMarksSet = 1;
+    // What the last game lit is not this map's.
+    gMapView.forgetLitSlots();
     const bool savedGame = gSaveDataFile.loadedWasMap == 0;
     if (savedGame) {
         std::memcpy(gKeptRebuildMarks, rebuildMark, sizeof gKeptRebuildMarks);

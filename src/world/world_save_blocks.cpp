@@ -46,6 +46,8 @@ void clearGridViewMarks() { gMapGrid.clearViewMarks(); }
 
 void repairViewAfterLoad() { gMapView.repairAfterLoad(); }
 
+void takeViewCorner() { gMapView.scrollToFileCorner(); }
+
 // The pending rows and pass counts as block 3204 holds them.
 struct RebuildRowsImage {
     int32_t firstRow;
@@ -145,9 +147,13 @@ void addWorldSaveBlocks(SaveBlockList& list) {
     list.addValue(DECAY_CURSOR_BLOCK, g.decaySweepCursor, false, repairTileEffectsAfterLoad);
     list.addValue(3046, g.rotation, false, repairGridAfterLoad);
     list.addValue(3061, g.playableSize, false, repairGridAfterLoad);
-    // The view position words, and the view data nothing reads.
-    list.addValue(3044, gMapView.scrollX, false, repairViewAfterLoad);
-    list.addValue(3045, gMapView.scrollY, false, repairViewAfterLoad);
+    // The view position words, and the view data nothing reads. The words
+    // are the corner of an 800 x 600 view, so that a file opens on the same
+    // place at every display size.
+    gMapView.scrollToFileCorner();
+    list.addValue(3044, gMapView.fileCornerX, false, repairViewAfterLoad);
+    list.addValue(3045, gMapView.fileCornerY, false, repairViewAfterLoad);
+    list.setBeforeSave(3044, takeViewCorner);
     list.addValue(4032, gMapView.viewData, true, repairViewAfterLoad);
     list.add(REBUILD_MARKS_BLOCK, g.rebuildMark, sizeof g.rebuildMark, true, repairRebuildMarksAfterLoad);
     list.addValue(REBUILD_ROWS_BLOCK, gRebuildRowsImage, false, applyRebuildRowsAfterLoad);

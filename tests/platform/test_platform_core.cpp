@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/page_buffer.h"
 
 namespace {
 
@@ -29,6 +32,37 @@ TEST(ByteReader, ShortFieldLeavesTheRestUnread) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.view(1), nullptr);
     EXPECT_FALSE(r.seek(4));
+}
+
+// A load's buffer: zero bytes of the size asked for, kept through a move,
+// cut to what a read filled, and a size the system cannot give refused
+// with nothing held, so that the load reports it instead of writing
+// through a null pointer.
+TEST(PageBuffer, GivesZeroedBytesKeepsThemThroughAMoveAndRefusesTheImpossible) {
+    platform::PageBuffer a;
+    ASSERT_TRUE(a.allocate(3 * 4096 + 5));
+    ASSERT_NE(a.data(), nullptr);
+    ASSERT_EQ(a.size(), 3u * 4096 + 5);
+    bool allZero = true;
+    for (size_t i = 0; i < a.size(); ++i) allZero &= a.data()[i] == 0;
+    EXPECT_TRUE(allZero);
+    a.data()[a.size() - 1] = 7;
+
+    platform::PageBuffer b = std::move(a);
+    EXPECT_EQ(a.data(), nullptr);
+    EXPECT_EQ(a.size(), 0u);
+    ASSERT_EQ(b.size(), 3u * 4096 + 5);
+    EXPECT_EQ(b.data()[b.size() - 1], 7);
+    b.truncate(100);
+    EXPECT_EQ(b.size(), 100u);
+    b.truncate(200);
+    EXPECT_EQ(b.size(), 100u) << "a cut never grows the contents";
+
+    EXPECT_FALSE(b.allocate(SIZE_MAX - 4096));
+    EXPECT_EQ(b.data(), nullptr);
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_TRUE(b.allocate(0));
+    EXPECT_EQ(b.size(), 0u);
 }
 
 TEST(BigEndianReader, TwoByteOperands) {

@@ -190,6 +190,52 @@ TEST_F(PausedWorldFrames, WhatMovesThePictureDrawsTheWorldAgain) {
     EXPECT_EQ(drawsOver(5), 0u) << "still again, the picture is kept again";
 }
 
+// The colonists carry lights, lit by the ticks that run: a paused game's
+// ticks light nothing, and the light its world draws read stays what the
+// running game showed in its last frame, also when the paused world is
+// drawn again.
+TEST_F(PausedWorldFrames, APausedPictureKeepsTheLightOfTheLastRunningFrame) {
+    // A tile lit by a colonist, in the view, in the frame before the pause.
+    int32_t litX = -1, litY = -1, sx = 0, sy = 0;
+    for (int n = 0; n < 200 && litX < 0; ++n) {
+        frames(1);
+        for (int32_t slot = 1; slot < MAP_TILE_COUNT && litX < 0; ++slot) {
+            if (gMapGrid.light[slot] == 255) continue;
+            int32_t x = 0, y = 0;
+            MapView::slotToTile(slot, &x, &y);
+            if (support::pointInView(x, y, &sx, &sy)) {
+                litX = x;
+                litY = y;
+            }
+        }
+    }
+    ASSERT_GE(litX, 0) << "a lit tile shows in the view";
+    const std::vector<uint8_t> runningLight(gMapGrid.light, gMapGrid.light + MAP_TILE_COUNT);
+    const uint8_t level = gMapGrid.light[MapView::tileToSlot(litX, litY)];
+
+    gGameMode.paused = 1;
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(testing::Message() << "paused frame " << n);
+        // Every other frame as if an event had come: the world is drawn again.
+        if (n % 2 == 1) ++gWindowEventCount;
+        frames(1);
+        EXPECT_EQ(gMapGrid.light[MapView::tileToSlot(litX, litY)], level)
+            << "the light of (" << litX << ", " << litY << ")";
+        EXPECT_TRUE(std::equal(runningLight.begin(), runningLight.end(), gMapGrid.light))
+            << "the light over the map is the running game's";
+    }
+    pauseAndSettle();
+    EXPECT_EQ(drawsOver(10), 0u) << "a still paused game with lights keeps its picture";
+    EXPECT_EQ(gMapGrid.light[MapView::tileToSlot(litX, litY)], level);
+
+    // Running again, the ticks light the map afresh.
+    gGameMode.paused = 0;
+    EXPECT_EQ(drawsOver(3), 3u);
+    int32_t lit = 0;
+    for (int32_t slot = 1; slot < MAP_TILE_COUNT; ++slot) lit += gMapGrid.light[slot] != 255 ? 1 : 0;
+    EXPECT_GT(lit, 0);
+}
+
 // The light by the bridge reaches out over the mission's first ticks: a
 // pause right after a tick that moved the fog keeps the picture of the
 // fog as it then stands.

@@ -56,6 +56,7 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
     computeTypeHeights();
 
     int32_t looked = 0;
+    std::vector<int32_t> walkedOntoTypes;
     for (int32_t t = 1; t <= STRUCTURE_TYPE_LAST; ++t) {
         const StructureTypeDef* d = structureTypeDef(t);
         if (d == nullptr || d->animation == 0) continue;
@@ -79,10 +80,15 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
             const ImageHeader& h = gImageTables.headers[number + k];
             if (h.contentFlag != 0) tallest = std::max<int32_t>(tallest, h.height);
         }
-        const bool room = side > 1 && d->height > 0;
-        EXPECT_EQ(tallest, room ? std::min<int32_t>(d->height, ROOM_WALL_LIMIT) : d->height);
-        EXPECT_EQ(first.contentFlag, d->height > 0 && !room ? 1 : 0) << "the front corner";
-        EXPECT_EQ(gImageTables.headers[number + squared - 1].contentFlag, d->height > 0 ? 1 : 0) << "the back corner";
+        // The look rises as high as its type, but for the one-tile types
+        // walked onto, which are flat floors.
+        const bool walkedOnto = d->footprint == 1 && (d->tag1003Value == 1 || d->tag1003Value == 3 || d->tag1003Value == 4);
+        const int32_t height = STRUCTURE_LOOKS[look].height;
+        EXPECT_EQ(height, walkedOnto ? 0 : d->height);
+        const bool room = side > 1 && height > 0;
+        EXPECT_EQ(tallest, room ? std::min<int32_t>(height, ROOM_WALL_LIMIT) : height);
+        EXPECT_EQ(first.contentFlag, height > 0 && !room ? 1 : 0) << "the front corner";
+        EXPECT_EQ(gImageTables.headers[number + squared - 1].contentFlag, height > 0 ? 1 : 0) << "the back corner";
         // A frame of a later facing is flagged the same.
         const int32_t group = STRUCTURE_LOOKS[look].footprint * STRUCTURE_LOOKS[look].footprint;
         if (gGfxManager.setHead(set).imageCount > action->firstImage + 5 * group + squared) {
@@ -95,7 +101,7 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         // one without its tall top, would draw the structure as a hole.
         const ImageEntry& image = gImageTables.images[number];
         ASSERT_GE(image.bytes, static_cast<uint32_t>(TILE_PIXELS));
-        EXPECT_EQ(gImageTables.images[number + squared - 1].tallTopStream(false) != nullptr, d->height > 0);
+        EXPECT_EQ(gImageTables.images[number + squared - 1].tallTopStream(false) != nullptr, height > 0);
         gDrawState.paletteSet = set;
         const uint16_t* palette = gGfxManager.getPalette(0, 0);
         const uint16_t classColour = datakit::structureClassColour(STRUCTURE_LOOKS[setLookOf(look)].minimapClass);
@@ -107,12 +113,21 @@ TEST(StructureKit, EveryTypesLookLoadsWithTheFramesItsTypeAsksFor) {
         EXPECT_TRUE(classColourInPalette);
         // A flat look or a room shows its floor, in the class colour of the
         // look that owns the set (looks of one footprint and height share one).
-        if (d->height == 0 || room) {
+        if (height == 0 || room) {
             EXPECT_EQ(palette[image.data[TILE_PIXELS / 2]], classColour);
         }
-        EXPECT_EQ(d->computedHeight, d->height > 0 && d->noComputedHeight == 0 ? tallest : 0);
+        EXPECT_EQ(d->computedHeight, height > 0 && d->noComputedHeight == 0 ? tallest : 0);
+        // No frame of a walked-onto look, in any facing or variant, has a
+        // tall top to hide whoever stands on it.
+        if (walkedOnto) {
+            walkedOntoTypes.push_back(t);
+            for (int32_t k = 0; k < framesNeeded(*d); ++k)
+                EXPECT_EQ(gImageTables.headers[number + k].contentFlag, 0) << "frame " << k;
+        }
     }
     EXPECT_EQ(looked, 140);
+    // The control console and the corridor.
+    EXPECT_EQ(walkedOntoTypes, (std::vector<int32_t>{36, 93}));
 
     // The light's glow: eight frames off, eight on.
     const AnimationDef* glow = animationDef(static_cast<int32_t>(structureTypeDef(97)->animation2));

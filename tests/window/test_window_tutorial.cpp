@@ -50,6 +50,13 @@ protected:
     static bool boxShown() {
         return tc().fadeDirection == 0 && tc().fade == 0 && gPopupDialogWindow.shownId == BOX_DIALOG;
     }
+    // The box fully faded in (its window too), its words set, and its line
+    // said, so that the OK button stands in it and takes a press: what the
+    // shot checks, however slowly a busy machine brings it.
+    static bool boxDone() {
+        return boxShown() && gPopupDialogWindow.fadeLevel >= DIALOG_FADE_FULL && tc().body[1] != 0 &&
+               tc().buttonMode == 1;
+    }
     // A screen point of the tile in the view as it stands; false when the
     // tile is off the screen.
     static bool tileOnScreen(int32_t slot, int* sx, int* sy) {
@@ -78,7 +85,9 @@ TEST_F(TutorialWindow, TheBoxItsWordsThePointerAndTheMarkedTilesShow) {
     ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &bare));
     ASSERT_EQ(tc().scriptStep, 0);
 
-    ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 1 && boxShown(); }));
+    ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 1 && boxDone(); }))
+        << "step " << tc().scriptStep << ", fade " << tc().fade << ", window fade " << gPopupDialogWindow.fadeLevel
+        << ", button mode " << tc().buttonMode;
     const DialogDef& d = gPopupDialogWindow.shown;
     const Box box = clipped(Box{d.x, d.y, d.x + d.w, d.y + d.h});
     const Box arrow = clipped(Box{tc().arrowX - 30, tc().arrowY - 20, tc().arrowX + 60, tc().arrowY + 20});
@@ -96,7 +105,9 @@ TEST_F(TutorialWindow, TheBoxItsWordsThePointerAndTheMarkedTilesShow) {
     EXPECT_LT(windowtest::shareOfColour(first, Box{0, 200, 100, 300}, ARROW_YELLOW, 40), 0.01) << firstShot;
     EXPECT_TRUE(drawn) << "see " << firstShot;
 
-    // Step 2 marks three of the bridge's tiles with the marker arrow.
+    // Step 2 marks three of the bridge's tiles with the marker arrow. The
+    // press is the OK button's, which the step shows once its line is said.
+    ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 1 && tc().buttonMode == 1; }));
     tc().onButton(1);
     ASSERT_TRUE(windowtest::until([] { return tc().scriptStep == 2 && boxShown() && tc().highlightSlots[0] > 0; }));
     // The view brought over the marked tile, as the player would scroll.

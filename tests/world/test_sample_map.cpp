@@ -1,15 +1,20 @@
 // The data kit's sample map: it loads from the kit and starts, every tile
 // it shows names an image its set holds, its landmark is the one tile of
-// its flat colour, and its preview has the size a map's preview has.
+// its flat colour, and its preview has the size a map's preview has; a load
+// takes its file and block buffers from the system, not from the heap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/compressor.h"
 #include "app/definitions.h"
+#include "app/save_data_file.h"
 #include "app/save_format.h"
 #include "content/sprite_set_names.h"
 #include "data_kit.h"
@@ -25,6 +30,24 @@
 #include "world/map_view.h"
 #include "world/minimap.h"
 #include "world/vegetation_manager.h"
+
+// The largest single allocation through operator new while a load is
+// watched. The replacement serves this whole test program, as plain malloc,
+// which the library's operator delete gives back to.
+namespace {
+std::atomic<bool> gWatchingNew{false};
+std::atomic<size_t> gLargestNew{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gWatchingNew.load(std::memory_order_relaxed)) {
+        size_t seen = gLargestNew.load(std::memory_order_relaxed);
+        while (size > seen && !gLargestNew.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
 
 namespace {
 
@@ -141,6 +164,27 @@ TEST_F(SampleMapTest, ItsPreviewIsAMapPreview) {
     uint32_t rawSize = 0;
     ASSERT_TRUE(gCompressor.expandBlock(sections.previewBlock, sections.previewSize, raw.data(), raw.size(), &rawSize));
     EXPECT_EQ(rawSize, static_cast<uint32_t>(Minimap::PACKED_PREVIEW_BYTES));
+}
+
+// Once the allocator has been given back a large block, it keeps blocks up
+// to that size in its heap, where freed pages stay with the process: a
+// map's file bytes and its expanded blocks, megabytes each, taken from there
+// on every load, left a game restarted in the same process some twenty
+// megabytes larger than the first.
+TEST_F(SampleMapTest, ALoadTakesItsFileAndBlockBuffersFromTheSystemNotTheHeap) {
+    start();
+    uint64_t blockBytes = 0;
+    for (uint32_t i = 0; i < gSaveDataFile.directory.blockCount; ++i) blockBytes += gSaveDataFile.directory.rawSize[i];
+    ASSERT_GT(blockBytes, 4000000u) << "a map's blocks are megabytes: the case below means something";
+
+    gLargestNew = 0;
+    gWatchingNew = true;
+    start();
+    gWatchingNew = false;
+    EXPECT_EQ(gMapGrid.playableSize, datakit::SAMPLE_PLAYABLE_SIZE) << "loaded again, whole";
+    // The map's own state is in fixed arrays; nothing else it reads comes
+    // near a megabyte.
+    EXPECT_LT(gLargestNew.load(), size_t{1} << 20);
 }
 
 }  // namespace

@@ -379,12 +379,13 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     case 857: *out = arrowSet(true, rgb555(8, 31, 8)); return true;
     case 858: *out = arrowSet(true, rgb555(8, 26, 20)); return true;
     case 872: *out = goodsSet(); return true;
-    // The staff and structure dialogs (540, 543) are 459 x 225: their
-    // background is no larger, or it would show a panel where clicks reach
-    // the map.
+    // A dialog's background is the dialog's own size: a larger one shows a
+    // panel where clicks reach the map, a smaller one leaves the dialog's
+    // controls on the bare map. The staff and structure dialogs (540, 543)
+    // are 459 x 225, the objectives (541) 430 x 244, the hints (542) 430 x 494.
     case 887: *out = onePlate(459, 225, rgb555(2, 5, 9), ""); return true;
-    case 905: *out = onePlate(500, 400, rgb555(2, 6, 8), ""); return true;
-    case 913: *out = onePlate(440, 360, rgb555(3, 5, 8), ""); return true;
+    case 905: *out = onePlate(430, 244, rgb555(2, 6, 8), ""); return true;
+    case 913: *out = onePlate(430, 494, rgb555(3, 5, 8), ""); return true;
     case 911: *out = numberedPlates(3, 48, 48, rgb555(10, 16, 24), "HINT"); return true;
     case 912: {
         Gm2Set set = colourSet();
@@ -393,15 +394,17 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         return true;
     }
     // The colonist and robot panels, the build menus and their option dialogs.
+    // The colonist panel (451, 176 x 355) draws its background 5 pixels
+    // left of the dialog, the robot's at the dialog.
     case 732: {
         Gm2Set set = colourSet();
-        add(set, plate(190, 300, rgb555(3, 7, 12), "COLONIST", 2));
+        add(set, plate(181, 355, rgb555(3, 7, 12), "COLONIST", 2));
         add(set, plate(24, 24, rgb555(3, 7, 12), ""));
         add(set, plate(24, 24, rgb555(30, 6, 4), "!"));
         *out = set;
         return true;
     }
-    case 902: *out = onePlate(180, 300, rgb555(6, 7, 8), "ROBOT"); return true;
+    case 902: *out = onePlate(176, 355, rgb555(6, 7, 8), "ROBOT"); return true;
     case 854: *out = statusFaceSet(); return true;
     case 767: *out = numberedPlates(67, 48, 48, rgb555(10, 16, 26), "B"); return true;
     case 742: *out = numberedPlates(4, 14, 14, rgb555(28, 20, 4), ""); return true;
@@ -417,8 +420,18 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     }
     case 348: case 349: case 350: case 351: *out = levelRingSet(slot - 347); return true;
     case 322: *out = onePlate(40, 60, rgb555(6, 8, 12), ""); return true;
-    case 343: *out = onePlate(280, 600, rgb555(4, 6, 10), ""); return true;
-    case 346: *out = onePlate(280, 600, rgb555(1, 2, 4), ""); return true;
+    // The relationships page (452, 423 x 550): its see-through backdrop and,
+    // drawn solid over it, a frame that leaves the backdrop showing.
+    case 343: {
+        Gm2Set set = colourSet();
+        Cells c(423, 550);
+        c.frame(0, 0, 423, 550, rgb555(12, 18, 26));
+        c.frame(1, 1, 421, 548, rgb555(4, 6, 10));
+        add(set, c);
+        *out = set;
+        return true;
+    }
+    case 346: *out = onePlate(423, 550, rgb555(1, 2, 4), ""); return true;
     case 345: {
         Gm2Set set = colourSet();
         for (const char* caption : {"FRIENDS", "FAMILY", "FOES"}) add(set, plate(240, 24, rgb555(6, 10, 16), caption));
@@ -426,14 +439,17 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         return true;
     }
     case 606: {
-        // The three build menus' backdrops, by the size of the list.
+        // The three build menus' backdrops, each its dialog's size (440-442:
+        // 498 wide, 233, 319 and 412 high), so that the close control in
+        // the corner stands on the backdrop.
         Gm2Set set = colourSet();
-        for (int32_t h : {216, 299, 392}) add(set, plate(473, h, rgb555(2, 5, 9), ""));
+        for (int32_t h : {233, 319, 412}) add(set, plate(498, h, rgb555(2, 5, 9), ""));
         *out = set;
         return true;
     }
     case 623: *out = buildIconSet(); return true;
-    case 904: *out = onePlate(400, 260, rgb555(3, 6, 10), ""); return true;
+    // The plants' and statues' option dialogs (431, 433) are 429 x 392.
+    case 904: *out = onePlate(429, 392, rgb555(3, 6, 10), ""); return true;
     case 871: *out = onePlate(150, 120, rgb555(10, 8, 4), ""); return true;
     case 516: *out = onePlate(120, 90, rgb555(6, 14, 6), "ZOO 2"); return true;
     case 517: *out = onePlate(120, 90, rgb555(6, 6, 16), "ZOO 3"); return true;

@@ -66,12 +66,13 @@ Gm2Set dialogBorderSet() {
     return set;
 }
 
+// The centred help panel's background, the size of its dialog (15).
 Gm2Set helpPanelSet() {
     Gm2Set set;
     set.kind = KIND_COLOUR_STREAM;
-    Cells c(320, 240, rgb555(2, 4, 9));
-    c.frame(0, 0, 320, 240, rgb555(12, 20, 28));
-    c.rect(0, 0, 320, 18, rgb555(5, 10, 18));
+    Cells c(430, 379, rgb555(2, 4, 9));
+    c.frame(0, 0, 430, 379, rgb555(12, 20, 28));
+    c.rect(0, 0, 430, 18, rgb555(5, 10, 18));
     set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     return set;
 }

@@ -102,7 +102,7 @@ constexpr TutorialText TEXTS[] = {
     {73, "Creatures live around your settlement. Press OK."},
     {74, "Colonists like a place to meet. Open the build menu for a social area."},
     {75, "Choose the social area from the list."},
-    {76, "Pick its layout, then place it on open ground."},
+    {76, "Pick its layout, then place it on the floor of the dome."},
     {77, "Click on your first colonist."},
     {78, "Open the page of your colonist's friends."},
     {79, "Close the page again."},
