@@ -55,6 +55,8 @@ constexpr int32_t BRIDGE_DIALOG = 403;
 constexpr int32_t BUILD_DIALOG = 440;
 constexpr int32_t OK_BUTTON = 1;
 constexpr int32_t FIRST_BUILD_ITEM = 350;
+constexpr int32_t COLONIST_PANEL = 451;
+constexpr int32_t HARVESTER_TYPE = 2;
 // Where the box's OK button stands in its dialog.
 constexpr int32_t OK_X = 490 + 30;
 constexpr int32_t OK_Y = 112 + 12;
@@ -187,6 +189,11 @@ protected:
         return false;
     }
 
+    // Whether the selected colonist stands on the tile the lesson marks.
+    static bool markedColonistSelected() {
+        const PeepRecord* peep = gPeepManager.peepInSlot(gPeepManager.selectedPeep);
+        return peep != nullptr && tc().highlightSlots[0] > 0 && peep->cell == tc().highlightSlots[0];
+    }
     static bool boxAsks(const char* words) {
         const TutorialController& c = tc();
         if (c.body[0] == 0 || gPopupDialogWindow.shownId != c.dialogId) return false;
@@ -308,6 +315,16 @@ protected:
             frames(1);
             return;
         }
+        // The marked colonist's panel open and the box asks for harvesting:
+        // the harvester is what the colonist is sent to.
+        if (!okToCome && gSideDialogWindow.shownId == COLONIST_PANEL && boxAsks("harvest") &&
+            sentStep != c.scriptStep && markedColonistSelected()) {
+            if (const StructureRecord* harvester = tutorialFirstStructure(1, HARVESTER_TYPE)) {
+                sentStep = c.scriptStep;
+                clickTile(harvester->tileX + 2, harvester->tileY + 2);
+                return;
+            }
+        }
         // A mark clicked without effect (a colonist still asleep in its bed)
         // is clicked again a while later.
         const bool sameMark = c.scriptStep == highlightStep && c.highlightSlots[0] == highlightSlot;
@@ -390,7 +407,7 @@ protected:
     support::HeadlessGame game_;
     int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
     int32_t highlightStep = -1, highlightSlot = 0, markTick = 0, markTries = 0;
-    int32_t placedStep = -1, placedCount = 0, placedTick = 0, scrolledStep = -1;
+    int32_t placedStep = -1, placedCount = 0, placedTick = 0, scrolledStep = -1, sentStep = -1;
 };
 
 support::KitOnce TutorialStory::kit_;
@@ -408,8 +425,9 @@ std::string boxText() {
 // colonist its job, the bridge's screen, the lodgings and the leisure
 // lessons and the reports' pages, the second colonist's arrival and the
 // colonists' meeting, the look around, the lights that bring the plants
-// into sight, as far as the harvester placed by them.
-TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheHarvester) {
+// into sight, the harvester placed by them and worked by the second
+// colonist, as far as its first load in the stores.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheFirstHarvest) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playTo(1, 200)) << dump();
@@ -641,6 +659,39 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheHarvester)
     // The ground where the lesson's creatures will appear is in clear
     // sight, under the kit's second light.
     EXPECT_LT(gMapGrid.fogOf(1)[MapView::tileToSlot(2256 / 8, 2096 / 8)], 10);
+
+    // The harvesting lesson: the second colonist's panel, opened by a click
+    // on the colonist the lesson marks, then a click on the harvester sends
+    // it there to work; the panel closes with the step.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Click on your second colonist and train it to harvest.");
+    EXPECT_EQ(gPeepManager.peepInSlot(tc().designatedColonist(2)), second) << "the colonist who came second";
+    ASSERT_TRUE(playTo(51, 800)) << dump();
+    constexpr int32_t HARVESTER_WORK = 1;
+    EXPECT_EQ(second->jobStack[0], HARVESTER_WORK) << dump();
+    EXPECT_EQ(gSideDialogWindow.shownId, -1) << "the panel closes with the step";
+
+    // The colonist walks out and works the harvester, whose robot walks to
+    // the plants and brings their crop home until its store is full; the
+    // food then goes on to the stores.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Your second colonist walks to the harvester.");
+    constexpr int32_t ACTIVITY_HARVESTING = 176;
+    ASSERT_TRUE(playTo(52, 4000)) << dump();
+    EXPECT_EQ(second->activity, ACTIVITY_HARVESTING) << dump();
+    EXPECT_EQ(harvester->workerIndex, second->slot);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The harvester is gathering. Wait until it is full.");
+    ASSERT_TRUE(playTo(53, 4000)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The food goes to the stores. Wait for the first load.");
+    ASSERT_TRUE(playTo(54, 4000)) << dump();
+    const StructureRecord* stores = tutorialFirstStructure(1, 11);
+    ASSERT_NE(stores, nullptr);
+    EXPECT_TRUE(std::any_of(stores->goods, stores->goods + 4, [](uint16_t n) { return n != 0; }))
+        << "the first load is in the stores";
+    // It stops at step 54, the kitchen lesson, whose build menu is still to
+    // be followed (its arrow, the item and a site in the dome).
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
