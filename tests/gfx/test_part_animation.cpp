@@ -171,6 +171,30 @@ TEST_F(PartAnimationTest, AWalkingRobotStepsTheCycleAndSoundsEachLandingUntilIts
     EXPECT_EQ(r.stepSoundBudget, 0);
 }
 
+// The body hands each leg its answer to the lift query as its action, 0
+// (highest) to 3 (down on the ground): on every one the leg's tick still
+// drives its step, and the leg looks the same.
+TEST_F(PartAnimationTest, ALegWalksAndLooksTheSameWhateverLiftItsActionIs) {
+    RobotRecord& r = robot(6);
+    PartAnimation& leg = r.parts[0];
+    leg.handleEvent(0, PART_EVENT_START_WALKING, 0);
+    const AnimationDef* legs = animationDef(ANIM_ROBOT_LEGS_01);
+    for (int32_t lift = 0; lift <= 3; ++lift) {
+        SCOPED_TRACE("action " + std::to_string(lift));
+        leg.sprite.setProperty(PROP_ACTION, lift);
+        const int32_t before = leg.cycleStep;
+        tickAll(r);
+        tickAll(r);
+        EXPECT_EQ(leg.cycleStep, (before + 1) % WALK_CYCLE_STEPS) << "a step every second tick";
+        const AnimationAction* action = legs->action(lift);
+        ASSERT_NE(action, nullptr);
+        int16_t mirrored = 0;
+        EXPECT_EQ(action->imageForFrame(leg.sprite.frame, leg.sprite.drawnFacing, &mirrored),
+                  legs->action(0)->imageForFrame(leg.sprite.frame, leg.sprite.drawnFacing, &mirrored));
+        EXPECT_EQ(leg.sprite.image, legs->action(0)->imageForFrame(leg.sprite.frame, leg.sprite.drawnFacing, &mirrored));
+    }
+}
+
 TEST_F(PartAnimationTest, TheCycleBeatAnswersOnlyOnTheTickOfEveryThirdStep) {
     RobotRecord& r = robot(4);
     PartAnimation& leg = r.parts[2];

@@ -302,7 +302,8 @@ TEST_F(TutorialLaterSteps, TheSecondColonistIsSentToTheHarvesterAndWorksIt) {
     seeTheBaseGround();
     const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE);
     jumpTo(45);
-    for (int k = 0; k < 3; ++k) {
+    // With the kit's own lights, fewer may end the step.
+    for (int k = 0; k < 3 && tc().scriptStep <= 47; ++k) {
         openCategory(1);
         chooseInMenu(SOLAR_PANEL);
         EXPECT_NE(placeChosenItemNear(bridge->tileX + 4 + 4 * k, bridge->tileY + 18), 0) << "solar panel " << k;

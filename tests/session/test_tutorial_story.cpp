@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
 #include "support/player_steps.h"
+#include "support/structure_finds.h"
 #include "ui/dialog_window.h"
 #include "ui/layout_manager.h"
 #include "ui/screen_layout.h"
@@ -53,6 +55,8 @@ constexpr int32_t BRIDGE_DIALOG = 403;
 constexpr int32_t BUILD_DIALOG = 440;
 constexpr int32_t OK_BUTTON = 1;
 constexpr int32_t FIRST_BUILD_ITEM = 350;
+constexpr int32_t COLONIST_PANEL = 451;
+constexpr int32_t HARVESTER_TYPE = 2;
 // Where the box's OK button stands in its dialog.
 constexpr int32_t OK_X = 490 + 30;
 constexpr int32_t OK_Y = 112 + 12;
@@ -62,6 +66,10 @@ constexpr int32_t TUTORIAL_BUTTON_Y = 491;
 // Game ticks before a marked tile is clicked again, and how often.
 constexpr int32_t MARK_RETRY_TICKS = 400;
 constexpr int32_t MARK_TRIES = 4;
+// How many of one build item a step may ask for, and the game ticks
+// between two placements of it.
+constexpr int32_t PLACEMENTS_PER_STEP = 6;
+constexpr int32_t PLACEMENT_GAP_TICKS = 20;
 
 TutorialController& tc() { return gTutorialController; }
 
@@ -181,6 +189,11 @@ protected:
         return false;
     }
 
+    // Whether the selected colonist stands on the tile the lesson marks.
+    static bool markedColonistSelected() {
+        const PeepRecord* peep = gPeepManager.peepInSlot(gPeepManager.selectedPeep);
+        return peep != nullptr && tc().highlightSlots[0] > 0 && peep->cell == tc().highlightSlots[0];
+    }
     static bool boxAsks(const char* words) {
         const TutorialController& c = tc();
         if (c.body[0] == 0 || gPopupDialogWindow.shownId != c.dialogId) return false;
@@ -281,11 +294,17 @@ protected:
             clickArrowTarget();
             return;
         }
-        // A build item in hand goes on open ground by the bridge, once a step.
-        if (gInGameInterface.commandMode >= FIRST_BUILD_ITEM && placedStep != c.scriptStep) {
-            placedStep = c.scriptStep;
-            placeChosenItem(gInGameInterface.commandMode);
-            return;
+        // A build item in hand goes on open ground by the bridge; while it
+        // stays in hand the step wants more of it, placed a while apart.
+        if (gInGameInterface.commandMode >= FIRST_BUILD_ITEM) {
+            const bool sameStep = placedStep == c.scriptStep;
+            if (!sameStep || (placedCount < PLACEMENTS_PER_STEP && gGameMode.gameTick - placedTick > PLACEMENT_GAP_TICKS)) {
+                placedCount = sameStep ? placedCount + 1 : 1;
+                placedStep = c.scriptStep;
+                placedTick = gGameMode.gameTick;
+                placeChosenItem(gInGameInterface.commandMode);
+                return;
+            }
         }
         // The box asks for a look around: the pointer to the screen's edge.
         if (boxAsks("edge of the screen") && c.scrolled == 0 && scrolledStep != c.scriptStep) {
@@ -295,6 +314,16 @@ protected:
             post(platform::EventKind::MouseMove, gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
             frames(1);
             return;
+        }
+        // The marked colonist's panel open and the box asks for harvesting:
+        // the harvester is what the colonist is sent to.
+        if (!okToCome && gSideDialogWindow.shownId == COLONIST_PANEL && boxAsks("harvest") &&
+            sentStep != c.scriptStep && markedColonistSelected()) {
+            if (const StructureRecord* harvester = tutorialFirstStructure(1, HARVESTER_TYPE)) {
+                sentStep = c.scriptStep;
+                clickTile(harvester->tileX + 2, harvester->tileY + 2);
+                return;
+            }
         }
         // A mark clicked without effect (a colonist still asleep in its bed)
         // is clicked again a while later.
@@ -378,7 +407,7 @@ protected:
     support::HeadlessGame game_;
     int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
     int32_t highlightStep = -1, highlightSlot = 0, markTick = 0, markTries = 0;
-    int32_t placedStep = -1, scrolledStep = -1;
+    int32_t placedStep = -1, placedCount = 0, placedTick = 0, scrolledStep = -1, sentStep = -1;
 };
 
 support::KitOnce TutorialStory::kit_;
@@ -395,8 +424,10 @@ std::string boxText() {
 // station lesson, where a click on the highlighted station gives the
 // colonist its job, the bridge's screen, the lodgings and the leisure
 // lessons and the reports' pages, the second colonist's arrival and the
-// colonists' meeting, the look around, as far as the solar panel chosen.
-TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSolarPanel) {
+// colonists' meeting, the look around, the lights that bring the plants
+// into sight, the harvester placed by them and worked by the second
+// colonist, as far as its first load in the stores.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheFirstHarvest) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playTo(1, 200)) << dump();
@@ -576,22 +607,91 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheSolarPanel
     EXPECT_NE(tc().scrolled, 0);
 
     // The production lesson: the bar's production button opens the build
-    // menu, where the solar panel made available is chosen.
-    constexpr int32_t SOLAR_PANEL_ITEM = 446;
+    // menu, where the light made available is chosen.
+    constexpr int32_t LIGHT_ITEM = 446;
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Your settlement needs food. Open the build menu for production.");
-    EXPECT_NE(gMissionManager.isStructureAllowed(SOLAR_PANEL_ITEM), 0);
+    EXPECT_NE(gMissionManager.isStructureAllowed(LIGHT_ITEM), 0);
     ASSERT_TRUE(playTo(46, 400)) << dump();
     EXPECT_EQ(gMainDialogWindow.shownId, BUILD_DIALOG);
+    // The kit's light north of the bridge shows the ground south of it,
+    // dimly: the plants that grow there are not yet in clear sight.
+    constexpr int32_t LIGHT = 97;
+    const int32_t lightsBefore = support::structuresOfType(1, LIGHT);
+    EXPECT_EQ(lightsBefore, 2) << "by the base and over the creatures' ground";
+    EXPECT_EQ(tutorialVisibleVegetationTile(1, 60), -1) << "no plant is in clear sight yet";
     ASSERT_TRUE(playTo(47, 400)) << dump();
     EXPECT_EQ(gMainDialogWindow.shownId, -1);
-    EXPECT_EQ(gInGameInterface.commandMode, SOLAR_PANEL_ITEM) << "the solar panel in hand";
-    // It stops at step 47, which wants three solar panels standing and a
-    // fogged plant brought into sight. No panel can be placed: an outdoor
-    // structure goes only on ground its player sees, and of the kit's open
-    // ground round the base, which the map lays seen, player 1 sees nothing
-    // once the mission runs: only the tiles under its structures are clear
-    // of fog.
+    EXPECT_EQ(gInGameInterface.commandMode, LIGHT_ITEM) << "the light in hand";
+    // Lights placed there, one after another while the item stays in hand
+    // and powered by the lesson's refilled reserve, see round themselves
+    // and bring the plants out of the fog; with the kit's two that makes
+    // the three the step asks for.
+    ASSERT_TRUE(playTo(48, 2000)) << dump();
+    EXPECT_GE(support::structuresOfType(1, LIGHT), 3);
+    EXPECT_GE(support::structuresOfType(1, LIGHT) - lightsBefore, 1) << "placed by the player";
+    const int32_t plant = tutorialVisibleVegetationTile(1, 60);
+    EXPECT_GE(plant, 0) << "a plant in clear sight";
+    EXPECT_EQ(gInGameInterface.commandMode, 0) << "the chosen item is cleared";
+
+    // The harvester lesson: the first plant marked, then the bar's
+    // production button, shown by the arrow a while later, opens the build
+    // menu with the harvester in it.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Open the build menu again for a harvester.");
+    EXPECT_EQ(tc().highlightSlots[0], tutorialVisibleVegetationTile(1, 256)) << "the first plant is marked";
+    ASSERT_TRUE(playTo(49, 800)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, BUILD_DIALOG);
+    // The harvester chosen where the arrow points and placed by the plants.
+    constexpr int32_t HARVESTER = 2;
+    constexpr int32_t HARVESTER_ITEM = 351;
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Choose the harvester and place it near the plants.");
+    EXPECT_NE(gMissionManager.isStructureAllowed(HARVESTER_ITEM), 0);
+    ASSERT_TRUE(playTo(50, 800)) << dump();
+    const StructureRecord* harvester = tutorialFirstStructure(1, HARVESTER);
+    ASSERT_NE(harvester, nullptr);
+    EXPECT_EQ(gInGameInterface.commandMode, 0) << "the chosen item is cleared";
+    int32_t plantX = 0, plantY = 0;
+    MapView::slotToTile(plant, &plantX, &plantY);
+    EXPECT_LE(std::max(std::abs(harvester->tileX - plantX), std::abs(harvester->tileY - plantY)), 12)
+        << "the harvester stands by the plants";
+    // The ground where the lesson's creatures will appear is in clear
+    // sight, under the kit's second light.
+    EXPECT_LT(gMapGrid.fogOf(1)[MapView::tileToSlot(2256 / 8, 2096 / 8)], 10);
+
+    // The harvesting lesson: the second colonist's panel, opened by a click
+    // on the colonist the lesson marks, then a click on the harvester sends
+    // it there to work; the panel closes with the step.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Click on your second colonist and train it to harvest.");
+    EXPECT_EQ(gPeepManager.peepInSlot(tc().designatedColonist(2)), second) << "the colonist who came second";
+    ASSERT_TRUE(playTo(51, 800)) << dump();
+    constexpr int32_t HARVESTER_WORK = 1;
+    EXPECT_EQ(second->jobStack[0], HARVESTER_WORK) << dump();
+    EXPECT_EQ(gSideDialogWindow.shownId, -1) << "the panel closes with the step";
+
+    // The colonist walks out and works the harvester, whose robot walks to
+    // the plants and brings their crop home until its store is full; the
+    // food then goes on to the stores.
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Your second colonist walks to the harvester.");
+    constexpr int32_t ACTIVITY_HARVESTING = 176;
+    ASSERT_TRUE(playTo(52, 4000)) << dump();
+    EXPECT_EQ(second->activity, ACTIVITY_HARVESTING) << dump();
+    EXPECT_EQ(harvester->workerIndex, second->slot);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The harvester is gathering. Wait until it is full.");
+    ASSERT_TRUE(playTo(53, 4000)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The food goes to the stores. Wait for the first load.");
+    ASSERT_TRUE(playTo(54, 4000)) << dump();
+    const StructureRecord* stores = tutorialFirstStructure(1, 11);
+    ASSERT_NE(stores, nullptr);
+    EXPECT_TRUE(std::any_of(stores->goods, stores->goods + 4, [](uint16_t n) { return n != 0; }))
+        << "the first load is in the stores";
+    // It stops at step 54, the kitchen lesson, whose build menu is still to
+    // be followed (its arrow, the item and a site in the dome).
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
@@ -705,4 +805,3 @@ TEST_F(TutorialStory, AGameSavedMidTutorialGoesOnAtItsStepWhenLoaded) {
 }
 
 }  // namespace
-

@@ -69,7 +69,7 @@ constexpr TutorialText TEXTS[] = {
     {29, "Colonists who like one another work better together. Press OK."},
     {30, "Move the pointer to an edge of the screen to look around, then press OK."},
     {31, "Your settlement needs food. Open the build menu for production."},
-    {32, "Choose a solar panel and place it. Power is needed to grow food."},
+    {32, "Choose a light and place it south of the bridge: lights show the ground round them. Find the plants that grow there."},
     {33, "Open the build menu again for a harvester."},
     {34, "Choose the harvester and place it near the plants."},
     {35, "Click on your second colonist and train it to harvest."},
@@ -125,13 +125,20 @@ constexpr Piece PIECES[] = {
     {11, 248, 242},   // a warehouse
     {9, 226, 220},    // the shuttle pad the colonists arrive by
     {6, 244, 236},    // the power plant the bridge station runs
+    {97, 250, 212},   // a light, the base's only sight past its own ground (below)
+    {97, 282, 258},   // and one over the creatures' ground
 };
 
 // Player 1 sees the settlement's ground and the creatures' ground of the
 // lesson's end; the rest lies under fog until the player's structures
-// look out over it. The lesson's kind-1 plants stand south of the base,
-// past what its first structures see, where the lights the player builds
-// by the base bring them into sight.
+// look out over it. The mission's start fogs the whole map again, and a
+// structure sees only its own ground and at most a ring round it, which
+// its surround keeps from being built on: the light north of the bridge
+// is what shows the ground south of it, dimly, far enough to build on.
+// The lesson's kind-1 plants stand there, south of the bridge, where the
+// lights the player places by the bridge bring them into clear sight.
+// The second light keeps the creatures' ground of the lesson's end in clear
+// sight while the base has power.
 constexpr int32_t SEEN_X = 248;
 constexpr int32_t SEEN_Y = 236;
 constexpr int32_t SEEN_RADIUS = 34;
@@ -143,7 +150,9 @@ struct Spot {
     int16_t x;
     int16_t y;
 };
-constexpr Spot FOGGED_PLANTS[] = {{244, 278}, {250, 280}, {238, 280}};
+constexpr Spot FOGGED_PLANTS[] = {{251, 238}, {245, 241}, {247, 240}};
+// The plants' own ground stays under fog in the map as saved, too.
+constexpr int32_t PLANT_FOG_RADIUS = 1;
 
 // The sample ground's patch of harmful terrain lies where the dome stands:
 // the lesson's colonists live and play there, so the tutorial's ground has
@@ -212,8 +221,10 @@ void layFog() {
     for (int32_t y = 0; y < MAP_SIZE; ++y) {
         for (int32_t x = 0; x < MAP_SIZE; ++x) {
             if (!isDiamondTile(x, y)) continue;
-            const bool seen = within(x, y, SEEN_X, SEEN_Y, SEEN_RADIUS) ||
-                              within(x, y, CREATURES_X, CREATURES_Y, CREATURES_RADIUS);
+            bool fogged = false;
+            for (const Spot& p : FOGGED_PLANTS) fogged = fogged || within(x, y, p.x, p.y, PLANT_FOG_RADIUS);
+            const bool seen = !fogged && (within(x, y, SEEN_X, SEEN_Y, SEEN_RADIUS) ||
+                                          within(x, y, CREATURES_X, CREATURES_Y, CREATURES_RADIUS));
             fog[MapView::tileToSlot(x, y)] = seen ? 0 : FOG_UNSEEN_LEVEL;
         }
     }
