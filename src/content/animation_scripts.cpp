@@ -26,12 +26,16 @@ constexpr uint8_t FLY_EXPLOSION_01[] = {
 };
 
 // The robot-leg part: 32 angles by 8 extensions; the part driver computes
-// its frames.
+// its frames. The body controller gives each leg its foot's lift (0-3) as
+// its action every tick, so every lift has an action here: an empty slot
+// has no robot-part tag, and a leg on it would never hear its tick again.
 constexpr uint8_t ROBOT_LEGS_01[] = {
     OP_KIND_TAG, 3, OP_SPRITE_SET, W(SET_ROBOT_LEGS_01), OP_DIRECTION_STRIDE, 1, OP_DIRECTIONS, 32,
     OP_FRAME_STRIDE, 32, OP_TURN_DELAY, 0,
     OP_BEGIN_ACTION, 0, OP_FIRST_IMAGE, W(1), OP_DELAY, 2, OP_DIRECTION_OFFSET, 8,
     OP_BEGIN_ACTION, 1, OP_FIRST_IMAGE, W(1), OP_DELAY, 2, OP_DIRECTION_OFFSET, 8,
+    OP_BEGIN_ACTION, 2, OP_FIRST_IMAGE, W(1), OP_DELAY, 2, OP_DIRECTION_OFFSET, 8,
+    OP_BEGIN_ACTION, 3, OP_FIRST_IMAGE, W(1), OP_DELAY, 2, OP_DIRECTION_OFFSET, 8,
     OP_END, 0,
 };
 

@@ -78,10 +78,11 @@ enum FlySpriteSet : int32_t {
     FLY_SET_VOLCANO_STEAM = 467,  // 459 is the social icons' backdrop
     FLY_SET_CHICKEN_ROBOT_LANDING = 468,
     // The green look of a border post, the structures' target marks and
-    // the riders a bike shows (images 234 and 736 among them).
+    // the riders a bike shows (images 234 and 736 among them). 485 and 486
+    // are the pop-up menus' tiles and their mask.
     FLY_SET_BORDER_POST_GREEN = 484,
-    FLY_SET_TARGET_CURSORS = 485,
-    FLY_SET_BIKE_RIDERS = 486,
+    FLY_SET_TARGET_CURSORS = 496,
+    FLY_SET_BIKE_RIDERS = 497,
     // The aliens' other looks: dying, nesting, turning, attacking, idling,
     // bursting.
     FLY_SET_ACIDWING_DIE = 470,

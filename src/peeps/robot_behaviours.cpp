@@ -218,7 +218,12 @@ void RobotRecord::updateNutrientRobot() {
     switch (activity) {
     case 1: {
         faceCurrent(turret);
-        if (load >= 6 || collectRequest == 0 || reportWord != 0) break;
+        if (collectRequest == 0 || reportWord != 0) break;
+        // A full robot takes its load home; it has no room for another plant.
+        if (load >= 6) {
+            goHome(*this);
+            break;
+        }
         int32_t sx = 0;
         int32_t sy = 0;
         searchStart(*this, &sx, &sy);

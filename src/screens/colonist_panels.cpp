@@ -88,6 +88,16 @@ constexpr int32_t JOB_NAMES = 244;
 constexpr int32_t JOB_RESTING = 10;
 
 bool tutorialAtOne() { return gGameMode.tutorialRunning == 1; }
+
+// Whether the pointer is over the rectangle of a draw. In the game the
+// panels are drawn into the back buffer, whose origin lies off the screen's;
+// the pointer is in screen places.
+bool pointerIn(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int32_t ox = gGameMode.isInGame() ? gMapView.screenOriginX : 0;
+    const int32_t oy = gGameMode.isInGame() ? gMapView.screenOriginY : 0;
+    const int32_t px = gMouseInput.x + ox, py = gMouseInput.y + oy;
+    return px >= x && px < x + w && py >= y && py < y + h;
+}
 bool panelLocked() { return gGameMode.tutorialRunning != 0 && gTutorialController.enableFlags[TUTORIAL_PANEL_LOCK] != 0; }
 
 void issueGoHome(const PeepRecord& p, int32_t structure) {
@@ -126,8 +136,7 @@ void drawPortrait(const PeepRecord& selected, const Portrait& p, std::array<Port
                   int32_t* count) {
     const PeepRecord* q = gPeepManager.peepInSlot(p.peep);
     if (q == nullptr) return;
-    const bool hovered = gMouseInput.x >= p.x && gMouseInput.x < p.x + PORTRAIT_SIZE && gMouseInput.y >= p.y &&
-                         gMouseInput.y < p.y + PORTRAIT_SIZE;
+    const bool hovered = pointerIn(p.x, p.y, PORTRAIT_SIZE, PORTRAIT_SIZE);
     drawSpriteEntry(SET_PORTRAITS, 2 * q->castId() - 1 + (hovered ? 1 : 0), p.x, p.y);
     const int32_t score = selected.getRelationshipScore(p.peep);
     const int32_t length = std::min(BAR_WIDTH, (p.enemy ? -score : score) * BAR_WIDTH / 100);
@@ -372,9 +381,7 @@ void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
             gDraw2D.drawLevelBarBlueFrame(x + 35, ry, 64, 10, needBarValue(row, p->shownNeeds[row + 1]), NEED_FULL);
             if (p->getTemplateParam(DOUBLE_WEIGHT_PARAMS[row]) != 0)
                 drawSpriteEntry(SET_DOUBLE_WEIGHT, 4, x + 19, ry - 7);
-            if (gMouseInput.x >= x && gMouseInput.x < x + 105 && gMouseInput.y >= y + 191 + 22 * row &&
-                gMouseInput.y < y + 213 + 22 * row)
-                words.caption = row;
+            if (pointerIn(x, y + 191 + 22 * row, 105, 22)) words.caption = row;
         }
     }
     const int32_t marker = activityMarkerPosition(p->activity);
@@ -394,7 +401,7 @@ void drawColonistPanel(int32_t x, int32_t y, int32_t, int32_t) {
         drawSpriteThroughMaskEntry(job.ringSet, job.ringImage, x + 89, y + 167, job.maskSet, job.maskImage, 0);
     if (p->jobStack[1] != 0) drawSpriteEntry(SET_STACK_ICONS, trainingIndexForWork(p->jobStack[1]), x + 89, y + 223);
     else drawSpriteEntry(SET_STACK_ICONS_EMPTY, NO_TRAINING_ICON, x + 89, y + 223);
-    if (gMouseInput.x >= x && gMouseInput.x < x + 180 && gMouseInput.y >= y + 158 && gMouseInput.y < y + 180)
+    if (pointerIn(x, y + 158, 180, 22))
         words.caption = colonist ? 8 : 6;
     if (gMouseInput.rightPressed != 0 && !tutorialAtOne()) {
         closeSidePanel();
@@ -433,7 +440,7 @@ void drawTrainingPage(int32_t x, int32_t y, int32_t w, int32_t h) {
         int32_t ih = 0;
         gGfxManager.spriteImageSize(SET_TRAINING_ICONS, image, &iw, &ih);
         drawSpriteEntry(SET_TRAINING_ICONS, image, cx, cy + 72 - ih);
-        if (gMouseInput.x >= cx && gMouseInput.x < cx + 72 && gMouseInput.y >= cy && gMouseInput.y < cy + 72) hovered = t;
+        if (pointerIn(cx, cy, 72, 72)) hovered = t;
     }
     if (hovered < 0) {
         gTextDrawer.drawTableString(247, 31, x, y + 380, w, WHITE, 18, 0);
@@ -478,9 +485,7 @@ void drawRelationshipsPage(int32_t x, int32_t y, int32_t, int32_t) {
     if (gMouseInput.leftReleased != 0) {
         for (int32_t i = 0; i < count; ++i) {
             const Portrait& q = shown[static_cast<size_t>(i)];
-            if (gMouseInput.x < q.x || gMouseInput.x >= q.x + PORTRAIT_SIZE || gMouseInput.y < q.y ||
-                gMouseInput.y >= q.y + PORTRAIT_SIZE)
-                continue;
+            if (!pointerIn(q.x, q.y, PORTRAIT_SIZE, PORTRAIT_SIZE)) continue;
             const PeepRecord* other = gPeepManager.peepInSlot(q.peep);
             if (other == nullptr) break;
             // The talk is the chore's; the line is said here at once.

@@ -162,16 +162,20 @@ void drawChrome() {
     const PlayerRecord* player = gGameSession.player(gMultiplayerManager.localPlayer);
     gTextDrawer.drawNumber(player != nullptr ? player->credits : 0, base, 9, 100, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
     const int32_t hour = gGameSession.tail.hour;
+    // The draw returns the x after its last glyph, where the tail goes (the
+    // drawer's pen only counts the width of one chain of draws).
+    int32_t after = 0;
     if (hour < 10) {
         gTextDrawer.drawString("0", base + 113, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
-        gTextDrawer.drawNumber(hour, base + 123, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
+        after = gTextDrawer.drawNumber(hour, base + 123, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
     } else {
-        gTextDrawer.drawNumber(hour, base + 113, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
+        after = gTextDrawer.drawNumber(hour, base + 113, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
     }
-    const int32_t after = gTextDrawer.getPen();
     gTextDrawer.drawString(":oo", after, 7, 0, CLOCK_TAIL_COLOUR, FONT_CLOCK_TAIL, 0, 0);
-    gTextDrawer.drawTableString(SECTION_SCREEN_WORDS, STRING_DAY, base + 151, 9, -1, CREDITS_COLOUR, FONT_CREDITS, 0);
-    gTextDrawer.drawNumber(gGameSession.tail.day, base + 153, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0, 0);
+    // The day label starts past the clock's tail; the number follows it on
+    // the drawer's pen, 2 pixels on.
+    gTextDrawer.drawTableString(SECTION_SCREEN_WORDS, STRING_DAY, base + 151, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 0);
+    gTextDrawer.drawNumber(gGameSession.tail.day, base + 153, 9, 0, CREDITS_COLOUR, FONT_CREDITS, 1, 0);
 
     gMinimap.drawFrame(MINIMAP_X, oy + MINIMAP_Y, MINIMAP_WIDTH, MINIMAP_HEIGHT);
     drawSpriteEntry(SET_GAME_CHROME, 5, ox + 7, oy + 447);

@@ -113,6 +113,9 @@ constexpr int32_t TUTORIAL_STRUCTURE_CLICKS = 1;
 constexpr int32_t TUTORIAL_CLICK_COUNTER = 3;
 constexpr int32_t TUTORIAL_STEP_ANY_COLONIST = 40;
 constexpr int32_t TUTORIAL_STEP_FIRST_ONLY = 43;
+// The harvester lesson: the second colonist is sent to the harvester.
+constexpr int32_t TUTORIAL_STEP_HARVESTER = 50;
+constexpr int32_t TUTORIAL_HARVESTER_TYPE = 2;
 
 MultiplayerManager& net() { return gMultiplayerManager; }
 int32_t localPlayer() { return gMultiplayerManager.localPlayer; }
@@ -504,12 +507,19 @@ int32_t InterfaceClicks::handleStructureClick(int32_t n) {
         atBridge = job != workerJob;
     }
     if (job != 0) {
-        // The bridge's own power station counts as at the bridge too.
-        if (tutorialRuns() && !(job == JOB_POWER_STATION && (atBridge || at == bridgeRecord) &&
-                                s->slot == gTutorialController.designatedColonist(1)))
+        // The lesson takes only the jobs it teaches: the first colonist at
+        // the bridge's power station (its own station counts as at the
+        // bridge too), and the second at the harvester, which the lesson's
+        // harvester works as if its colonist were trained.
+        const TutorialController& lesson = gTutorialController;
+        const bool harvesterLesson = tutorialRuns() && lesson.step == TUTORIAL_STEP_HARVESTER &&
+                                     type == TUTORIAL_HARVESTER_TYPE && job == def->workerJob &&
+                                     s->slot == lesson.designatedColonist(2);
+        if (tutorialRuns() && !harvesterLesson &&
+            !(job == JOB_POWER_STATION && (atBridge || at == bridgeRecord) && s->slot == lesson.designatedColonist(1)))
             return consumed();
         const int32_t code = trainingCodeForWork(job);
-        if (code == 0 || s->getTrainingLevel(code) != 0) {
+        if (code == 0 || harvesterLesson || s->getTrainingLevel(code) != 0) {
             if (job == JOB_MEDICAL_STATION && !ownsType(TYPE_MEDICAL_BAY, TYPE_MEDICAL_BAY)) {
                 phrase(PHRASE_NO_MEDICAL_BAY);
                 issueJob(*s, job, *at);

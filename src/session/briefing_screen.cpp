@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/display.h"
 #include "app/game_mode.h"
 #include "app/presentation_random.h"
 #include "audio/sound_effect_manager.h"
@@ -314,12 +315,15 @@ void enterBriefing() {
             }
         }
     }
-    if (!gVideoPlayer.openAlpha(PANEL_CHANNEL, "briefing_screen_panel.bik", VIDEO_END_CLOSE, 0, ox() + 10, oy() + 8,
-                                PANEL_PASS))
+    // The state's redraw sets the layout's origin only after this enter:
+    // the film is placed on the 800 x 600 area itself.
+    if (!gVideoPlayer.openAlpha(PANEL_CHANNEL, "briefing_screen_panel.bik", VIDEO_END_CLOSE, 0, gDisplay.originX + 10,
+                                gDisplay.originY + 8, PANEL_PASS))
         reportMissingOnce("video", "briefing_screen_panel.bik");
 }
 
 void drawBriefing() {
+    const MissionScreenOnDisplay onDisplay;
     BriefingScreen& b = gBriefing;
     gVideoPlayer.update(PANEL_PASS);
     if (gVideoPlayer.isOpen(PANEL_CHANNEL)) return;
@@ -410,6 +414,7 @@ void drawBriefing() {
 }
 
 void drawBriefingControl(int32_t id) {
+    const MissionScreenOnDisplay onDisplay;
     BriefingScreen& b = gBriefing;
     const MissionManager& m = gMissionManager;
     const int32_t x = gCurrentControl.x;

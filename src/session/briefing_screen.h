@@ -5,6 +5,8 @@
 // force before the mission's first tick.
 #include <cstdint>
 
+#include "gfx/gfx_manager.h"
+#include "gfx/render_target.h"
 #include "ui/screen_layout.h"
 
 constexpr int32_t BRIEFING_STATE = 100;
@@ -97,6 +99,17 @@ struct BriefingScreen {
 extern BriefingScreen gBriefing;
 
 void enterBriefing();
+// These screens stand outside the world's canvas: their sprites go to the
+// display surface, where their texts are, for the scope (the layout
+// leaves the back buffer as the target).
+struct MissionScreenOnDisplay {
+    int32_t previous = gGfxManager.target;
+    MissionScreenOnDisplay() { gGfxManager.target = TARGET_DISPLAY; }
+    ~MissionScreenOnDisplay() { gGfxManager.target = previous; }
+    MissionScreenOnDisplay(const MissionScreenOnDisplay&) = delete;
+    MissionScreenOnDisplay& operator=(const MissionScreenOnDisplay&) = delete;
+};
+
 void drawBriefing();
 void drawBriefingControl(int32_t id);
 void briefingButtonHandler(int32_t id);

@@ -85,6 +85,7 @@ void enterWinScreen() {
 }
 
 void drawWinScreen() {
+    const MissionScreenOnDisplay onDisplay;
     BriefingScreen& b = gBriefing;
     const MissionManager& m = gMissionManager;
     drawScreenBackground();
@@ -119,6 +120,7 @@ void enterLoseScreen() {
 }
 
 void drawLoseScreen() {
+    const MissionScreenOnDisplay onDisplay;
     drawScreenBackground();
     const int32_t t = static_cast<int32_t>(now() - gBriefing.screenStamp);
     if (t < 2000) return;

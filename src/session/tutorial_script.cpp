@@ -29,6 +29,7 @@ constexpr int32_t BUILD_DIALOG = 440;
 constexpr int32_t LODGING_DIALOG = 415;
 constexpr int32_t OPTION_DIALOG = 430;
 constexpr int32_t SOCIAL_DIALOG = 452;
+constexpr int32_t HARVESTER_WORK = 1;
 constexpr int32_t LOCK_SCROLL = 0;
 constexpr int32_t LOCK_STRUCTURES = 1;
 constexpr int32_t LOCK_BAR = 2;
@@ -445,13 +446,14 @@ int32_t testStep(int32_t step) {
             highlightColonist(2, 0);
             return 0;
         }
+        // The first entry of its job stack is the harvester's work.
         const PeepRecord* p = colonist(2);
-        return p != nullptr && p->trainingCode != 0 ? 1 : 0;
+        return p != nullptr && p->jobStack[0] == HARVESTER_WORK ? 1 : 0;
     }
     case 51: return activityOf(2, 176) ? 1 : 0;
     case 52: {
         const StructureRecord* s = tutorialFirstStructure(MISSION_PLAYER, 2);
-        return s != nullptr && s->workerIndex != 0 ? 1 : 0;
+        return s != nullptr && s->getFreeCapacity() == 0 ? 1 : 0;
     }
     case 53: {
         const StructureRecord* s = tutorialFirstStructure(MISSION_PLAYER, 11);

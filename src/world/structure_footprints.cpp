@@ -135,7 +135,9 @@ static void layFootprint(MapGrid& g, int32_t slot, const StructureTypeDef& d, in
             g.computeEdgeShapes(x, y, size);
         }
     }
-    if ((d.airNetwork != 0 || type == TYPE_OXYGEN_PLANT || type == TYPE_CORRIDOR) && isPlayer(player))
+    // What draws power is handed its share by the next balance; until then
+    // it would stand unpowered.
+    if ((d.airNetwork != 0 || d.powerUse > 0 || type == TYPE_OXYGEN_PLANT || type == TYPE_CORRIDOR) && isPlayer(player))
         gStructureManager.powerDirty[player] = 1;
 }
 

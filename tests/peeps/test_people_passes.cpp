@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "app/game_mode.h"
+#include "gfx/animation_def.h"
 #include "people_fixture.h"
 #include "search/path_finder.h"
 #include "session/game_session.h"
@@ -607,6 +609,29 @@ TEST_F(RobotWorkTest, HarmfulGroundSendsCollectorsOutAndLetsMinersWork) {
     }
 }
 
+// With six units aboard there is no room for another plant: the robot
+// heads home with them, though a ripe plant stands next to it.
+TEST_F(RobotWorkTest, AFullNutrientRobotGoesHomeInsteadOfStandingInTheField) {
+    world().seeAll();
+    const int32_t plant = SmallWorld::placePlant(VEG_HYDROMORPHUS, X + 6, Y);
+    ASSERT_NE(plant, 0);
+    gVegetationManager.records[plant].state = OBJECT_LIVE;
+    struct Case {
+        int16_t load;
+        uint16_t activityAfter;
+    } cases[] = {{6, 10}, {5, 3}};
+    for (const Case& c : cases) {
+        const int32_t r = homedRobot(41, X, Y);
+        RobotRecord& b = robot(r);
+        b.collectRequest = 1;
+        b.load = c.load;
+        b.activity = 1;
+        b.updateByKind();
+        EXPECT_EQ(b.activity, c.activityAfter) << "load " << c.load;
+        gPeepManager.deleteRobot(r);
+    }
+}
+
 TEST_F(RobotWorkTest, AHaltedMinerWaitsAtHomeAndSearchesEvery20Ticks) {
     const int32_t r = homedRobot(49, X, Y);
     RobotRecord& b = robot(r);
@@ -676,6 +701,40 @@ TEST_F(RobotWorkTest, ARobotWithoutAHomeIsRemoved) {
         const int32_t r = SmallWorld::placeRobot(kind, X, Y, 1);
         robot(r).updateByKind();
         EXPECT_EQ(robot(r).state, PEEP_TO_DELETE) << kind;
+        gPeepManager.deleteRobot(r);
+    }
+}
+
+// The walk out to work is taken on the robot's own legs: the body
+// controller gives every leg its foot's lift as its action on each tick, and
+// a leg left on an action that is not a leg's never steps again, so the
+// robot stood on its tile for ever.
+TEST_F(RobotWorkTest, EveryLeggedRobotStepsOffItsTileAndArrivesOnItsOwnLegs) {
+    constexpr int32_t GOAL_X = X + 6;
+    constexpr int32_t GOAL_Y = Y + 6;
+    constexpr int32_t TICK_LIMIT = 1500;
+    for (int32_t kind : {41, 46, 49, 50}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const int32_t r = homedRobot(kind, X, Y);
+        RobotRecord& b = robot(r);
+        for (int32_t t = 0; t < 40; ++t) tick();  // stands up
+        b.activity = 1000;  // no work step of its own
+        ASSERT_NE(b.walkToAsOwner(GOAL_X, GOAL_Y), 0);
+        int32_t firstStep = -1;
+        int32_t arrived = -1;
+        bool legsOffTheirDriver = false;
+        for (int32_t t = 0; t < TICK_LIMIT && arrived < 0; ++t) {
+            tick();
+            for (int32_t k = 0; k < b.commandedPartCount; ++k) {
+                const AnimationAction* a = b.parts[k].sprite.currentAction();
+                legsOffTheirDriver = legsOffTheirDriver || a == nullptr || a->kindTag != KIND_TAG_ROBOT_PART;
+            }
+            if (firstStep < 0 && (b.tileX != X || b.tileY != Y)) firstStep = t;
+            if (b.tileX == GOAL_X && b.tileY == GOAL_Y && b.isAtDestination()) arrived = t;
+        }
+        EXPECT_FALSE(legsOffTheirDriver);
+        EXPECT_GE(firstStep, 0) << "the robot never left its tile";
+        EXPECT_GE(arrived, 0) << "at " << b.tileX << "," << b.tileY;
         gPeepManager.deleteRobot(r);
     }
 }

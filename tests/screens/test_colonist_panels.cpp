@@ -28,6 +28,7 @@
 #include "support/text_table_writer.h"
 #include "ui/dialog_window.h"
 #include "ui/screen_layout.h"
+#include "world/map_view.h"
 
 namespace {
 
@@ -222,7 +223,9 @@ TEST_F(Panels, TheRelationshipsListsAndATalkFromAPortrait) {
     gMouseInput.x = d.x + 56 + 10;
     gMouseInput.y = d.y + 42 + 10;
     gMouseInput.leftReleased = 1;
-    d.draw(d.x, d.y, d.w, d.h);
+    // In the game the window draws into the back buffer, at its place plus
+    // the view's screen origin; the pointer stays in screen places.
+    d.draw(d.x + gMapView.screenOriginX, d.y + gMapView.screenOriginY, d.w, d.h);
     const std::vector<IssuedChore> chores = issuedOfType(CHORE_PEEP_SETTING);
     ASSERT_EQ(chores.size(), 1u);
     EXPECT_EQ(chores[0].words[0], 4u);

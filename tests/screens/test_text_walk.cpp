@@ -30,6 +30,7 @@
 #include "screens/front_end_screens.h"
 #include "screens/interface_clicks.h"
 #include "session/briefing_screen.h"
+#include "session/objective_texts.h"
 #include "structures/structure_manager.h"
 #include "gfx/text_table.h"
 #include "support/game_folders.h"
@@ -312,6 +313,14 @@ TEST(KitTextTable, CarriesTheWordsTheGameIsGiven) {
         else EXPECT_FALSE(isPlaceholderText(text) || text[0] == '\0') << "message text " << n << ": " << text;
     }
     EXPECT_GT(end, 1) << "the message texts end with \"XXX\" after at least one message";
+    // The objective list's condition titles are the objectives' words (the
+    // sample mission's "food below a limit" read "Goods running low", the
+    // mission editor's name for it).
+    constexpr int32_t CONDITION_TITLES = 233;
+    for (const ObjectiveText& t : OBJECTIVE_TEXTS) {
+        if (t.section != CONDITION_TITLES) continue;
+        EXPECT_STREQ(gTextTable.getString(t.section, t.string), t.english) << "condition " << t.string;
+    }
     support::resetGame();
 }
 

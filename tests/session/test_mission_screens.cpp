@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "app/game_mode.h"
 #include "app/random_table.h"
+#include "gfx/gfx_manager.h"
+#include "gfx/render_target.h"
 #include "platform/clock.h"
 #include "session/briefing_screen.h"
 #include "session/mission_manager.h"
@@ -134,6 +137,34 @@ TEST_F(MissionScreenTest, AHoveredTabFlashesAndTheNewestPortraitFadesIn) {
     EXPECT_FALSE(faceDrawnWhole(1));
     clock.ms += 1;
     EXPECT_TRUE(faceDrawnWhole(1));
+}
+
+// The briefing's pictures (its panel, clock, tabs, difficulty control and
+// portraits) go to the display surface with its texts, though the layout
+// leaves the world's back buffer as the target: drawn there, none showed.
+TEST_F(MissionScreenTest, TheBriefingsPicturesAreDrawnOnTheDisplay) {
+    support::SpriteRecorder sprites;
+    enterAs(BRIEFING_STATE, 1);
+    introAndTabsDone();
+    b().autoAdvance = 0;
+    b().selectedPage = 0;
+    b().portraitsShown = 2;
+    b().portraitStamp = clock.ms - 1000;
+    gGfxManager.target = TARGET_BACK_BUFFER;
+    clock.ms += 20;
+    drawBriefing();
+    gCurrentControl.state = 0;
+    drawBriefingControl(BUTTON_DIFFICULTY);
+    drawBriefingControl(PORTRAIT_BASE);
+    std::set<int32_t> sets;
+    for (const support::SpriteCall& c : sprites.calls) {
+        if (c.kind == support::SpriteCallKind::Glyph) continue;
+        sets.insert(c.set);
+        EXPECT_EQ(c.target, TARGET_DISPLAY) << "set " << c.set << " image " << c.image;
+    }
+    for (int32_t set : {867, 878, 751})
+        EXPECT_EQ(sets.count(set), 1u) << "set " << set << " is drawn";
+    EXPECT_EQ(gGfxManager.target, TARGET_BACK_BUFFER) << "the target is put back";
 }
 
 TEST_F(MissionScreenTest, ACrewChoiceLeadsToTheCrewScreen) {

@@ -7,6 +7,7 @@
 #include "session/game_session.h"
 #include "structure_test.h"
 #include "structures/structure_types.h"
+#include "world/vegetation_manager.h"
 
 namespace {
 
@@ -299,6 +300,47 @@ TEST_F(ExtractorTest, TheGasRigAtLevelFiveMakesAUnitEverySeventyFiveTicksAfterTh
     r.updateGasRig();
     EXPECT_EQ(r.cycleTimer, 0);
     EXPECT_EQ(r.workerIndex, 0);
+}
+
+// The whole round of the harvester's robot on open ground: out to a ripe
+// plant on its legs, the harvest, home with the full load, and the food
+// pressed from what it brought.
+TEST_F(ExtractorTest, TheHarvestersRobotWalksToAPlantAndItsLoadFillsTheStore) {
+    constexpr int32_t TICK_LIMIT = 3000;
+    support::SmallWorld().seeAll().walkableSquare(200, 200, 100);
+    const int32_t slot = place(2);
+    StructureRecord& r = World::structure(slot);
+    const int32_t base = World::create(4, 1, 200, 200);
+    World::structure(base).operating = 1;
+    r.linkSlots[1] = static_cast<uint16_t>(base);
+    r.linkSerials[1] = World::structure(base).serial;
+    man(slot, 176, 2, 139, 5);
+    ASSERT_NE(r.unitIndex, 0) << "the robot comes with the harvester";
+    RobotRecord& bot = gPeepManager.robots[r.unitIndex];
+    const int32_t plant = World::placePlant(VEG_HYDROMORPHUS, 262, 250);
+    ASSERT_NE(plant, 0);
+    gVegetationManager.records[plant].state = OBJECT_LIVE;
+    const int32_t homeX = bot.tileX;
+    const int32_t homeY = bot.tileY;
+
+    int32_t leftHome = -1;
+    int32_t harvested = -1;
+    int32_t stocked = -1;
+    int32_t food = -1;
+    for (int32_t t = 0; t < TICK_LIMIT && food < 0; ++t) {
+        gStructureManager.tick();
+        gStructureManager.tickAnimObjects();
+        gPeepManager.updateRobots();
+        if (leftHome < 0 && (bot.tileX != homeX || bot.tileY != homeY)) leftHome = t;
+        if (harvested < 0 && bot.load == 6) harvested = t;
+        if (stocked < 0 && r.stockCount > 0) stocked = t;
+        if (r.goods[3] > 0) food = t;
+    }
+    EXPECT_GE(leftHome, 0) << "the robot never stepped off its tile";
+    EXPECT_GT(harvested, leftHome) << "it never filled up at the plant";
+    EXPECT_GT(stocked, harvested) << "it never brought its load home";
+    EXPECT_GT(food, stocked) << "nothing was pressed from the load";
+    EXPECT_EQ(bot.load, 0);
 }
 
 }  // namespace

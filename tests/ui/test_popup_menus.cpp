@@ -7,7 +7,9 @@
 #include "app/definitions.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "content/fly_animation_scripts.h"
 #include "content/menu_category_lists.h"
+#include "content/sprite_set_names.h"
 #include "gfx/gfx_manager.h"
 #include "screens/build_menu_table.h"
 #include "session/mission_manager.h"
@@ -349,3 +351,17 @@ TEST_F(PopupMenuTest, AShownMenuTakesItsClicksThroughItsDialog) {
 }
 
 }  // namespace
+
+// The pop-up menus draw their tiles from set 485 through mask set 486: a
+// fly's set on either number would put its pictures (the target cursors'
+// flags) behind a menu's words, as the map editor's tool menu showed.
+TEST(PopupMenuSets, NoFlySetTakesTheMenusTilesOrTheirMask) {
+    const char* const* names = spriteSetNames();
+    for (int32_t set : {485, 486}) {
+        for (int32_t k = 0; k < flySetLayoutCount(); ++k) {
+            const FlySetLayout& f = flySetLayouts()[k];
+            EXPECT_NE(f.set, set) << f.name;
+            EXPECT_STRNE(names[set], f.name) << "set " << set;
+        }
+    }
+}

@@ -19,6 +19,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/window_proc.h"
+#include "audio/video_player.h"
 #include "data_kit.h"
 #include "kit_controls.h"
 #include "platform/clock.h"
@@ -90,6 +91,14 @@ Box area(int left, int top, int right, int bottom) {
 
 double textShare(const ScreenShot& s, const Box& box) {
     return windowtest::shareOfColour(s, box, WHITE, 40) + windowtest::shareOfColour(s, box, GLOW, 40);
+}
+
+// The share of the box in the backdrop's colour, read at a point of the
+// 800 x 600 area that nothing covers: a picture drawn over the box (a tab,
+// a panel, a button) leaves little of it.
+double backdropShare(const ScreenShot& s, const Box& box, int backdropX, int backdropY) {
+    const Box at = area(backdropX, backdropY, backdropX + 1, backdropY + 1);
+    return windowtest::shareOfColour(s, box, s.at(at.left, at.top), 6);
 }
 
 // What keeps the text button at (x, y), w x 27 on the screen from reading
@@ -208,6 +217,23 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
     ASSERT_TRUE(windowtest::reachState(PLAY_SCREEN)) << "state " << gGameMode.state;
     clickAt(79, 26);
     ASSERT_TRUE(windowtest::reachState(BRIEFING_STATE)) << "state " << gGameMode.state;
+    {
+        // The panel's opening film plays on the briefing's area, not on
+        // the frame round it.
+        const Box frame{0, 0, SCREEN_WIDTH, (SCREEN_HEIGHT - 600) / 2 - 4};
+        const uint32_t frameColour = windowtest::widened(datakit::FRAME_COLOUR);
+        // The half-second film may be over on a slow machine by now; its
+        // place is read while it plays.
+        const VideoChannel& film = gVideoPlayer.channels[7];
+        if (gVideoPlayer.isOpen(7)) {
+            EXPECT_EQ(film.x, gDisplay.originX + 10);
+            EXPECT_EQ(film.y, gDisplay.originY + 8);
+        }
+        ScreenShot shot;
+        ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &shot, 1));
+        const std::string kept = keep(game_, "briefing_opening");
+        EXPECT_GT(windowtest::shareOfColour(shot, frame, frameColour, 12), 0.98) << "see " << kept;
+    }
     ASSERT_TRUE(windowtest::until([] { return gBriefing.introStep == INTRO_DONE && gBriefing.tabsShown >= gBriefing.pageCount; }))
         << "intro step " << gBriefing.introStep << ", tabs " << gBriefing.tabsShown;
     int32_t objectives = -1;
@@ -220,13 +246,19 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         briefingButtonHandler(TAB_BASE - objectives);
         ASSERT_EQ(gBriefing.selectedPage, objectives);
         const Box list = area(110, 97, 745, 487);
+        // The page tabs down the left and the start button, over the sky.
+        const Box tabs = area(12, 70, 56, 100 + 58 * 3);
+        const Box start = area(728, 554, 784, 578);
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-            return textShare(s, list) > 0.001 && windowtest::changedShare(before, s, list) > 0.004;
+            return textShare(s, list) > 0.001 && windowtest::changedShare(before, s, list) > 0.004 &&
+                   backdropShare(s, tabs, 300, 450) < 0.3 && backdropShare(s, start, 300, 450) < 0.3;
         });
         const std::string kept = keep(game_, "briefing");
         EXPECT_TRUE(seen) << "text " << textShare(shot, list) << ", changed "
-                          << windowtest::changedShare(before, shot, list) << "; see " << kept;
+                          << windowtest::changedShare(before, shot, list) << ", sky under the tabs "
+                          << backdropShare(shot, tabs, 300, 450) << ", under the start button "
+                          << backdropShare(shot, start, 300, 450) << "; see " << kept;
     }
 
     // Start: the game on the campaign's map. A click on player 1's code
@@ -327,16 +359,22 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         const Box picture = area(20, 80, 140, 300);
         const Box title = area(200, 375, 600, 420);
         const uint32_t pictureColour = windowtest::widened(support::rgb555(4, 10, 18));
+        // The panel behind the title and the next button, over the ground
+        // of the picture.
+        const Box panel = area(160, 340, 200, 400);
+        const Box next = area(728, 554, 784, 578);
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(
             game_.screenFile(), &shot,
             [&](const ScreenShot& s) {
-                return windowtest::shareOfColour(s, picture, pictureColour, 12) > 0.5 && textShare(s, title) > 0.01;
+                return windowtest::shareOfColour(s, picture, pictureColour, 12) > 0.5 && textShare(s, title) > 0.01 &&
+                       backdropShare(s, panel, 100, 360) < 0.3 && backdropShare(s, next, 700, 570) < 0.3;
             },
             200);
         const std::string kept = keep(game_, "win_screen");
         EXPECT_TRUE(seen) << "picture " << windowtest::shareOfColour(shot, picture, pictureColour, 12) << ", title "
-                          << textShare(shot, title) << "; see " << kept;
+                          << textShare(shot, title) << ", picture under the panel " << backdropShare(shot, panel, 100, 360)
+                          << ", under the next button " << backdropShare(shot, next, 700, 570) << "; see " << kept;
     }
 }
 

@@ -220,7 +220,10 @@ const char* const MESSAGE_TEXTS[] = {
 void addMissionEditorTexts(support::TextSections& sections) {
     constexpr int32_t LABEL_SECTION = 235;
     for (const auto& [n, text] : LABELS) putKitString(sections, LABEL_SECTION, n, text);
-    for (int32_t t = 1; t <= CONDITION_TYPE_LAST; ++t) putKitString(sections, 233, t, CONDITION_NAMES[t]);
+    // The condition titles are also what the objective list and the
+    // objective bar show a player: where the objectives have words of their
+    // own, the editor reads those.
+    for (int32_t t = 1; t <= CONDITION_TYPE_LAST; ++t) putKitStringIfUnnamed(sections, 233, t, CONDITION_NAMES[t]);
     for (int32_t t = 1; t <= ACTION_TYPE_LAST; ++t) putKitString(sections, 234, t, ACTION_NAMES[t]);
     for (int32_t k = 0; k < 35; ++k) putKitString(sections, 246, k, GOODS_NAMES[k]);
     for (int32_t k = 1; k < 20; ++k) putKitString(sections, 242, k, SKILL_NAMES[k]);
