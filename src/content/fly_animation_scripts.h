@@ -67,7 +67,7 @@ enum FlySpriteSet : int32_t {
     FLY_SET_GOLF_KART = 455,
     FLY_SET_ICON_ENTERTAINMENT = 456,
     FLY_SET_INVASION_MARKER = 457,
-    FLY_SET_BEACON = 458,
+    FLY_SET_BEACON = 498,  // 458 is the squad panel's background
     FLY_SET_VORUN_BIKE = 460,
     FLY_SET_CURSOR_MOVE_HERE = 461,
     FLY_SET_RUBBISH = 462,

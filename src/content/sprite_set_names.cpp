@@ -218,10 +218,11 @@ constexpr NamedSet NAMED_SETS[] = {
     {913, "interface\\hints_background", 0},
     {911, "interface\\hint_marks", 0},
     {912, "interface\\hint_marks_alpha", 0},
-    // The colonist and robot panels, their status and relation pictures,
+    // The colonist, robot and squad panels, their status and relation pictures,
     // and the build menus' option dialogs.
     {732, "interface\\colonist_panel", 0},
     {902, "interface\\robot_panel", 0},
+    {458, "interface\\squad_panel", 0},
     {854, "interface\\status_faces", 0},
     {767, "interface\\colonist_buttons_hovered", 0},
     {742, "interface\\double_weight", 0},

@@ -46,6 +46,10 @@ constexpr int32_t SET_GOODS = 872;
 constexpr int32_t SET_STARS = 314;
 constexpr int32_t SET_FACES = 841;
 constexpr int32_t SET_BUTTONS = 313;
+constexpr int32_t BACKDROP_IMAGE = 1;
+// Rows of a gauge's column between its reading and the top of the head.
+constexpr int32_t GAUGE_HEAD_RISE = 81;
+constexpr int32_t GAUGE_FOOT_ROWS = 31;
 constexpr uint32_t ARROW_STEP_MS = 7;
 constexpr int32_t ARROW_STEPS = 49;
 constexpr int32_t ARROW_END_STEPS = 56;
@@ -265,12 +269,14 @@ void drawTradePage(int32_t x, int32_t y, const PlayerRecord& p) {
 void drawReserveGauge(int32_t x, int32_t y, int32_t value, int32_t fullScale, int32_t variant) {
     const int32_t set = variant == 0 ? SET_GAUGE_AIR : SET_GAUGE_POWER;
     const int32_t h = reserveGaugeHeight(reserveGaugePoint(value, fullScale));
+    // The column stands on the base line y and rises to the head's top at
+    // y - h - 81, so that nothing of it reaches the status picture below.
     if (h <= 50) {
-        drawSpriteEntry(set, h + 1, x, y);
+        drawSpriteEntry(set, h + 1, x, y - h - GAUGE_HEAD_RISE);
     } else {
-        drawSpriteEntry(set, 52, x, y);
-        for (int32_t n = 0; n < h - 50; ++n) drawSpriteEntry(set, 53, x, y - 31 - n);
-        drawSpriteEntry(set, 54, x, y - h - 81);
+        drawSpriteEntry(set, 52, x, y - GAUGE_FOOT_ROWS);
+        for (int32_t n = 0; n < h - 50; ++n) drawSpriteEntry(set, 53, x, y - GAUGE_FOOT_ROWS - n);
+        drawSpriteEntry(set, 54, x, y - h - GAUGE_HEAD_RISE);
     }
     gTextDrawer.drawNumber(reserveGaugeNumber(value, fullScale), x + 70, y - h - 70, 0, WHITE, 19, 0, 0);
 }
@@ -389,6 +395,8 @@ void drawBridgeScreen(int32_t x, int32_t y, int32_t, int32_t) {
     BridgeScreen& b = gBridgeScreen;
     PlayerRecord* p = localRecord();
     if (p == nullptr) return;
+    // The whole screen's backdrop first: everything else stands on it.
+    drawSpriteEntry(SET_STATUS, BACKDROP_IMAGE, x, y);
     drawLogo(x, y);
     drawStatusPicture(x, y);
     switch (b.page) {

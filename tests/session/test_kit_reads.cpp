@@ -57,12 +57,12 @@ constexpr size_t AUDIO_FRAMES = 22050 * FRAME_MS / 1000;
 
 // Sets whose numbers the kit gives rows of its own (a fly set, animation
 // sets, a vegetation kind, a structure look, the game chrome), so that
-// their screens' frames are not the kit's to draw: the squad panel (458),
-// the zoo's pictures 1 and 4 (527, 528), the colonist panel's training
-// icons (550), the plant choices (604) and the statue choices (862).
+// their screens' frames are not the kit's to draw: the zoo's pictures 1
+// and 4 (527, 528), the colonist panel's training icons (550), the plant
+// choices (604) and the statue choices (862).
 bool isTakenByAnotherRow(int32_t set) {
     switch (set) {
-    case 458: case 527: case 528: case 550: case 604: case 862: return true;
+    case 527: case 528: case 550: case 604: case 862: return true;
     default: return false;
     }
 }

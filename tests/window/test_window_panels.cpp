@@ -2,7 +2,7 @@
 // 768, over the kit's sample map: the bar's right-anchored buttons stand
 // 224 pixels right of their 800 x 600 places, a build menu and the
 // colonist panel open for their colonist, and the bridge shows its gauges'
-// figures and the colonists' tiles on its first page.
+// figures and the colonists' tiles on its first page, over its backdrop.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -234,6 +234,19 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
                        << windowtest::shareOfColour(shot, face(2), FACE_ICON, 24) << "; see " << saved;
     EXPECT_LT(windowtest::shareOfColour(shot, face(3), FACE_ICON, 24), 0.05) << "see " << saved;
     EXPECT_LT(windowtest::shareOfColour(before, face(0), FACE_ICON, 24), 0.05) << "see " << saved;
+    // The screen stands on its dark backdrop, not on the map: the strip
+    // below the page buttons, where nothing else is drawn, is one dark
+    // colour. And the status picture below the gauges shows whole: no
+    // column of a gauge reaches down over it.
+    const Box strip = dialogBox(d, 300, 565, 480, 25);
+    const uint32_t backdrop = shot.at(d.x + 300, d.y + 580);
+    EXPECT_LT(backdrop >> 16 & 0xFF, 0x60u) << "see " << saved;
+    EXPECT_LT(backdrop >> 8 & 0xFF, 0x60u) << "see " << saved;
+    EXPECT_GT(windowtest::shareOfColour(shot, strip, backdrop, 8), 0.95) << "see " << saved;
+    EXPECT_GT(windowtest::changedShare(before, shot, strip), 0.9) << "the map showed there; see " << saved;
+    const Box statusUnderPowerGauge = dialogBox(d, 160, 500, 40, 25);
+    const uint32_t status = shot.at(d.x + 40, d.y + 420);
+    EXPECT_GT(windowtest::shareOfColour(shot, statusUnderPowerGauge, status, 8), 0.95) << "see " << saved;
     EXPECT_EQ(gBridgeScreen.colonistCount, 3);
     // The bridge button again closes it.
     onMainBarButton(BAR_BRIDGE);

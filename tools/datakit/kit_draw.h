@@ -62,6 +62,24 @@ support::Gm2Set drawnSet(int32_t images, int32_t w, int32_t h, Draw draw) {
 // centreX with its baseline at baselineY, in a size 0-4 (kit_text.cpp).
 void drawCaption(Cells& cells, const char* text, int32_t centreX, int32_t baselineY, int32_t size, bool glow);
 
+// A dialog's close box as its backdrop shows it: a 12 x 12 square with a
+// cross, at the close control's place. The close box's own set draws the
+// lit square over it only while the pointer is on it, so without the mark
+// the box would be an invisible spot of the plate.
+constexpr int32_t CLOSE_BOX_SIZE = 12;
+inline void closeMark(Cells& c, int32_t x, int32_t y, bool lit = false, int32_t w = CLOSE_BOX_SIZE,
+                      int32_t h = CLOSE_BOX_SIZE) {
+    c.rect(x, y, w, h, lit ? rgb555(28, 6, 6) : rgb555(16, 3, 3));
+    c.frame(x, y, w, h, lit ? rgb555(31, 24, 24) : rgb555(24, 14, 14));
+    // The cross's two strokes, corner to corner of a square in the middle.
+    const int32_t side = (w < h ? w : h) - 6;
+    const int32_t left = x + (w - side) / 2, top = y + 3;
+    for (int32_t i = 0; i < side; ++i) {
+        c.set(left + i, top + i, rgb555(31, 31, 31));
+        c.set(left + side - 1 - i, top + i, rgb555(31, 31, 31));
+    }
+}
+
 // A ramp of 256 colours between two 5-5-5 colours.
 support::Palette rampPalette(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1);
 

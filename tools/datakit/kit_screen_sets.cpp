@@ -73,6 +73,32 @@ Gm2Set onePlate(int32_t w, int32_t h, int32_t colour, const char* caption) {
     return set;
 }
 
+// A dialog's backdrop with its close box marked at (closeX, closeY).
+Gm2Set plateWithClose(int32_t w, int32_t h, int32_t colour, int32_t closeX, int32_t closeY) {
+    Cells c = plate(w, h, colour, "");
+    closeMark(c, closeX, closeY);
+    Gm2Set set = colourSet();
+    add(set, c);
+    return set;
+}
+
+// The squad panel (454, 176 x 355): the portrait's well, the hit-point
+// bar's groove, the stance buttons' and the squad slots' seats, and its
+// close button (23 x 14 at 150, 329).
+Gm2Set squadPanelSet() {
+    Cells c = plate(176, 355, rgb555(5, 7, 6), "");
+    c.rect(19, 6, 138, 104, rgb555(1, 2, 2));
+    c.frame(18, 5, 140, 106, rgb555(12, 16, 12));
+    c.frame(34, 162, 130, 15, rgb555(12, 16, 12));
+    for (int32_t x : {49, 103}) c.frame(x - 1, 181, 28, 28, rgb555(9, 12, 9));
+    for (int32_t r = 0; r < 4; ++r)
+        for (int32_t col = 0; col < 3; ++col) c.frame(42 + 33 * col - 1, 212 + 33 * r - 1, 32, 32, rgb555(7, 10, 7));
+    closeMark(c, 150, 329, false, 23, 14);
+    Gm2Set set = colourSet();
+    add(set, c);
+    return set;
+}
+
 // ---- The objective bar -------------------------------------------------------
 
 // The bar's images stand where its icons answer the pointer: the 63 x 63
@@ -200,27 +226,38 @@ Gm2Set blipSet() {
 
 // ---- The bridge ----------------------------------------------------------------
 
-// A reserve gauge: frames 1-51 a tube filled to 2 px a step, and for the
-// taller readings the foot (52), a one-row slice (53) and the head (54).
+// A reserve gauge's liquid, drawn over the empty tube of the bridge's
+// backdrop. Every picture of a reading starts 81 rows above the liquid's
+// level (the draw puts the head's top at y - h - 81), so those rows are
+// clear and the liquid fills exactly the h rows above the base line y:
+// frames 1-51 the whole of a low reading (h + 81 rows), and for the taller
+// readings the foot (52, the liquid's last 31 rows), a one-row slice (53)
+// repeated upward and the head (54, 101 rows, the level in its last 20).
+constexpr int32_t GAUGE_W = 48;
+constexpr int32_t GAUGE_CLEAR_ROWS = 81;
+constexpr int32_t GAUGE_TUBE_ROWS = 268;  // the fullest reading
+
+Cells gaugeColumn(int32_t rows, int32_t clearRows, int32_t fill, bool bottom) {
+    const int32_t rim = rgb555(18, 20, 22);
+    Cells c(GAUGE_W, rows);
+    const int32_t liquid = rows - clearRows;
+    c.rect(0, clearRows, GAUGE_W, liquid, fill);
+    c.rect(0, clearRows, 1, liquid, rim);
+    c.rect(GAUGE_W - 1, clearRows, 1, liquid, rim);
+    // A lighter stripe down the liquid reads as its shine, a light row its
+    // level.
+    c.rect(8, clearRows, 4, liquid, scaled(fill, 150));
+    if (clearRows > 0) c.rect(1, clearRows, GAUGE_W - 2, 1, scaled(fill, 200));
+    if (bottom) c.rect(0, rows - 1, GAUGE_W, 1, rim);
+    return c;
+}
+
 Gm2Set gaugeSet(int32_t fill) {
     Gm2Set set = colourSet();
-    const int32_t glass = rgb555(6, 8, 10);
-    for (int32_t h = 0; h <= 50; ++h) {
-        Cells c(48, 132, glass);
-        c.frame(0, 0, 48, 132, rgb555(18, 20, 22));
-        c.rect(4, 130 - 2 * h, 40, 2 * h, fill);
-        add(set, c);
-    }
-    Cells foot(48, 31, fill);
-    foot.frame(0, 0, 48, 31, rgb555(18, 20, 22));
-    add(set, foot);
-    Cells slice(48, 1, fill);
-    slice.set(0, 0, rgb555(18, 20, 22));
-    slice.set(47, 0, rgb555(18, 20, 22));
-    add(set, slice);
-    Cells head(48, 50, fill);
-    head.frame(0, 0, 48, 50, rgb555(18, 20, 22));
-    add(set, head);
+    for (int32_t h = 0; h <= 50; ++h) add(set, gaugeColumn(h + GAUGE_CLEAR_ROWS, GAUGE_CLEAR_ROWS, fill, h > 0));
+    add(set, gaugeColumn(31, 0, fill, true));
+    add(set, gaugeColumn(1, 0, fill, false));
+    add(set, gaugeColumn(101, GAUGE_CLEAR_ROWS, fill, false));
     return set;
 }
 
@@ -239,11 +276,50 @@ Gm2Set arrowSet(bool rising, int32_t colour) {
     return set;
 }
 
-// The bridge's picture set: frame 3 the status picture, 10-13 the worst
-// problem's icon, 139-159 the training courses' buttons.
+// The bridge's backdrop, the whole 800 x 600 dialog: the two gauges' empty
+// tubes (the liquid rises from y 390 by 268 rows at most), the page's panel,
+// the page buttons' plates with their names, and the status picture's well.
+constexpr int32_t BRIDGE_W = 800, BRIDGE_H = 600;
+
+Cells bridgeBackdrop() {
+    Cells c(BRIDGE_W, BRIDGE_H, rgb555(2, 4, 7));
+    c.frame(0, 0, BRIDGE_W, BRIDGE_H, rgb555(10, 16, 22));
+    c.frame(1, 1, BRIDGE_W - 2, BRIDGE_H - 2, rgb555(5, 8, 12));
+    c.rect(280, 40, 500, 355, rgb555(3, 6, 10));
+    c.frame(280, 40, 500, 355, rgb555(8, 14, 20));
+    const struct {
+        int32_t x;
+        const char* name;
+    } gauges[2] = {{57, "AIR"}, {155, "POWER"}};
+    for (const auto& g : gauges) {
+        c.rect(g.x, 390 - GAUGE_TUBE_ROWS, GAUGE_W, GAUGE_TUBE_ROWS, rgb555(4, 5, 7));
+        c.frame(g.x - 1, 389 - GAUGE_TUBE_ROWS, GAUGE_W + 2, GAUGE_TUBE_ROWS + 2, rgb555(14, 16, 18));
+        drawCaption(c, g.name, g.x + GAUGE_W / 2, 22, 3, false);
+    }
+    // Names at the top of the buttons, but for the condition button's, below
+    // the worst problem's icon that its draw puts in the button's middle.
+    const struct {
+        int32_t x, y;
+        const char* name;
+        int32_t baseline;
+    } buttons[8] = {{297, 404, "COLONISTS", 18}, {419, 404, "FINANCES", 18}, {540, 404, "TRADE", 18},
+                    {662, 404, "", 0},           {297, 485, "", 0},          {419, 485, "BRIEFING", 18},
+                    {540, 485, "CONDITION", 65}, {662, 485, "", 0}};
+    for (const auto& b : buttons) {
+        const bool named = b.name[0] != '\0';
+        c.rect(b.x, b.y, 109, 71, named ? rgb555(4, 10, 16) : rgb555(3, 5, 8));
+        c.frame(b.x, b.y, 109, 71, named ? rgb555(10, 20, 28) : rgb555(6, 9, 12));
+        if (named) drawCaption(c, b.name, b.x + 54, b.y + b.baseline, 4, false);
+    }
+    c.frame(29, 409, 222, 122, rgb555(10, 16, 22));
+    return c;
+}
+
+// The bridge's picture set: frame 1 the backdrop, 3 the status picture,
+// 10-13 the worst problem's icon, 139-159 the training courses' buttons.
 Gm2Set bridgePictureSet() {
     Gm2Set set = colourSet();
-    add(set, plate(40, 20, rgb555(4, 6, 8), ""));
+    add(set, bridgeBackdrop());
     repeatTo(set, 2);
     add(set, plate(220, 120, rgb555(4, 12, 18), "STATUS", 1));
     repeatTo(set, 9);
@@ -382,10 +458,11 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     // A dialog's background is the dialog's own size: a larger one shows a
     // panel where clicks reach the map, a smaller one leaves the dialog's
     // controls on the bare map. The staff and structure dialogs (540, 543)
-    // are 459 x 225, the objectives (541) 430 x 244, the hints (542) 430 x 494.
-    case 887: *out = onePlate(459, 225, rgb555(2, 5, 9), ""); return true;
-    case 905: *out = onePlate(430, 244, rgb555(2, 6, 8), ""); return true;
-    case 913: *out = onePlate(430, 494, rgb555(3, 5, 8), ""); return true;
+    // are 459 x 225, the objectives (541) 430 x 244, the hints (542) 430 x 494;
+    // each shows its close box where the dialog's close control stands.
+    case 887: *out = plateWithClose(459, 225, rgb555(2, 5, 9), 443, 206); return true;
+    case 905: *out = plateWithClose(430, 244, rgb555(2, 6, 8), 413, 225); return true;
+    case 913: *out = plateWithClose(430, 494, rgb555(3, 5, 8), 413, 473); return true;
     case 911: *out = numberedPlates(3, 48, 48, rgb555(10, 16, 24), "HINT"); return true;
     case 912: {
         Gm2Set set = colourSet();
@@ -405,6 +482,7 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         return true;
     }
     case 902: *out = onePlate(176, 355, rgb555(6, 7, 8), "ROBOT"); return true;
+    case 458: *out = squadPanelSet(); return true;
     case 854: *out = statusFaceSet(); return true;
     case 767: *out = numberedPlates(67, 48, 48, rgb555(10, 16, 26), "B"); return true;
     case 742: *out = numberedPlates(4, 14, 14, rgb555(28, 20, 4), ""); return true;
@@ -427,6 +505,7 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         Cells c(423, 550);
         c.frame(0, 0, 423, 550, rgb555(12, 18, 26));
         c.frame(1, 1, 421, 548, rgb555(4, 6, 10));
+        closeMark(c, 399, 527);
         add(set, c);
         *out = set;
         return true;
@@ -443,13 +522,19 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
         // 498 wide, 233, 319 and 412 high), so that the close control in
         // the corner stands on the backdrop.
         Gm2Set set = colourSet();
-        for (int32_t h : {233, 319, 412}) add(set, plate(498, h, rgb555(2, 5, 9), ""));
+        // Their close boxes stand at (472, 216), (473, 299) and (473, 392).
+        constexpr int32_t MENUS[3][3] = {{233, 472, 216}, {319, 473, 299}, {412, 473, 392}};
+        for (const auto& m : MENUS) {
+            Cells c = plate(498, m[0], rgb555(2, 5, 9), "");
+            closeMark(c, m[1], m[2]);
+            add(set, c);
+        }
         *out = set;
         return true;
     }
     case 623: *out = buildIconSet(); return true;
     // The plants' and statues' option dialogs (431, 433) are 429 x 392.
-    case 904: *out = onePlate(429, 392, rgb555(3, 6, 10), ""); return true;
+    case 904: *out = plateWithClose(429, 392, rgb555(3, 6, 10), 405, 12); return true;
     case 871: *out = onePlate(150, 120, rgb555(10, 8, 4), ""); return true;
     case 516: *out = onePlate(120, 90, rgb555(6, 14, 6), "ZOO 2"); return true;
     case 517: *out = onePlate(120, 90, rgb555(6, 6, 16), "ZOO 3"); return true;

@@ -73,6 +73,7 @@ Gm2Set helpPanelSet() {
     Cells c(430, 379, rgb555(2, 4, 9));
     c.frame(0, 0, 430, 379, rgb555(12, 20, 28));
     c.rect(0, 0, 430, 18, rgb555(5, 10, 18));
+    closeMark(c, 413, 358);
     set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     return set;
 }
@@ -80,11 +81,9 @@ Gm2Set helpPanelSet() {
 Gm2Set closeBoxSet() {
     Gm2Set set;
     set.kind = KIND_COLOUR_STREAM;
-    Cells c(16, 16, rgb555(24, 2, 2));
-    for (int32_t i = 3; i < 13; ++i) {
-        c.set(i, i, rgb555(31, 31, 31));
-        c.set(15 - i, i, rgb555(31, 31, 31));
-    }
+    // Drawn over the close box while hovered: the box's own size, lit.
+    Cells c(CLOSE_BOX_SIZE, CLOSE_BOX_SIZE);
+    closeMark(c, 0, 0, true);
     set.images.push_back(streamImage(KIND_COLOUR_STREAM, c));
     return set;
 }
