@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "app/display.h"
@@ -55,12 +56,12 @@ constexpr StepName STEP_NAMES[] = {
     {"key", InputScriptStep::Key, 0},             {"text", InputScriptStep::Text, 0},
     {"chat", InputScriptStep::Chat, 0},           {"sums", InputScriptStep::Sums, 0},
     {"exit-at", InputScriptStep::ExitAt, 0},      {"quit", InputScriptStep::Quit, 0},
-    {"dialog", InputScriptStep::Dialog, 0},
+    {"dialog", InputScriptStep::Dialog, 0},       {"wait", InputScriptStep::Wait, 0},
 };
 
 bool takesFile(InputScriptStep step) {
     return step == InputScriptStep::Mark || step == InputScriptStep::Chat || step == InputScriptStep::Sums ||
-           step == InputScriptStep::ExitAt;
+           step == InputScriptStep::ExitAt || step == InputScriptStep::Wait;
 }
 
 // A key's virtual-key number by its name; 0 for none.
@@ -185,6 +186,7 @@ void play(const InputScriptLine& line) {
         if (!gMainDialogWindow.open(line.x)) std::fprintf(stderr, "nembrel: the input script cannot open dialog %d\n", line.x);
         break;
     case InputScriptStep::Quit: platform::postClose(); break;
+    case InputScriptStep::Wait: break;  // held in playInputScriptStep until its file exists
     }
 }
 
@@ -263,6 +265,10 @@ bool loadInputScript(const std::string& hostPath) {
 void playInputScriptStep() {
     ScriptPlayer& s = gScript;
     if (s.next >= s.lines.size() || s.lines[s.next].tick > gGameMode.gameTick) return;
+    if (s.lines[s.next].step == InputScriptStep::Wait) {
+        std::error_code error;
+        if (!std::filesystem::exists(s.lines[s.next].file, error)) return;
+    }
     // One step a frame (the game screen calls this once a frame), so that
     // the window sees the pointer's motion before a button pressed there.
     play(s.lines[s.next++]);

@@ -29,6 +29,9 @@
 //   dialog ID       opens the dialog in the main dialog window (the sync
 //                   read-out 4, the connection dialog 38)
 //   quit            closes the program as the window's close button does
+//   wait FILE       the steps after it wait until FILE exists (a test's
+//                   go-ahead once it has seen what it looks for); the game
+//                   runs on meanwhile
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +52,7 @@ enum class InputScriptStep : uint8_t {
     ExitAt,
     Dialog,
     Quit,
+    Wait,
 };
 
 struct InputScriptLine {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,9 +33,13 @@ constexpr int32_t FRONT_END_STATE = 106;
 // sites, the last report and the joining player's quit.
 constexpr int32_t HOST_BUILD_TICK = 100;
 constexpr int32_t CLIENT_BUILD_TICK = 150;
-constexpr int32_t HOST_CHAT_TICK = 400;
+constexpr int32_t HOST_CHAT_TICK = 480;
 constexpr int32_t CLIENT_CHAT_TICK = 500;
 constexpr int32_t LOOK_TICK = 700;
+// A chat line shows for ten seconds of the clock, however slowly the game
+// ticks: each machine writes its history every few ticks after the second
+// line, and the first history that holds both must show both.
+constexpr int32_t CHAT_LOOK_STEP = 10;
 constexpr int32_t LAST_REPORT_TICK = 2000;
 constexpr int32_t REPORT_EVERY = 200;
 constexpr int32_t QUIT_TICK = 2200;
@@ -95,10 +100,15 @@ TEST(NetworkGame, TwoProgramsBuildChatStayInStepAndTheHostTellsOfTheQuit) {
     std::string why;
     ASSERT_TRUE(support::makeDuelMap(folders, "duel", BUILT_TYPE, sites, 2, &why)) << why;
     const int32_t footprint = structureTypeDef(BUILT_TYPE)->footprint;
+    const auto chatLooks = [&](const std::string& side) {
+        std::string steps;
+        for (int32_t t = CLIENT_CHAT_TICK + CHAT_LOOK_STEP; t <= LOOK_TICK; t += CHAT_LOOK_STEP)
+            steps += at(t, "chat " + files.file(side + ".chat" + std::to_string(t)));
+        return steps;
+    };
     const auto marks = [&](const std::string& side) {
-        return at(LOOK_TICK, "mark " + files.file(side + "-site1") + tile(sites[0], footprint)) +
-               at(LOOK_TICK, "mark " + files.file(side + "-site2") + tile(sites[1], footprint)) +
-               at(LOOK_TICK, "chat " + files.file(side + ".chat"));
+        return chatLooks(side) + at(LOOK_TICK, "mark " + files.file(side + "-site1") + tile(sites[0], footprint)) +
+               at(LOOK_TICK, "mark " + files.file(side + "-site2") + tile(sites[1], footprint));
     };
     ASSERT_TRUE(files.write("host.script", at(0, "sums " + files.file("host.sums")) +
                                                at(0, "exit-at " + std::to_string(FRONT_END_STATE) + " " +
@@ -160,7 +170,16 @@ TEST(NetworkGame, TwoProgramsBuildChatStayInStepAndTheHostTellsOfTheQuit) {
                 << side << " sees no structure on " << site + 1 << "\n" << err();
         }
         // Each line on both machines, still showing.
-        const std::vector<std::string> chat = linesOf(textOf(files, std::string(side) + ".chat"));
+        std::vector<std::string> chat;
+        const auto holds = [&](const char* words) {
+            return std::any_of(chat.begin(), chat.end(), [&](const std::string& l) {
+                return l.size() >= std::strlen(words) && l.compare(l.size() - std::strlen(words), std::string::npos, words) == 0;
+            });
+        };
+        for (int32_t t = CLIENT_CHAT_TICK + CHAT_LOOK_STEP; t <= LOOK_TICK; t += CHAT_LOOK_STEP) {
+            chat = linesOf(textOf(files, std::string(side) + ".chat" + std::to_string(t)));
+            if (holds("hello from Ann") && holds("hello from Bo")) break;
+        }
         EXPECT_NE(std::find(chat.begin(), chat.end(), "1 1 hello from Ann"), chat.end()) << side << err();
         EXPECT_NE(std::find(chat.begin(), chat.end(), "1 2 hello from Bo"), chat.end()) << side << err();
     }

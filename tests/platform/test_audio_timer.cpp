@@ -128,12 +128,20 @@ TEST(SdlAudioDevice, PullsFramesFromTheRenderFunction) {
     if (restore.empty()) unsetenv("SDL_AUDIODRIVER");
     else setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
     if (!opened) GTEST_SKIP() << "this SDL has no disk audio driver";
+    // SDL's device thread starts before the device is unpaused and writes
+    // silence until then (on a busy machine, a buffer or more of it), and
+    // may write one more silent buffer while it is closed; every frame
+    // between is ours.
     std::vector<uint8_t> bytes = dir.read("out.raw");
-    ASSERT_GE(bytes.size(), 8u);
-    int16_t left = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-    int16_t right = static_cast<int16_t>(bytes[2] | (bytes[3] << 8));
-    EXPECT_EQ(left, 1234);
-    EXPECT_EQ(right, -1234);
+    const auto sample = [&](size_t at) { return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    const auto silent = [&](size_t at) { return sample(at) == 0 && sample(at + 2) == 0; };
+    size_t first = 0, end = bytes.size() / 4 * 4;
+    while (first < end && silent(first)) first += 4;
+    while (end > first && silent(end - 4)) end -= 4;
+    ASSERT_GE(end - first, 8u) << "no frames but silence in " << bytes.size() << " bytes";
+    size_t ours = 0;
+    for (size_t at = first; at < end && sample(at) == 1234 && sample(at + 2) == -1234; at += 4) ++ours;
+    EXPECT_EQ(ours * 4, end - first) << "frame " << ours << " after the silence is not ours";
     EXPECT_FALSE(platform::failingAudioDevice().open(nullptr, 44100, 2, ConstantSource::render, &source));
 }
 

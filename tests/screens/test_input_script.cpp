@@ -67,6 +67,7 @@ TEST(InputScript, LinesBecomeStepsAndAWrongLineIsRefusedWithItsNumber) {
         {"5 sums\n", "line 1: the step needs a file"},
         {"5 dialog\n", "line 1: a dialog needs its id"},
         {"5 quit now\n", "line 1: more words than the step takes"},
+        {"5 wait\n", "line 1: the step needs a file"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.text);
@@ -132,6 +133,41 @@ TEST(InputScript, StepsRunOneAFrameOnceTheirTickHasCome) {
     clearInputScript();
     std::remove(path.c_str());
     EXPECT_FALSE(loadInputScript(path)) << "a missing script was taken";
+    support::resetGame();
+}
+
+TEST(InputScript, AWaitHoldsTheStepsAfterItUntilItsFileExists) {
+    support::resetGame();
+    platform::clearPostedEvents();
+    const std::string path = ::testing::TempDir() + "nembrel_input_script_wait.txt";
+    const std::string go = ::testing::TempDir() + "nembrel_input_script_go";
+    std::remove(go.c_str());
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(("3 mode 456\n3 wait " + go + "\n3 mode 39\n").c_str(), f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(loadInputScript(path));
+    gGameMode.gameTick = 3;
+    playInputScriptStep();
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_CORRIDOR);
+    for (int frame = 0; frame < 5; ++frame) {
+        ++gGameMode.gameTick;
+        playInputScriptStep();
+    }
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_CORRIDOR) << "a step after the wait ran before its file existed";
+    {
+        FILE* f = std::fopen(go.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    playInputScriptStep();  // the wait itself
+    playInputScriptStep();
+    EXPECT_EQ(gInGameInterface.commandMode, MODE_DELETE);
+    clearInputScript();
+    std::remove(path.c_str());
+    std::remove(go.c_str());
     support::resetGame();
 }
 

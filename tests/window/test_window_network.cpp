@@ -39,6 +39,9 @@ constexpr int32_t BUILT_TYPE = 4;
 constexpr int32_t CLIENT_PLAYER = 2;
 constexpr int32_t LIMIT_SECONDS = 240;
 // Ticks of the scripts: the first shots, the client's build, the last shots.
+// The joining machine's script waits after its first mark for the test's
+// go-ahead, so that on a busy machine its build cannot come before both
+// windows were shot.
 constexpr int32_t BEFORE_TICK = 40;
 constexpr int32_t BUILD_TICK = 160;
 constexpr int32_t AFTER_TICK = 320;
@@ -150,6 +153,7 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
     ASSERT_TRUE(files.write(
         "client.script",
         lines({at(5, "view" + tile), at(BEFORE_TICK, "mark " + files.file("client-before") + tile),
+               at(BEFORE_TICK, "wait " + files.file("before.go")),
                at(BUILD_TICK, "mode " + std::to_string(structureTypeToItemId(BUILT_TYPE))), at(BUILD_TICK, "point" + tile),
                at(BUILD_TICK, "left-down"), at(BUILD_TICK, "left-up"), at(BUILD_TICK, "right-down"),
                at(BUILD_TICK, "right-up"), at(AFTER_TICK, "view" + tile),
@@ -182,7 +186,7 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
                                  files.file("client.out"), windowSettings(clientServer.display()));
 
     // Each window's shot once its program has marked the tick; the shot
-    // is read at once, long before the next step of the script.
+    // is read at once.
     const auto shotAfterMark = [&](const std::string& name, const windowtest::PrivateXvfb& server, Mark* mark,
                                    windowtest::ScreenShot* shot) {
         while (!readMark(files, name, mark)) {
@@ -202,6 +206,7 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
     ASSERT_TRUE(shotAfterMark("host-before", hostServer, &hostBefore, &hostShotBefore)) << err("host") << err("client");
     ASSERT_TRUE(shotAfterMark("client-before", clientServer, &clientBefore, &clientShotBefore))
         << err("host") << err("client");
+    ASSERT_TRUE(files.write("before.go", std::string()));
     ASSERT_TRUE(shotAfterMark("host-after", hostServer, &hostAfter, &hostShotAfter)) << err("host") << err("client");
     ASSERT_TRUE(shotAfterMark("client-after", clientServer, &clientAfter, &clientShotAfter))
         << err("host") << err("client");

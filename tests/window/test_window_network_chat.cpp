@@ -27,15 +27,24 @@ namespace {
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int32_t LIMIT_SECONDS = 240;
-// The scripts' ticks: the shot before, the two chat lines, the shot of
-// them, the sync read-out, the connection dialog.
+// The scripts' ticks: the shot before, the two chat lines, the sync
+// read-out, the connection dialog, the end. Where a later step would spoil
+// a shot (a chat line in the window shot before, the dialog over the
+// joining machine's read-out, its quit), the script waits for the test's
+// go-ahead: a busy machine's slow shots cannot let it run past the state
+// they look for, and the game needs no spare ticks for them.
 constexpr int32_t BEFORE_TICK = 40;
 constexpr int32_t HOST_CHAT_TICK = 80;
 constexpr int32_t CLIENT_CHAT_TICK = 100;
-constexpr int32_t CHAT_SHOT_TICK = 200;
 constexpr int32_t SYNC_TICK = 500;
-constexpr int32_t CONNECT_TICK = 900;
-constexpr int32_t END_TICK = 1400;
+constexpr int32_t CONNECT_TICK = 600;
+constexpr int32_t END_TICK = 700;
+// A chat line shows for ten seconds of the clock, however slowly the game
+// ticks: the scripts write their chat history every few ticks after the
+// second line (up to the sync read-out), and each window is shot as soon
+// as its history holds both.
+constexpr int32_t CHAT_SIGNAL_STEP = 10;
+constexpr int CHAT_SIGNALS = 36;
 // The chat lines' colour and the sync read-out's values', as drawn.
 constexpr uint32_t CHAT_RGB = 0xFBEEB8;
 constexpr uint32_t VALUE_RGB = 0xFF8000;
@@ -120,6 +129,31 @@ protected:
         return true;
     }
 
+    // The first of the numbered chat signals whose history shows every one
+    // of the lines; empty when none does.
+    std::string chatHolding(support::ChildProcess& program, const std::string& prefix,
+                            const std::vector<std::string>& lines) {
+        for (int k = 1; k <= CHAT_SIGNALS; ++k) {
+            const std::string name = prefix + std::to_string(k);
+            if (!waitFor(name, program)) break;
+            const std::vector<uint8_t> b = files_.read(name);
+            const std::string history(b.begin(), b.end());
+            const bool all = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                for (size_t at = history.find(line); at != std::string::npos; at = history.find(line, at + 1)) {
+                    const size_t start = history.rfind('\n', at);
+                    if (history.compare(start == std::string::npos ? 0 : start + 1, 2, "1 ") == 0) return true;
+                }
+                return false;
+            });
+            if (all) return name;
+        }
+        notes_ += prefix + ": no chat history with every line\n";
+        return std::string();
+    }
+
+    // The go-ahead for a program waiting at a shot.
+    void go(const std::string& name) { files_.write(name, std::string()); }
+
     static std::string secondsSince(std::chrono::steady_clock::time_point from) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count();
@@ -164,20 +198,29 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
     std::string why;
     ASSERT_TRUE(support::makeDuelMap(folders, "duel", 4, sites, 2, &why)) << why;
     const auto signal = [&](int32_t tick, const std::string& name) { return at(tick, "chat " + files_.file(name)); };
+    const auto wait = [&](int32_t tick, const std::string& name) { return at(tick, "wait " + files_.file(name)); };
     const auto chat = [&](int32_t tick, const std::string& words) {
         return at(tick, "key t") + at(tick, "text " + words) + at(tick, "key enter");
     };
+    const auto chatSignals = [&](const std::string& name) {
+        std::string steps;
+        for (int k = 1; k <= CHAT_SIGNALS; ++k)
+            steps += signal(CLIENT_CHAT_TICK + k * CHAT_SIGNAL_STEP, name + "-chat-" + std::to_string(k));
+        return steps;
+    };
+    // Neither sends a line before both windows were shot without one.
     ASSERT_TRUE(files_.write("host.script", at(0, "exit-at 106 " + files_.file("host.exit")) + at(5, "view 240 250") +
-                                                 signal(BEFORE_TICK, "host-before") +
-                                                 chat(HOST_CHAT_TICK, "hello from Ann") +
-                                                 signal(CHAT_SHOT_TICK, "host-chat") + at(SYNC_TICK, "dialog 4") +
-                                                 signal(SYNC_TICK + 10, "host-sync")));
+                                                 signal(BEFORE_TICK, "host-before") + wait(BEFORE_TICK, "before.go") +
+                                                 chat(HOST_CHAT_TICK, "hello from Ann") + chatSignals("host") +
+                                                 at(SYNC_TICK, "dialog 4") + signal(SYNC_TICK + 10, "host-sync")));
     ASSERT_TRUE(files_.write("client.script", at(5, "view 240 250") + signal(BEFORE_TICK, "client-before") +
-                                                   chat(CLIENT_CHAT_TICK, "hello from Bo") +
-                                                   signal(CHAT_SHOT_TICK, "client-chat") + at(SYNC_TICK, "dialog 4") +
+                                                   wait(BEFORE_TICK, "before.go") + chat(CLIENT_CHAT_TICK, "hello from Bo") +
+                                                   chatSignals("client") + at(SYNC_TICK, "dialog 4") +
                                                    signal(SYNC_TICK + 10, "client-sync") +
+                                                   wait(SYNC_TICK + 10, "client-sync.go") +
                                                    at(CONNECT_TICK, "dialog 38") +
-                                                   signal(CONNECT_TICK + 10, "client-connect") + at(END_TICK, "quit")));
+                                                   signal(CONNECT_TICK + 10, "client-connect") +
+                                                   wait(CONNECT_TICK + 10, "client-connect.go") + at(END_TICK, "quit")));
     files_.write("host-user/.keep", std::string());
     files_.write("client-user/.keep", std::string());
     // The X11 and D-Bus libraries of a windowed game keep allocations to its
@@ -218,16 +261,22 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
         return w == &host ? hostProgram : clientProgram;
     };
     for (Window* w : {&host, &client}) {
-        ASSERT_TRUE(shootUntil(*w, programOf(w), std::string(w->name) + "-before", std::string("network_before_") + w->name,
-                               [](const windowtest::ScreenShot&) { return true; }, &w->before))
-            << w->name << "\n" << errors();
+        const bool shot = shootUntil(*w, programOf(w), std::string(w->name) + "-before",
+                                     std::string("network_before_") + w->name,
+                                     [](const windowtest::ScreenShot&) { return true; }, &w->before);
+        if (!shot) go("before.go");
+        ASSERT_TRUE(shot) << w->name << "\n" << errors();
     }
+    go("before.go");
     // Both lines: the chat colour over the bottom left, where there was
     // little of it before.
     for (Window* w : {&host, &client}) {
         const double before = windowtest::shareOfColour(w->before, chatBox(w->before), CHAT_RGB, TOLERANCE);
+        const std::string held = chatHolding(programOf(w), std::string(w->name) + "-chat-", {"hello from Ann", "hello from Bo"});
+        EXPECT_FALSE(held.empty()) << w->name << ": the chat history never held both lines\n" << errors();
+        if (held.empty()) continue;
         const bool shown = shootUntil(
-            *w, programOf(w), std::string(w->name) + "-chat", std::string("network_chat_") + w->name,
+            *w, programOf(w), held, std::string("network_chat_") + w->name,
             [&](const windowtest::ScreenShot& s) {
                 return windowtest::shareOfColour(s, chatBox(s), CHAT_RGB, TOLERANCE) > before + 0.0003;
             },
@@ -243,6 +292,7 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
                 return windowtest::shareOfColour(s, topBox(s), VALUE_RGB, TOLERANCE) > before + 0.001;
             },
             &shot);
+        if (w == &client) go("client-sync.go");
         EXPECT_TRUE(shown) << w->name << ": no sync read-out\n" << errors();
     }
     // The connection dialog over the middle of the joining window.
@@ -255,6 +305,7 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
                    windowtest::shareOfColour(s, middleBox(s), LABEL_RGB, TOLERANCE) > labelsBefore + 0.001;
         },
         &shot);
+    go("client-connect.go");
     EXPECT_TRUE(dialog) << "no connection dialog\n" << errors();
     EXPECT_EQ(clientProgram.wait(deadline_), 0) << errors();
     EXPECT_EQ(hostProgram.wait(deadline_), 0) << errors();
