@@ -240,6 +240,42 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
 }
 
+// Each of the bridge's other pages draws its own content over the first
+// page's: the colonist tiles make way, and the page is kept to look at.
+TEST_F(PanelsWindow, TheBridgesOtherPagesEachDrawTheirOwnContent) {
+    addColonists(3);
+    if (HasFatalFailure()) return;
+    onMainBarButton(BAR_BRIDGE);
+    ASSERT_TRUE(windowtest::until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
+    const DialogDef& d = gMainDialogWindow.shown;
+    // The page's area right of the gauges, where the first page has its
+    // colonist tiles.
+    const Box content = dialogBox(d, 280, 40, 480, 330);
+    const auto face = [&d](int tile) { return dialogBox(d, 289 + 80 * tile, 53, 24, 24); };
+    ScreenShot first;
+    ASSERT_TRUE(windowtest::shootUntil(game_.screenFile(), &first, [&](const ScreenShot& s) {
+        return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) > 0.3;
+    }));
+    const int32_t pages[] = {BRIDGE_PAGE_FINANCES,   BRIDGE_PAGE_CONDITION, BRIDGE_PAGE_TRAINING,
+                             BRIDGE_PAGE_OBJECTIVES, BRIDGE_PAGE_TOURISM,   BRIDGE_PAGE_TRADE,
+                             BRIDGE_PAGE_SURVEY,     BRIDGE_PAGE_PRODUCTION};
+    for (const int32_t page : pages) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        openBridgeScreen(page, 0);
+        ASSERT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+        ScreenShot shot;
+        const bool drawn = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) < 0.05 &&
+                   windowtest::changedShare(first, s, content) > 0.02;
+        });
+        const std::string saved =
+            windowtest::keepShot(game_.screenFile(), "bridge_page" + std::to_string(page) + "_1024");
+        EXPECT_TRUE(drawn) << "faces " << windowtest::shareOfColour(shot, face(0), FACE_ICON, 24) << ", changed "
+                           << windowtest::changedShare(first, shot, content) << "; see " << saved;
+        EXPECT_EQ(gBridgeScreen.page, page) << "see " << saved;
+    }
+}
+
 TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {
     // The first type of the build items with a worker job its staff
     // dialog lists colonists for, on a free site in the middle of the view.
