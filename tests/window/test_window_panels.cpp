@@ -204,6 +204,43 @@ TEST_F(PanelsWindow, TheColonistPanelOpensOnTheSideForTheSelectedColonist) {
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the panel closed itself; see " << saved;
 }
 
+// The selected colonist's training and relationships pages open on the
+// main window and draw over the map, each kept to look at.
+TEST_F(PanelsWindow, TheColonistsTrainingAndRelationshipsPagesShow) {
+    addColonists(2);
+    if (HasFatalFailure()) return;
+    rebuildBridgeColonists();
+    ASSERT_GT(gBridgeScreen.colonistCount, 0);
+    const PeepRecord* peep = gPeepManager.peepInSlot(gBridgeScreen.colonists[0]);
+    ASSERT_NE(peep, nullptr);
+    PeepManager& m = gPeepManager;
+    m.selectedPeep = peep->slot;
+    m.selectedPeepSerial = peep->serial;
+    m.peepSelectionActive = 1;
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    struct Page {
+        int32_t dialog;
+        const char* name;
+    };
+    const Page pages[] = {{450, "colonist_training_1024"}, {452, "colonist_relationships_1024"}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        gMainDialogWindow.open(page.dialog);
+        ASSERT_TRUE(windowtest::until([&] { return gMainDialogWindow.shownId == page.dialog; }));
+        const DialogDef& d = gMainDialogWindow.shown;
+        const Box box = dialogBox(d, 0, 0, d.w, d.h);
+        ScreenShot shot;
+        const bool drawn = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::changedShare(before, s, box) > 0.3;
+        });
+        const std::string saved = windowtest::keepShot(game_.screenFile(), page.name);
+        EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, box) << "; see " << saved;
+        gMainDialogWindow.close();
+        windowtest::runFrames(2);
+    }
+}
+
 TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     addColonists(3);
     if (HasFatalFailure()) return;
