@@ -109,5 +109,11 @@ static_assert(sizeof(ObjectiveBar) == 1364);
 // which runs after the frame's draw, tests the mouse against it.
 void setObjectiveBarOrigin(int32_t x, int32_t y);
 
+// The hours left of a time-limit or deadline slot as the tooltip words
+// them: "2 days 5 hours", "1 day 1 hour", "3 hours" (days only when there
+// are any, hours only when there are any or no days); at most size - 1
+// characters.
+void writeTimeLeft(int32_t hoursLeft, char* out, size_t size);
+
 // The second-row offset a display size (1-3) gives row position n.
 int32_t objectiveRowOffsetY(int32_t displaySize, int32_t position);

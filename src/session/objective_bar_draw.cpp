@@ -11,6 +11,7 @@
 #include "gfx/text_drawer.h"
 #include "platform/clock.h"
 #include "session/mission_manager.h"
+#include "session/game_session.h"
 #include "session/objective_bar.h"
 #include "world/map_view.h"
 
@@ -79,6 +80,12 @@ int32_t flashLevel(int32_t timer) {
 
 const char* textOr(int32_t section, int32_t n) { return n > 0 ? gTextDrawer.getString(section, n) : ""; }
 
+constexpr int32_t WORDS_SECTION = 248;
+constexpr int32_t DAY_WORD = 56;
+constexpr int32_t HOUR_WORD = 57;
+constexpr int32_t HOURS_WORD = 137;
+constexpr int32_t DAYS_WORD = 138;
+
 void drawTooltip(const ObjectiveBar& bar, int32_t slot) {
     const ObjectiveSlot& s = bar.slots[slot];
     const char* title = nullptr;
@@ -87,10 +94,10 @@ void drawTooltip(const ObjectiveBar& bar, int32_t slot) {
         title = gTextDrawer.getString(49, 13);
     } else if (slot == OBJECTIVE_TIME_LIMIT_SLOT && s.event == -1) {
         title = gTextDrawer.getString(49, 15);
-        std::snprintf(line, sizeof line, "%d %s", s.value, textOr(248, s.value == 1 ? 57 : 138));
+        writeTimeLeft(s.value, line, sizeof line);
     } else if (slot == OBJECTIVE_DEADLINE_SLOT) {
         title = s.event == -2 ? gTextDrawer.getString(235, 37) : gTextDrawer.getString(49, 14);
-        std::snprintf(line, sizeof line, "%d %s", s.value, textOr(248, s.value == 1 ? 57 : 138));
+        writeTimeLeft(s.value, line, sizeof line);
     } else {
         int32_t type = 0;
         if (s.event >= 0 && s.event < MISSION_EVENTS && slot < EVENT_CONDITIONS)
@@ -177,4 +184,21 @@ bool ObjectiveBar::isMouseOverIcon() {
         if (covers(ix, iy, pointerX(), pointerY())) return true;
     }
     return false;
+}
+
+void writeTimeLeft(int32_t hoursLeft, char* out, size_t size) {
+    if (size == 0) return;
+    out[0] = '\0';
+    const int32_t left = hoursLeft < 0 ? 0 : hoursLeft;
+    const int32_t days = left / HOURS_PER_DAY;
+    const int32_t hours = left % HOURS_PER_DAY;
+    int written = 0;
+    if (days > 0)
+        written = std::snprintf(out, size, "%d %s", days, textOr(WORDS_SECTION, days == 1 ? DAY_WORD : DAYS_WORD));
+    if (written < 0) written = 0;
+    if (hours > 0 || days == 0) {
+        const size_t at = static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size - 1;
+        std::snprintf(out + at, size - at, "%s%d %s", days > 0 ? " " : "", hours,
+                      textOr(WORDS_SECTION, hours == 1 ? HOUR_WORD : HOURS_WORD));
+    }
 }

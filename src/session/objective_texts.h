@@ -22,7 +22,8 @@ constexpr ObjectiveText OBJECTIVE_TEXTS[] = {
     {49, 18, "Clear away the weeds"},
     {49, 19, "Objective met"},
     {49, 20, "Objective no longer met"},
-    {248, 57, "day"},
+    {248, 56, "Day"},
+    {248, 57, "Hour"},
     {248, 137, "hours"},
     {248, 138, "days"},
     // The list.

@@ -10,7 +10,9 @@
 #include "app/display.h"
 #include "session/mission_manager.h"
 #include "session/objective_bar.h"
+#include "gfx/text_table.h"
 #include "support/call_log.h"
+#include "support/text_table_writer.h"
 #include "session_fixture.h"
 
 namespace {
@@ -248,6 +250,33 @@ TEST_F(ObjectiveBarTest, AHostileImageIsCleared) {
         bar().layout();  // nothing left to index
         EXPECT_EQ(bar().busy(), 0);
     }
+}
+
+// The time-limit tooltip counts hours: 30 hours left read "1 day 6 hours",
+// not "30 days", and each count takes its own singular or plural word.
+TEST_F(ObjectiveBarTest, TheTimeLeftReadsInDaysAndHoursWithTheirOwnWords) {
+    const int32_t sections[] = {248};
+    const std::vector<uint8_t> table = support::buildNamedTextTable(sections, 160);
+    ASSERT_TRUE(gTextTable.loadFromBytes(table.data(), table.size()));
+    struct Case {
+        int32_t hours;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {30, "1 248:56 6 248:137"},  {1, "1 248:57"},   {0, "0 248:137"},       {5, "5 248:137"},
+        {48, "2 248:138"},           {49, "2 248:138 1 248:57"}, {-3, "0 248:137"},
+    };
+    for (const Case& c : cases) {
+        char line[64];
+        writeTimeLeft(c.hours, line, sizeof line);
+        EXPECT_STREQ(line, c.reads) << c.hours << " hours";
+    }
+    // A line too short for the words is cut, never overrun.
+    char tight[6];
+    std::memset(tight, 'x', sizeof tight);
+    writeTimeLeft(30, tight, 5);
+    EXPECT_EQ(tight[4], '\0');
+    EXPECT_EQ(tight[5], 'x');
 }
 
 }  // namespace

@@ -204,6 +204,43 @@ TEST_F(PanelsWindow, TheColonistPanelOpensOnTheSideForTheSelectedColonist) {
     EXPECT_EQ(gSideDialogWindow.shownId, DIALOG_COLONIST_PANEL) << "the panel closed itself; see " << saved;
 }
 
+// The selected colonist's training and relationships pages open on the
+// main window and draw over the map, each kept to look at.
+TEST_F(PanelsWindow, TheColonistsTrainingAndRelationshipsPagesShow) {
+    addColonists(2);
+    if (HasFatalFailure()) return;
+    rebuildBridgeColonists();
+    ASSERT_GT(gBridgeScreen.colonistCount, 0);
+    const PeepRecord* peep = gPeepManager.peepInSlot(gBridgeScreen.colonists[0]);
+    ASSERT_NE(peep, nullptr);
+    PeepManager& m = gPeepManager;
+    m.selectedPeep = peep->slot;
+    m.selectedPeepSerial = peep->serial;
+    m.peepSelectionActive = 1;
+    ScreenShot before;
+    ASSERT_TRUE(windowtest::shoot(game_.screenFile(), &before));
+    struct Page {
+        int32_t dialog;
+        const char* name;
+    };
+    const Page pages[] = {{450, "colonist_training_1024"}, {452, "colonist_relationships_1024"}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        gMainDialogWindow.open(page.dialog);
+        ASSERT_TRUE(windowtest::until([&] { return gMainDialogWindow.shownId == page.dialog; }));
+        const DialogDef& d = gMainDialogWindow.shown;
+        const Box box = dialogBox(d, 0, 0, d.w, d.h);
+        ScreenShot shot;
+        const bool drawn = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::changedShare(before, s, box) > 0.3;
+        });
+        const std::string saved = windowtest::keepShot(game_.screenFile(), page.name);
+        EXPECT_TRUE(drawn) << "changed " << windowtest::changedShare(before, shot, box) << "; see " << saved;
+        gMainDialogWindow.close();
+        windowtest::runFrames(2);
+    }
+}
+
 TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     addColonists(3);
     if (HasFatalFailure()) return;
@@ -251,6 +288,42 @@ TEST_F(PanelsWindow, TheBridgeShowsItsGaugesAndColonistTilesOnItsFirstPage) {
     // The bridge button again closes it.
     onMainBarButton(BAR_BRIDGE);
     EXPECT_NE(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+}
+
+// Each of the bridge's other pages draws its own content over the first
+// page's: the colonist tiles make way, and the page is kept to look at.
+TEST_F(PanelsWindow, TheBridgesOtherPagesEachDrawTheirOwnContent) {
+    addColonists(3);
+    if (HasFatalFailure()) return;
+    onMainBarButton(BAR_BRIDGE);
+    ASSERT_TRUE(windowtest::until([] { return gMainDialogWindow.shownId == BRIDGE_DIALOG; }));
+    const DialogDef& d = gMainDialogWindow.shown;
+    // The page's area right of the gauges, where the first page has its
+    // colonist tiles.
+    const Box content = dialogBox(d, 280, 40, 480, 330);
+    const auto face = [&d](int tile) { return dialogBox(d, 289 + 80 * tile, 53, 24, 24); };
+    ScreenShot first;
+    ASSERT_TRUE(windowtest::shootUntil(game_.screenFile(), &first, [&](const ScreenShot& s) {
+        return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) > 0.3;
+    }));
+    const int32_t pages[] = {BRIDGE_PAGE_FINANCES,   BRIDGE_PAGE_CONDITION, BRIDGE_PAGE_TRAINING,
+                             BRIDGE_PAGE_OBJECTIVES, BRIDGE_PAGE_TOURISM,   BRIDGE_PAGE_TRADE,
+                             BRIDGE_PAGE_SURVEY,     BRIDGE_PAGE_PRODUCTION};
+    for (const int32_t page : pages) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        openBridgeScreen(page, 0);
+        ASSERT_EQ(gMainDialogWindow.shownId, BRIDGE_DIALOG);
+        ScreenShot shot;
+        const bool drawn = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
+            return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) < 0.05 &&
+                   windowtest::changedShare(first, s, content) > 0.02;
+        });
+        const std::string saved =
+            windowtest::keepShot(game_.screenFile(), "bridge_page" + std::to_string(page) + "_1024");
+        EXPECT_TRUE(drawn) << "faces " << windowtest::shareOfColour(shot, face(0), FACE_ICON, 24) << ", changed "
+                           << windowtest::changedShare(first, shot, content) << "; see " << saved;
+        EXPECT_EQ(gBridgeScreen.page, page) << "see " << saved;
+    }
 }
 
 TEST_F(PanelsWindow, TheStaffDialogOpensFromAMapClickOnAStructureWithAJob) {

@@ -513,7 +513,8 @@ bool writeScreenSet(int32_t slot, Gm2Set* out) {
     case 346: *out = onePlate(423, 550, rgb555(1, 2, 4), ""); return true;
     case 345: {
         Gm2Set set = colourSet();
-        for (const char* caption : {"FRIENDS", "FAMILY", "FOES"}) add(set, plate(240, 24, rgb555(6, 10, 16), caption));
+        // The relationships page writes its own words on these headers.
+        for (int32_t k = 0; k < 3; ++k) add(set, plate(240, 24, rgb555(6, 10, 16), ""));
         *out = set;
         return true;
     }
