@@ -267,6 +267,18 @@ protected:
                 if (screenShows() != before) return;
             }
         }
+        // A page's picture that takes clicks itself (a friend's portrait)
+        // is no control: the points past the tip inside the page.
+        const DialogDef& page = gMainDialogWindow.shown;
+        if (gMainDialogWindow.shownId != -1 && gMainDialogWindow.shownId != BRIDGE_DIALOG) {
+            for (int32_t past = 6; past <= 60; past += 6) {
+                const int32_t px = x + STEP_X[d] * past, py = y + STEP_Y[d] * past;
+                if (px < page.x || py < page.y || px >= page.x + page.w || py >= page.y + page.h) continue;
+                clickAt(px, py);
+                frames(1);
+                if (screenShows() != before) return;
+            }
+        }
         // Nothing there takes the click: the bridge's screen covers the
         // whole 800 x 600 image, bar and all, and a right press closes it.
         if (gMainDialogWindow.shownId == BRIDGE_DIALOG) game_.rightClick(gDisplay.modeWidth / 2, gDisplay.modeHeight / 2);
@@ -426,8 +438,10 @@ std::string boxText() {
 // lessons and the reports' pages, the second colonist's arrival and the
 // colonists' meeting, the look around, the lights that bring the plants
 // into sight, the harvester placed by them and worked by the second
-// colonist, as far as its first load in the stores.
-TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheFirstHarvest) {
+// colonist, its first load in the stores, the mess hall where a colonist
+// eats, the creatures in sight, the social area and the friends' page, to
+// the lesson's last OK.
+TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheEndOfTheLesson) {
     startFromTheMainScreen();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playTo(1, 200)) << dump();
@@ -664,7 +678,7 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheFirstHarve
     // on the colonist the lesson marks, then a click on the harvester sends
     // it there to work; the panel closes with the step.
     ASSERT_TRUE(framesUntilBoxShown());
-    EXPECT_EQ(boxText(), "Click on your second colonist and train it to harvest.");
+    EXPECT_EQ(boxText(), "Click on your second colonist, then on the harvester to send it there to work.");
     EXPECT_EQ(gPeepManager.peepInSlot(tc().designatedColonist(2)), second) << "the colonist who came second";
     ASSERT_TRUE(playTo(51, 800)) << dump();
     constexpr int32_t HARVESTER_WORK = 1;
@@ -690,8 +704,107 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheFirstHarve
     ASSERT_NE(stores, nullptr);
     EXPECT_TRUE(std::any_of(stores->goods, stores->goods + 4, [](uint16_t n) { return n != 0; }))
         << "the first load is in the stores";
-    // It stops at step 54, the kitchen lesson, whose build menu is still to
-    // be followed (its arrow, the item and a site in the dome).
+
+    // The catering lesson: the bar's catering button, shown by the arrow,
+    // opens the build menu; the mess hall chosen there is placed in the
+    // dome, and its food counter serves once it stands.
+    constexpr int32_t MESS_HALL = 44;
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Open the build menu for catering.");
+    EXPECT_EQ(tc().arrowY, 124) << "the arrow at the bar's catering button";
+    ASSERT_TRUE(playTo(55, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, BUILD_DIALOG);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Choose the mess hall and place it on the floor of the dome.");
+    ASSERT_TRUE(playTo(56, 800)) << dump();
+    const StructureRecord* messHall = tutorialFirstStructure(1, MESS_HALL);
+    ASSERT_NE(messHall, nullptr);
+    EXPECT_EQ(gMapGrid.networkStructureIndex[MapView::tileToSlot(messHall->tileX, messHall->tileY)],
+              tutorialFirstStructure(1, DOME)->slot)
+        << "in the dome";
+    EXPECT_EQ(gInGameInterface.commandMode, 0) << "the chosen item is cleared";
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "The mess hall opens once its food counter is ready. Wait for it.");
+
+    // The harvest feeds the colonists: one of them eats at the mess hall.
+    constexpr int32_t ACTIVITY_EATING = 77;
+    ASSERT_TRUE(playTo(57, 1000)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Your colonists eat when they are hungry. Wait until one eats at the mess hall.");
+    ASSERT_TRUE(playTo(58, 6000)) << dump();
+    EXPECT_TRUE(first->activity == ACTIVITY_EATING || second->activity == ACTIVITY_EATING) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Your settlement feeds itself now. Press OK.");
+
+    // The creatures' lesson: all eight appear at once on the ground the
+    // kit's second light shows, so one in sight ends the wait at once.
+    constexpr int32_t CREATURE_KIND = 62;
+    ASSERT_TRUE(playTo(60, 400)) << dump();
+    EXPECT_TRUE(tutorialActiveCreatureSeen(CREATURE_KIND, 10)) << "a creature in clear sight";
+    EXPECT_EQ(std::count_if(std::begin(gPeepManager.peeps), std::end(gPeepManager.peeps),
+                            [](const PeepRecord& p) {
+                                return (p.state == PEEP_NEW || p.state == PEEP_LIVE) && p.dead == 0 &&
+                                       p.kind == CREATURE_KIND;
+                            }),
+              8);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Some creatures are harmless, others attack. Press OK.");
+    ASSERT_TRUE(playTo(62, 400)) << dump();
+
+    // The social area: the bar's lodgings button, its one entry opens the
+    // layout dialog, whose build button puts the social area in hand; it
+    // goes on the dome's floor.
+    constexpr int32_t LAYOUT_DIALOG = 430;
+    constexpr int32_t SOCIAL_AREA = 133;
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Colonists like a place to meet. Open the build menu for a social area.");
+    ASSERT_TRUE(playTo(63, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, BUILD_DIALOG);
+    ASSERT_TRUE(playTo(64, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, LAYOUT_DIALOG);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Pick its layout, then place it on the floor of the dome.");
+    ASSERT_TRUE(playTo(65, 800)) << dump();
+    const StructureRecord* socialArea = tutorialFirstStructure(1, SOCIAL_AREA);
+    ASSERT_NE(socialArea, nullptr);
+    EXPECT_EQ(gMapGrid.networkStructureIndex[MapView::tileToSlot(socialArea->tileX, socialArea->tileY)],
+              tutorialFirstStructure(1, DOME)->slot)
+        << "on the dome's floor";
+    EXPECT_EQ(gInGameInterface.commandMode, 0) << "the chosen item is cleared";
+
+    // The friends' page: colonist 1's panel, its relationships control,
+    // then a click on the friend's portrait starts their talk and closes
+    // the page.
+    constexpr int32_t FRIENDS_PAGE = 452;
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Click on your first colonist.");
+    ASSERT_TRUE(playTo(66, 800)) << dump();
+    EXPECT_EQ(gSideDialogWindow.shownId, COLONIST_PANEL);
+    EXPECT_EQ(gPeepManager.selectedPeep, first->slot);
+    ASSERT_TRUE(playTo(67, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, FRIENDS_PAGE);
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "Close the page again.");
+    ASSERT_TRUE(playTo(68, 400)) << dump();
+    EXPECT_EQ(gMainDialogWindow.shownId, -1);
+    EXPECT_EQ(first->conversationPartner, -second->slot) << "colonist 1 talks to its friend " << dump();
+    EXPECT_EQ(second->conversationPartner, first->slot);
+
+    // The last pages, each taken away with its OK: the lesson ends, its
+    // locks are off and the build items come back; the mission plays on.
+    ASSERT_TRUE(playTo(69, 400)) << dump();
+    ASSERT_TRUE(framesUntilBoxShown());
+    EXPECT_EQ(boxText(), "That is the end of the lesson. Press OK to play on by yourself.");
+    for (int n = 0; n < 400 && gGameMode.tutorialRunning == 1; ++n) followThePointer();
+    EXPECT_EQ(gGameMode.tutorialRunning, 2) << dump();
+    for (int32_t lock : tc().enableFlags) EXPECT_EQ(lock, 0);
+    for (int32_t item : {391, 411, 446, 351, 393}) EXPECT_NE(gMissionManager.isStructureAllowed(item), 0) << item;
+    const int32_t step = tc().scriptStep;
+    const int32_t tick = gGameMode.gameTick;
+    frames(20);
+    EXPECT_GT(gGameMode.gameTick, tick) << "the mission plays on";
+    EXPECT_EQ(gGameMode.tutorialRunning, 2);
+    EXPECT_EQ(tc().scriptStep, step) << "nothing after the lesson's end";
 }
 
 // While the lesson runs, the main bar's menu button and Escape both ask
