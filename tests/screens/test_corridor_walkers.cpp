@@ -15,6 +15,7 @@
 #include "support/game_folders.h"
 #include "support/headless_game.h"
 #include "support/player_steps.h"
+#include "support/shown_pixels.h"
 #include "support/structure_finds.h"
 #include "session/game_session.h"
 #include "world/tile_flags.h"
@@ -31,15 +32,7 @@ constexpr int32_t CORRIDOR_RUN = 6;
 // Around the point that picks the colonist's tile: where its figure stands.
 constexpr int32_t BOX_LEFT = -40, BOX_RIGHT = 40, BOX_UP = -96, BOX_DOWN = 24;
 
-std::vector<uint16_t> shown() {
-    const Surface16 s = gDisplay.primarySurface();
-    std::vector<uint16_t> p;
-    for (int32_t y = 0; y < s.height; ++y) {
-        const uint16_t* row = s.pixels + static_cast<ptrdiff_t>(y) * s.pitchPixels;
-        p.insert(p.end(), row, row + s.width);
-    }
-    return p;
-}
+std::vector<uint16_t> shown() { return support::shownPixels(); }
 
 int32_t changedAround(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int32_t cx, int32_t cy) {
     const Surface16 s = gDisplay.primarySurface();

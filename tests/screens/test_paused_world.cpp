@@ -24,6 +24,7 @@
 #include "support/game_folders.h"
 #include "support/game_reset.h"
 #include "support/headless_game.h"
+#include "support/shown_pixels.h"
 #include "ui/game_states.h"
 #include "world/map_grid.h"
 #include "world/map_view.h"
@@ -74,15 +75,7 @@ protected:
         return gMapView.frameCounter - before;
     }
     // What the window was last shown.
-    static std::vector<uint16_t> shown() {
-        const Surface16 s = gDisplay.primarySurface();
-        std::vector<uint16_t> pixels;
-        for (int32_t y = 0; y < s.height; ++y) {
-            const uint16_t* row = s.pixels + static_cast<ptrdiff_t>(y) * s.pitchPixels;
-            pixels.insert(pixels.end(), row, row + s.width);
-        }
-        return pixels;
-    }
+    static std::vector<uint16_t> shown() { return support::shownPixels(); }
     static std::string difference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
         if (a.size() != b.size()) return "sizes differ";
         const int32_t w = gDisplay.primarySurface().width;

@@ -18,6 +18,7 @@
 #include "structures/structure_types.h"
 #include "support/game_folders.h"
 #include "support/headless_game.h"
+#include "support/shown_pixels.h"
 #include "support/map_picks.h"
 #include "support/player_steps.h"
 #include "ui/dialog_window.h"
@@ -42,12 +43,7 @@ struct Picture {
 
 Picture shown() {
     const Surface16 s = gDisplay.primarySurface();
-    Picture p{{}, s.width, s.height};
-    for (int32_t y = 0; y < s.height; ++y) {
-        const uint16_t* row = s.pixels + static_cast<ptrdiff_t>(y) * s.pitchPixels;
-        p.pixels.insert(p.pixels.end(), row, row + s.width);
-    }
-    return p;
+    return Picture{support::shownPixels(), s.width, s.height};
 }
 
 // More than a step of creep in a colour channel.

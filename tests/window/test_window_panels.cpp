@@ -302,6 +302,10 @@ TEST_F(PanelsWindow, TheBridgesOtherPagesEachDrawTheirOwnContent) {
     // colonist tiles.
     const Box content = dialogBox(d, 280, 40, 480, 330);
     const auto face = [&d](int tile) { return dialogBox(d, 289 + 80 * tile, 53, 24, 24); };
+    // Below the faces and above the first page's mood line the first page
+    // draws nothing, so a sparse page (a title and a line on the dark
+    // backdrop) shows there that it drew its own words.
+    const Box words = dialogBox(d, 280, 82, 480, 230);
     ScreenShot first;
     ASSERT_TRUE(windowtest::shootUntil(game_.screenFile(), &first, [&](const ScreenShot& s) {
         return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) > 0.3;
@@ -316,12 +320,14 @@ TEST_F(PanelsWindow, TheBridgesOtherPagesEachDrawTheirOwnContent) {
         ScreenShot shot;
         const bool drawn = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
             return windowtest::shareOfColour(s, face(0), FACE_ICON, 24) < 0.05 &&
-                   windowtest::changedShare(first, s, content) > 0.02;
+                   (windowtest::changedShare(first, s, content) > 0.02 ||
+                    windowtest::changedShare(first, s, words) > 0.002);
         });
         const std::string saved =
             windowtest::keepShot(game_.screenFile(), "bridge_page" + std::to_string(page) + "_1024");
         EXPECT_TRUE(drawn) << "faces " << windowtest::shareOfColour(shot, face(0), FACE_ICON, 24) << ", changed "
-                           << windowtest::changedShare(first, shot, content) << "; see " << saved;
+                           << windowtest::changedShare(first, shot, content) << ", words "
+                           << windowtest::changedShare(first, shot, words) << "; see " << saved;
         EXPECT_EQ(gBridgeScreen.page, page) << "see " << saved;
     }
 }
