@@ -29,6 +29,7 @@
 #include "support/headless_game.h"
 #include "support/player_steps.h"
 #include "support/temp_dir.h"
+#include "tutorial_on_the_kit.h"
 #include "ui/dialog_window.h"
 #include "ui/screen_layout.h"
 #include "world/map_grid.h"
@@ -36,14 +37,9 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
-constexpr int32_t MAIN_SCREEN = 106;
-constexpr int32_t GAME = 14;
+using namespace tutorialkit;
+
 constexpr int32_t BRIDGE = 35;
-constexpr int32_t TUTORIAL_BUTTON_X = 307;
-constexpr int32_t TUTORIAL_BUTTON_Y = 491;
-constexpr int32_t OK_X = 490 + 30;
-constexpr int32_t OK_Y = 112 + 12;
 constexpr int32_t DOME = 124;
 constexpr int32_t SOLAR_PANEL = 97;
 constexpr int32_t HARVESTER = 2;
@@ -61,31 +57,12 @@ constexpr int32_t CATERING_BUTTON = 4;
 constexpr int32_t LODGINGS_BUTTON = 12;
 constexpr int32_t CREATURE_KIND = 62;
 
-TutorialController& tc() { return gTutorialController; }
-
-class TutorialLaterSteps : public ::testing::Test {
+class TutorialLaterSteps : public TutorialOnTheKit {
 protected:
-    static void SetUpTestSuite() { written_ = kit_.write(); }
-    static void TearDownTestSuite() { kit_.clear(); }
-
     void SetUp() override {
-        ASSERT_TRUE(written_);
-        support::HeadlessSettings settings;
-        settings.frameMs = FRAME_MS;
-        settings.startMs = 10000;
-        testing::internal::CaptureStderr();
-        game_.start(kit_.path(), user_.path(), CommandLine{}, settings);
-        gSoundSystem.soundOn = 0;
-        game_.frames(1);
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) game_.clickArea(400, 300);
-        ASSERT_EQ(gGameMode.state, MAIN_SCREEN);
-        game_.clickArea(TUTORIAL_BUTTON_X, TUTORIAL_BUTTON_Y);
-        ASSERT_TRUE(game_.reach(GAME, 40));
-        ASSERT_EQ(gGameMode.tutorialRunning, 1);
-    }
-    void TearDown() override {
-        game_.stop();
-        testing::internal::GetCapturedStderr();
+        TutorialOnTheKit::SetUp();
+        if (HasFatalFailure()) return;
+        startFromTheMainScreen();
     }
 
     void frames(int n) { game_.frames(n); }
@@ -120,14 +97,9 @@ protected:
 
     static const PeepRecord* colonist(int32_t n) { return gPeepManager.peepInSlot(tc().designatedColonist(n)); }
 
-    static bool boxShown() {
-        const TutorialController& c = tc();
-        return c.fadeDirection == 0 && c.fade == 0 && gPopupDialogWindow.shownId == c.dialogId;
-    }
     void pressOkWhenOffered() {
         ASSERT_TRUE(game_.framesUntil([] { return tc().buttonMode == 1 && boxShown(); }, 400));
-        const DialogDef& box = gPopupDialogWindow.shown;
-        game_.click(box.x + OK_X, box.y + OK_Y);
+        pressOk();
         frames(1);
     }
 
@@ -245,14 +217,7 @@ protected:
         return out;
     }
 
-    static support::KitOnce kit_;
-    static bool written_;
-    support::TempDir user_;
-    support::HeadlessGame game_;
 };
-
-support::KitOnce TutorialLaterSteps::kit_;
-bool TutorialLaterSteps::written_ = false;
 
 // The lights' lesson leaves the base's ground in sight, as the kit lays
 // it; the mission's start fogs it again (mended with step 47's fog), so the

@@ -35,6 +35,7 @@
 #include "structures/structure_manager.h"
 #include "structures/structure_types.h"
 #include "support/headless_game.h"
+#include "tutorial_on_the_kit.h"
 #include "support/temp_dir.h"
 #include "support/player_steps.h"
 #include "support/structure_finds.h"
@@ -46,9 +47,8 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 40;
-constexpr int32_t MAIN_SCREEN = 106;
-constexpr int32_t GAME = 14;
+using namespace tutorialkit;
+
 constexpr int32_t BRIDGE = 35;
 constexpr int32_t DOME = 124;
 constexpr int32_t BRIDGE_DIALOG = 403;
@@ -57,12 +57,6 @@ constexpr int32_t OK_BUTTON = 1;
 constexpr int32_t FIRST_BUILD_ITEM = 350;
 constexpr int32_t COLONIST_PANEL = 451;
 constexpr int32_t HARVESTER_TYPE = 2;
-// Where the box's OK button stands in its dialog.
-constexpr int32_t OK_X = 490 + 30;
-constexpr int32_t OK_Y = 112 + 12;
-// Where the main screen's tutorial button stands.
-constexpr int32_t TUTORIAL_BUTTON_X = 307;
-constexpr int32_t TUTORIAL_BUTTON_Y = 491;
 // Game ticks before a marked tile is clicked again, and how often.
 constexpr int32_t MARK_RETRY_TICKS = 400;
 constexpr int32_t MARK_TRIES = 4;
@@ -71,29 +65,8 @@ constexpr int32_t MARK_TRIES = 4;
 constexpr int32_t PLACEMENTS_PER_STEP = 6;
 constexpr int32_t PLACEMENT_GAP_TICKS = 20;
 
-TutorialController& tc() { return gTutorialController; }
-
-class TutorialStory : public ::testing::Test {
+class TutorialStory : public TutorialOnTheKit {
 protected:
-    static void SetUpTestSuite() { written_ = kit_.write(); }
-    static void TearDownTestSuite() { kit_.clear(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(written_);
-        support::HeadlessSettings settings;
-        settings.frameMs = FRAME_MS;
-        settings.startMs = 10000;
-        testing::internal::CaptureStderr();
-        game_.start(kit_.path(), user_.path(), CommandLine{}, settings);
-        // Speech off: each line counts as spoken 2,000 ms after it starts.
-        gSoundSystem.soundOn = 0;
-        frames(1);
-    }
-    void TearDown() override {
-        game_.stop();
-        testing::internal::GetCapturedStderr();
-    }
-
     void frames(int count) { game_.frames(count); }
     // A left click at a screen point, the pointer resting there first.
     void clickAt(int32_t sx, int32_t sy) { game_.click(sx, sy); }
@@ -101,29 +74,10 @@ protected:
     // A click at a place of the centred 800 x 600 area.
     void clickArea(int32_t x, int32_t y) { game_.clickArea(x, y); }
 
-    // From the logos to the main screen, then its tutorial button.
-    void startFromTheMainScreen() {
-        for (int n = 0; n < 6 && gGameMode.state != MAIN_SCREEN; ++n) clickArea(400, 300);
-        ASSERT_EQ(gGameMode.state, MAIN_SCREEN);
-        clickArea(TUTORIAL_BUTTON_X, TUTORIAL_BUTTON_Y);
-        for (int n = 0; n < 20 && gGameMode.state != GAME; ++n) frames(1);
-        ASSERT_EQ(gGameMode.state, GAME);
-        ASSERT_EQ(gGameMode.tutorialRunning, 1);
-    }
-
-    // The box fully faded in (fade 0 is fully shown).
-    static bool boxShown() {
-        const TutorialController& c = tc();
-        return c.fadeDirection == 0 && c.fade == 0 && gPopupDialogWindow.shownId == c.dialogId;
-    }
     // What the box shows: the OK button offered.
     static bool okOffered() {
         const TutorialController& c = tc();
         return c.buttonMode == OK_BUTTON && c.buttonPressed == 0 && boxShown();
-    }
-    void pressOk() {
-        const DialogDef& box = gPopupDialogWindow.shown;
-        clickAt(box.x + OK_X, box.y + OK_Y);
     }
 
     // A click on a highlighted tile: on what the view's pick takes there,
@@ -413,17 +367,11 @@ protected:
         return out;
     }
 
-    static support::KitOnce kit_;
-    static bool written_;
-    support::TempDir user_;
-    support::HeadlessGame game_;
     int32_t arrowStep = -1, arrowX = 0, arrowY = 0;
     int32_t highlightStep = -1, highlightSlot = 0, markTick = 0, markTries = 0;
     int32_t placedStep = -1, placedCount = 0, placedTick = 0, scrolledStep = -1, sentStep = -1;
 };
 
-support::KitOnce TutorialStory::kit_;
-bool TutorialStory::written_ = false;
 
 // The box's words as the player reads them.
 std::string boxText() {
