@@ -219,9 +219,9 @@ protected:
 
 };
 
-// The lights' lesson leaves the base's ground in sight, as the kit lays
-// it; the mission's start fogs it again (mended with step 47's fog), so the
-// ground round the base is seen here as the kit meant it.
+// These tests jump past the lights' lesson (step 47), whose lights bring
+// the ground south of the base into sight for the later steps to build on;
+// here that ground is cleared of fog in their stead.
 void seeTheBaseGround() {
     const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE);
     uint8_t* fog = gMapGrid.fogOf(1);
