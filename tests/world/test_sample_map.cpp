@@ -32,8 +32,9 @@
 #include "world/vegetation_manager.h"
 
 // The largest single allocation through operator new while a load is
-// watched. The replacement serves this whole test program, as plain malloc,
-// which the library's operator delete gives back to.
+// watched. The replacement serves this whole test program as plain malloc,
+// and its operator delete as plain free, so that a checking allocator (the
+// sanitizers' build) sees each block given back the way it was taken.
 namespace {
 std::atomic<bool> gWatchingNew{false};
 std::atomic<size_t> gLargestNew{0};
@@ -48,6 +49,13 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+
+// The compiler cannot see that the operator new above is malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
