@@ -32,13 +32,19 @@
 #include "world/vegetation_manager.h"
 
 // The largest single allocation through operator new while a load is
-// watched. The replacement serves this whole test program as plain malloc,
-// and its operator delete as plain free, so that a checking allocator (the
-// sanitizers' build) sees each block given back the way it was taken.
+// watched. The replacement serves this whole test program, as plain malloc,
+// which the library's operator delete gives back to. The sanitizers' build
+// keeps its own allocator, which serves every form of operator new and
+// pairs each with its delete, so there nothing is replaced or watched.
 namespace {
 std::atomic<bool> gWatchingNew{false};
 std::atomic<size_t> gLargestNew{0};
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool NEW_IS_WATCHED = false;
+#else
+constexpr bool NEW_IS_WATCHED = true;
 
 void* operator new(std::size_t size) {
     if (gWatchingNew.load(std::memory_order_relaxed)) {
@@ -49,13 +55,7 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-
-// The compiler cannot see that the operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -180,6 +180,7 @@ TEST_F(SampleMapTest, ItsPreviewIsAMapPreview) {
 // on every load, left a game restarted in the same process some twenty
 // megabytes larger than the first.
 TEST_F(SampleMapTest, ALoadTakesItsFileAndBlockBuffersFromTheSystemNotTheHeap) {
+    if (!NEW_IS_WATCHED) GTEST_SKIP() << "the sanitizers' allocator serves operator new";
     start();
     uint64_t blockBytes = 0;
     for (uint32_t i = 0; i < gSaveDataFile.directory.blockCount; ++i) blockBytes += gSaveDataFile.directory.rawSize[i];
