@@ -125,12 +125,9 @@ protected:
         screenDir = new support::TempDir();
         server = new windowtest::PrivateXvfb();
         if (!server->start(SCREEN_WIDTH, SCREEN_HEIGHT, screenDir->path(), &skipReason)) return;
-        setenv("DISPLAY", server->display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
         // SDL's own renderer: the same path through our backend, without the
         // GL drivers (whose unloading the leak checker cannot follow).
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        unsetenv("WAYLAND_DISPLAY");
+        windowtest::useSoftwareDrawing(server->display());
     }
     static void TearDownTestSuite() {
         gDisplay.shutdown();

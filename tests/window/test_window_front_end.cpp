@@ -74,10 +74,7 @@ protected:
         std::string reason;
         if (!server_.start(size.width, size.height, screenDir_.path(), &reason))
             GTEST_SKIP() << "the window test needs Xvfb, which cannot start here: " << reason;
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        unsetenv("WAYLAND_DISPLAY");
+        windowtest::useSoftwareDrawing(server_.display());
 
         support::resetGame();
         folders_ = std::make_unique<support::GameFolders>();

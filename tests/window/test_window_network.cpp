@@ -46,13 +46,6 @@ constexpr int32_t BEFORE_TICK = 40;
 constexpr int32_t BUILD_TICK = 160;
 constexpr int32_t AFTER_TICK = 320;
 
-// The environment of a game program on a display of its own: X11 with
-// the software renderer, no sound, and no Wayland display to pick instead.
-std::vector<std::string> windowSettings(const std::string& display) {
-    return {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=",
-            "DISPLAY=" + display};
-}
-
 // What an input script's mark wrote.
 struct Mark {
     int32_t tick = -1;
@@ -170,7 +163,7 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
     support::ChildProcess host({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user", files.file("host-user"),
                                 "--bind", "127.0.0.1", "--port-file", portFile, "--input-script",
                                 files.file("host.script"), "+host", "0", "+name", "Ann", "--map", "duel"},
-                               files.file("host.out"), windowSettings(hostServer.display()));
+                               files.file("host.out"), windowtest::softwareDrawingSettings(hostServer.display()));
     std::string port;
     while (port.empty() && host.running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -183,7 +176,7 @@ TEST(WindowNetwork, AStructureBuiltWithThePointerOnTheJoiningMachineShowsInBothW
     support::ChildProcess client({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",
                                   files.file("client-user"), "--input-script", files.file("client.script"), "+connect",
                                   "127.0.0.1:" + port, "+name", "Bo"},
-                                 files.file("client.out"), windowSettings(clientServer.display()));
+                                 files.file("client.out"), windowtest::softwareDrawingSettings(clientServer.display()));
 
     // Each window's shot once its program has marked the tick; the shot
     // is read at once.

@@ -226,11 +226,9 @@ TEST_F(WindowNetworkChat, ChatLinesAndTheSyncReadOutShowOnBothWindowsAndTheConne
     // The X11 and D-Bus libraries of a windowed game keep allocations to its
     // exit, some from modules the leak checker cannot name, so a sanitizer
     // build's children check no leaks here; the headless runs check the game's.
-    const std::vector<std::string> x11 = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
-                                          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     auto settings = [&](const Window& w) {
-        std::vector<std::string> s = x11;
-        s.push_back("DISPLAY=" + w.server.display());
+        std::vector<std::string> s = windowtest::softwareDrawingSettings(w.server.display());
+        s.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
         return s;
     };
     support::ChildProcess hostProgram({NEMBREL_PROGRAM, "--data", folders.data().path(), "--user",

@@ -39,10 +39,7 @@ WindowGame::~WindowGame() { stop(); }
 
 bool WindowGame::start(int width, int height, std::string* reason) {
     if (!server_.start(width, height, screenDir_.path(), reason)) return false;
-    setenv("DISPLAY", server_.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    unsetenv("WAYLAND_DISPLAY");
+    windowtest::useSoftwareDrawing(server_.display());
     support::resetGame();
     folders_ = std::make_unique<support::GameFolders>();
     if (!datakit::writeDataKit(folders_->data().path())) {

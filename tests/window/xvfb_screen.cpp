@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,23 @@ bool readScreenShot(const std::string& path, ScreenShot* out, std::string* reaso
         }
     }
     return true;
+}
+
+std::vector<std::string> softwareDrawingSettings(const std::string& display) {
+    return {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+            "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "DISPLAY=" + display};
+}
+
+void useSoftwareDrawing(const std::string& display) {
+    for (const std::string& setting : softwareDrawingSettings(display)) {
+        const size_t equals = setting.find('=');
+        const std::string name = setting.substr(0, equals);
+        const std::string value = setting.substr(equals + 1);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
 }
 
 }  // namespace windowtest

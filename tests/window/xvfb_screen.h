@@ -44,4 +44,13 @@ struct ScreenShot {
 // Reads the dump file; false when it is not one this reader knows.
 bool readScreenShot(const std::string& path, ScreenShot* out, std::string* reason);
 
+// The settings a game on that display draws with: X11, SDL's own software
+// renderer, and the window's pixels sent to the server as they are. SDL would
+// otherwise put them through a GL texture, whose driver starts a pool of
+// threads that live to the process's exit, where the leak checker's stop of
+// every thread has crashed on them.
+std::vector<std::string> softwareDrawingSettings(const std::string& display);
+// The same settings for this process.
+void useSoftwareDrawing(const std::string& display);
+
 }  // namespace windowtest
