@@ -2,8 +2,8 @@
 // view its maker saw at 800 x 600: started at any size, its bridge stands
 // in the middle of the screen, as it did for its maker, and a game saved at
 // one size opens on the same place at another. The kit's first mission and
-// its tutorial (the bridge near the top corner of a small map, where the
-// scroll limits hold the view) show the bridge at every size.
+// its tutorial open on their bridge at every size: their playable area
+// leaves the scroll limits room round it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -187,6 +187,7 @@ protected:
         int32_t sx = 0, sy = 0;
         EXPECT_TRUE(support::pointInView(b->centreX, b->centreY, &sx, &sy))
             << "the bridge at (" << b->centreX << ", " << b->centreY << ") shows";
+        EXPECT_TRUE(bridgeInTheMiddle());
     }
 
     std::optional<support::GameFolders> folders_;

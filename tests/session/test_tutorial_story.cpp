@@ -675,12 +675,18 @@ TEST_F(TutorialStory, ThePlayerFollowsThePointerFromTheMainScreenToTheEndOfTheLe
     EXPECT_EQ(boxText(), "The mess hall opens once its food counter is ready. Wait for it.");
 
     // The harvest feeds the colonists: one of them eats at the mess hall.
-    constexpr int32_t ACTIVITY_EATING = 77;
+    // The step ends as one sits down to eat; the meal's bites then lower
+    // the eater's hunger (a seat found taken sends the serving back first).
     ASSERT_TRUE(playTo(57, 1000)) << dump();
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Your colonists eat when they are hungry. Wait until one eats at the mess hall.");
+    const int32_t firstHunger = first->hunger, secondHunger = second->hunger;
     ASSERT_TRUE(playTo(58, 6000)) << dump();
-    EXPECT_TRUE(first->activity == ACTIVITY_EATING || second->activity == ACTIVITY_EATING) << dump();
+    constexpr int MEAL_FRAMES = 2000;
+    for (int n = 0; n < MEAL_FRAMES && first->hunger >= firstHunger && second->hunger >= secondHunger; ++n) frames(1);
+    EXPECT_TRUE(first->hunger < firstHunger || second->hunger < secondHunger)
+        << "hunger " << first->hunger << " (" << firstHunger << " at the wait's start), " << second->hunger << " ("
+        << secondHunger << ")" << dump();
     ASSERT_TRUE(framesUntilBoxShown());
     EXPECT_EQ(boxText(), "Your settlement feeds itself now. Press OK.");
 

@@ -38,6 +38,7 @@
 #include "support/sprite_set_writer.h"
 #include "ui/dialog_window.h"
 #include "window_game.h"
+#include "world/map_grid.h"
 #include "world/map_view.h"
 
 namespace {
@@ -56,9 +57,9 @@ constexpr int32_t MAP_SELECTION = 101;
 constexpr int32_t MAP_EDITOR = 12;
 constexpr int32_t GAME_MENU = 5;
 constexpr int32_t WAREHOUSE = 11;
-// Ground west of player 1's base that nothing of player 1's sees at the
-// first mission's start.
-constexpr int32_t FOGGED_X = 215, FOGGED_Y = 215;
+// Ground north-west of player 1's base that nothing of player 1's sees at
+// the first mission's start.
+constexpr int32_t FOGGED_X = 227, FOGGED_Y = 214;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t GLOW = 0xDA9E5D;         // the briefing's headings and titles
 constexpr uint32_t EDITOR_PANEL = 0x19242E;  // the map editor's left panel
@@ -174,13 +175,16 @@ protected:
         const bool fogInView = imagePointOfTile(FOGGED_X, FOGGED_Y, &fx, &fy);
         const Box fog{fx - 48, fy - 24, fx + 48, fy + 24};
         ScreenShot shot;
+        // Unseen ground takes the darkest shade, all but black.
+        constexpr int FOG_SHADE_TOLERANCE = 8;
+        EXPECT_EQ(gMapGrid.viewedFog()[MapView::tileToSlot(FOGGED_X, FOGGED_Y)], FOG_UNSEEN);
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
             return windowtest::shareOfColour(s, bridge, 0x000000, 2) < 0.05 &&
-                   (!fogInView || windowtest::shareOfColour(s, fog, 0x000000, 2) > 0.9);
+                   (!fogInView || windowtest::shareOfColour(s, fog, 0x000000, FOG_SHADE_TOLERANCE) > 0.9);
         });
         const std::string kept = keep(game_, "mission_start");
         EXPECT_TRUE(seen) << "black round the bridge " << windowtest::shareOfColour(shot, bridge, 0x000000, 2)
-                          << " at " << ix << ", " << iy << "; on the fog " << windowtest::shareOfColour(shot, fog, 0x000000, 2)
+                          << " at " << ix << ", " << iy << "; on the fog " << windowtest::shareOfColour(shot, fog, 0x000000, FOG_SHADE_TOLERANCE)
                           << "; see " << kept;
     }
 
@@ -333,15 +337,18 @@ TEST_F(PlayerPathWindow, FromTheMainScreenThroughTheFirstMissionToItsWin) {
         const uint32_t edge = windowtest::widened(datakit::MENU_FRAME_EDGE_COLOUR);
         ScreenShot shot;
         const bool seen = windowtest::shootUntil(game_.screenFile(), &shot, [&](const ScreenShot& s) {
-            return windowtest::shareOfColour(s, labels, WHITE, 40) > 0.01 &&
+            // White labels over the map, more white than its pale floors
+            // showed there before.
+            return windowtest::shareOfColour(s, labels, WHITE, 40) >
+                       windowtest::shareOfColour(before, labels, WHITE, 40) + 0.01 &&
                    windowtest::shareOfColour(s, top, edge, 16) > 0.02;
         });
         const std::string kept = keep(game_, "game_menu");
-        EXPECT_TRUE(seen) << "labels " << windowtest::shareOfColour(shot, labels, WHITE, 40) << ", edge "
+        EXPECT_TRUE(seen) << "labels " << windowtest::shareOfColour(shot, labels, WHITE, 40) << " against "
+                          << windowtest::shareOfColour(before, labels, WHITE, 40) << " before, edge "
                           << windowtest::shareOfColour(shot, top, edge, 16) << "; see " << kept;
         // Save game, the first of its buttons, away from the pointer.
         EXPECT_EQ(oneBar(shot, d.x + 100, d.y + 78, 300), "") << "see " << kept;
-        EXPECT_LT(windowtest::shareOfColour(before, labels, WHITE, 40), 0.002) << "see " << kept;
         gMenuHistory.closeMenu();
         windowtest::runFrames(2);
     }

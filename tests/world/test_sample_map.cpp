@@ -135,6 +135,7 @@ TEST_F(SampleMapTest, EveryTileShowsAnImageItsSetHoldsAndTheLandmarkIsAlone) {
     testing::internal::GetCapturedStderr();
     start();
     const int32_t landmark = datakit::sampleLandmarkFrame();
+    constexpr int32_t PLAIN_GROUND_REPEAT = 90;
     int32_t beyond = 0;
     int32_t landmarks = 0;
     for (int32_t slot = 1; slot < MAP_TILE_COUNT; ++slot) {
@@ -150,7 +151,11 @@ TEST_F(SampleMapTest, EveryTileShowsAnImageItsSetHoldsAndTheLandmarkIsAlone) {
                 if (beyond <= 5) ADD_FAILURE() << "set " << set << " (" << gGfxManager.setHead(set).imageCount << " images) frame " << frame << " at " << x << "," << y;
             }
         }
-        landmarks += gMapGrid.spriteLayers[0].set[slot] == 255 && gMapGrid.spriteLayers[0].frame[slot] == landmark;
+        // The plain ground's picture repeats every 90 tiles: the landmark's
+        // image shows again that far off, never on the same screen.
+        const bool near = std::abs(x - datakit::SAMPLE_LANDMARK_X) < PLAIN_GROUND_REPEAT &&
+                          std::abs(y - datakit::SAMPLE_LANDMARK_Y) < PLAIN_GROUND_REPEAT;
+        landmarks += near && gMapGrid.spriteLayers[0].set[slot] == 255 && gMapGrid.spriteLayers[0].frame[slot] == landmark;
     }
     EXPECT_EQ(beyond, 0);
     EXPECT_EQ(landmarks, 1);

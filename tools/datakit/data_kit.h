@@ -159,11 +159,15 @@ void addBridgeTexts(support::TextSections& sections);
 std::vector<support::HelpPageSource> bridgeHelpPages();
 
 // The sample map (kit_sample_map.cpp): its playable size, its landmark
-// tile (plain ground whose kit image is one flat colour, used nowhere else
-// on the map), the landmark's frame of the plain-ground set, the world it
+// tile (plain ground whose kit image is one flat colour; the plain
+// ground's picture repeats every 90 tiles, so the same image shows again
+// only that far off, beyond any screen), the landmark's frame of the
+// plain-ground set, the world it
 // is made of (left in the game's globals), its file's bytes, and
 // "maps\sample.map" itself.
-constexpr int32_t SAMPLE_PLAYABLE_SIZE = 100;
+// The playable area leaves the view room to stand centred on a base near
+// its top corner, at every display size, inside the scroll limits.
+constexpr int32_t SAMPLE_PLAYABLE_SIZE = 200;
 constexpr int32_t SAMPLE_LANDMARK_X = 250;
 constexpr int32_t SAMPLE_LANDMARK_Y = 250;
 // The landmark's palette index in the plain-ground set and its 5-5-5 colour.

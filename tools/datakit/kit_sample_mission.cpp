@@ -127,8 +127,7 @@ void makeSampleMissionWorld() {
     placeSampleMissionPieces();
     // A mission's start fogs the map and leaves seen only what the
     // structures see: the map keeps its view on player 1's bridge, or a new
-    // player opens on black. The bridge stands near the playable area's top
-    // corner, so the scroll limits keep it in the view's upper part.
+    // player opens on black.
     const Piece& bridge = PIECES[0];
     gMapView.centreOnTile(bridge.x + BRIDGE_SITE_SIDE / 2, bridge.y + BRIDGE_SITE_SIDE / 2);
 }

@@ -273,6 +273,8 @@ bool writeTutorialMap(KitFolder& kit) {
     layFog();
     // Built where the player sees, as a player builds.
     joinDomeToBridge();
+    // The lesson opens on the bridge, as a mission does.
+    if (const StructureRecord* bridge = tutorialFirstStructure(1, BRIDGE)) gMapView.centreOnTile(bridge->centreX, bridge->centreY);
     gGameMode.state = heldState;
     SaveBlockList list;
     buildGameStateBlockList(list);
