@@ -167,15 +167,20 @@ Gm2Set clockSet() {
 }
 
 // The page tabs: the draw reads frames 1, 36, 71, 106, 141, 211 and 246,
-// one per tab number (1-5, 7, 8); each shows its number. Selected tabs are
-// lighter; a mask is the tab's shape.
+// one per kind of page; each names what its page holds, as the game's
+// icons show it. Selected tabs are lighter; a mask is the tab's shape.
 Gm2Set tabSet(bool selected, bool mask) {
-    constexpr int32_t READ[7][2] = {{1, 1}, {36, 2}, {71, 3}, {106, 4}, {141, 5}, {211, 7}, {246, 8}};
+    struct Tab {
+        int32_t frame;
+        const char* name;
+    };
+    constexpr Tab TABS[] = {{1, "ORDERS"}, {36, "COMPUTER"}, {71, "GOALS"}, {106, "HELP"},
+                            {141, "ORLA"},  {211, "BRANN"},   {246, "COMPUTER"}};
     Gm2Set set = colourSet();
-    for (const auto& r : READ) {
-        repeatTo(set, r[0] - 1);
+    for (const Tab& t : TABS) {
+        repeatTo(set, t.frame - 1);
         const int32_t colour = selected ? rgb555(10, 20, 30) : rgb555(4, 9, 16);
-        const Cells tab = plate(96, 52, colour, "PAGE " + std::to_string(r[1]));
+        const Cells tab = plate(96, 52, colour, t.name);
         add(set, mask ? maskOf(tab) : tab);
     }
     return set;
