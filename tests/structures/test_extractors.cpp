@@ -20,6 +20,14 @@ protected:
         World::structure(slot).operating = 1;
         return slot;
     }
+    // Links the structure to an operating type-4 base at (200, 200); the base's slot.
+    static int32_t linkToOperatingBase(StructureRecord& r) {
+        const int32_t base = World::create(4, 1, 200, 200);
+        World::structure(base).operating = 1;
+        r.linkSlots[1] = static_cast<uint16_t>(base);
+        r.linkSerials[1] = World::structure(base).serial;
+        return base;
+    }
     // A colonist working it in the activity, standing at part k, trained
     // to the level in the code.
     PeepRecord& man(int32_t slot, int32_t activity, int32_t k, int32_t code, int32_t level) {
@@ -117,10 +125,7 @@ TEST_F(ExtractorTest, ADeliveryMakesEightSiliconUnitsAndAFullStockKeepsTheNextWa
 TEST_F(ExtractorTest, TheNutrientGaugeShowsHalfTheStockUpToSevenAndAStaleLinkStopsIt) {
     const int32_t slot = place(2);
     StructureRecord& r = World::structure(slot);
-    const int32_t base = World::create(4, 1, 200, 200);
-    World::structure(base).operating = 1;
-    r.linkSlots[1] = static_cast<uint16_t>(base);
-    r.linkSerials[1] = World::structure(base).serial;
+    const int32_t base = linkToOperatingBase(r);
     man(slot, 176, 2, 139, 2);
     RobotRecord& bot = robot(slot, 41);
     struct Case {
@@ -150,10 +155,7 @@ TEST_F(ExtractorTest, TheNutrientGaugeShowsHalfTheStockUpToSevenAndAStaleLinkSto
 TEST_F(ExtractorTest, TheNutrientExtractorTurnsItsRawStockIntoFood) {
     const int32_t slot = place(2);
     StructureRecord& r = World::structure(slot);
-    const int32_t base = World::create(4, 1, 200, 200);
-    World::structure(base).operating = 1;
-    r.linkSlots[1] = static_cast<uint16_t>(base);
-    r.linkSerials[1] = World::structure(base).serial;
+    linkToOperatingBase(r);
     PeepRecord& colonist = man(slot, 176, 2, 139, 0);
     RobotRecord& bot = robot(slot, 41);
     r.stockCount = 2;
@@ -310,10 +312,7 @@ TEST_F(ExtractorTest, TheHarvestersRobotWalksToAPlantAndItsLoadFillsTheStore) {
     support::SmallWorld().seeAll().walkableSquare(200, 200, 100);
     const int32_t slot = place(2);
     StructureRecord& r = World::structure(slot);
-    const int32_t base = World::create(4, 1, 200, 200);
-    World::structure(base).operating = 1;
-    r.linkSlots[1] = static_cast<uint16_t>(base);
-    r.linkSerials[1] = World::structure(base).serial;
+    linkToOperatingBase(r);
     man(slot, 176, 2, 139, 5);
     ASSERT_NE(r.unitIndex, 0) << "the robot comes with the harvester";
     RobotRecord& bot = gPeepManager.robots[r.unitIndex];
